@@ -1,0 +1,12 @@
+# qv_add_tests(<target> SOURCES <files...> LIBS <libs...>)
+# One GoogleTest executable per folder; each test case becomes a CTest test.
+function(qv_add_tests target)
+  if(NOT QV_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()

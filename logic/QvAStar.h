@@ -1,0 +1,7 @@
+#pragma once
+
+// Path finder on the character grid. Skeleton.
+class QvAStar {
+public:
+    virtual ~QvAStar() = default;
+};

@@ -1,0 +1,36 @@
+#include "QvCombatSystem.h"
+
+#include "QvCombatHQ.h"
+#include "QvRandom.h"
+#include "QvReplayManager.h"
+#include "QvVelkLogic.h"
+
+QvCombatSystem::QvCombatSystem()
+    : _combatHQ(std::make_unique<QvCombatHQ>()), _replayManager(std::make_unique<QvReplayManager>()) {}
+
+QvCombatSystem::~QvCombatSystem() = default;
+
+void QvCombatSystem::_onTimer(float /*elapsed*/, int /*id*/) {}
+
+void QvCombatSystem::onCombatReady(int attackerTownHallLevel, bool applyLootRatio, bool applyLevelFactor) {
+    _combatHQ->readyCombat(attackerTownHallLevel, applyLootRatio, applyLevelFactor);
+}
+
+void QvCombatSystem::onCombatStart() {
+    _inCombat = true;
+    _tickCount = 0;
+    _combatHQ->startCombat();
+    _replayManager->clear();
+}
+
+void QvCombatSystem::onCombatEnd() {
+    _inCombat = false;
+    _combatHQ->endCombat();
+}
+
+void QvCombatSystem::updateOnTick(float /*dt*/) {
+    if (_inCombat) {
+        ++_tickCount;
+        QvVelkLogic::getInstance()->getRandom()->setSeed(_tickCount);
+    }
+}

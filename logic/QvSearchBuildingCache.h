@@ -1,0 +1,16 @@
+#pragma once
+
+class QvAStar;
+
+// Cached target searches of the units. Skeleton.
+class QvSearchBuildingCache {
+public:
+    virtual ~QvSearchBuildingCache() = default;
+
+    void setPathFinder(QvAStar* pathFinder) { _pathFinder = pathFinder; }
+    QvAStar* getPathFinder() const { return _pathFinder; }
+    virtual void onCombatEnd() {}
+
+private:
+    QvAStar* _pathFinder = nullptr;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Spreads units round their target. Skeleton.
+class QvTroopFlocker {
+public:
+    virtual ~QvTroopFlocker() = default;
+};
