@@ -24,6 +24,7 @@ void QvCombatSystem::onCombatStart() {
 }
 
 void QvCombatSystem::onCombatEnd() {
+    _ownDeployQueue.clear();
     _inCombat = false;
     _combatHQ->endCombat();
 }
@@ -33,4 +34,12 @@ void QvCombatSystem::updateOnTick(float /*dt*/) {
         ++_tickCount;
         QvVelkLogic::getInstance()->getRandom()->setSeed(_tickCount);
     }
+    _replayManager->updateTick(_tickCount);
+}
+
+void QvCombatSystem::deployTroop(int8_t ttype, int8_t tlevel, int flags, QvTile tile, bool force) {
+    if (!_inCombat && !force) {
+        return;
+    }
+    _ownDeployQueue.push_back(_deployTroopInfo{ttype, tlevel, tile, flags});
 }
