@@ -121,6 +121,9 @@ class State:
 
 class Handler(BaseHTTPRequestHandler):
     server_version = "devserver/1"
+    # HTTP/1.1 for "Expect: 100-continue"; every answer closes its connection,
+    # so a client never re-sends a request on a reused connection by itself.
+    protocol_version = "HTTP/1.1"
 
     def log_message(self, format, *args):
         if self.server.verbose:
@@ -221,6 +224,7 @@ class Handler(BaseHTTPRequestHandler):
             self.send_response(status)
             self.send_header("Content-Type", kind)
             self.send_header("Content-Length", str(len(payload)))
+            self.send_header("Connection", "close")
             self.end_headers()
             self.wfile.write(payload)
         except (BrokenPipeError, ConnectionResetError):
