@@ -157,6 +157,22 @@ TEST_F(SchedulerTest, UnscheduleAndRescheduleFromInsideACallback) {
     }
 }
 
+TEST_F(SchedulerTest, SchedulingAgainOnlySetsTheInterval) {
+    auto* t = new Ticker(&log, "t");
+    s->schedule(eng_schedule_selector(Ticker::tick), t, 4.0f, false);
+    run(3, 1.0f);
+    s->schedule(eng_schedule_selector(Ticker::tick), t, 2.0f, false);  // phase kept: 3 s counted
+    run(4, 1.0f);
+    // Unscheduling first restarts the countdown.
+    s->unschedule(eng_schedule_selector(Ticker::tick), t);
+    s->schedule(eng_schedule_selector(Ticker::tick), t, 2.0f, false);
+    run(2, 1.0f);
+    // 4 s counted when the 2 s interval applies: fires at once, the missed firing dropped.
+    EXPECT_EQ(log, (std::vector<std::string>{"t@4", "t@6", "t@9"}));
+    s->unscheduleAllForTarget(t);
+    t->release();
+}
+
 TEST_F(SchedulerTest, PausedTargetNeitherRunsNorCountsTime) {
     auto* t = new Ticker(&log, "t");
     s->schedule(eng_schedule_selector(Ticker::tick), t, 2.0f, false);
