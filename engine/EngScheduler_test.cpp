@@ -125,11 +125,12 @@ TEST_F(SchedulerTest, UnscheduleAndRescheduleFromInsideACallback) {
     s->schedule(eng_schedule_selector(Ticker::tick), a, 1.0f, false);
     s->schedule(eng_schedule_selector(Ticker::tick), b, 1.0f, false);
     // At its first firing a unschedules b (due in the same step) and schedules
-    // itself again once after 2 s; the new timer starts counting next step.
+    // itself again, once after 2 s; the new timer starts counting next step.
     int calls = 0;
     a->onTick = [&] {
         if (++calls > 1) return;
         s->unschedule(eng_schedule_selector(Ticker::tick), b);
+        s->unschedule(eng_schedule_selector(Ticker::tick), a);
         s->scheduleOnce(eng_schedule_selector(Ticker::tick), a, 2.0f);
     };
     run(6, 1.0f);
