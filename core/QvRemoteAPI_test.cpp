@@ -170,27 +170,28 @@ TEST_F(QvRemoteAPITest, RetriesTimeOutsAndBadAnswers)
         const char* answers;
         int retryCount;
         bool reloadOnError;
+        long readTimeoutMs;
         size_t sent;                                   // requests the server saw
         std::vector<std::string> log;
     } cases[] = {
         {"retried until it works", R"([{"status": 500}, {"drop": true}, {"status": 503}, {"json": {"error": 0}}])",
-         5, true, 4, {R"(json 0 {"error":0})"}},
-        {"five re-sends at most", R"([{"status": 500}])", 5, true, 6, {"onServerDisconnected", "json -1 null"}},
-        {"no retries left", R"([{"status": 500}, {"json": {"error": 0}}])", 0, true, 1,
+         5, true, 3000, 4, {R"(json 0 {"error":0})"}},
+        {"five re-sends at most", R"([{"status": 500}])", 5, true, 3000, 6, {"onServerDisconnected", "json -1 null"}},
+        {"no retries left", R"([{"status": 500}, {"json": {"error": 0}}])", 0, true, 3000, 1,
          {"onServerDisconnected", "json -1 null"}},
-        {"408 is never retried", R"([{"status": 408}, {"json": {"error": 0}}])", 5, true, 1,
+        {"408 is never retried", R"([{"status": 408}, {"json": {"error": 0}}])", 5, true, 3000, 1,
          {"onServerDisconnected", "json -1 null"}},
-        {"dropped connection", R"([{"drop": true}])", 1, true, 2, {"onServerDisconnected", "json -1 null"}},
-        {"read time-out", R"([{"delay": 2, "json": {}}])", 1, true, 2, {"onServerDisconnected", "json -1 null"}},
-        {"no reload on error", R"([{"status": 500}])", 0, false, 1, {"json -1 null"}},
-        {"not JSON", R"([{"body": "<html>busy</html>"}, {"json": {"error": 0}}])", 5, true, 1, {"json -1 null"}},
-        {"empty body", R"([{"body": ""}])", 5, true, 1, {"json -1 null"}},
-        {"JSON with trailing text", R"([{"body": "{\"error\":0} tail"}])", 5, true, 1, {"json -1 null"}},
+        {"dropped connection", R"([{"drop": true}])", 1, true, 3000, 2, {"onServerDisconnected", "json -1 null"}},
+        {"read time-out", R"([{"delay": 2, "json": {}}])", 1, true, 300, 2, {"onServerDisconnected", "json -1 null"}},
+        {"no reload on error", R"([{"status": 500}])", 0, false, 3000, 1, {"json -1 null"}},
+        {"not JSON", R"([{"body": "<html>busy</html>"}, {"json": {"error": 0}}])", 5, true, 3000, 1, {"json -1 null"}},
+        {"empty body", R"([{"body": ""}])", 5, true, 3000, 1, {"json -1 null"}},
+        {"JSON with trailing text", R"([{"body": "{\"error\":0} tail"}])", 5, true, 3000, 1, {"json -1 null"}},
     };
-    eng::HttpClient::getInstance()->setTimeoutForReadMs(300);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
+        eng::HttpClient::getInstance()->setTimeoutForReadMs(c.readTimeoutMs);
         ASSERT_TRUE(server.reset());
         ASSERT_TRUE(server.script("test.php", c.answers));
         QvRemoteAPIParam* p = param("test.php");

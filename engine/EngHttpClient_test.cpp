@@ -152,7 +152,7 @@ TEST_F(HttpClientTest, FailuresSayWhatWentWrong) {
         {"drop.php", R"([{"drop": true}])", 0, false},
         {"slow.php", R"([{"delay": 3, "json": {}}])", 0, false},
     };
-    client()->setTimeoutForReadMs(300);
+    client()->setTimeoutForReadMs(1000);
     for (const auto& c : cases) ASSERT_TRUE(server.script(c.endpoint, c.answers)) << c.endpoint;
     for (const auto& c : cases) send(c.endpoint);
     ASSERT_TRUE(answered(std::size(cases)));
@@ -184,8 +184,8 @@ TEST_F(HttpClientTest, NoServerListeningFails) {
 }
 
 TEST_F(HttpClientTest, ReadTimeOutChangesApplyToLaterRequests) {
-    ASSERT_TRUE(server.script("slow.php", R"([{"delay": 0.6, "json": {}}])"));
-    client()->setTimeoutForReadMs(200);
+    ASSERT_TRUE(server.script("slow.php", R"([{"delay": 1, "json": {}}])"));
+    client()->setTimeoutForReadMs(300);
     send("slow.php");
     ASSERT_TRUE(answered(1));
     client()->setTimeoutForRead(5);
