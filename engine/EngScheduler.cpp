@@ -64,7 +64,10 @@ void Scheduler::_addTimer(Timer* timer, bool paused) {
 void Scheduler::schedule(SEL_Schedule selector, Object* target, float interval, unsigned repeat,
                          float delay, bool paused) {
     if (target == nullptr || selector == nullptr) return;
-    unschedule(selector, target);
+    if (Timer* existing = _findTimer(selector, nullptr, target)) {
+        existing->interval = interval < 0 ? 0.0 : interval;
+        return;
+    }
     auto* t = new Timer{target, selector, std::string(), nullptr, interval < 0 ? 0.0 : interval,
                         delay < 0 ? 0.0 : delay, repeat, 0, 0, 0, false, false};
     _addTimer(t, paused);
@@ -81,7 +84,10 @@ void Scheduler::scheduleOnce(SEL_Schedule selector, Object* target, float delay)
 void Scheduler::schedule(const std::string& key, Object* target, Callback callback, float interval,
                          unsigned repeat, float delay, bool paused) {
     if (target == nullptr || !callback) return;
-    unschedule(key, target);
+    if (Timer* existing = _findTimer(nullptr, &key, target)) {
+        existing->interval = interval < 0 ? 0.0 : interval;
+        return;
+    }
     auto* t = new Timer{target, nullptr, key, std::move(callback), interval < 0 ? 0.0 : interval,
                         delay < 0 ? 0.0 : delay, repeat, 0, 0, 0, false, false};
     _addTimer(t, paused);
@@ -107,18 +113,24 @@ void Scheduler::unschedule(const std::string& key, Object* target) {
     _compact();
 }
 
-bool Scheduler::isScheduled(SEL_Schedule selector, Object* target) const {
-    for (const Timer* t : _timers) {
-        if (!t->dead && t->target == target && t->selector == selector && selector != nullptr) return true;
+Scheduler::Timer* Scheduler::_findTimer(SEL_Schedule selector, const std::string* key,
+                                        Object* target) const {
+    for (Timer* t : _timers) {
+        if (t->dead || t->target != target) continue;
+        if (key == nullptr ? (selector != nullptr && t->selector == selector)
+                           : (t->selector == nullptr && t->key == *key)) {
+            return t;
+        }
     }
-    return false;
+    return nullptr;
+}
+
+bool Scheduler::isScheduled(SEL_Schedule selector, Object* target) const {
+    return _findTimer(selector, nullptr, target) != nullptr;
 }
 
 bool Scheduler::isScheduled(const std::string& key, Object* target) const {
-    for (const Timer* t : _timers) {
-        if (!t->dead && t->target == target && t->selector == nullptr && t->key == key) return true;
-    }
-    return false;
+    return _findTimer(nullptr, &key, target) != nullptr;
 }
 
 void Scheduler::unscheduleAllForTarget(Object* target) {

@@ -20,8 +20,9 @@
 //   more than one further interval the firings missed are dropped, not
 //   bunched into the following steps (they do not count as repeats).
 // - The callback gets the time since the previous firing (or since scheduling).
-// - Scheduling a (target, selector) that is already scheduled replaces it and
-//   starts its count afresh.
+// - Scheduling a (target, selector) or (target, key) that is already scheduled
+//   only sets its interval: its phase, repeat count and delay stay. To restart
+//   a countdown, unschedule first.
 // Within a step, updates run first, then timers in the order they were
 // scheduled. Anything scheduled during a step starts counting in the next
 // step; anything unscheduled during a step is not called again, even later in
@@ -112,6 +113,7 @@ private:
     };
 
     void _addTimer(Timer* timer, bool paused);
+    Timer* _findTimer(SEL_Schedule selector, const std::string* key, Object* target) const;
     void _addTarget(Object* target, bool paused);
     void _killTimer(Timer* timer);
     void _compact();

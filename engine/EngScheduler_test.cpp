@@ -125,11 +125,12 @@ TEST_F(SchedulerTest, UnscheduleAndRescheduleFromInsideACallback) {
     s->schedule(eng_schedule_selector(Ticker::tick), a, 1.0f, false);
     s->schedule(eng_schedule_selector(Ticker::tick), b, 1.0f, false);
     // At its first firing a unschedules b (due in the same step) and schedules
-    // itself again once after 2 s; the new timer starts counting next step.
+    // itself again, once after 2 s; the new timer starts counting next step.
     int calls = 0;
     a->onTick = [&] {
         if (++calls > 1) return;
         s->unschedule(eng_schedule_selector(Ticker::tick), b);
+        s->unschedule(eng_schedule_selector(Ticker::tick), a);
         s->scheduleOnce(eng_schedule_selector(Ticker::tick), a, 2.0f);
     };
     run(6, 1.0f);
@@ -155,6 +156,22 @@ TEST_F(SchedulerTest, UnscheduleAndRescheduleFromInsideACallback) {
         s->unscheduleAllForTarget(t);
         t->release();
     }
+}
+
+TEST_F(SchedulerTest, SchedulingAgainOnlySetsTheInterval) {
+    auto* t = new Ticker(&log, "t");
+    s->schedule(eng_schedule_selector(Ticker::tick), t, 4.0f, false);
+    run(3, 1.0f);
+    s->schedule(eng_schedule_selector(Ticker::tick), t, 2.0f, false);  // phase kept: 3 s counted
+    run(4, 1.0f);
+    // Unscheduling first restarts the countdown.
+    s->unschedule(eng_schedule_selector(Ticker::tick), t);
+    s->schedule(eng_schedule_selector(Ticker::tick), t, 2.0f, false);
+    run(2, 1.0f);
+    // 4 s counted when the 2 s interval applies: fires at once, the missed firing dropped.
+    EXPECT_EQ(log, (std::vector<std::string>{"t@4", "t@6", "t@9"}));
+    s->unscheduleAllForTarget(t);
+    t->release();
 }
 
 TEST_F(SchedulerTest, PausedTargetNeitherRunsNorCountsTime) {
