@@ -378,6 +378,9 @@ void QvUtil::sortCharactersByHousingSpace(std::vector<QvCharacter*>& characters)
 }
 
 QvTile QvUtil::getRandomPos(const QvIBuilding* building, QvMapSystem* map, bool air) {
+    if (!building) {
+        return QvTile();
+    }
     const QvTile tile = building->getQvTilePos();
     const stBuildingTable* row = building->getBuildingTable();
     if (!row || row->size_t_x <= 0 || row->size_t_y <= 0) {
