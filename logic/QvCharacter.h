@@ -21,6 +21,9 @@ struct QvCharacterPos {
     bool operator!=(const QvCharacterPos& o) const { return !(*this == o); }
 };
 
+struct stTroopTable;
+struct stTroop_ResTable;
+
 // One unit on the character grid. Skeleton: identity, position and the flags
 // the target choice and the event handler read.
 class QvCharacter {
@@ -59,7 +62,16 @@ public:
     // step), the to tile after that.
     QvTile getTilePos() const;
 
+    // The troop rows of the character's ttype and tlevel; null when the
+    // logic has no tables or the row is missing.
+    const stTroopTable* getTable() const;
+    const stTroop_ResTable* getResTable() const;
+
     int16_t getHP() const { return _hp; }
+    // Clamped to 0 and the troop row's "hp".
+    void setHP(int16_t hp);
+    // True without a troop row.
+    bool isFullHP() const;
 
 protected:
     int16_t _tid = -1;
