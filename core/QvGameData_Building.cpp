@@ -195,6 +195,8 @@ void QvGameData::removeBuilding(int16_t bid) {
         _buildingMap.erase(it);
         if (QvMapSystem* map = mapSystem()) {
             map->removeBuilding(bid);
+            // Its tiles are free again for placing, dropping and walking.
+            map->updateMapInfo();
         }
         building->release();
         qvPostBuildingNotification<MSG_onRemove_Building>("onRemove_Building", bid);

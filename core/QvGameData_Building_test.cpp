@@ -285,10 +285,12 @@ TEST_F(QvShownBaseTest, BuildingsAreAddedUpdatedAndRemoved) {
     EXPECT_FALSE(gameData()->updateBuilding(unnamed));
 
     recorder.posted.clear();
+    EXPECT_NE(mapSystem().getTerritoryType(4, 4), 0);
     gameData()->removeBuilding(2);
     gameData()->removeBuilding(2);
     EXPECT_EQ(gameData()->findBuilding(2), nullptr);
     EXPECT_EQ(mapSystem().getBuilding(2), nullptr);
+    EXPECT_EQ(mapSystem().getTerritoryType(4, 4), 0);
     EXPECT_EQ(gameData()->getTotalWorkerNum(), 0);
     EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onRemove_Building:2", "onChange_Worker"}));
 }
