@@ -503,9 +503,13 @@ void QvGameData::updateMineResourceStorageAmount() {
 }
 
 void QvGameData::updateResourceStorageAmount(float gold, float mana, bool robbable) {
+    // Held for the walk: an observer of a changed stock may remove buildings.
+    std::vector<eng::RefPtr<QvBuilding>> held;
     std::vector<QvIBuilding*> buildings;
+    held.reserve(_buildingMap.size());
     buildings.reserve(_buildingMap.size());
     for (const auto& entry : _buildingMap) {
+        held.emplace_back(entry.second);
         buildings.push_back(entry.second);
     }
     QvUtil::updateResourceStorageAmount(buildings, gold, mana, robbable);

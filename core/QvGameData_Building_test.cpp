@@ -360,6 +360,14 @@ TEST_F(QvShownBaseTest, ResourcesAreSpreadOverTheStorages) {
     EXPECT_EQ(data->findBuildingConst(6)->getGoldAmount(), 400.0f);
     EXPECT_EQ(data->findBuildingConst(1)->getManaAmount() + data->findBuildingConst(8)->getManaAmount(), 300.0f);
     EXPECT_EQ(recorder.posted.size(), 5u);  // three gold and two mana stocks changed
+
+    // An observer may take the buildings off the base while they are filled.
+    eng::Object remover;
+    eng::NotificationCenter::get()->addObserver(&remover, "onChange_Building",
+                                                [this](eng::Object*) { gameData()->clearAllBuilding(); });
+    gameData()->updateResourceStorageAmount(0.0f, 0.0f, false);
+    eng::NotificationCenter::get()->removeAllObservers(&remover);
+    EXPECT_TRUE(gameData()->getBuildingMapConst().empty());
 }
 
 TEST_F(QvShownBaseTest, WorkingFlagsFromAVisit) {
