@@ -10,7 +10,6 @@
 // key of an answer is applied, each at most once, in a fixed order.
 // Main thread only.
 
-#include "QvBuilding.h"
 #include "QvEventType.h"
 #include "QvFindEnemyInfo.h"
 
@@ -18,8 +17,12 @@
 
 #include <cstdint>
 #include <list>
-#include <map>
 #include <string>
+
+// The shown base
+#include "QvBuilding.h"
+
+#include <map>
 #include <vector>
 
 struct stEventTable;
