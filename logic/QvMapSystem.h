@@ -4,6 +4,7 @@
 
 class QvAStar;
 class QvIBuilding;
+class QvTable;
 class QvWalkableMap;
 
 // The logic's map of the shown base. Skeleton: the operations the tick loop
@@ -11,6 +12,16 @@ class QvWalkableMap;
 class QvMapSystem {
 public:
     virtual ~QvMapSystem() = default;
+
+    virtual int8_t getTileSizeX() const { return _tileSizeX; }
+    virtual int8_t getTileSizeY() const { return _tileSizeY; }
+    // Sizes in building tiles, 1 to 63 each; false (nothing set) otherwise.
+    bool init(QvTable* /*table*/, int8_t tileSizeX, int8_t tileSizeY) {
+        if (tileSizeX < 1 || tileSizeX > 63 || tileSizeY < 1 || tileSizeY > 63) return false;
+        _tileSizeX = tileSizeX;
+        _tileSizeY = tileSizeY;
+        return true;
+    }
 
     virtual void updateOnTick(float /*dt*/) {}
     virtual QvAStar* getPathFinder() { return nullptr; }
@@ -30,4 +41,8 @@ public:
     virtual void onTroopUntargetable(int16_t /*tid*/) {}
     virtual void onChangedBuildingHP(int16_t /*bid*/) {}
     virtual void onBuildingDestroy(int16_t /*bid*/) {}
+
+private:
+    int8_t _tileSizeX = 0;
+    int8_t _tileSizeY = 0;
 };
