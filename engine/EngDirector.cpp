@@ -124,20 +124,20 @@ void Director::_switchScene() {
 
 void Director::_purgeScenes() {
     _nextScene = nullptr;
-    if (_runningScene) {
-        Scene* leaving = _runningScene;
+    Scene* leaving = _runningScene;
+    _runningScene = nullptr;
+    if (leaving) {
         leaving->onExitTransitionDidStart();
         leaving->onExit();
         leaving->cleanup();
-        _runningScene = nullptr;
-        leaving->release();
     }
     std::vector<Scene*> scenes;
     scenes.swap(_scenes);
     for (Scene* s : scenes) {
-        s->cleanup();
+        if (s != leaving) s->cleanup();  // scenes pushed under others still hold timers
         s->release();
     }
+    if (leaving) leaving->release();
 }
 
 void Director::reset() {
