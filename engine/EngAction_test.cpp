@@ -213,6 +213,7 @@ TEST_F(ActionTest, ActionsPauseOffSceneAndStopOnCleanup) {
 }
 
 TEST_F(ActionTest, CallbackThatRemovesItsNodeEndsTheSequence) {
+    eng::RefPtr<eng::Node> hold(node);
     node->runAction(eng::Sequence::create({eng::DelayTime::create(0.25f), eng::RemoveSelf::create(),
                                            eng::CallFunc::create([&] { log.push_back("after"); })}));
     step(1.0f);

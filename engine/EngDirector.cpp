@@ -4,6 +4,7 @@
 #include "EngLayer.h"
 #include "EngMainQueue.h"
 #include "EngScheduler.h"
+#include "EngTexture.h"
 #include "EngTouch.h"
 
 #include <algorithm>
@@ -152,6 +153,8 @@ void Director::reset() {
     _scheduler->unscheduleAll();
     _scheduler->setTimeScale(1.0f);
     MainQueue::get()->clear();
+    SpriteFrameCache::get()->removeSpriteFrames();
+    TextureCache::get()->removeAllTextures();
     _winSize = kDefaultWinSize;
     _animationInterval = kDefaultInterval;
     _paused = false;

@@ -86,8 +86,9 @@ public:
 
     // Back to the starting state: the running scene exits and is cleaned up,
     // the scene stack is emptied, every timer, action, touch and key delegate
-    // and queued task is dropped, window size, interval and counters are
-    // reset, and the frame pool is cleared. Notification observers stay (they
+    // and queued task is dropped, the texture and sprite-frame caches are
+    // emptied, window size, interval and counters are reset, and the frame
+    // pool is cleared. Notification observers stay (they
     // belong to their targets).
     void reset();
 

@@ -168,6 +168,7 @@ TEST_F(NodeTest, RemovingChildrenWhileWalkingACopyOfTheList) {
 TEST_F(NodeTest, TimersOfANodeWaitUntilItRuns) {
     eng::Scene* scene = runScene();
     Probe* p = Probe::create(&log, "p");
+    eng::RefPtr<Probe> hold(p);
     p->schedule(eng_schedule_selector(Probe::tick), 1.0f);
     eng::Director::get()->mainLoop(2.0f);
     EXPECT_TRUE(std::find(log.begin(), log.end(), "tick p") == log.end());
