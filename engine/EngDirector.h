@@ -66,6 +66,9 @@ public:
 
     const Size& getWinSize() const { return _winSize; }
     void setWinSize(const Size& size) { _winSize = size; }
+    // View coordinates (origin top left, y down) to world coordinates and back.
+    Point convertToGL(const Point& view) const { return Point(view.x, _winSize.height - view.y); }
+    Point convertToUI(const Point& world) const { return Point(world.x, _winSize.height - world.y); }
     // The whole window is visible in this stand-in: origin (0, 0), the window size.
     Size getVisibleSize() const { return _winSize; }
     Point getVisibleOrigin() const { return Point(); }

@@ -1,3 +1,4 @@
+#include "Eng.h"
 #include "EngDirector.h"
 #include "EngLayer.h"
 

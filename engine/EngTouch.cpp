@@ -8,9 +8,7 @@ namespace eng {
 
 namespace {
 
-Point toWorld(const Point& view) {
-    return Point(view.x, Director::get()->getWinSize().height - view.y);
-}
+Point toWorld(const Point& view) { return Director::get()->convertToGL(view); }
 
 template <class D>
 Object* asObject(D* delegate) {
