@@ -77,6 +77,36 @@ TEST_F(DirectorTest, PushKeepsTheSceneBelowWithoutCleanupAndPopReturnsToIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"exit a", "cleanup a", "deleted a"}));
 }
 
+TEST_F(DirectorTest, AStepRunsActionsUpdatesTimersQueuedWorkThenDrainsThePool) {
+    struct Temp : eng::Object {
+        std::vector<std::string>* log;
+        ~Temp() override { log->push_back("temp deleted"); }
+    };
+    struct Recorder : eng::Node {
+        std::vector<std::string>* log;
+        void update(float) override { log->push_back("update"); }
+        void tick(float) {
+            log->push_back("timer");
+            // A temporary made in a callback lives until the end of the step.
+            auto* temp = new Temp();
+            temp->log = log;
+            temp->autorelease();
+            eng::MainQueue::get()->post([this] { log->push_back("queued"); });
+            unschedule(eng_schedule_selector(Recorder::tick));
+        }
+    };
+    d->runWithScene(eng::Scene::create());
+    d->mainLoop(0.0f);
+    auto* r = eng::createObject<Recorder>();
+    r->log = &log;
+    d->getRunningScene()->addChild(r);
+    r->runAction(eng::CallFunc::create([&] { log.push_back("action"); }));
+    r->scheduleUpdate();
+    r->schedule(eng_schedule_selector(Recorder::tick), 0.0f);
+    d->mainLoop(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"action", "update", "timer", "queued", "temp deleted"}));
+}
+
 TEST_F(DirectorTest, WindowSizeAndFrameInterval) {
     EXPECT_EQ(d->getWinSize(), eng::Size(1280, 800));
     EXPECT_DOUBLE_EQ(d->getAnimationInterval(), 1.0 / 60.0);

@@ -46,7 +46,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     _insertChild(child, zOrder);
     if (_running) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        // Otherwise the parent's own finish reaches the child.
+        if (_transitionFinished && child->_parent == this) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -194,6 +195,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    _transitionFinished = true;
     std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
     for (auto& child : snapshot) {
         if (child->_parent == this) child->onEnterTransitionDidFinish();
@@ -201,6 +203,7 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
+    _transitionFinished = false;
     std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
     for (auto& child : snapshot) {
         if (child->_parent == this) child->onExitTransitionDidStart();
@@ -210,6 +213,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pauseSchedulerAndActions();
     _running = false;
+    _transitionFinished = false;
     std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
     for (auto& child : snapshot) {
         if (child->_parent == this && child->_running) child->onExit();

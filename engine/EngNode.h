@@ -8,10 +8,10 @@
 // while walking it.
 //
 // Life cycle: a node "runs" while it is in the tree of the running scene.
-// Adding a child to a running node calls the child's onEnter() and then
-// onEnterTransitionDidFinish(); removing it calls onExitTransitionDidStart()
-// and onExit(), and with clean-up also cleanup() (stop actions, drop timers,
-// recursively). Node::onEnter marks the node running and resumes its timers
+// Adding a child to a running node calls the child's onEnter() and then (once
+// the parent's own enter transition has finished) onEnterTransitionDidFinish();
+// removing a running child calls onExitTransitionDidStart() and onExit(), and
+// with clean-up also cleanup() (stop actions, drop timers, recursively). Node::onEnter marks the node running and resumes its timers
 // and actions, then enters the children in order; so a parent's enter runs
 // before its children's. Node::onExit pauses the node, marks it not running,
 // then exits the children. Timers and actions set up before a node runs stay
@@ -173,6 +173,7 @@ private:
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
     bool _running = false;
+    bool _transitionFinished = false;  // between onEnterTransitionDidFinish and the exit
     GLProgram* _shaderProgram = nullptr;
 };
 

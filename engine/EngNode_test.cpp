@@ -148,8 +148,8 @@ TEST_F(NodeTest, RemovingSiblingsFromAnEnterHookIsSafe) {
         holder->addChild(Probe::create(&log, "fourth"));
     };
     scene->addChild(holder);
-    EXPECT_EQ(log, (std::vector<std::string>{"enter first", "cleanup second", "enter fourth", "finish fourth",
-                                             "enter third", "finish first", "finish third", "finish fourth"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter first", "cleanup second", "enter fourth", "enter third",
+                                             "finish first", "finish third", "finish fourth"}));
     EXPECT_EQ(holder->getChildrenCount(), 3);
 }
 
