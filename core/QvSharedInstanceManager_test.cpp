@@ -188,6 +188,10 @@ TEST_F(RegistryLifecycleTest, WorldWithoutTileMapSizesTheMapZeroByZero) {
 
 TEST_F(RegistryLifecycleTest, PurgeDetachesTheLogicFirstThenFreesInOrder) {
     writeTiledMap(44, 44);
+    // A first registry lets the engine make what it keeps for the process.
+    QvSharedInstanceManager::sharedInstance();
+    QvSharedInstanceManager::purgeSharedInstance();
+    eng::AutoreleasePool::framePool()->clear();
     const int liveBefore = eng::Object::getLiveObjectCount();
     QvSharedInstanceManager* registry = QvSharedInstanceManager::sharedInstance();
     eng::AutoreleasePool::framePool()->clear();  // the registry holds the only references now

@@ -14,6 +14,8 @@ bool QvWorldRender::init() {
     if (_tiledMap != nullptr) {
         return true;
     }
+    eng::Layer::init();
+    setAnchorPoint(eng::Point(0.0f, 0.0f));
     QvTiledMap* tiledMap = new QvTiledMap();
     if (!tiledMap->init()) {
         delete tiledMap;
