@@ -23,6 +23,7 @@ public:
     virtual void removeCharacter(int16_t /*tid*/) {}
     // Notifications passed on to every troop.
     virtual void onBuildingDestroy(int16_t /*bid*/) {}
+    virtual void onBuildingPosChanged(int16_t /*bid*/) {}
     virtual void onTroopFallen(int16_t /*tid*/) {}
     virtual void onTroopUntargetable(int16_t /*tid*/) {}
 };
