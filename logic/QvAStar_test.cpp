@@ -1,0 +1,248 @@
+#include "QvAStar.h"
+
+#include <gtest/gtest.h>
+
+#include "QvAsciiMap.h"
+
+namespace {
+
+struct stSearch {
+    bool found;
+    stPath path;
+};
+
+stSearch search(QvAsciiMap& m, EWallCost::e wallCost = EWallCost::Stored, bool ignoreTerrain = false,
+                float maxCost = 0.0f, int maxIterations = 0) {
+    QvAStar astar(&m.map());
+    stSearch s;
+    s.found = astar.findPath(m.start(), m.goal(), maxCost, maxIterations, wallCost, false, ignoreTerrain, &s.path);
+    return s;
+}
+
+}  // namespace
+
+TEST(QvAStar, StartOnGoalGivesTheStartTileAlone) {
+    QvAsciiMap m({"...",
+                  ".S.",
+                  "..."});
+    QvAStar astar(&m.map());
+    stPath path;
+    EXPECT_TRUE(astar.findPath(m.start(), m.start(), 0.0f, 0, EWallCost::Stored, false, false, &path));
+    ASSERT_EQ(1u, path.tiles.size());
+    EXPECT_EQ(m.start(), path.tiles[0]);
+    EXPECT_EQ(m.start(), path.endTile);
+    EXPECT_EQ(0.0f, path.cost);
+    EXPECT_EQ(-1, path.wallBid);
+}
+
+TEST(QvAStar, RoutesRoundBuildings) {
+    QvAsciiMap m({"..........",
+                  ".S..#.....",
+                  "....#..G..",
+                  "....#.....",
+                  "....#.....",
+                  ".........."});
+    const stSearch s = search(m);
+    ASSERT_TRUE(s.found) << m.draw(s.path);
+    EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::Stored, false)) << m.draw(s.path);
+    EXPECT_EQ(m.goal(), s.path.endTile);
+    EXPECT_EQ(m.goal(), s.path.tiles.back());
+    // Over the top of the building. The weighted heuristic and the heap's tie
+    // rule make the first step go down; the route is pinned because replays
+    // depend on it.
+    EXPECT_EQ("....*.....\n"
+              ".S.*#*....\n"
+              "..*.#.*G..\n"
+              "....#.....\n"
+              "....#.....\n"
+              "..........\n",
+              m.draw(s.path));
+}
+
+TEST(QvAStar, DiagonalStepBetweenTwoBlockedTilesIsAllowed) {
+    QvAsciiMap m({"S#",
+                  "#G"});
+    const stSearch s = search(m);
+    ASSERT_TRUE(s.found);
+    ASSERT_EQ(2u, s.path.tiles.size());
+    EXPECT_FLOAT_EQ(1.414f, s.path.cost);
+}
+
+// A wall line of stored cost 5 with no gap: kind 0 pays the stored cost,
+// kind 1 a flat 10, kind 2 cannot cross at all.
+TEST(QvAStar, WallKindsDecideTheCrossing) {
+    QvAsciiMap m({"...5...",
+                  "S..5..G",
+                  "...5..."});
+    const struct {
+        EWallCost::e kind;
+        bool found;
+        float cost;
+    } cases[] = {
+        {EWallCost::Stored, true, 6.0f + 5.0f},
+        {EWallCost::Flat, true, 6.0f + 10.0f},
+        {EWallCost::Blocked, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const stSearch s = search(m, c.kind);
+        EXPECT_EQ(c.found, s.found) << "kind " << c.kind << "\n" << m.draw(s.path);
+        EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), c.kind, false)) << "kind " << c.kind;
+        if (c.found) {
+            EXPECT_FLOAT_EQ(c.cost, s.path.cost) << "kind " << c.kind << "\n" << m.draw(s.path);
+        } else {
+            EXPECT_LT(s.path.endTile.x, 3) << "partial route stays on the start side";
+        }
+    }
+}
+
+// An expensive wall is passed through a gap; a cheap one is walked through.
+TEST(QvAStar, WallCostAgainstDetour) {
+    const std::vector<std::string> picture = {
+        "....X....",
+        "....X....",
+        "S...X...G",
+        "....X....",
+        "....X....",
+        ".........",
+    };
+    for (const char cost : {'1', '9'}) {
+        std::vector<std::string> rows = picture;
+        for (std::string& row : rows) {
+            for (char& c : row) {
+                if (c == 'X') {
+                    c = cost;
+                }
+            }
+        }
+        QvAsciiMap m(rows);
+        const stSearch s = search(m);
+        ASSERT_TRUE(s.found) << m.draw(s.path);
+        EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::Stored, false));
+        bool crossesWall = false;
+        for (const QvTile& t : s.path.tiles) {
+            crossesWall = crossesWall || m.map().getCost(t, EWallCost::Stored) > 0;
+        }
+        EXPECT_EQ(cost == '1', crossesWall) << "wall cost " << cost << "\n" << m.draw(s.path);
+    }
+}
+
+TEST(QvAStar, EnclosedGoalGivesPartialRoute) {
+    QvAsciiMap m({"..........",
+                  ".S....###.",
+                  "......#G#.",
+                  "......###.",
+                  ".........."});
+    const stSearch s = search(m);
+    EXPECT_FALSE(s.found);
+    EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::Stored, false)) << m.draw(s.path);
+    // Every reachable tile was closed; the route leads to the closed node of
+    // smallest f, beside the enclosure.
+    EXPECT_EQ(QvTile(5, 2), s.path.endTile) << m.draw(s.path);
+}
+
+TEST(QvAStar, BlockedGoalIsNeverEnteredByGroundUnits) {
+    QvAsciiMap m({"S.#",
+                  "..."});
+    const QvTile blocked(2, 0);
+    QvAStar astar(&m.map());
+    stPath path;
+    EXPECT_FALSE(astar.findPath(m.start(), blocked, 0.0f, 0, EWallCost::Stored, false, false, &path));
+    EXPECT_TRUE(astar.findPath(m.start(), blocked, 0.0f, 0, EWallCost::Stored, false, true, &path));
+    EXPECT_FLOAT_EQ(2.0f, path.cost);
+}
+
+TEST(QvAStar, FlyingUnitsIgnoreTerrain) {
+    QvAsciiMap m({"S###9###G"});
+    const stSearch s = search(m, EWallCost::Stored, true);
+    ASSERT_TRUE(s.found);
+    EXPECT_EQ(9u, s.path.tiles.size());
+    EXPECT_FLOAT_EQ(8.0f, s.path.cost);
+    EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::Stored, true));
+}
+
+TEST(QvAStar, CostLimitKeepsOutEvenTheGoal) {
+    QvAsciiMap m({"SG.",
+                  "..."});
+    EXPECT_TRUE(search(m, EWallCost::Stored, false, 1.0f).found);
+    const stSearch s = search(m, EWallCost::Stored, false, 0.5f);
+    EXPECT_FALSE(s.found);
+    ASSERT_EQ(1u, s.path.tiles.size());
+    EXPECT_EQ(m.start(), s.path.endTile);
+}
+
+TEST(QvAStar, IterationLimit) {
+    QvAsciiMap m({"S.........",
+                  "..........",
+                  ".........G"});
+    const struct {
+        int maxIterations;
+        bool found;
+        int recorded;
+    } cases[] = {
+        {0, true, 0},
+        {-3, true, 0},
+        {1, false, 2},  // one expansion, then the counter passes the limit
+        {2, false, 3},
+        {200, true, 9},  // the goal is made on the ninth expansion and ends the search unpopped
+    };
+    for (const auto& c : cases) {
+        const stSearch s = search(m, EWallCost::Stored, false, 0.0f, c.maxIterations);
+        EXPECT_EQ(c.found, s.found) << "limit " << c.maxIterations;
+        EXPECT_EQ(c.recorded, s.path.iterations) << "limit " << c.maxIterations;
+        EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::Stored, false));
+    }
+    // After one expansion the route leads to the most promising neighbour.
+    const stSearch one = search(m, EWallCost::Stored, false, 0.0f, 1);
+    EXPECT_EQ(QvTile(1, 1), one.path.endTile);
+}
+
+TEST(QvAStar, MapBorderCountsAsBlocked) {
+    QvAsciiMap m({"S#G"});
+    const stSearch s = search(m);
+    EXPECT_FALSE(s.found);
+    EXPECT_EQ(m.start(), s.path.endTile);
+}
+
+// Searches run one after another on one path finder must not see each other.
+TEST(QvAStar, ReusedFinderGivesTheSameRoutes) {
+    QvAsciiMap m({"S.....#.........",
+                  "......#...###...",
+                  "..3...#...#G#...",
+                  "..3.......#.#...",
+                  "..3333....#.....",
+                  "................"});
+    QvAStar fresh(&m.map());
+    stPath expected;
+    const bool expectedFound =
+        fresh.findPath(m.start(), m.goal(), 0.0f, 0, EWallCost::Stored, false, false, &expected);
+    ASSERT_TRUE(expectedFound) << m.draw(expected);
+
+    QvAStar reused(&m.map());
+    stPath scratch;
+    reused.findPath(m.goal(), m.start(), 0.0f, 5, EWallCost::Flat, false, false, &scratch);
+    reused.findPath(m.start(), QvTile(12, 2), 0.0f, 0, EWallCost::Blocked, false, false, &scratch);
+    for (int round = 0; round < 3; ++round) {
+        stPath path;
+        EXPECT_EQ(expectedFound,
+                  reused.findPath(m.start(), m.goal(), 0.0f, 0, EWallCost::Stored, false, false, &path));
+        EXPECT_EQ(expected.tiles, path.tiles) << m.draw(path);
+        EXPECT_EQ(expected.cost, path.cost);
+    }
+}
+
+TEST(QvAStar, StartOutsideTheMapFindsNothing) {
+    QvAsciiMap m({"S.G"});
+    QvAStar astar(&m.map());
+    stPath path;
+    path.tiles.push_back(QvTile(1, 1));
+    EXPECT_FALSE(astar.findPath(QvTile(-1, 0), m.goal(), 0.0f, 0, EWallCost::Stored, false, false, &path));
+    EXPECT_TRUE(path.tiles.empty());
+    QvAStar none(nullptr);
+    EXPECT_FALSE(none.findPath(QvTile(0, 0), QvTile(1, 0), 0.0f, 0, EWallCost::Stored, false, false, &path));
+}
+
+TEST(QvHeuristic, IsOctile) {
+    EXPECT_FLOAT_EQ(0.0f, QvHeuristic::GetDistance(QvTile(3, 3), QvTile(3, 3)));
+    EXPECT_FLOAT_EQ(2.0f + 1.414f, QvHeuristic::GetDistance(QvTile(0, 0), QvTile(3, 1)));
+    EXPECT_FLOAT_EQ(3.0f * 1.414f, QvHeuristic::GetDistance(QvTile(5, 0), QvTile(2, 3)));
+}
