@@ -1,12 +1,23 @@
 #pragma once
 
-class QvAStar;
+#include <cstdint>
 
-// The logic's map of the shown base. Skeleton: the tick loop's operations.
+class QvAStar;
+class QvWalkableMap;
+
+// The logic's map of the shown base. Skeleton: the operations the tick loop
+// and the event handler's base use.
 class QvMapSystem {
 public:
     virtual ~QvMapSystem() = default;
 
     virtual void updateOnTick(float /*dt*/) {}
     virtual QvAStar* getPathFinder() { return nullptr; }
+    virtual QvWalkableMap* getWalkableMap() { return nullptr; }
+
+    // Battle notifications, passed on by the event handler's base.
+    virtual void onTroopFall(int16_t /*tid*/) {}
+    virtual void onTroopUntargetable(int16_t /*tid*/) {}
+    virtual void onChangedBuildingHP(int16_t /*bid*/) {}
+    virtual void onBuildingDestroy(int16_t /*bid*/) {}
 };

@@ -8,14 +8,14 @@
 
 class QvIBuilding;
 
-// How walls count in a route.
-namespace EWallCost {
-enum e {
-    Stored = 0,   // what hit points and neighbours make them
-    Flat = 1,     // every wall tile 10
-    Blocked = 2,  // every tile with a cost is impassable
+// How walls count when a tile's cost is read.
+struct EWallCost {
+    enum e : int8_t {
+        STORED = 0,   // the stored cost: what hit points and neighbours make it
+        FLAT = 1,     // every wall tile 10
+        BLOCKED = 2,  // every tile with a cost impassable
+    };
 };
-}
 
 // The character grid (twice as fine as the building grid) on which units move
 // and are counted: a path cost, the standing building's bid and the number of

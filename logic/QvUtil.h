@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "QvLogicTypes.h"
+#include "QvPosition.h"
+#include "QvRandom.h"
+#include "QvVelkLogic.h"
+
+class QvCharacter;
+class QvIBuilding;
+
+// Tile geometry and target choice for the whole combat logic. A building tile
+// covers 2 x 2 character tiles. Everything is deterministic: floats are
+// single precision in a fixed order, sorts have a complete order, and random
+// numbers come only from the logic's generator.
+class QvUtil {
+public:
+    // Octile distance over whole-tile differences (a float position's
+    // differences are cut toward zero first).
+    template <typename T>
+    static float getDistance(const position<T>& a, const position<T>& b);
+
+    // The facing on the screen from one tile to another; 1 when equal.
+    static EDirection::e getTileWorldDirection(QvTile from, QvTile to);
+    // Both coordinates differ.
+    static bool isDiagonal(QvTile a, QvTile b);
+    // False for 2, 4, 6 and 8, true for every other value.
+    static bool isDiagonal(EDirection::e dir);
+
+    // (2x + 1, 2y + 1): the character tile at the building tile's centre.
+    static QvTile buildingTile2CharTile(int x, int y);
+    // (x / 2, y / 2), truncating toward zero.
+    static QvTile charTile2buildingTile(int x, int y);
+
+    // The neighbour of the tile in the direction (the tile itself for any
+    // value but 2 to 9). False, out untouched, when it is off the walkable map.
+    template <typename T>
+    static bool getDirTilePos(EDirection::e dir, const position<T>& tile, position<T>& out);
+    // The walkable map's size in character tiles; 0 without one.
+    static int GetWalkableMapWidth();
+    static int GetWalkableMapHeight();
+
+    // Range test of an attacker at from against a target centred at to:
+    // 0 in range; 1 out of range, an attack tile written to out; 3 out of
+    // range and no attack tile found (or out null).
+    static int canAttack(QvPoint from, QvPoint to, int8_t rngMin, int8_t rngMax, int8_t size, bool air, QvTile* out,
+                         const QvIBuilding* building);
+
+    // Ascending distance from the tile to the building's centre cut to whole
+    // tiles; equal distances put the larger bid first.
+    static void sortBuildingsByDistance(std::vector<const QvIBuilding*>& buildings, QvTile tile);
+    static void sortBuildingsByDistance(std::vector<QvIBuilding*>& buildings, QvTile tile);
+    // Ascending distance from the tile to the character's tile; equal
+    // distances put the smaller tid first.
+    static void sortCharactersByDistance(std::vector<const QvCharacter*>& characters, QvTile tile);
+    static void sortCharactersByDistance(std::vector<QvCharacter*>& characters, QvTile tile);
+
+    // The logic's shuffle: element i swaps with element (draw mod (i + 1)) for
+    // i = 1 .. n - 1, the draws continuing the generator's 48-bit sequence.
+    template <typename T>
+    static void shuffle(std::vector<T>& items);
+
+private:
+    template <typename V>
+    static void _sortBuildingsByDistance(V& buildings, QvTile tile);
+    template <typename V>
+    static void _sortCharactersByDistance(V& characters, QvTile tile);
+};
+
+template <>
+float QvUtil::getDistance<int8_t>(const position<int8_t>& a, const position<int8_t>& b);
+template <>
+float QvUtil::getDistance<float>(const position<float>& a, const position<float>& b);
+template <>
+bool QvUtil::getDirTilePos<int8_t>(EDirection::e dir, const position<int8_t>& tile, position<int8_t>& out);
+template <>
+bool QvUtil::getDirTilePos<float>(EDirection::e dir, const position<float>& tile, position<float>& out);
+
+template <typename T>
+void QvUtil::shuffle(std::vector<T>& items) {
+    QvRandom* random = QvVelkLogic::getInstance()->getRandom();
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const std::size_t j = static_cast<std::size_t>(random->nextRaw()) % (i + 1);
+        std::swap(items[i], items[j]);
+    }
+}
