@@ -11,7 +11,7 @@ struct stSearch {
     stPath path;
 };
 
-stSearch search(QvAsciiMap& m, EWallCost::e wallCost = EWallCost::Stored, bool ignoreTerrain = false,
+stSearch search(QvAsciiMap& m, EWallCost::e wallCost = EWallCost::STORED, bool ignoreTerrain = false,
                 float maxCost = 0.0f, int maxIterations = 0) {
     QvAStar astar(&m.map());
     stSearch s;
@@ -27,7 +27,7 @@ TEST(QvAStar, StartOnGoalGivesTheStartTileAlone) {
                   "..."});
     QvAStar astar(&m.map());
     stPath path;
-    EXPECT_TRUE(astar.findPath(m.start(), m.start(), 0.0f, 0, EWallCost::Stored, false, false, &path));
+    EXPECT_TRUE(astar.findPath(m.start(), m.start(), 0.0f, 0, EWallCost::STORED, false, false, &path));
     ASSERT_EQ(1u, path.tiles.size());
     EXPECT_EQ(m.start(), path.tiles[0]);
     EXPECT_EQ(m.start(), path.endTile);
@@ -44,7 +44,7 @@ TEST(QvAStar, RoutesRoundBuildings) {
                   ".........."});
     const stSearch s = search(m);
     ASSERT_TRUE(s.found) << m.draw(s.path);
-    EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::Stored, false)) << m.draw(s.path);
+    EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::STORED, false)) << m.draw(s.path);
     EXPECT_EQ(m.goal(), s.path.endTile);
     EXPECT_EQ(m.goal(), s.path.tiles.back());
     // Over the top of the building. The weighted heuristic and the heap's tie
@@ -79,9 +79,9 @@ TEST(QvAStar, WallKindsDecideTheCrossing) {
         bool found;
         float cost;
     } cases[] = {
-        {EWallCost::Stored, true, 6.0f + 5.0f},
-        {EWallCost::Flat, true, 6.0f + 10.0f},
-        {EWallCost::Blocked, false, 0.0f},
+        {EWallCost::STORED, true, 6.0f + 5.0f},
+        {EWallCost::FLAT, true, 6.0f + 10.0f},
+        {EWallCost::BLOCKED, false, 0.0f},
     };
     for (const auto& c : cases) {
         const stSearch s = search(m, c.kind);
@@ -117,10 +117,10 @@ TEST(QvAStar, WallCostAgainstDetour) {
         QvAsciiMap m(rows);
         const stSearch s = search(m);
         ASSERT_TRUE(s.found) << m.draw(s.path);
-        EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::Stored, false));
+        EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::STORED, false));
         bool crossesWall = false;
         for (const QvTile& t : s.path.tiles) {
-            crossesWall = crossesWall || m.map().getCost(t, EWallCost::Stored) > 0;
+            crossesWall = crossesWall || m.map().getCost(t, EWallCost::STORED) > 0;
         }
         EXPECT_EQ(cost == '1', crossesWall) << "wall cost " << cost << "\n" << m.draw(s.path);
     }
@@ -134,7 +134,7 @@ TEST(QvAStar, EnclosedGoalGivesPartialRoute) {
                   ".........."});
     const stSearch s = search(m);
     EXPECT_FALSE(s.found);
-    EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::Stored, false)) << m.draw(s.path);
+    EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::STORED, false)) << m.draw(s.path);
     // Every reachable tile was closed; the route leads to the closed node of
     // smallest f, beside the enclosure.
     EXPECT_EQ(QvTile(5, 2), s.path.endTile) << m.draw(s.path);
@@ -146,25 +146,25 @@ TEST(QvAStar, BlockedGoalIsNeverEnteredByGroundUnits) {
     const QvTile blocked(2, 0);
     QvAStar astar(&m.map());
     stPath path;
-    EXPECT_FALSE(astar.findPath(m.start(), blocked, 0.0f, 0, EWallCost::Stored, false, false, &path));
-    EXPECT_TRUE(astar.findPath(m.start(), blocked, 0.0f, 0, EWallCost::Stored, false, true, &path));
+    EXPECT_FALSE(astar.findPath(m.start(), blocked, 0.0f, 0, EWallCost::STORED, false, false, &path));
+    EXPECT_TRUE(astar.findPath(m.start(), blocked, 0.0f, 0, EWallCost::STORED, false, true, &path));
     EXPECT_FLOAT_EQ(2.0f, path.cost);
 }
 
 TEST(QvAStar, FlyingUnitsIgnoreTerrain) {
     QvAsciiMap m({"S###9###G"});
-    const stSearch s = search(m, EWallCost::Stored, true);
+    const stSearch s = search(m, EWallCost::STORED, true);
     ASSERT_TRUE(s.found);
     EXPECT_EQ(9u, s.path.tiles.size());
     EXPECT_FLOAT_EQ(8.0f, s.path.cost);
-    EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::Stored, true));
+    EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::STORED, true));
 }
 
 TEST(QvAStar, CostLimitKeepsOutEvenTheGoal) {
     QvAsciiMap m({"SG.",
                   "..."});
-    EXPECT_TRUE(search(m, EWallCost::Stored, false, 1.0f).found);
-    const stSearch s = search(m, EWallCost::Stored, false, 0.5f);
+    EXPECT_TRUE(search(m, EWallCost::STORED, false, 1.0f).found);
+    const stSearch s = search(m, EWallCost::STORED, false, 0.5f);
     EXPECT_FALSE(s.found);
     ASSERT_EQ(1u, s.path.tiles.size());
     EXPECT_EQ(m.start(), s.path.endTile);
@@ -186,13 +186,13 @@ TEST(QvAStar, IterationLimit) {
         {200, true, 9},  // the goal is made on the ninth expansion and ends the search unpopped
     };
     for (const auto& c : cases) {
-        const stSearch s = search(m, EWallCost::Stored, false, 0.0f, c.maxIterations);
+        const stSearch s = search(m, EWallCost::STORED, false, 0.0f, c.maxIterations);
         EXPECT_EQ(c.found, s.found) << "limit " << c.maxIterations;
         EXPECT_EQ(c.recorded, s.path.iterations) << "limit " << c.maxIterations;
-        EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::Stored, false));
+        EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::STORED, false));
     }
     // After one expansion the route leads to the most promising neighbour.
-    const stSearch one = search(m, EWallCost::Stored, false, 0.0f, 1);
+    const stSearch one = search(m, EWallCost::STORED, false, 0.0f, 1);
     EXPECT_EQ(QvTile(1, 1), one.path.endTile);
 }
 
@@ -214,17 +214,17 @@ TEST(QvAStar, ReusedFinderGivesTheSameRoutes) {
     QvAStar fresh(&m.map());
     stPath expected;
     const bool expectedFound =
-        fresh.findPath(m.start(), m.goal(), 0.0f, 0, EWallCost::Stored, false, false, &expected);
+        fresh.findPath(m.start(), m.goal(), 0.0f, 0, EWallCost::STORED, false, false, &expected);
     ASSERT_TRUE(expectedFound) << m.draw(expected);
 
     QvAStar reused(&m.map());
     stPath scratch;
-    reused.findPath(m.goal(), m.start(), 0.0f, 5, EWallCost::Flat, false, false, &scratch);
-    reused.findPath(m.start(), QvTile(12, 2), 0.0f, 0, EWallCost::Blocked, false, false, &scratch);
+    reused.findPath(m.goal(), m.start(), 0.0f, 5, EWallCost::FLAT, false, false, &scratch);
+    reused.findPath(m.start(), QvTile(12, 2), 0.0f, 0, EWallCost::BLOCKED, false, false, &scratch);
     for (int round = 0; round < 3; ++round) {
         stPath path;
         EXPECT_EQ(expectedFound,
-                  reused.findPath(m.start(), m.goal(), 0.0f, 0, EWallCost::Stored, false, false, &path));
+                  reused.findPath(m.start(), m.goal(), 0.0f, 0, EWallCost::STORED, false, false, &path));
         EXPECT_EQ(expected.tiles, path.tiles) << m.draw(path);
         EXPECT_EQ(expected.cost, path.cost);
     }
@@ -235,10 +235,10 @@ TEST(QvAStar, StartOutsideTheMapFindsNothing) {
     QvAStar astar(&m.map());
     stPath path;
     path.tiles.push_back(QvTile(1, 1));
-    EXPECT_FALSE(astar.findPath(QvTile(-1, 0), m.goal(), 0.0f, 0, EWallCost::Stored, false, false, &path));
+    EXPECT_FALSE(astar.findPath(QvTile(-1, 0), m.goal(), 0.0f, 0, EWallCost::STORED, false, false, &path));
     EXPECT_TRUE(path.tiles.empty());
     QvAStar none(nullptr);
-    EXPECT_FALSE(none.findPath(QvTile(0, 0), QvTile(1, 0), 0.0f, 0, EWallCost::Stored, false, false, &path));
+    EXPECT_FALSE(none.findPath(QvTile(0, 0), QvTile(1, 0), 0.0f, 0, EWallCost::STORED, false, false, &path));
 }
 
 TEST(QvHeuristic, IsOctile) {

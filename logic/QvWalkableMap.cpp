@@ -33,9 +33,9 @@ int8_t QvWalkableMap::getCost(QvTile t, EWallCost::e wallCost) const {
     }
     const int8_t cost = _cost[_index(t)];
     switch (wallCost) {
-    case EWallCost::Flat:
+    case EWallCost::FLAT:
         return (cost == 0 || cost == kBlocked) ? cost : kFlatWallCost;
-    case EWallCost::Blocked:
+    case EWallCost::BLOCKED:
         return cost == 0 ? int8_t{0} : kBlocked;
     default:
         return cost;
