@@ -69,7 +69,7 @@ public:
     // troop. Citizens and workers get no tick of their controllers.
     virtual void updateOnTick(float dt);
     // Troops, then citizens and workers.
-    void onBuildingPosChanged(int16_t bid);
+    virtual void onBuildingPosChanged(int16_t bid);
     virtual void onCombatBegin();
     // Troops only.
     virtual void onBuildingDestroy(int16_t bid);
