@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "QvAStar.h"
+#include "QvBuildingAnalyzer.h"
 #include "QvCharacter.h"
 #include "QvIBuilding.h"
 #include "QvMapSystem.h"
+#include "QvTable.h"
 #include "QvWalkableMap.h"
 
 namespace {
@@ -36,6 +39,37 @@ QvTile truncated(QvPoint p) {
 
 float distanceToCentre(QvTile tile, const QvIBuilding* building) {
     return QvUtil::getDistance(tile, truncated(building->getCharTileCenter()));
+}
+
+constexpr int kTownHall = 10;
+constexpr int kTownHallAlt = 11;
+constexpr int kWall = 110;
+constexpr int kLargestSearchRadius = 124;
+constexpr int kLargestWallSearchRadius = 43;
+
+const stBuildingTable* buildingRow(const QvIBuilding* building) {
+    const QvTable* table = QvVelkLogic::getInstance()->getTable();
+    return table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
+}
+
+const stTroopTable* troopRow(const QvCharacter* character) {
+    const QvTable* table = QvVelkLogic::getInstance()->getTable();
+    return table ? table->getTroop(character->getTType(), static_cast<uint8_t>(character->getTLevel())) : nullptr;
+}
+
+// A table range cut to whole tiles, then to 8 bits.
+int8_t wholeTiles(float range) {
+    if (!(range > -2147483520.0f && range < 2147483520.0f)) {
+        return 0;
+    }
+    return static_cast<int8_t>(static_cast<int>(range));
+}
+
+QvPoint toPoint(QvTile t) { return QvPoint(static_cast<float>(t.x), static_cast<float>(t.y)); }
+
+const QvBuildingAnalyzer* analyzer() {
+    const QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    return map ? map->getBDAnalyzer() : nullptr;
 }
 
 }  // namespace
@@ -188,6 +222,176 @@ int QvUtil::canAttack(QvPoint from, QvPoint to, int8_t rngMin, int8_t rngMax, in
     return 3;
 }
 
+bool QvUtil::isBuildingCategory(const QvIBuilding* building, EBuildingCategory::e category) {
+    if (!building) {
+        return false;
+    }
+    const bool wall = building->getType() == kWall;
+    switch (category) {
+    case EBuildingCategory::ALL_BUT_WALLS:
+        return !wall;
+    case EBuildingCategory::RESOURCE: {
+        const stBuildingTable* row = buildingRow(building);
+        return row && (row->store_gold > 0 || row->store_mana > 0);
+    }
+    case EBuildingCategory::DEFENCE: {
+        const stBuildingTable* row = buildingRow(building);
+        return row && (row->dmg_air != 0 || row->dmg_grd != 0);
+    }
+    case EBuildingCategory::WALL:
+        return wall;
+    case EBuildingCategory::TOWN_HALL_AND_WALL:
+        return wall || building->getType() == kTownHall || building->getType() == kTownHallAlt;
+    case EBuildingCategory::ALL:
+        return true;
+    }
+    return category > EBuildingCategory::ALL;
+}
+
+int QvUtil::getTargetBuildings(const QvCharacter* character, EBuildingCategory::e category,
+                               std::vector<const QvIBuilding*>& out) {
+    const QvBuildingAnalyzer* bd = analyzer();
+    if (!character || !bd) {
+        return static_cast<int>(out.size());
+    }
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    const int radius = logic->getTroopSearchArea();
+    const float growth = logic->getTroopSearchAreaInc();
+    const QvTile tile = character->getTilePos();
+    int found = bd->findBuildings(tile, radius, kLargestSearchRadius, growth, false, 0, category,
+                                  category != EBuildingCategory::RESOURCE, out);
+    if (found == 0) {
+        if (category == EBuildingCategory::ALL_BUT_WALLS) {
+            return 0;
+        }
+        found = bd->findBuildings(tile, radius, kLargestSearchRadius, growth, false, 0,
+                                  EBuildingCategory::ALL_BUT_WALLS, true, out);
+    }
+    if (found > 0) {
+        sortBuildingsByDistance(out, tile);
+    }
+    return static_cast<int>(out.size());
+}
+
+int QvUtil::getTargetBuildings_BombBox(const QvCharacter* character, bool includeDestroyed, int minNeighbours,
+                                       std::vector<const QvIBuilding*>& out) {
+    const QvBuildingAnalyzer* bd = analyzer();
+    if (!character || !bd) {
+        return static_cast<int>(out.size());
+    }
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    const int radius = logic->getTroopSearchArea();
+    const float growth = logic->getTroopSearchAreaInc();
+    const QvTile tile = character->getTilePos();
+    int found = bd->findBuildings(tile, 2 * radius, kLargestWallSearchRadius, growth, includeDestroyed,
+                                  minNeighbours, EBuildingCategory::WALL, true, out);
+    if (found == 0 && !includeDestroyed) {
+        found = bd->findBuildings(tile, radius, kLargestSearchRadius, growth, false, 0,
+                                  EBuildingCategory::ALL_BUT_WALLS, true, out);
+    }
+    if (found > 0) {
+        sortBuildingsByDistance(out, tile);
+    }
+    return static_cast<int>(out.size());
+}
+
+bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const QvIBuilding*>& candidates,
+                          bool& inRange, int16_t& bid, QvTile& tile, stPath* path) {
+    const QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    QvAStar* finder = map ? map->getPathFinder() : nullptr;
+    if (!character || !finder || candidates.empty()) {
+        return false;
+    }
+    const stTroopTable* troop = troopRow(character);
+    if (!troop) {
+        return false;
+    }
+    const int8_t rngMin = wholeTiles(troop->rng_min);
+    const int8_t rngMax = wholeTiles(troop->rng_max);
+    const bool air = character->getAirUnit();
+    const EWallCost::e wallCost = character->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;
+    const QvTile at = character->getTilePos();
+
+    const QvIBuilding* best = nullptr;
+    float bestCost = 0.0f;
+    int bestCode = 3;
+    QvTile bestTile;
+    stPath route;
+    for (const QvIBuilding* building : candidates) {
+        if (!building) {
+            continue;
+        }
+        const stBuildingTable* row = buildingRow(building);
+        const int8_t size = row ? row->size_b_x : 0;
+        QvTile attackTile = at;
+        const int code = canAttack(toPoint(at), building->getCharTileCenter(), rngMin, rngMax, size, air,
+                                   &attackTile, building);
+        float cost = 0.0f;
+        if (code == 3) {
+            continue;
+        }
+        if (code == 0) {
+            cost = distanceToCentre(at, building);
+            route.clear();
+        } else {
+            route.clear();
+            if (!finder->findPath(at, attackTile, 0.0f, 0, wallCost, false, air, &route)) {
+                continue;
+            }
+            cost = route.cost + 100.0f;
+        }
+        if (!best || cost < bestCost) {
+            best = building;
+            bestCost = cost;
+            bestCode = code;
+            bestTile = attackTile;
+            if (path) {
+                *path = route;
+            }
+        }
+    }
+    if (!best) {
+        return false;
+    }
+    inRange = bestCode == 0;
+    bid = best->getBID();
+    tile = bestTile;
+    return true;
+}
+
+QvTile QvUtil::getRandomPos(const QvIBuilding* building, const QvMapSystem* mapSystem, bool air) {
+    const QvWalkableMap* walkable = mapSystem ? mapSystem->getWalkableMap() : nullptr;
+    const stBuildingTable* row = building ? buildingRow(building) : nullptr;
+    if (!walkable || !row || row->size_t_x <= 0 || row->size_t_y <= 0) {
+        return building ? building->getCharTileDoorPos() : QvTile();
+    }
+    const QvTile corner = building->getQvTilePos();
+    const int width = 2 * row->size_t_x;
+    const int depth = 2 * row->size_t_y;
+    const int x0 = 2 * (corner.x + 1) - width;
+    const int y0 = 2 * (corner.y + 1) - depth;
+
+    QvRandom* random = QvVelkLogic::getInstance()->getRandom();
+    std::vector<QvTile> candidates;
+    int limit = 1;
+    int draws = 0;
+    while (candidates.empty()) {
+        const int x = x0 + random->getRandomNumber() % width;
+        for (int y = y0; y < y0 + depth; ++y) {
+            const QvTile t(static_cast<int8_t>(x), static_cast<int8_t>(y));
+            if (walkable->getCharacterCountAt(t, air) < limit) {
+                candidates.push_back(t);
+            }
+        }
+        ++draws;
+        if (candidates.empty() && draws >= width) {
+            ++limit;
+        }
+    }
+    shuffle(candidates);
+    return candidates.front();
+}
+
 // The comparators below are complete orders (ties fall to the unique id), so
 // the result does not depend on the sort algorithm; the housing-space order
 // has ties and relies on the stable sort keeping them in input order.
@@ -229,4 +433,23 @@ void QvUtil::sortCharactersByDistance(std::vector<const QvCharacter*>& character
 
 void QvUtil::sortCharactersByDistance(std::vector<QvCharacter*>& characters, QvTile tile) {
     _sortCharactersByDistance(characters, tile);
+}
+
+template <typename V>
+void QvUtil::_sortCharactersByHousingSpace(V& characters) {
+    std::stable_sort(characters.begin(), characters.end(), [](const QvCharacter* a, const QvCharacter* b) {
+        const stTroopTable* ra = troopRow(a);
+        const stTroopTable* rb = troopRow(b);
+        const int sa = ra ? ra->space_housing : 0;
+        const int sb = rb ? rb->space_housing : 0;
+        return sa > sb;
+    });
+}
+
+void QvUtil::sortCharactersByHousingSpace(std::vector<const QvCharacter*>& characters) {
+    _sortCharactersByHousingSpace(characters);
+}
+
+void QvUtil::sortCharactersByHousingSpace(std::vector<QvCharacter*>& characters) {
+    _sortCharactersByHousingSpace(characters);
 }

@@ -12,6 +12,8 @@
 
 class QvCharacter;
 class QvIBuilding;
+class QvMapSystem;
+struct stPath;
 
 // Tile geometry and target choice for the whole combat logic. A building tile
 // covers 2 x 2 character tiles. Everything is deterministic: floats are
@@ -50,6 +52,30 @@ public:
     static int canAttack(QvPoint from, QvPoint to, int8_t rngMin, int8_t rngMax, int8_t size, bool air, QvTile* out,
                          const QvIBuilding* building);
 
+    // Whether the building belongs to a troop's preferred kind of target.
+    // Categories 1 and 2 read the building's row (false without one); any
+    // value above 5 takes every building, a negative one none.
+    static bool isBuildingCategory(const QvIBuilding* building, EBuildingCategory::e category);
+
+    // The standing buildings of the category round the character's tile,
+    // with a radius growing from the global search area, nearest first. A
+    // category with nothing in reach falls back to every building but walls
+    // (town halls included). Appends to out; returns its size.
+    static int getTargetBuildings(const QvCharacter* character, EBuildingCategory::e category,
+                                  std::vector<const QvIBuilding*>& out);
+    // Walls with at least minNeighbours wall neighbours within twice the
+    // search area; without destroyed walls and with none found, any building
+    // but walls. Nearest first; appends to out and returns its size.
+    static int getTargetBuildings_BombBox(const QvCharacter* character, bool includeDestroyed, int minNeighbours,
+                                          std::vector<const QvIBuilding*>& out);
+    // Picks the cheapest candidate to attack: one in range where the
+    // character stands costs its distance, one that needs a walk its route's
+    // cost plus 100; the earlier candidate wins a tie. False when nothing can
+    // be attacked or there is no path finder. path, when given, receives the
+    // winner's route (empty for one in range).
+    static bool searchTarget(const QvCharacter* character, const std::vector<const QvIBuilding*>& candidates,
+                             bool& inRange, int16_t& bid, QvTile& tile, stPath* path);
+
     // Ascending distance from the tile to the building's centre cut to whole
     // tiles; equal distances put the larger bid first.
     static void sortBuildingsByDistance(std::vector<const QvIBuilding*>& buildings, QvTile tile);
@@ -58,6 +84,13 @@ public:
     // distances put the smaller tid first.
     static void sortCharactersByDistance(std::vector<const QvCharacter*>& characters, QvTile tile);
     static void sortCharactersByDistance(std::vector<QvCharacter*>& characters, QvTile tile);
+    // Descending troop "space_housing"; equal values keep their order.
+    static void sortCharactersByHousingSpace(std::vector<const QvCharacter*>& characters);
+    static void sortCharactersByHousingSpace(std::vector<QvCharacter*>& characters);
+
+    // A character tile inside the building's footprint holding the fewest
+    // units on the ground (or air) layer, chosen at random.
+    static QvTile getRandomPos(const QvIBuilding* building, const QvMapSystem* mapSystem, bool air);
 
     // The logic's shuffle: element i swaps with element (draw mod (i + 1)) for
     // i = 1 .. n - 1, the draws continuing the generator's 48-bit sequence.
@@ -69,6 +102,8 @@ private:
     static void _sortBuildingsByDistance(V& buildings, QvTile tile);
     template <typename V>
     static void _sortCharactersByDistance(V& characters, QvTile tile);
+    template <typename V>
+    static void _sortCharactersByHousingSpace(V& characters);
 };
 
 template <>
