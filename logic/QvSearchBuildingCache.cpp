@@ -59,8 +59,7 @@ int16_t QvSearchBuildingCache::findCache(const QvCharacter* character, bool& inR
         if (!building) {
             continue;
         }
-        const stTroopTable* troop =
-            table ? table->getTroop(character->getTType(), static_cast<uint8_t>(character->getTLevel())) : nullptr;
+        const stTroopTable* troop = character->getTable();
         const stBuildingTable* row =
             table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
         const QvPoint from(static_cast<float>(tile.x), static_cast<float>(tile.y));

@@ -107,8 +107,7 @@ QvTile QvTroopFlocker::findProperAttackableTilePos(QvTile tile, const QvCharacte
     if (!walkable || !building || !character || !table) {
         return tile;
     }
-    const stTroopTable* troop =
-        table->getTroop(character->getTType(), static_cast<uint8_t>(character->getTLevel()));
+    const stTroopTable* troop = character->getTable();
     const stBuildingTable* row = table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel()));
     const int8_t rngMin = troop ? wholeTiles(troop->rng_min) : 0;
     const int8_t rngMax = troop ? wholeTiles(troop->rng_max) : 0;

@@ -7,9 +7,11 @@
 #include "QvAStar.h"
 #include "QvBuildingAnalyzer.h"
 #include "QvCharacter.h"
+#include "QvCharacterManager.h"
 #include "QvIBuilding.h"
 #include "QvMapSystem.h"
 #include "QvTable.h"
+#include "QvVillageTroopAI.h"
 #include "QvWalkableMap.h"
 
 namespace {
@@ -52,10 +54,7 @@ const stBuildingTable* buildingRow(const QvIBuilding* building) {
     return table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
 }
 
-const stTroopTable* troopRow(const QvCharacter* character) {
-    const QvTable* table = QvVelkLogic::getInstance()->getTable();
-    return table ? table->getTroop(character->getTType(), static_cast<uint8_t>(character->getTLevel())) : nullptr;
-}
+const stTroopTable* troopRow(const QvCharacter* character) { return character->getTable(); }
 
 // A table range cut to whole tiles, then to 8 bits.
 int8_t wholeTiles(float range) {
@@ -392,6 +391,37 @@ QvTile QvUtil::getRandomPos(const QvIBuilding* building, const QvMapSystem* mapS
     return candidates.front();
 }
 
+QvCharacter* QvUtil::genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel) {
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    QvCharacterManager* characters = logic->getCharacterManager();
+    if (!characters) {
+        return nullptr;
+    }
+    const QvMapSystem* map = logic->getMapSystem();
+    QvTile pos(0, 0);
+    int16_t homeBid = -1;
+    if (const QvIBuilding* townHall = map ? map->getTownHouse() : nullptr) {
+        pos = townHall->getCharTileDoorPos();
+    }
+    const QvTable* table = logic->getTable();
+    const stTroopTable* troop = table ? table->getTroop(ttype, static_cast<uint8_t>(tlevel)) : nullptr;
+    if (troop && map) {
+        if (QvIBuilding* camp = map->getRandomAvailTroopCamp(troop->space_housing)) {
+            pos = getRandomPos(camp, map, troop->isflying == 1);
+            camp->setTroopCount(static_cast<int8_t>(camp->getTroopCount() + troop->space_housing));
+            homeBid = camp->getBID();
+        }
+    }
+    QvCharacter* character =
+        characters->addCharacter(ttype, tlevel, pos.x, pos.y, QvCharacterManager::DEPLOY_VILLAGE);
+    if (character) {
+        if (auto* ai = dynamic_cast<QvVillageTroopAI*>(character->getAIController())) {
+            ai->setHomeBid(homeBid);
+        }
+    }
+    return character;
+}
+
 // The comparators below are complete orders (ties fall to the unique id), so
 // the result does not depend on the sort algorithm; the housing-space order
 // has ties and relies on the stable sort keeping them in input order.
@@ -433,6 +463,31 @@ void QvUtil::sortCharactersByDistance(std::vector<const QvCharacter*>& character
 
 void QvUtil::sortCharactersByDistance(std::vector<QvCharacter*>& characters, QvTile tile) {
     _sortCharactersByDistance(characters, tile);
+}
+
+template <typename V>
+void QvUtil::_sortCharactersByDistanceAndHP(V& characters, QvTile tile) {
+    std::stable_sort(characters.begin(), characters.end(), [tile](const QvCharacter* a, const QvCharacter* b) {
+        const bool fullA = a->isFullHP();
+        const bool fullB = b->isFullHP();
+        if (fullA != fullB) {
+            return !fullA;
+        }
+        const float da = getDistance(tile, a->getTilePos());
+        const float db = getDistance(tile, b->getTilePos());
+        if (da != db) {
+            return da < db;
+        }
+        return a->getTID() > b->getTID();
+    });
+}
+
+void QvUtil::sortCharactersByDistanceAndHP(std::vector<const QvCharacter*>& characters, QvTile tile) {
+    _sortCharactersByDistanceAndHP(characters, tile);
+}
+
+void QvUtil::sortCharactersByDistanceAndHP(std::vector<QvCharacter*>& characters, QvTile tile) {
+    _sortCharactersByDistanceAndHP(characters, tile);
 }
 
 template <typename V>

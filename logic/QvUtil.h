@@ -84,6 +84,10 @@ public:
     // distances put the smaller tid first.
     static void sortCharactersByDistance(std::vector<const QvCharacter*>& characters, QvTile tile);
     static void sortCharactersByDistance(std::vector<QvCharacter*>& characters, QvTile tile);
+    // Characters below full hit points first; then ascending distance from
+    // the tile, equal distances putting the larger tid first.
+    static void sortCharactersByDistanceAndHP(std::vector<const QvCharacter*>& characters, QvTile tile);
+    static void sortCharactersByDistanceAndHP(std::vector<QvCharacter*>& characters, QvTile tile);
     // Descending troop "space_housing"; equal values keep their order.
     static void sortCharactersByHousingSpace(std::vector<const QvCharacter*>& characters);
     static void sortCharactersByHousingSpace(std::vector<QvCharacter*>& characters);
@@ -91,6 +95,10 @@ public:
     // A character tile inside the building's footprint holding the fewest
     // units on the ground (or air) layer, chosen at random.
     static QvTile getRandomPos(const QvIBuilding* building, const QvMapSystem* mapSystem, bool air);
+    // A home-village troop placed in a random troop camp with room for it
+    // (the camp's count grows by its housing space), else at the town hall's
+    // door. Null without a character manager or when it cannot be created.
+    static QvCharacter* genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel);
 
     // The logic's shuffle: element i swaps with element (draw mod (i + 1)) for
     // i = 1 .. n - 1, the draws continuing the generator's 48-bit sequence.
@@ -104,6 +112,8 @@ private:
     static void _sortCharactersByDistance(V& characters, QvTile tile);
     template <typename V>
     static void _sortCharactersByHousingSpace(V& characters);
+    template <typename V>
+    static void _sortCharactersByDistanceAndHP(V& characters, QvTile tile);
 };
 
 template <>
