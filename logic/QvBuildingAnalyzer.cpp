@@ -151,7 +151,8 @@ void QvBuildingAnalyzer::_find(QvTile tile, int radius, bool includeDestroyed, i
 int QvBuildingAnalyzer::findBuildings(QvTile tile, int radius, int largestRadius, float growth,
                                       bool includeDestroyed, int minWallNeighbours, EBuildingCategory::e category,
                                       bool includeTownHalls, std::vector<const QvIBuilding*>& out) const {
-    const int mapSize = std::max(QvUtil::GetWalkableMapWidth(), QvUtil::GetWalkableMapHeight());
+    // No distance on the map exceeds its width plus its height.
+    const int mapSize = QvUtil::GetWalkableMapWidth() + QvUtil::GetWalkableMapHeight();
     for (;;) {
         _find(tile, radius, includeDestroyed, minWallNeighbours, category, includeTownHalls, out);
         if (!out.empty() || radius >= largestRadius || !(growth > 1.0f)) {
@@ -160,7 +161,7 @@ int QvBuildingAnalyzer::findBuildings(QvTile tile, int radius, int largestRadius
         int next = truncated(static_cast<float>(radius) * growth);
         if (next <= radius) {
             // The factor does not grow this radius: one tile more, until the
-            // window spans the whole map.
+            // radius spans the whole map.
             if (radius >= mapSize) {
                 break;
             }

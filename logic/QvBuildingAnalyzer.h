@@ -30,7 +30,7 @@ public:
     // returns the vector's size. While nothing is found and the factor is
     // above 1 the search repeats with the radius grown by the factor, up to
     // largestRadius. A factor too small to grow the radius grows it one tile
-    // at a time and stops once it spans the walkable map.
+    // at a time and stops once it spans the walkable map (width plus height).
     int findBuildings(QvTile tile, int radius, int largestRadius, float growth, bool includeDestroyed,
                       int minWallNeighbours, EBuildingCategory::e category, bool includeTownHalls,
                       std::vector<const QvIBuilding*>& out) const;
