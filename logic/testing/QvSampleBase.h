@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,3 +77,6 @@ private:
 };
 
 inline QvTile qvTile(int x, int y) { return QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)); }
+
+// Readable tiles in test failures.
+inline void PrintTo(const QvTile& t, std::ostream* os) { *os << '(' << int(t.x) << ", " << int(t.y) << ')'; }
