@@ -46,10 +46,12 @@ bool QvRetargetter::update(QvCharacter* character) {
     QvTile attackTile = at;
     switch (QvUtil::canAttack(QvPoint(at.x, at.y), centre, 0, 1, row ? row->size_b_x : 0, air, &attackTile,
                               building)) {
-    case 0:
-        goOn = QvUtil::getDistance(
-            at, QvTile(static_cast<int8_t>(static_cast<int>(centre.x)), static_cast<int8_t>(static_cast<int>(centre.y))));
+    case 0: {
+        const QvTile centreTile(static_cast<int8_t>(static_cast<int>(centre.x)),
+                                static_cast<int8_t>(static_cast<int>(centre.y)));
+        goOn = QvUtil::getDistance(at, centreTile);
         break;
+    }
     case 1: {
         stPath route;
         const EWallCost::e wallCost = character->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;

@@ -8,15 +8,6 @@
 #include "QvUtil.h"
 #include "QvVelkLogic.h"
 
-namespace {
-int8_t wholeTiles(float range) {
-    if (!(range > -2147483520.0f && range < 2147483520.0f)) {
-        return 0;
-    }
-    return static_cast<int8_t>(static_cast<int>(range));
-}
-}  // namespace
-
 void QvSearchBuildingCache::cache(int8_t ttype, QvTile from, int16_t bid, bool /*inRange*/, QvTile attackTile) {
     stEntry entry;
     entry.from = from;
@@ -63,8 +54,8 @@ int16_t QvSearchBuildingCache::findCache(const QvCharacter* character, bool& inR
         const stBuildingTable* row =
             table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
         const QvPoint from(static_cast<float>(tile.x), static_cast<float>(tile.y));
-        inRange = QvUtil::canAttack(from, building->getCharTileCenter(), troop ? wholeTiles(troop->rng_min) : 0,
-                                    troop ? wholeTiles(troop->rng_max) : 0, row ? row->size_b_x : 0,
+        inRange = QvUtil::canAttack(from, building->getCharTileCenter(), troop ? QvUtil::wholeTiles(troop->rng_min) : 0,
+                                    troop ? QvUtil::wholeTiles(troop->rng_max) : 0, row ? row->size_b_x : 0,
                                     character->getAirUnit(), nullptr, building) == 0;
     }
     return result;

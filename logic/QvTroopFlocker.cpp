@@ -17,12 +17,6 @@ const QvWalkableMap* walkableMap() {
     return map ? map->getWalkableMap() : nullptr;
 }
 
-int8_t wholeTiles(float range) {
-    if (!(range > -2147483520.0f && range < 2147483520.0f)) {
-        return 0;
-    }
-    return static_cast<int8_t>(static_cast<int>(range));
-}
 
 QvTile toTile(float x, float y) {
     return QvTile(static_cast<int8_t>(static_cast<int>(x)), static_cast<int8_t>(static_cast<int>(y)));
@@ -109,8 +103,8 @@ QvTile QvTroopFlocker::findProperAttackableTilePos(QvTile tile, const QvCharacte
     }
     const stTroopTable* troop = character->getTable();
     const stBuildingTable* row = table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel()));
-    const int8_t rngMin = troop ? wholeTiles(troop->rng_min) : 0;
-    const int8_t rngMax = troop ? wholeTiles(troop->rng_max) : 0;
+    const int8_t rngMin = troop ? QvUtil::wholeTiles(troop->rng_min) : 0;
+    const int8_t rngMax = troop ? QvUtil::wholeTiles(troop->rng_max) : 0;
     const int8_t size = row ? row->size_b_x : 0;
     const QvPoint target = building->getCharTileCenter();
     const bool air = character->getAirUnit();

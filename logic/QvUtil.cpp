@@ -56,13 +56,6 @@ const stBuildingTable* buildingRow(const QvIBuilding* building) {
 
 const stTroopTable* troopRow(const QvCharacter* character) { return character->getTable(); }
 
-// A table range cut to whole tiles, then to 8 bits.
-int8_t wholeTiles(float range) {
-    if (!(range > -2147483520.0f && range < 2147483520.0f)) {
-        return 0;
-    }
-    return static_cast<int8_t>(static_cast<int>(range));
-}
 
 QvPoint toPoint(QvTile t) { return QvPoint(static_cast<float>(t.x), static_cast<float>(t.y)); }
 
@@ -219,6 +212,13 @@ int QvUtil::canAttack(QvPoint from, QvPoint to, int8_t rngMin, int8_t rngMax, in
         }
     }
     return 3;
+}
+
+int8_t QvUtil::wholeTiles(float range) {
+    if (!(range > -2147483520.0f && range < 2147483520.0f)) {
+        return 0;
+    }
+    return static_cast<int8_t>(static_cast<int>(range));
 }
 
 bool QvUtil::isBuildingCategory(const QvIBuilding* building, EBuildingCategory::e category) {

@@ -52,6 +52,10 @@ public:
     static int canAttack(QvPoint from, QvPoint to, int8_t rngMin, int8_t rngMax, int8_t size, bool air, QvTile* out,
                          const QvIBuilding* building);
 
+    // A table range cut to whole tiles, then to 8 bits (0 for a value no int
+    // holds).
+    static int8_t wholeTiles(float range);
+
     // Whether the building belongs to a troop's preferred kind of target.
     // Categories 1 and 2 read the building's row (false without one); any
     // value above 5 takes every building, a negative one none.
