@@ -45,7 +45,7 @@ public:
     int16_t findCache(const QvCharacter* character, bool& inRange, QvTile& attackTile) const;
 
     // Empties every type's list.
-    void invalidateAll();
+    virtual void invalidateAll();
     virtual void onCombatEnd() { invalidateAll(); }
 
     const std::map<int8_t, std::vector<stEntry>>& getEntries() const { return _entries; }

@@ -1,6 +1,7 @@
 #include "QvUtil.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +16,15 @@
 #include "QvWalkableMap.h"
 
 namespace {
+
+// Building types the utilities tell apart.
+constexpr int16_t kTownHall = 10;
+constexpr int16_t kTownHallAlt = 11;
+constexpr int16_t kGoldStorage = 30;
+constexpr int16_t kManaStorage = 50;
+constexpr int16_t kWall = 110;
+
+bool isTownHall(int16_t btype) { return btype == kTownHall || btype == kTownHallAlt; }
 
 // Step of each direction 2 to 9.
 constexpr int kStepX[10] = {0, 0, 0, 1, 1, 1, 0, -1, -1, -1};
@@ -43,21 +53,8 @@ float distanceToCentre(QvTile tile, const QvIBuilding* building) {
     return QvUtil::getDistance(tile, truncated(building->getCharTileCenter()));
 }
 
-constexpr int kTownHall = 10;
-constexpr int kTownHallAlt = 11;
-constexpr int kWall = 110;
 constexpr int kLargestSearchRadius = 124;
 constexpr int kLargestWallSearchRadius = 43;
-
-const stBuildingTable* buildingRow(const QvIBuilding* building) {
-    const QvTable* table = QvVelkLogic::getInstance()->getTable();
-    return table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
-}
-
-const stTroopTable* troopRow(const QvCharacter* character) { return character->getTable(); }
-
-
-QvPoint toPoint(QvTile t) { return QvPoint(static_cast<float>(t.x), static_cast<float>(t.y)); }
 
 const QvBuildingAnalyzer* analyzer() {
     const QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
@@ -221,32 +218,6 @@ int8_t QvUtil::wholeTiles(float range) {
     return static_cast<int8_t>(static_cast<int>(range));
 }
 
-bool QvUtil::isBuildingCategory(const QvIBuilding* building, EBuildingCategory::e category) {
-    if (!building) {
-        return false;
-    }
-    const bool wall = building->getType() == kWall;
-    switch (category) {
-    case EBuildingCategory::ALL_BUT_WALLS:
-        return !wall;
-    case EBuildingCategory::RESOURCE: {
-        const stBuildingTable* row = buildingRow(building);
-        return row && (row->store_gold > 0 || row->store_mana > 0);
-    }
-    case EBuildingCategory::DEFENCE: {
-        const stBuildingTable* row = buildingRow(building);
-        return row && (row->dmg_air != 0 || row->dmg_grd != 0);
-    }
-    case EBuildingCategory::WALL:
-        return wall;
-    case EBuildingCategory::TOWN_HALL_AND_WALL:
-        return wall || building->getType() == kTownHall || building->getType() == kTownHallAlt;
-    case EBuildingCategory::ALL:
-        return true;
-    }
-    return category > EBuildingCategory::ALL;
-}
-
 int QvUtil::getTargetBuildings(const QvCharacter* character, EBuildingCategory::e category,
                                std::vector<const QvIBuilding*>& out) {
     const QvBuildingAnalyzer* bd = analyzer();
@@ -296,53 +267,51 @@ int QvUtil::getTargetBuildings_BombBox(const QvCharacter* character, bool includ
 
 bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const QvIBuilding*>& candidates,
                           bool& inRange, int16_t& bid, QvTile& tile, stPath* path) {
-    const QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
-    QvAStar* finder = map ? map->getPathFinder() : nullptr;
-    if (!character || !finder || candidates.empty()) {
+    QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    QvAStar* pathFinder = map ? map->getPathFinder() : nullptr;
+    if (!pathFinder || candidates.empty() || !character) {
         return false;
     }
-    const stTroopTable* troop = troopRow(character);
+    const stTroopTable* troop = character->getTable();
     if (!troop) {
-        return false;
+        return false;  // no range to judge by
     }
+    const QvTile from = character->getTilePos();
+    const QvPoint fromPoint(static_cast<float>(from.x), static_cast<float>(from.y));
     const int8_t rngMin = wholeTiles(troop->rng_min);
     const int8_t rngMax = wholeTiles(troop->rng_max);
     const bool air = character->getAirUnit();
     const EWallCost::e wallCost = character->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;
-    const QvTile at = character->getTilePos();
 
     const QvIBuilding* best = nullptr;
-    float bestCost = 0.0f;
     int bestCode = 3;
+    float bestCost = 0.0f;
     QvTile bestTile;
     stPath route;
-    for (const QvIBuilding* building : candidates) {
-        if (!building) {
+    for (const QvIBuilding* candidate : candidates) {
+        const stBuildingTable* row = candidate ? candidate->getBuildingTable() : nullptr;
+        if (!row) {
             continue;
         }
-        const stBuildingTable* row = buildingRow(building);
-        const int8_t size = row ? row->size_b_x : 0;
-        QvTile attackTile = at;
-        const int code = canAttack(toPoint(at), building->getCharTileCenter(), rngMin, rngMax, size, air,
-                                   &attackTile, building);
-        float cost = 0.0f;
-        if (code == 3) {
-            continue;
-        }
+        QvTile attackTile = from;
+        const int code = canAttack(fromPoint, candidate->getCharTileCenter(), rngMin, rngMax, row->size_b_x, air,
+                                   &attackTile, candidate);
+        float cost;
+        route.clear();
         if (code == 0) {
-            cost = distanceToCentre(at, building);
-            route.clear();
-        } else {
-            route.clear();
-            if (!finder->findPath(at, attackTile, 0.0f, 0, wallCost, false, air, &route)) {
+            cost = distanceToCentre(from, candidate);
+        } else if (code == 1) {
+            if (!pathFinder->findPath(from, attackTile, 0.0f, 0, wallCost, false, air, &route)) {
                 continue;
             }
             cost = route.cost + 100.0f;
+        } else {
+            continue;
         }
         if (!best || cost < bestCost) {
-            best = building;
-            bestCost = cost;
+            best = candidate;
             bestCode = code;
+            bestCost = cost;
             bestTile = attackTile;
             if (path) {
                 *path = route;
@@ -356,70 +325,6 @@ bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const 
     bid = best->getBID();
     tile = bestTile;
     return true;
-}
-
-QvTile QvUtil::getRandomPos(const QvIBuilding* building, const QvMapSystem* mapSystem, bool air) {
-    const QvWalkableMap* walkable = mapSystem ? mapSystem->getWalkableMap() : nullptr;
-    const stBuildingTable* row = building ? buildingRow(building) : nullptr;
-    if (!walkable || !row || row->size_t_x <= 0 || row->size_t_y <= 0) {
-        return building ? building->getCharTileDoorPos() : QvTile();
-    }
-    const QvTile corner = building->getQvTilePos();
-    const int width = 2 * row->size_t_x;
-    const int depth = 2 * row->size_t_y;
-    const int x0 = 2 * (corner.x + 1) - width;
-    const int y0 = 2 * (corner.y + 1) - depth;
-
-    QvRandom* random = QvVelkLogic::getInstance()->getRandom();
-    std::vector<QvTile> candidates;
-    int limit = 1;
-    int draws = 0;
-    while (candidates.empty()) {
-        const int x = x0 + random->getRandomNumber() % width;
-        for (int y = y0; y < y0 + depth; ++y) {
-            const QvTile t(static_cast<int8_t>(x), static_cast<int8_t>(y));
-            if (walkable->getCharacterCountAt(t, air) < limit) {
-                candidates.push_back(t);
-            }
-        }
-        ++draws;
-        if (candidates.empty() && draws >= width) {
-            ++limit;
-        }
-    }
-    shuffle(candidates);
-    return candidates.front();
-}
-
-QvCharacter* QvUtil::genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel) {
-    QvVelkLogic* logic = QvVelkLogic::getInstance();
-    QvCharacterManager* characters = logic->getCharacterManager();
-    if (!characters) {
-        return nullptr;
-    }
-    const QvMapSystem* map = logic->getMapSystem();
-    QvTile pos(0, 0);
-    int16_t homeBid = -1;
-    if (const QvIBuilding* townHall = map ? map->getTownHouse() : nullptr) {
-        pos = townHall->getCharTileDoorPos();
-    }
-    const QvTable* table = logic->getTable();
-    const stTroopTable* troop = table ? table->getTroop(ttype, static_cast<uint8_t>(tlevel)) : nullptr;
-    if (troop && map) {
-        if (QvIBuilding* camp = map->getRandomAvailTroopCamp(troop->space_housing)) {
-            pos = getRandomPos(camp, map, troop->isflying == 1);
-            camp->setTroopCount(static_cast<int8_t>(camp->getTroopCount() + troop->space_housing));
-            homeBid = camp->getBID();
-        }
-    }
-    QvCharacter* character =
-        characters->addCharacter(ttype, tlevel, pos.x, pos.y, QvCharacterManager::DEPLOY_VILLAGE);
-    if (character) {
-        if (auto* ai = dynamic_cast<QvVillageTroopAI*>(character->getAIController())) {
-            ai->setHomeBid(homeBid);
-        }
-    }
-    return character;
 }
 
 // The comparators below are complete orders (ties fall to the unique id), so
@@ -465,6 +370,34 @@ void QvUtil::sortCharactersByDistance(std::vector<QvCharacter*>& characters, QvT
     _sortCharactersByDistance(characters, tile);
 }
 
+bool QvUtil::isBuildingCategory(const QvIBuilding* building, EBuildingCategory::e category) {
+    if (!building) {
+        return false;
+    }
+    const int c = category;
+    if (building->getType() == kWall) {
+        return c >= EBuildingCategory::WALL;
+    }
+    switch (c) {
+        case EBuildingCategory::ALL_BUT_WALLS:
+            return true;
+        case EBuildingCategory::RESOURCE: {
+            const stBuildingTable* row = building->getBuildingTable();
+            return row && (row->store_gold > 0 || row->store_mana > 0);
+        }
+        case EBuildingCategory::DEFENCE: {
+            const stBuildingTable* row = building->getBuildingTable();
+            return row && (row->dmg_air != 0 || row->dmg_grd != 0);
+        }
+        case EBuildingCategory::WALL:
+            return false;
+        case EBuildingCategory::TOWN_HALL_AND_WALL:
+            return isTownHall(building->getType());
+        default:
+            return c >= EBuildingCategory::ALL;
+    }
+}
+
 template <typename V>
 void QvUtil::_sortCharactersByDistanceAndHP(V& characters, QvTile tile) {
     std::stable_sort(characters.begin(), characters.end(), [tile](const QvCharacter* a, const QvCharacter* b) {
@@ -492,13 +425,13 @@ void QvUtil::sortCharactersByDistanceAndHP(std::vector<QvCharacter*>& characters
 
 template <typename V>
 void QvUtil::_sortCharactersByHousingSpace(V& characters) {
-    std::stable_sort(characters.begin(), characters.end(), [](const QvCharacter* a, const QvCharacter* b) {
-        const stTroopTable* ra = troopRow(a);
-        const stTroopTable* rb = troopRow(b);
-        const int sa = ra ? ra->space_housing : 0;
-        const int sb = rb ? rb->space_housing : 0;
-        return sa > sb;
-    });
+    // A character without a troop row counts as taking no space.
+    const auto space = [](const QvCharacter* c) {
+        const stTroopTable* row = c->getTable();
+        return row ? static_cast<int>(row->space_housing) : 0;
+    };
+    std::stable_sort(characters.begin(), characters.end(),
+                     [&space](const QvCharacter* a, const QvCharacter* b) { return space(a) > space(b); });
 }
 
 void QvUtil::sortCharactersByHousingSpace(std::vector<const QvCharacter*>& characters) {
@@ -507,4 +440,173 @@ void QvUtil::sortCharactersByHousingSpace(std::vector<const QvCharacter*>& chara
 
 void QvUtil::sortCharactersByHousingSpace(std::vector<QvCharacter*>& characters) {
     _sortCharactersByHousingSpace(characters);
+}
+
+QvTile QvUtil::getRandomPos(const QvIBuilding* building, QvMapSystem* map, bool air) {
+    if (!building) {
+        return QvTile();
+    }
+    const QvTile tile = building->getQvTilePos();
+    const stBuildingTable* row = building->getBuildingTable();
+    if (!row || row->size_t_x <= 0 || row->size_t_y <= 0) {
+        // No footprint to pick from: the centre of the building tile.
+        return buildingTile2CharTile(tile.x, tile.y);
+    }
+    const int width = 2 * row->size_t_x;
+    const int height = 2 * row->size_t_y;
+    const int x0 = 2 * (tile.x + 1) - width;
+    const int y0 = 2 * (tile.y + 1) - height;
+    const QvWalkableMap* walkable = map ? map->getWalkableMap() : nullptr;
+    QvRandom* random = QvVelkLogic::getInstance()->getRandom();
+
+    // A tile holds at most 127 units, so the limit ends the loop.
+    std::vector<QvTile> candidates;
+    int limit = 1;
+    int draws = 0;
+    while (candidates.empty()) {
+        const int x = x0 + random->getRandomNumber() % width;
+        for (int y = y0; y < y0 + height; ++y) {
+            const QvTile t(static_cast<int8_t>(x), static_cast<int8_t>(y));
+            const int count = walkable ? walkable->getCharacterCountAt(t, air) : 0;
+            if (count < limit) {
+                candidates.push_back(t);
+            }
+        }
+        ++draws;
+        if (candidates.empty() && draws >= width) {
+            ++limit;
+        }
+    }
+    shuffle(candidates);
+    return candidates.front();
+}
+
+namespace {
+
+int ceilDiv(int value, int n) { return value / n + ((value % n) > 0 ? 1 : 0); }
+
+// Resource amounts arrive as floats; anything outside int (or NaN) is cut to it.
+int toWholeAmount(float amount) {
+    if (!(amount > static_cast<float>(INT_MIN))) {
+        return amount != amount ? 0 : INT_MIN;
+    }
+    if (amount >= static_cast<float>(INT_MAX)) {
+        return INT_MAX;
+    }
+    return static_cast<int>(amount);
+}
+
+// Gives every building of the list its share in order, each at most its
+// capacity; what a full building cannot take is shared among the rest. The
+// sum given never exceeds the total.
+void spread(const std::vector<QvIBuilding*>& list, float amount, bool gold, bool robbable) {
+    int n = static_cast<int>(list.size());
+    if (n == 0) {
+        return;
+    }
+    const int total = toWholeAmount(amount);
+    int rest = total;
+    int share = ceilDiv(total, n);
+    for (QvIBuilding* building : list) {
+        const stBuildingTable* row = building->getBuildingTable();
+        if (!row) {
+            continue;
+        }
+        const int cap = std::max(0, static_cast<int>(gold ? row->store_gold : row->store_mana));
+        int given;
+        if (cap < share) {
+            given = std::min(cap, rest);
+            rest -= given;
+            --n;
+            if (n > 0) {
+                share = std::min(ceilDiv(rest, n), rest);
+            }
+        } else {
+            given = std::min(share, rest);
+            rest -= given;
+            --n;
+        }
+        const float value = static_cast<float>(given);
+        if (robbable) {
+            if (gold) {
+                building->setRobbableGold(value);
+            } else {
+                building->setRobbableMana(value);
+            }
+        } else if ((gold ? building->getGoldAmount() : building->getManaAmount()) != value) {
+            if (gold) {
+                building->setGoldAmount(value);
+            } else {
+                building->setManaAmount(value);
+            }
+            building->onChangeResourceAmount();
+        }
+    }
+}
+
+}  // namespace
+
+QvCharacter* QvUtil::genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel) {
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    QvCharacterManager* characters = logic->getCharacterManager();
+    if (!characters) {
+        return nullptr;
+    }
+    QvMapSystem* map = logic->getMapSystem();
+    QvTile pos(0, 0);
+    int16_t homeBid = -1;
+    if (const QvIBuilding* townHall = map ? map->getTownHouse() : nullptr) {
+        pos = townHall->getCharTileDoorPos();
+    }
+    const QvTable* table = logic->getTable();
+    const stTroopTable* troop = table ? table->getTroop(ttype, static_cast<uint8_t>(tlevel)) : nullptr;
+    if (troop && map) {
+        if (QvIBuilding* camp = map->getRandomAvailTroopCamp(troop->space_housing)) {
+            pos = getRandomPos(camp, map, troop->isflying == 1);
+            camp->setTroopCount(static_cast<int8_t>(camp->getTroopCount() + troop->space_housing));
+            homeBid = camp->getBID();
+        }
+    }
+    QvCharacter* character =
+        characters->addCharacter(ttype, tlevel, pos.x, pos.y, QvCharacterManager::DEPLOY_VILLAGE);
+    if (character) {
+        if (auto* ai = dynamic_cast<QvVillageTroopAI*>(character->getAIController())) {
+            ai->setHomeBid(homeBid);
+        }
+    }
+    return character;
+}
+
+void QvUtil::updateResourceStorageAmount(const std::vector<QvIBuilding*>& buildings, float gold, float mana,
+                                         bool robbable) {
+    std::vector<QvIBuilding*> goldStorages;
+    std::vector<QvIBuilding*> manaStorages;
+    QvIBuilding* townHall = nullptr;
+    for (QvIBuilding* building : buildings) {
+        if (!building) {
+            continue;
+        }
+        const int16_t type = building->getType();
+        if (type == kGoldStorage) {
+            goldStorages.push_back(building);
+        } else if (type == kManaStorage) {
+            manaStorages.push_back(building);
+        } else if (isTownHall(type)) {
+            townHall = building;
+        }
+    }
+    const auto byLevelAndBid = [](const QvIBuilding* a, const QvIBuilding* b) {
+        if (a->getLevel() != b->getLevel()) {
+            return a->getLevel() < b->getLevel();
+        }
+        return a->getBID() < b->getBID();
+    };
+    std::stable_sort(goldStorages.begin(), goldStorages.end(), byLevelAndBid);
+    std::stable_sort(manaStorages.begin(), manaStorages.end(), byLevelAndBid);
+    if (townHall) {
+        goldStorages.insert(goldStorages.begin(), townHall);
+        manaStorages.insert(manaStorages.begin(), townHall);
+    }
+    spread(goldStorages, gold, true, robbable);
+    spread(manaStorages, mana, false, robbable);
 }

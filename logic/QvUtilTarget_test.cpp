@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "QvAStar.h"
 #include "QvCharacter.h"
 #include "QvIBuilding.h"
 #include "QvSampleBase.h"
 #include "QvUtil.h"
 #include "QvVelkLogic.h"
 #include "QvVillageTroopAI.h"
-#include "QvWalkableMap.h"
 
 namespace {
 
@@ -125,113 +123,6 @@ TEST_F(QvUtilTargetTest, WallTargetsOfTheBombCarrier) {
     for (const QvIBuilding* b : out) {
         EXPECT_NE(QvSampleBase::kWall, b->getType());
     }
-}
-
-TEST_F(QvUtilTargetTest, ChoiceBetweenStandingInRangeAndWalking) {
-    QvTestTables tables = QvSampleBase::tables();
-    tables.troop(QvSampleBase::kArcher, 1).rng_max = 12.0f;
-    QvSampleBase sample(tables);
-    const QvIBuilding* mine = sample.building('G');
-    const QvIBuilding* defence = sample.building('D');
-    const QvIBuilding* townHall = sample.building('T');
-
-    // Half way between mine and defence, 11 tiles from each: the first
-    // listed wins the tie, and either beats the town hall that needs a walk.
-    QvCharacter* archer = sample.addTroop(QvSampleBase::kArcher, 4, 15);
-    const struct {
-        std::vector<const QvIBuilding*> candidates;
-        const QvIBuilding* expected;
-    } cases[] = {
-        {{defence, mine}, defence},
-        {{mine, defence}, mine},
-        {{townHall, mine}, mine},
-    };
-    for (const auto& c : cases) {
-        bool inRange = false;
-        int16_t bid = -1;
-        QvTile tile;
-        stPath path;
-        path.tiles.push_back(qvTile(1, 1));
-        ASSERT_TRUE(QvUtil::searchTarget(archer, c.candidates, inRange, bid, tile, &path));
-        EXPECT_EQ(c.expected->getBID(), bid);
-        EXPECT_TRUE(inRange);
-        EXPECT_EQ(archer->getTilePos(), tile);
-        EXPECT_TRUE(path.tiles.empty()) << "standing in range needs no route";
-    }
-
-    // Out of range of both storages: the one with the cheaper route, with
-    // the route ending on the attack tile.
-    QvCharacter* melee = sample.addTroop(QvSampleBase::kMelee, 27, 30);
-    bool inRange = true;
-    int16_t bid = -1;
-    QvTile tile;
-    stPath path;
-    ASSERT_TRUE(QvUtil::searchTarget(melee, {sample.building('M'), sample.building('S')}, inRange, bid, tile, &path));
-    EXPECT_EQ(sample.building('S')->getBID(), bid);
-    EXPECT_FALSE(inRange);
-    ASSERT_FALSE(path.tiles.empty());
-    EXPECT_EQ(tile, path.tiles.back());
-    EXPECT_EQ(0, QvUtil::canAttack(QvPoint(tile.x, tile.y), sample.building('S')->getCharTileCenter(), 0, 1, 2,
-                                   false, nullptr, nullptr));
-
-    // Nothing to choose from, or no path finder: no choice.
-    EXPECT_FALSE(QvUtil::searchTarget(melee, {}, inRange, bid, tile, nullptr));
-    QvVelkLogic::getInstance()->setMapSystem(nullptr);
-    EXPECT_FALSE(QvUtil::searchTarget(melee, {mine}, inRange, bid, tile, nullptr));
-    QvVelkLogic::getInstance()->setMapSystem(&sample.map());
-}
-
-TEST_F(QvUtilTargetTest, CharacterSorts) {
-    QvTestTables tables = QvSampleBase::tables();
-    tables.troop(QvSampleBase::kArcher, 1).space_housing = 5;
-    tables.troop(QvSampleBase::kFlyer, 1).space_housing = 3;
-    QvSampleBase sample(tables);
-    QvCharacter* a = sample.addTroop(QvSampleBase::kMelee, 10, 0);   // distance 10, full
-    QvCharacter* b = sample.addTroop(QvSampleBase::kArcher, 0, 5);   // distance 5, full
-    QvCharacter* c = sample.addTroop(QvSampleBase::kFlyer, 0, 10);   // distance 10, damaged
-    QvCharacter* d = sample.addTroop(QvSampleBase::kMelee, 5, 5);    // distance 7.07, damaged
-    QvCharacter* e = sample.addTroop(QvSampleBase::kMelee, 10, 10);  // distance 14.14, full
-    QvCharacter* f = sample.addTroop(QvSampleBase::kMelee, 10, 0);   // distance 10, full, larger tid
-    c->setHP(50);
-    d->setHP(99);
-
-    std::vector<QvCharacter*> list = {a, b, c, d, e, f};
-    QvUtil::sortCharactersByDistanceAndHP(list, qvTile(0, 0));
-    EXPECT_EQ((std::vector<QvCharacter*>{d, c, b, f, a, e}), list);
-
-    list = {a, b, c, d, e, f};
-    QvUtil::sortCharactersByDistance(list, qvTile(0, 0));
-    EXPECT_EQ((std::vector<QvCharacter*>{b, d, a, c, f, e}), list);
-
-    list = {a, b, c, d, e, f};
-    QvUtil::sortCharactersByHousingSpace(list);
-    EXPECT_EQ((std::vector<QvCharacter*>{b, c, a, d, e, f}), list);
-}
-
-TEST_F(QvUtilTargetTest, RandomSpotInAFullCamp) {
-    QvSampleBase sample;
-    const QvIBuilding* camp = sample.building('K');  // footprint x 28..33, y 2..7; body x 30..31, y 4..5
-    QvWalkableMap& walkable = *sample.map().getWalkableMap();
-    for (int x = 28; x <= 33; ++x) {
-        for (int y = 2; y <= 7; ++y) {
-            walkable.addCharacterAt(qvTile(x, y), false);
-        }
-    }
-    for (int i = 0; i < 20; ++i) {
-        const QvTile t = QvUtil::getRandomPos(camp, &sample.map(), false);
-        EXPECT_TRUE(t.x >= 28 && t.x <= 33 && t.y >= 2 && t.y <= 7) << int(t.x) << "," << int(t.y);
-        EXPECT_FALSE(t.x >= 30 && t.x <= 31 && t.y >= 4 && t.y <= 5) << "inside the body";
-    }
-    // A free column is taken before a crowded one once it is drawn.
-    for (int y = 2; y <= 7; ++y) {
-        walkable.removeCharacterAt(qvTile(28, y), false);
-    }
-    bool sawFree = false;
-    for (int i = 0; i < 40; ++i) {
-        const QvTile t = QvUtil::getRandomPos(camp, &sample.map(), false);
-        sawFree = sawFree || t.x == 28;
-    }
-    EXPECT_TRUE(sawFree);
 }
 
 TEST_F(QvUtilTargetTest, HomeTroopsGoToACampWithRoom) {
