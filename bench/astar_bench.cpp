@@ -37,18 +37,37 @@ std::atomic<long long> g_allocations{0};
 std::atomic<long long> g_bytes{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+namespace {
+void* countedAlloc(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) {
         ++g_allocations;
         g_bytes += static_cast<long long>(size);
     }
-    if (void* p = std::malloc(size ? size : 1)) {
+    return std::malloc(size ? size : 1);
+}
+}  // namespace
+
+// Every plain form is replaced, so that each allocation meets its own release.
+void* operator new(std::size_t size) {
+    if (void* p = countedAlloc(size)) {
         return p;
     }
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) {
+    if (void* p = countedAlloc(size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
