@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "QvAStar.h"
 #include "QvCharacter.h"
 #include "QvIBuilding.h"
 #include "QvMapSystem.h"
@@ -199,6 +200,68 @@ int QvUtil::canAttack(QvPoint from, QvPoint to, int8_t rngMin, int8_t rngMax, in
     return 3;
 }
 
+bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const QvIBuilding*>& candidates,
+                          bool& inRange, int16_t& bid, QvTile& tile, stPath* path) {
+    QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    QvAStar* pathFinder = map ? map->getPathFinder() : nullptr;
+    if (!pathFinder || candidates.empty() || !character) {
+        return false;
+    }
+    const stTroopTable* troop = character->getTable();
+    if (!troop) {
+        return false;  // no range to judge by
+    }
+    const QvTile from = character->getTilePos();
+    const QvPoint fromPoint(static_cast<float>(from.x), static_cast<float>(from.y));
+    const int8_t rngMin = static_cast<int8_t>(static_cast<int>(troop->rng_min));
+    const int8_t rngMax = static_cast<int8_t>(static_cast<int>(troop->rng_max));
+    const bool air = character->getAirUnit();
+    const EWallCost::e wallCost = character->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;
+
+    const QvIBuilding* best = nullptr;
+    int bestCode = 3;
+    float bestCost = 0.0f;
+    QvTile bestTile;
+    stPath route;
+    for (const QvIBuilding* candidate : candidates) {
+        const stBuildingTable* row = candidate ? candidate->getBuildingTable() : nullptr;
+        if (!row) {
+            continue;
+        }
+        QvTile attackTile = from;
+        const int code = canAttack(fromPoint, candidate->getCharTileCenter(), rngMin, rngMax, row->size_b_x, air,
+                                   &attackTile, candidate);
+        float cost;
+        route.clear();
+        if (code == 0) {
+            cost = distanceToCentre(from, candidate);
+        } else if (code == 1) {
+            if (!pathFinder->findPath(from, attackTile, 0.0f, 0, wallCost, false, air, &route)) {
+                continue;
+            }
+            cost = route.cost + 100.0f;
+        } else {
+            continue;
+        }
+        if (!best || cost < bestCost) {
+            best = candidate;
+            bestCode = code;
+            bestCost = cost;
+            bestTile = attackTile;
+            if (path) {
+                *path = route;
+            }
+        }
+    }
+    if (!best) {
+        return false;
+    }
+    inRange = bestCode == 0;
+    bid = best->getBID();
+    tile = bestTile;
+    return true;
+}
+
 // The comparators below are complete orders (ties fall to the unique id), so
 // the result does not depend on the sort algorithm; the housing-space order
 // has ties and relies on the stable sort keeping them in input order.
@@ -315,6 +378,9 @@ void QvUtil::sortCharactersByHousingSpace(std::vector<QvCharacter*>& characters)
 }
 
 QvTile QvUtil::getRandomPos(const QvIBuilding* building, QvMapSystem* map, bool air) {
+    if (!building) {
+        return QvTile();
+    }
     const QvTile tile = building->getQvTilePos();
     const stBuildingTable* row = building->getBuildingTable();
     if (!row || row->size_t_x <= 0 || row->size_t_y <= 0) {

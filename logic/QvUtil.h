@@ -13,6 +13,7 @@
 class QvCharacter;
 class QvIBuilding;
 class QvMapSystem;
+struct stPath;
 
 // Tile geometry and target choice for the whole combat logic. A building tile
 // covers 2 x 2 character tiles. Everything is deterministic: floats are
@@ -55,6 +56,15 @@ public:
     // 3, 4, 5 and above; every other building to 0, 5 and above, and to 1
     // (stores gold or mana), 2 (deals damage) or 4 (town hall) by its row.
     static bool isBuildingCategory(const QvIBuilding* building, EBuildingCategory::e category);
+
+    // Picks the candidate the character reaches most cheaply: one in range
+    // costs its distance, one that needs a walk its path cost plus 100; the
+    // earlier candidate wins a tie. Out: whether it is in range already, its
+    // bid, the tile to attack from and, when path is given, the route there
+    // (empty for a building in range). False without a path finder or when no
+    // candidate can be reached.
+    static bool searchTarget(const QvCharacter* character, const std::vector<const QvIBuilding*>& candidates,
+                             bool& inRange, int16_t& bid, QvTile& tile, stPath* path);
 
     // Ascending distance from the tile to the building's centre cut to whole
     // tiles; equal distances put the larger bid first.

@@ -17,43 +17,10 @@
 #include "QvRand48.h"
 #include "QvTable.h"
 #include "QvWalkableMap.h"
+#include "QvAStar.h"
+#include "QvAsciiMap.h"
 
 namespace {
-
-// A walkable map whose costs and unit counts the test sets tile by tile.
-class FakeWalkableMap : public QvWalkableMap {
-public:
-    FakeWalkableMap(int8_t width, int8_t height) : QvWalkableMap(width, height) {}
-
-    int8_t getCost(QvTile tile, EWallCost::e /*kind*/) const override {
-        if (tile.x < 0 || tile.y < 0 || tile.x >= getWidth() || tile.y >= getHeight()) {
-            return 127;
-        }
-        auto it = cost.find(key(tile));
-        return it == cost.end() ? 0 : it->second;
-    }
-    int8_t getCharacterCountAt(QvTile tile, bool air) const override {
-        const auto& layer = air ? airCount : groundCount;
-        auto it = layer.find(key(tile));
-        return it == layer.end() ? defaultCount : it->second;
-    }
-
-    static std::pair<int, int> key(QvTile t) { return {t.x, t.y}; }
-
-    std::map<std::pair<int, int>, int8_t> cost;
-    std::map<std::pair<int, int>, int8_t> groundCount;
-    std::map<std::pair<int, int>, int8_t> airCount;
-    int8_t defaultCount = 0;
-};
-
-class FakeMapSystem : public QvMapSystem {
-public:
-    explicit FakeMapSystem(FakeWalkableMap* walkable) : _walkable(walkable) {}
-    QvWalkableMap* getWalkableMap() override { return _walkable; }
-
-private:
-    FakeWalkableMap* _walkable;
-};
 
 const char* const kTables = R"([
   {"name": "building", "version": 1, "data": [
@@ -67,20 +34,22 @@ const char* const kTables = R"([
     {"btype": 40, "blevel": 1, "store_mana": 100},
     {"btype": 70, "blevel": 1, "size_t_x": 3, "size_t_y": 3},
     {"btype": 70, "blevel": 2, "size_t_x": 0, "size_t_y": 3},
-    {"btype": 80, "blevel": 1, "size_t_x": 3, "size_t_y": 3},
+    {"btype": 80, "blevel": 1, "size_t_x": 3, "size_t_y": 3, "size_b_x": 2, "size_b_y": 2},
     {"btype": 110, "blevel": 1, "size_t_x": 1, "size_t_y": 1},
     {"btype": 120, "blevel": 1, "dmg_grd": 25},
     {"btype": 130, "blevel": 1, "dmg_air": 80}]},
   {"name": "troop", "version": 1, "data": [
     {"ttype": 1, "tlevel": 1, "hp": 45, "space_housing": 1},
     {"ttype": 2, "tlevel": 1, "hp": 20, "space_housing": 5},
-    {"ttype": 3, "tlevel": 1, "hp": 300, "space_housing": 2}]}
+    {"ttype": 3, "tlevel": 1, "hp": 300, "space_housing": 2},
+    {"ttype": 6, "tlevel": 1, "hp": 50, "rng_min": 0.0, "rng_max": 10.9}]}
 ])";
 
 class QvUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(_table.loadFromJSONText(kTables));
+        ASSERT_TRUE(_map.init(&_table, 20, 15));  // 40 x 30 character tiles
         logic().setTable(&_table);
         logic().setMapSystem(&_map);
     }
@@ -106,9 +75,18 @@ protected:
         return c;
     }
 
+    // Paints a tile's cost (any cost counts as 127 units on both layers).
+    void cost(int x, int y, int8_t c) {
+        QvAsciiMap::paint(*_map.getWalkableMap(), QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)), c);
+    }
+    void units(int x, int y, bool air, int n) {
+        for (int i = 0; i < n; ++i) {
+            _map.getWalkableMap()->addCharacterAt(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)), air);
+        }
+    }
+
     QvTable _table;
-    FakeWalkableMap _walkable{40, 30};
-    FakeMapSystem _map{&_walkable};
+    QvMapSystem _map;
     std::vector<std::unique_ptr<QvIBuilding>> _buildings;
     std::vector<std::unique_ptr<QvCharacter>> _characters;
 };
@@ -309,7 +287,7 @@ TEST_F(QvUtilTest, FlyingAttackerGetsTheTileAtItsMaximumReach) {
     QvTile out;
     EXPECT_EQ(1, QvUtil::canAttack(QvPoint(30.5f, 10.5f), QvPoint(10.5f, 10.5f), 0, 4, 2, true, &out, nullptr));
     EXPECT_EQ(QvTile(17, 11), out);
-    _walkable.cost[{17, 11}] = 127;  // the ground does not matter to it
+    cost(17, 11, 127);  // the ground does not matter to it
     EXPECT_EQ(1, QvUtil::canAttack(QvPoint(10.5f, 0.5f), QvPoint(10.5f, 20.5f), 0, 4, 2, true, &out, nullptr));
     EXPECT_EQ(QvTile(11, 15), out);
     // A maximum range below the minimum leaves no reach to try.
@@ -319,8 +297,8 @@ TEST_F(QvUtilTest, FlyingAttackerGetsTheTileAtItsMaximumReach) {
 TEST_F(QvUtilTest, GroundAttackerStepsInUntilAFreeTile) {
     QvTile out;
     // Reach 6 gives (17, 11), reach 5 (16, 11), reach 4 (15, 11).
-    _walkable.cost[{17, 11}] = 127;
-    _walkable.cost[{16, 11}] = 20;
+    cost(17, 11, 127);
+    cost(16, 11, 20);
     EXPECT_EQ(1, QvUtil::canAttack(QvPoint(30.5f, 10.5f), QvPoint(10.5f, 10.5f), 2, 4, 2, false, &out, nullptr));
     EXPECT_EQ(QvTile(15, 11), out);
     // The minimum range stops the walk before (15, 11).
@@ -333,14 +311,126 @@ TEST_F(QvUtilTest, LargeTargetTileInsideTheBodyMovesOneTileOut) {
     target->setCharTilePosEnd(QvTile(23, 23));
     QvTile out;
     // Reach 4 on the line is (23, 19), inside the body: (24, 20) is tried next.
-    _walkable.cost[{23, 19}] = 127;
+    cost(23, 19, 127);
     EXPECT_EQ(1, QvUtil::canAttack(QvPoint(30.5f, 18.5f), QvPoint(18.5f, 18.5f), 1, 1, 3, false, &out, target));
     EXPECT_EQ(QvTile(24, 20), out);
-    _walkable.cost[{24, 20}] = 127;
+    cost(24, 20, 127);
     EXPECT_EQ(3, QvUtil::canAttack(QvPoint(30.5f, 18.5f), QvPoint(18.5f, 18.5f), 1, 1, 3, false, &out, target));
     // Without the building the step out is not tried.
-    _walkable.cost.erase({24, 20});
+    cost(24, 20, 0);
     EXPECT_EQ(3, QvUtil::canAttack(QvPoint(30.5f, 18.5f), QvPoint(18.5f, 18.5f), 1, 1, 3, false, &out, nullptr));
+}
+
+// --- target choice -----------------------------------------------------------
+
+namespace {
+
+struct stChoice {
+    bool found = false;
+    bool inRange = false;
+    int16_t bid = -1;
+    QvTile tile{-1, -1};
+    stPath path;
+};
+
+stChoice choose(const QvCharacter* c, const std::vector<const QvIBuilding*>& candidates) {
+    stChoice r;
+    r.path.cost = -1.0f;
+    r.found = QvUtil::searchTarget(c, candidates, r.inRange, r.bid, r.tile, &r.path);
+    return r;
+}
+
+}  // namespace
+
+class QvUtilSearchTest : public QvUtilTest {
+protected:
+    void SetUp() override {
+        QvUtilTest::SetUp();
+        // A troop of range 10 (truncated from 10.9): with a body of 2 it
+        // reaches 12 from a building's centre.
+        _archer = character(1, QvTile(20, 15), 6);
+        _archer->setAttacker(true);
+        _near = target(1, QvPoint(31.5f, 15.5f));  // in range, distance 11
+        _far = target(2, QvPoint(6.5f, 15.5f));    // out of range: attack from (18, 15)
+    }
+    QvIBuilding* target(int16_t bid, QvPoint centre) {
+        QvIBuilding* b = building(bid, 80);
+        b->setCharTileCenter(centre);
+        b->setCharTilePosBegin(QvTile(static_cast<int8_t>(centre.x - 1.5f), static_cast<int8_t>(centre.y - 1.5f)));
+        b->setCharTilePosEnd(QvTile(static_cast<int8_t>(centre.x + 0.5f), static_cast<int8_t>(centre.y + 0.5f)));
+        return b;
+    }
+
+    QvCharacter* _archer = nullptr;
+    QvIBuilding* _near = nullptr;
+    QvIBuilding* _far = nullptr;
+};
+
+TEST_F(QvUtilSearchTest, InRangeBeatsAnyWalk) {
+    const stChoice c = choose(_archer, {_far, _near});
+    ASSERT_TRUE(c.found);
+    EXPECT_TRUE(c.inRange);
+    EXPECT_EQ(1, c.bid);
+    EXPECT_EQ(QvTile(20, 15), c.tile);  // where it stands
+    EXPECT_TRUE(c.path.tiles.empty());
+    EXPECT_EQ(0.0f, c.path.cost);
+}
+
+TEST_F(QvUtilSearchTest, OutOfRangeGivesTheAttackTileAndTheRoute) {
+    const stChoice c = choose(_archer, {_far});
+    ASSERT_TRUE(c.found);
+    EXPECT_FALSE(c.inRange);
+    EXPECT_EQ(2, c.bid);
+    EXPECT_EQ(QvTile(18, 15), c.tile);
+    ASSERT_FALSE(c.path.tiles.empty());
+    EXPECT_EQ(QvTile(18, 15), c.path.tiles.back());
+    EXPECT_EQ(2.0f, c.path.cost);
+
+    // Without a path asked for, the same choice.
+    bool inRange = true;
+    int16_t bid = -1;
+    QvTile tile;
+    EXPECT_TRUE(QvUtil::searchTarget(_archer, {_far}, inRange, bid, tile, nullptr));
+    EXPECT_EQ(2, bid);
+    EXPECT_FALSE(inRange);
+}
+
+TEST_F(QvUtilSearchTest, EqualCostsKeepTheEarlierCandidate) {
+    QvIBuilding* twin = target(3, QvPoint(31.9f, 15.9f));  // also at distance 11
+    EXPECT_EQ(1, choose(_archer, {_near, twin}).bid);
+    EXPECT_EQ(3, choose(_archer, {twin, _near}).bid);
+}
+
+TEST_F(QvUtilSearchTest, UnreachableAttackTilesAreSkipped) {
+    // A blocked column between the archer and (18, 15), the free attack tile
+    // toward the far building, cuts every route there.
+    for (int y = 0; y < 30; ++y) cost(19, y, 127);
+    EXPECT_FALSE(choose(_archer, {_far}).found);
+    EXPECT_EQ(1, choose(_archer, {_far, _near}).bid);
+
+    // A flying troop ignores the ground.
+    _archer->setAirUnit(true);
+    const stChoice c = choose(_archer, {_far});
+    ASSERT_TRUE(c.found);
+    EXPECT_EQ(QvTile(18, 15), c.tile);
+}
+
+TEST_F(QvUtilSearchTest, DefendersCountWallsAtTheFlatCost) {
+    for (int y = 0; y < 30; ++y) cost(19, y, 3);
+    const stChoice attacking = choose(_archer, {_far});
+    _archer->setAttacker(false);
+    const stChoice defending = choose(_archer, {_far});
+    ASSERT_TRUE(attacking.found && defending.found);
+    EXPECT_EQ(2.0f + 3.0f, attacking.path.cost);
+    EXPECT_EQ(2.0f + 10.0f, defending.path.cost);
+}
+
+TEST_F(QvUtilSearchTest, NothingToChooseFrom) {
+    EXPECT_FALSE(choose(_archer, {}).found);
+    QvCharacter* rowless = character(2, QvTile(20, 15), 4);
+    EXPECT_FALSE(choose(rowless, {_near}).found);
+    logic().setMapSystem(nullptr);
+    EXPECT_FALSE(choose(_archer, {_near}).found);
 }
 
 // --- categories --------------------------------------------------------------
@@ -460,8 +550,8 @@ TEST_F(QvUtilTest, RandomSpotTakesAFreeTileOfTheDrawnColumn) {
     // column has one free tile, on the diagonal.
     QvIBuilding* camp = building(5, 70);
     camp->setQvTilePos(QvTile(10, 10));
-    _walkable.defaultCount = 127;
-    for (int x = 16; x <= 21; ++x) _walkable.groundCount[{x, x}] = 0;
+    for (int x = 16; x <= 21; ++x)
+        for (int y = 16; y <= 21; ++y) cost(x, y, x == y ? 0 : 127);
     for (int seed = 1; seed <= 30; ++seed) {
         logic().getRandom()->setSeed(seed);
         const QvTile spot = QvUtil::getRandomPos(camp, &_map, false);
@@ -473,19 +563,25 @@ TEST_F(QvUtilTest, RandomSpotTakesAFreeTileOfTheDrawnColumn) {
 TEST_F(QvUtilTest, RandomSpotInAFullCampAfterTheLimitGrows) {
     QvIBuilding* camp = building(5, 70);
     camp->setQvTilePos(QvTile(10, 10));
-    _walkable.defaultCount = 4;
-    _walkable.airCount[{17, 20}] = 0;  // the air layer is not asked
+    for (int x = 16; x <= 21; ++x)
+        for (int y = 16; y <= 21; ++y) units(x, y, false, 4);
     logic().getRandom()->setSeed(9);
     const QvTile spot = QvUtil::getRandomPos(camp, &_map, false);
     EXPECT_TRUE(spot.x >= 16 && spot.x <= 21 && spot.y >= 16 && spot.y <= 21);
+}
 
-    // The air layer: only (17, 20) is free there.
-    _walkable.airCount.clear();
-    for (int x = 16; x <= 21; ++x)
-        for (int y = 16; y <= 21; ++y) _walkable.airCount[{x, y}] = 127;
-    _walkable.airCount[{17, 20}] = 0;
-    _walkable.defaultCount = 0;
-    EXPECT_EQ(QvTile(17, 20), QvUtil::getRandomPos(camp, &_map, true));
+TEST_F(QvUtilTest, RandomSpotCountsTheChosenLayer) {
+    QvIBuilding* camp = building(5, 70);
+    camp->setQvTilePos(QvTile(10, 10));
+    // Row 20 is full on the ground and the only free row in the air.
+    for (int x = 16; x <= 21; ++x) {
+        for (int y = 16; y <= 21; ++y) units(x, y, y != 20, 127);
+    }
+    for (int seed = 1; seed <= 10; ++seed) {
+        logic().getRandom()->setSeed(seed);
+        EXPECT_NE(20, QvUtil::getRandomPos(camp, &_map, false).y) << "seed " << seed;
+        EXPECT_EQ(20, QvUtil::getRandomPos(camp, &_map, true).y) << "seed " << seed;
+    }
 }
 
 TEST_F(QvUtilTest, RandomSpotIsRepeatableAndLeavesTheProcessGeneratorAlone) {
