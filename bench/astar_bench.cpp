@@ -193,38 +193,54 @@ private:
             }
             return a.sizeX * a.sizeY > b.sizeX * b.sizeY;
         });
-        int area = 0;
-        for (const stKind& k : kinds) {
-            area += (k.sizeX + 1) * (k.sizeY + 1) * k.count;
-        }
-        const int blockWidth = std::min(kTiles - 8, static_cast<int>(std::ceil(std::sqrt(area * 1.1))));
-        const int x0 = (kTiles - blockWidth) / 2;
-        int x = x0;
-        int y = x0;
-        int shelf = 0;
-        int16_t bid = 1;
-        int maxX = x0;
-        for (const stKind& k : kinds) {
-            for (int i = 0; i < k.count; ++i) {
-                if (x + k.sizeX > x0 + blockWidth) {
-                    x = x0;
-                    y += shelf + 1;
-                    shelf = 0;
+        // The narrowest shelf width whose block is no deeper than wide.
+        struct stPlaced {
+            const stKind* kind;
+            int x, y;  // far corner, relative to the block
+        };
+        std::vector<stPlaced> placed;
+        int blockWidth = 0;
+        int blockDepth = 0;
+        for (int width = 8; width <= kTiles - 8; ++width) {
+            placed.clear();
+            int x = 0;
+            int y = 0;
+            int shelf = 0;
+            int widest = 0;
+            for (const stKind& k : kinds) {
+                for (int i = 0; i < k.count; ++i) {
+                    if (x + k.sizeX > width) {
+                        x = 0;
+                        y += shelf + 1;
+                        shelf = 0;
+                    }
+                    placed.push_back({&k, x + k.sizeX - 1, y + k.sizeY - 1});
+                    widest = std::max(widest, x + k.sizeX);
+                    x += k.sizeX + 1;
+                    shelf = std::max(shelf, k.sizeY);
                 }
-                if (y + k.sizeY > kTiles - 4) {
-                    break;
-                }
-                _add(bid++, k.type, k.level, x + k.sizeX - 1, y + k.sizeY - 1);
-                maxX = std::max(maxX, x + k.sizeX - 1);
-                x += k.sizeX + 1;
-                shelf = std::max(shelf, k.sizeY);
+            }
+            blockWidth = widest;
+            blockDepth = y + shelf;
+            if (blockDepth <= width) {
+                break;
             }
         }
-        const int maxY = y + shelf - 1;
+        if (blockDepth > kTiles - 8) {
+            return false;
+        }
+        const int x0 = (kTiles - blockWidth) / 2;
+        const int y0 = (kTiles - blockDepth) / 2;
+        int16_t bid = 1;
+        for (const stPlaced& p : placed) {
+            _add(bid++, p.kind->type, p.kind->level, x0 + p.x, y0 + p.y);
+        }
+        const int maxX = x0 + blockWidth - 1;
+        const int maxY = y0 + blockDepth - 1;
         // Rings one tile outside the block, then every second tile outward.
         for (int ring = 0; walls > 0; ++ring) {
             const int left = x0 - 1 - 2 * ring;
-            const int top = x0 - 1 - 2 * ring;
+            const int top = y0 - 1 - 2 * ring;
             const int right = maxX + 1 + 2 * ring;
             const int bottom = maxY + 1 + 2 * ring;
             if (left < 1 || top < 1 || right > kTiles - 2 || bottom > kTiles - 2) {
