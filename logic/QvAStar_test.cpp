@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "QvAsciiBase.h"
 #include "QvAsciiMap.h"
+#include "QvVelkLogic.h"
 
 namespace {
 
@@ -245,4 +247,50 @@ TEST(QvHeuristic, IsOctile) {
     EXPECT_FLOAT_EQ(0.0f, QvHeuristic::GetDistance(QvTile(3, 3), QvTile(3, 3)));
     EXPECT_FLOAT_EQ(2.0f + 1.414f, QvHeuristic::GetDistance(QvTile(0, 0), QvTile(3, 1)));
     EXPECT_FLOAT_EQ(3.0f * 1.414f, QvHeuristic::GetDistance(QvTile(5, 0), QvTile(2, 3)));
+}
+
+// Two wall lines across the whole base: the route crosses both; with the stop
+// it ends in front of the one nearer to the start and names that wall.
+TEST(QvAStar, StopsInFrontOfTheFirstWall) {
+    QvTestTables tables;
+    tables.global().path_cost_wall = 20;
+    tables.building(110, 1).hp = 300;
+    {
+        QvAsciiBase base({"..W..W..",
+                          "..W..W..",
+                          "..W..W.."},
+                         {{'W', 110, 1}}, tables);
+        const QvWalkableMap& map = *base.map().getWalkableMap();
+        QvAStar& astar = *base.map().getPathFinder();
+        const QvTile from(1, 2);
+        const QvTile to(14, 3);
+
+        stPath full;
+        ASSERT_TRUE(astar.findPath(from, to, 0.0f, 0, EWallCost::STORED, false, false, &full));
+        EXPECT_EQ(-1, full.wallBid);
+        size_t firstWall = 0;
+        while (firstWall < full.tiles.size() && map.getBID(full.tiles[firstWall]) < 0) {
+            ++firstWall;
+        }
+        ASSERT_LT(firstWall, full.tiles.size()) << base.drawWalkable(&full);
+        ASSERT_GT(firstWall, 0u);
+
+        stPath stopped;
+        EXPECT_TRUE(astar.findPath(from, to, 0.0f, 0, EWallCost::STORED, true, false, &stopped));
+        EXPECT_EQ(std::vector<QvTile>(full.tiles.begin(), full.tiles.begin() + firstWall), stopped.tiles)
+            << base.drawWalkable(&stopped);
+        EXPECT_EQ(map.getBID(full.tiles[firstWall]), stopped.wallBid);
+        EXPECT_EQ(stopped.tiles.back(), stopped.endTile);
+        EXPECT_LT(stopped.endTile.x, 4);
+        EXPECT_EQ("", qvCheckRoute(map, stopped, from, EWallCost::STORED, false));
+
+        // Walls that block give no route across; flat walls cost 10 a tile.
+        stPath blocked;
+        EXPECT_FALSE(astar.findPath(from, to, 0.0f, 0, EWallCost::BLOCKED, false, false, &blocked));
+        EXPECT_LT(blocked.endTile.x, 4);
+        stPath flat;
+        EXPECT_TRUE(astar.findPath(from, to, 0.0f, 0, EWallCost::FLAT, false, false, &flat));
+        EXPECT_EQ("", qvCheckRoute(map, flat, from, EWallCost::FLAT, false)) << base.drawWalkable(&flat);
+    }
+    QvVelkLogic::purgeInstance();
 }

@@ -10,6 +10,8 @@ public:
     void setPathFinder(QvAStar* pathFinder) { _pathFinder = pathFinder; }
     QvAStar* getPathFinder() const { return _pathFinder; }
     virtual void onCombatEnd() {}
+    // Forgets every cached search (a building was destroyed).
+    virtual void invalidateAll() {}
 
 private:
     QvAStar* _pathFinder = nullptr;

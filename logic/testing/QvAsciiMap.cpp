@@ -1,11 +1,16 @@
 #include "QvAsciiMap.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 
 QvAsciiMap::QvAsciiMap(const std::vector<std::string>& rows) : _rows(rows) {
     const int height = static_cast<int>(rows.size());
     const int width = height > 0 ? static_cast<int>(rows[0].size()) : 0;
+    for (const std::string& row : rows) {
+        EXPECT_EQ(static_cast<size_t>(width), row.size()) << "ragged picture row \"" << row << '"';
+    }
     _map = std::make_unique<QvWalkableMap>(static_cast<int8_t>(width), static_cast<int8_t>(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width && x < static_cast<int>(rows[y].size()); ++x) {
