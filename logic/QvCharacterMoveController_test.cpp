@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -288,5 +290,143 @@ TEST(QvCharacterMoveController, RefinedRouteEndsAtTheFirstTileInRangeAndKeepsOne
             EXPECT_FALSE(inRange(route[route.size() - 2]));
             EXPECT_LT(route.size(), planned.size());
         }
+    }
+}
+
+namespace {
+
+// Stands in for a unit's AI: on every tick it writes down the unit's
+// tick-level state, then acts as its script says for that tick.
+class ScriptAI : public QvICharacterController {
+public:
+    using Script = std::function<void(QvCharacter&, int)>;
+
+    ScriptAI(QvCharacter* character, std::vector<std::string>& log, Script script)
+        : QvICharacterController(character, false), _log(log), _script(std::move(script)) {}
+
+    void updateOnTick(float) override {
+        ++_tick;
+        _log.push_back(_snapshot());
+        _script(*_character, _tick);
+    }
+    int ticks() const { return _tick; }
+
+private:
+    std::string _snapshot() const {
+        const QvCharacter& c = *_character;
+        const QvCharacterPos pos = c.getCharacterPos();
+        uint32_t bits = 0;
+        std::memcpy(&bits, &pos.progress, sizeof bits);
+        std::ostringstream out;
+        out << "tick " << _tick << " unit " << c.getTID() << " state " << int(c.getState()) << " moving "
+            << c.getMoving() << " tile " << str(c.getTilePos()) << " step " << str(pos.from) << "->" << str(pos.to)
+            << " progress 0x" << std::hex << bits << std::dec << " route";
+        for (QvTile t : c.getMoveController()->getRoute().tiles) {
+            out << ' ' << str(t);
+        }
+        return out.str();
+    }
+
+    std::vector<std::string>& _log;
+    Script _script;
+    int _tick = 0;
+};
+
+constexpr int kScriptTicks = 150;
+constexpr int16_t kHallBid = 3;
+
+// Six units walking, re-routing, following, stopping, speeding up and
+// shortening a route on a base with a block, a wall line and a town hall,
+// driven with the given frame times. Returns every unit's state at every
+// tick up to kScriptTicks, in the order the ticks wrote them.
+std::vector<std::string> playScript(const std::vector<float>& frames) {
+    QvCharacterWorld world;
+    world.troop(1, 1, 1.7f).rng_max = 2.0f;
+    world.troop(3, 1, 0.9f);
+    world.troop(4, 1, 1.3f);
+    world.troop(6, 1, 2.3f).isflying = 1;
+    world.troop(7, 1, 13.7f);
+    world.buildingRow(10, 1, 3);
+    EXPECT_TRUE(world.load());
+    world.addBuilding(kHallBid, 10, 1, {16, 5});
+    for (int y = 10; y <= 25; ++y) {
+        for (int x = 14; x <= 18; ++x) {
+            world.paint({static_cast<int8_t>(x), static_cast<int8_t>(y)}, 127);
+        }
+    }
+    for (int y = 0; y <= 30; ++y) {
+        world.paint({25, static_cast<int8_t>(y)}, 40);
+    }
+
+    std::vector<std::string> log;
+    std::vector<ScriptAI*> scripts;
+    auto add = [&](int8_t ttype, QvTile at, int flags, ScriptAI::Script script) {
+        QvCharacter* c = walker(world, ttype, at, flags);
+        EXPECT_NE(nullptr, c);
+        auto* ai = new ScriptAI(c, log, std::move(script));
+        c->setController(QvICharacterController::CONTROLLER_AI, ai);
+        scripts.push_back(ai);
+        return c->getTID();
+    };
+    const int16_t runner = add(1, {2, 2}, kAttacker, [](QvCharacter& c, int k) {
+        if (k == 1) c.moveTo({36, 36}, false, nullptr, false);
+        if (k == 37) c.moveTo({2, 36}, false, nullptr, false);
+        if (k == 60) c.setState(ECharacterState::ATTACKING);
+        if (k == 70) {
+            c.setState(ECharacterState::MOVING);
+            c.moveTo({36, 2}, false, nullptr, false);
+        }
+    });
+    add(6, {2, 30}, kAttacker, [](QvCharacter& c, int k) {
+        if (k == 1) c.moveTo({37, 3}, false, nullptr, false);
+    });
+    add(3, {10, 38}, kDefender, [runner](QvCharacter& c, int k) {
+        if (k == 3) c.setFollowTarget(runner);
+    });
+    add(4, {5, 20}, kAttacker, [](QvCharacter& c, int k) {
+        if (k == 1) c.moveTo({35, 20}, false, nullptr, false);
+        if (k == 10) c.setModBuff(EBuffID::BERSERK, EBuffType::MOVE_SPEED, 25, 0.75f);
+    });
+    add(7, {1, 1}, kAttacker, [](QvCharacter& c, int k) {
+        if (k == 2) c.moveTo({38, 38}, false, nullptr, false);
+        if (k == 50) c.moveTo({1, 38}, false, nullptr, false);
+    });
+    add(1, {36, 20}, kAttacker, [](QvCharacter& c, int k) {
+        if (k == 2) {
+            c.moveTo({30, 9}, false, nullptr, false);
+            c.refinePath(kHallBid);
+        }
+    });
+
+    world.run(frames, 20 * kScriptTicks, [&] { return scripts[0]->ticks() < kScriptTicks; });
+    const size_t wanted = scripts.size() * kScriptTicks;
+    EXPECT_GE(log.size(), wanted);
+    log.resize(std::min(log.size(), wanted));
+    return log;
+}
+
+}  // namespace
+
+TEST(QvFrameSlicing, SameTicksWhateverTheFrameTimes) {
+    const std::vector<std::string> reference = playScript({0.1f});
+    ASSERT_EQ(6u * kScriptTicks, reference.size());
+    // The script moves every unit: far more distinct states than units.
+    EXPECT_GT(std::set<std::string>(reference.begin(), reference.end()).size(), 5u * kScriptTicks);
+
+    const struct {
+        const char* name;
+        std::vector<float> frames;
+    } runs[] = {
+        {"60 fps", {1.0f / 60.0f}},
+        {"30 fps", {1.0f / 30.0f}},
+        {"irregular", {0.013f, 0.047f, 0.1f, 0.0071f, 0.25f, 0.033f, 0.31f, 0.002f, 0.0666f, 0.12f}},
+    };
+    for (const auto& run : runs) {
+        const std::vector<std::string> log = playScript(run.frames);
+        ASSERT_EQ(reference.size(), log.size()) << run.name;
+        const auto diverged = std::mismatch(reference.begin(), reference.end(), log.begin());
+        EXPECT_TRUE(diverged.first == reference.end())
+            << run.name << " frames give\n  " << *diverged.second << "\nwhere 0.1 s frames give\n  "
+            << *diverged.first;
     }
 }
