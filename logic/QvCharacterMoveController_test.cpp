@@ -335,7 +335,7 @@ private:
 constexpr int kScriptTicks = 150;
 constexpr int16_t kHallBid = 3;
 
-// Six units walking, re-routing, following, stopping, speeding up and
+// Seven units walking, re-routing, following, stopping, speeding up and
 // shortening a route on a base with a block, a wall line and a town hall,
 // driven with the given frame times. Returns every unit's state at every
 // tick up to kScriptTicks, in the order the ticks wrote them.
@@ -346,6 +346,7 @@ std::vector<std::string> playScript(const std::vector<float>& frames) {
     world.troop(4, 1, 1.3f);
     world.troop(6, 1, 2.3f).isflying = 1;
     world.troop(7, 1, 13.7f);
+    world.troop(8, 1, 5.0f);
     world.buildingRow(10, 1, 3);
     EXPECT_TRUE(world.load());
     world.addBuilding(kHallBid, 10, 1, {16, 5});
@@ -391,6 +392,10 @@ std::vector<std::string> playScript(const std::vector<float>& frames) {
         if (k == 2) c.moveTo({38, 38}, false, nullptr, false);
         if (k == 50) c.moveTo({1, 38}, false, nullptr, false);
     });
+    // Half a tile per tick: steps end exactly on tick boundaries.
+    add(8, {2, 38}, kAttacker, [](QvCharacter& c, int k) {
+        if (k == 1) c.moveTo({38, 38}, false, nullptr, false);
+    });
     add(1, {36, 20}, kAttacker, [](QvCharacter& c, int k) {
         if (k == 2) {
             c.moveTo({30, 9}, false, nullptr, false);
@@ -409,9 +414,9 @@ std::vector<std::string> playScript(const std::vector<float>& frames) {
 
 TEST(QvFrameSlicing, SameTicksWhateverTheFrameTimes) {
     const std::vector<std::string> reference = playScript({0.1f});
-    ASSERT_EQ(6u * kScriptTicks, reference.size());
+    ASSERT_EQ(7u * kScriptTicks, reference.size());
     // The script moves every unit: far more distinct states than units.
-    EXPECT_GT(std::set<std::string>(reference.begin(), reference.end()).size(), 5u * kScriptTicks);
+    EXPECT_GT(std::set<std::string>(reference.begin(), reference.end()).size(), 6u * kScriptTicks);
 
     const struct {
         const char* name;
