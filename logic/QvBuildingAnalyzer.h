@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
+
+#include "QvLogicTypes.h"
+#include "QvPosition.h"
 
 class QvIBuilding;
 
@@ -11,4 +15,8 @@ public:
     virtual ~QvBuildingAnalyzer() = default;
 
     virtual void sortBuilding(const std::map<int16_t, QvIBuilding*>& /*buildings*/) {}
+    int findBuildings(QvTile, int, int, float, bool, int, EBuildingCategory::e, bool,
+                      std::vector<const QvIBuilding*>& out) const {
+        return static_cast<int>(out.size());
+    }
 };
