@@ -1,0 +1,194 @@
+#pragma once
+
+// The local player's state and the state of the base on show: profile and
+// currencies, session, the opponent of the current visit or battle,
+// match-making records, the troop selected for deployment, tutorial step,
+// language, screen density and the server-time estimate.
+//
+// One instance, owned by the service registry. Server answers are applied by
+// the loaders below, which post change notifications (no payload) after every
+// key of an answer is applied, each at most once, in a fixed order.
+// Main thread only.
+
+#include "QvEventType.h"
+#include "QvFindEnemyInfo.h"
+
+#include <rapidjson/fwd.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+struct stEventTable;
+
+class QvGameData final {
+public:
+    QvGameData();
+    ~QvGameData();
+
+    QvGameData(const QvGameData&) = delete;
+    QvGameData& operator=(const QvGameData&) = delete;
+
+    virtual double getEgoGold() const { return _egoGold; }
+    virtual double getEgoMana() const { return _egoMana; }
+    virtual int32_t getShieldEndTime() const { return _shieldEndTime; }
+    virtual int32_t getGem() const { return _gem; }
+    virtual std::string getNick() const { return _nick; }
+    virtual void setNick(const std::string& nick) { _nick = nick; }
+    virtual int32_t getExp() const { return _exp; }
+    virtual int32_t getEgoCrown() const { return _egoCrown; }
+    virtual float getEgoMaxGold() const { return _egoMaxGold; }
+    virtual float getEgoMaxMana() const { return _egoMaxMana; }
+    virtual int8_t getEgoWorkingWorkerNum() const { return _egoWorkingWorkerNum; }
+    virtual int8_t getEgoTotalWorkerNum() const { return _egoTotalWorkerNum; }
+    virtual int32_t getEgoUID() const { return _egoUID; }
+    virtual int32_t getEgoReviewFlag() const { return _egoReviewFlag; }
+    virtual int32_t getEgoLevelFlag() const { return _egoLevelFlag; }
+    virtual int32_t getCoolTime1() const { return _coolTime1; }
+    virtual int32_t getCoolTime2() const { return _coolTime2; }
+    virtual int32_t getCoolTime3() const { return _coolTime3; }
+    virtual bool getFirstPayment() const { return _firstPayment; }
+    virtual int32_t getMaxStoreTroopHousingSpace() const { return _maxStoreTroopHousingSpace; }
+    virtual int32_t getMaxStoreSpellCount() const { return _maxStoreSpellCount; }
+    virtual bool getWorldDataIsEgoData() const { return _worldDataIsEgoData; }
+    virtual double getMaxGold() const { return _maxGold; }
+    virtual double getMaxMana() const { return _maxMana; }
+    virtual int8_t getWorkingWorkerNum() const { return _workingWorkerNum; }
+    virtual int8_t getTotalWorkerNum() const { return _totalWorkerNum; }
+    virtual int32_t getFindMatchCost() const { return _findMatchCost; }
+    virtual int32_t getEgoTownHouseLevel() const { return _egoTownHouseLevel; }
+    virtual int16_t getPrevBuyBuilding() const { return _prevBuyBuilding; }
+    virtual int16_t getPrevPrevBuyBuilding() const { return _prevPrevBuyBuilding; }
+    virtual int32_t getTargetUserID() const { return _targetUserID; }
+    virtual std::string getTargetUserNickName() const { return _targetUserNickName; }
+    virtual int32_t getTargetUserExp() const { return _targetUserExp; }
+    virtual int32_t getTargetUserCrown() const { return _targetUserCrown; }
+    virtual int32_t getTargetClanMark() const { return _targetClanMark; }
+    virtual std::string getTargetClanName() const { return _targetClanName; }
+    virtual int32_t getSelectTroopMode() const { return _selectTroopMode; }
+    virtual int8_t getSelectTroopType() const { return _selectTroopType; }
+    virtual QvFindEnemyInfo* getFindEnemyInfo() { return &_findEnemyInfo; }
+    virtual void setFindEnemyInfo(const QvFindEnemyInfo& info) { _findEnemyInfo = info; }
+    virtual QvFindEnemyInfo* getLastFindEnemyInfo() { return &_lastFindEnemyInfo; }
+    virtual void setLastFindEnemyInfo(const QvFindEnemyInfo& info) { _lastFindEnemyInfo = info; }
+    virtual int32_t getTutorialStep() const { return _tutorialStep; }
+    virtual void setTutorialStep(int32_t step) { _tutorialStep = step; }
+    virtual std::string getLanguage() const { return _language; }
+    virtual void setLanguage(const std::string& language) { _language = language; }
+    virtual float getPixelDensity() const { return _pixelDensity; }
+    virtual void setPixelDensity(float density) { _pixelDensity = density; }
+
+    // Profile
+    // Applies the player's "user" object; anything but an object is ignored.
+    void updateUserInfoFromJSON(const rapidjson::Value& user);
+    // Applies the opponent's user object; posts nothing.
+    void updateTargetUserInfoFromJSON(const rapidjson::Value& user);
+    // Resets the per-login state before a reload; currencies, session and
+    // language stay.
+    void clearData();
+
+    // Server time
+    // Records the server's "current_unixtime" and the local clock at receipt.
+    void setServerTimeSec(uint32_t serverTime);
+    // The server clock now, in whole seconds; the local clock until a server
+    // time has been received.
+    uint32_t getCurrentTimeSec() const;
+    // The server clock now, with fractions of a second; the local clock until
+    // a server time has been received.
+    double getCurrentTimeMSec() const;
+
+    // Deployment selection
+    void setSelectedTroopModeNormalOnCombat(int8_t type);
+    void setSelectedTroopModeAlliedOnCombat();
+
+    // Match-making. Each mode setter writes the current record, then copies it
+    // whole into the last record.
+    void setFindEnemyMode(QvFindEnemyInfo::eFindEnemyMode mode);
+    void setFindEnemyMode_Revenge(int32_t combatID);
+    void setFindEnemyMode_QuillCombat(const std::string& platformID);
+    void setFindEnemyMode_SinglePlay(int32_t stageID);
+    void clearFindEnemyInfo();
+    void clearLastFindEnemyInfo();
+    // Puts an opponent in front of the history, which keeps at most 11 ids.
+    void insertCurTarget(int32_t userID);
+    void clearTargetHistory();
+
+    // Timed events, against getCurrentTimeSec()
+    // Listed: from show-begin until 60 s before the end, with a banner.
+    bool isEventShowTime(const stEventTable& event) const;
+    // Running: from 60 s after the start until 60 s before the end.
+    bool isActivatedEvent(const stEventTable& event) const;
+    // Holds for this build's billing channel.
+    bool isAcceptablePlatformEvent(const stEventTable& event) const;
+    int getEventShowNum() const;
+    int getEventActivatedNum() const;
+    // Sum of the bonus values of the running events of a kind.
+    float getEventValue(int kind) const;
+    // Loot bonus of the running loot events: gold, mana, or the larger.
+    float getEventRobValue(int subKind) const;
+    // The label of the running events of a kind; empty when none applies.
+    std::string getEventTagString(int kind, int subKind) const;
+
+    // Read and written directly by the login, request and match-making code.
+    std::string loginID;
+    std::string session;
+    int32_t worldBuildingVersion = -1;
+    int32_t userBuildingVersion = -1;
+    // Opponents found by match-making since the last return to the base, newest first.
+    std::list<int32_t> targetHistory;
+
+private:
+    struct stLootSums {
+        float gold = 0.0f;
+        float mana = 0.0f;
+    };
+    stLootSums _lootSums() const;
+    float _eventSum(int kind) const;
+    bool _hasActiveEventOfKinds(int firstKind, int lastKind, int otherKind) const;
+
+    double _egoGold = 0.0;  // always integral
+    double _egoMana = 0.0;  // always integral
+    int32_t _shieldEndTime = 0;
+    int32_t _gem = 0;
+    std::string _nick;
+    int32_t _exp = 0;
+    int32_t _egoCrown = 0;
+    float _egoMaxGold = 0.0f;
+    float _egoMaxMana = 0.0f;
+    int8_t _egoWorkingWorkerNum = 0;
+    int8_t _egoTotalWorkerNum = 0;
+    int32_t _egoUID = 0;
+    int32_t _egoReviewFlag = -1;
+    int32_t _egoLevelFlag = -1;
+    int32_t _coolTime1 = 0;
+    int32_t _coolTime2 = 0;
+    int32_t _coolTime3 = 0;
+    bool _firstPayment = false;
+    int32_t _maxStoreTroopHousingSpace = 0;
+    int32_t _maxStoreSpellCount = 0;
+    bool _worldDataIsEgoData = true;
+    double _maxGold = 0.0;
+    double _maxMana = 0.0;
+    int8_t _workingWorkerNum = 0;
+    int8_t _totalWorkerNum = 0;
+    int32_t _findMatchCost = 0;
+    int32_t _egoTownHouseLevel = 0;
+    int16_t _prevBuyBuilding = -1;
+    int16_t _prevPrevBuyBuilding = -1;
+    int32_t _targetUserID = 0;
+    std::string _targetUserNickName;
+    int32_t _targetUserExp = 0;
+    int32_t _targetUserCrown = 0;
+    int32_t _targetClanMark = 0;  // 0: no clan
+    std::string _targetClanName;
+    int32_t _selectTroopMode = 0;  // 0 the selected type, 1 the clan troops
+    int8_t _selectTroopType = 0;
+    QvFindEnemyInfo _findEnemyInfo;
+    QvFindEnemyInfo _lastFindEnemyInfo;
+    int32_t _tutorialStep = -1;  // -1: unknown
+    std::string _language = "EN";
+    uint32_t _serverTime = 0;        // last "current_unixtime"
+    int32_t _localTimeOfReceipt = 0;  // local clock, whole seconds
+    int64_t _preciseTimeOfReceipt = 0;  // local clock, microseconds
+    float _pixelDensity = 1.0f;
+};
