@@ -26,11 +26,11 @@ protected:
         }
         return positions;
     }
-    // A page of `length` rows with crowns falling by 10 from `topCrown`.
+    // A page of `length` rows, uids from 1000, crowns falling by 10 from `topCrown`.
     static std::string userPage(int begin, int count, int length, int topCrown) {
         std::string rows;
         for (int i = 0; i < length; ++i) {
-            rows += (i ? "," : "") + std::string("{\"uid\":") + std::to_string(1000 + begin + i) +
+            rows += (i ? "," : "") + std::string("{\"uid\":") + std::to_string(1000 + i) +
                     ",\"prev_rank\":0,\"exp\":1,\"crown\":" + std::to_string(topCrown - 10 * i) + "}";
         }
         return "{\"index\":{\"begin\":" + std::to_string(begin) + ",\"count\":" + std::to_string(count) +
@@ -101,7 +101,7 @@ TEST_F(QvGlobalRankingInfoTest, PageRowsAreBoundByTheirCountAndTheArray) {
         EXPECT_EQ(rows.begin()->first, c.firstPosition);
         EXPECT_EQ(rows.rbegin()->first, c.lastPosition);
         EXPECT_EQ(rows.size(), static_cast<size_t>(c.lastPosition - c.firstPosition + 1));
-        EXPECT_EQ(rows.rbegin()->second.uid, 1000 + c.lastPosition);
+        EXPECT_EQ(rows.rbegin()->second.uid, 1000 + c.lastPosition - c.firstPosition);
         EXPECT_EQ(rows.rbegin()->second.rank, c.lastPosition + 1);  // falling crowns: own places
     }
 }
