@@ -1,6 +1,8 @@
 #include "QvIBuilding.h"
 
 #include "QvIBuildingAI.h"
+#include "QvTable.h"
+#include "QvVelkLogic.h"
 
 QvIBuilding::QvIBuilding()
     : _bid(-1),
@@ -91,4 +93,24 @@ void QvIBuilding::importData(const QvIBuilding* other) {
     if (other) {
         other->exportData(this);
     }
+}
+
+const stBuildingTable* QvIBuilding::getBuildingTable() const {
+    const QvTable* table = QvVelkLogic::getInstance()->getTable();
+    return table ? table->getBuilding(getType(), static_cast<uint8_t>(getLevel())) : nullptr;
+}
+
+const stBuilding_ResTable* QvIBuilding::getBuildingResTable() const {
+    const QvTable* table = QvVelkLogic::getInstance()->getTable();
+    return table ? table->getBuildingRes(getType(), static_cast<uint8_t>(getLevel())) : nullptr;
+}
+
+int16_t QvIBuilding::getAirDamage() const {
+    const stBuildingTable* row = getBuildingTable();
+    return row ? row->dmg_air : int16_t{0};
+}
+
+int16_t QvIBuilding::getGroundDamage() const {
+    const stBuildingTable* row = getBuildingTable();
+    return row ? row->dmg_grd : int16_t{0};
 }

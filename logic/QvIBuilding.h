@@ -5,6 +5,8 @@
 #include "QvPosition.h"
 
 class QvIBuildingAI;
+struct stBuildingTable;
+struct stBuilding_ResTable;
 
 // A state code of a building; the building AIs use the ids of their states.
 struct EBuildingState {
@@ -81,6 +83,14 @@ public:
     virtual void setState(EBuildingState::e v) { _state = v; }
     virtual bool getPassThrough() const { return _passThrough; }
     virtual void setPassThrough(bool v) { _passThrough = v; }
+
+    // The rows of the building's type and level in the logic's tables; null
+    // when the logic has no tables or the row is missing.
+    const stBuildingTable* getBuildingTable() const;
+    const stBuilding_ResTable* getBuildingResTable() const;
+    // The row's "dmg_air" and "dmg_grd"; 0 without a row.
+    int16_t getAirDamage() const;
+    int16_t getGroundDamage() const;
 
     // Copies identity, tile, hit points, resources, robbable amounts, body
     // geometry, troop and wall-neighbour counts and boost end into other.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "QvIBuildingAI.h"
+#include "QvTable.h"
+#include "QvVelkLogic.h"
 
 namespace {
 
@@ -141,4 +143,29 @@ TEST(QvIBuilding, OwnsItsAI) {
         EXPECT_EQ(1, deletions);
     }
     EXPECT_EQ(2, deletions);  // the destructor deletes the last one, once
+}
+
+TEST(QvIBuilding, ReadsItsRowsFromTheLogicsTables) {
+    QvTable table;
+    ASSERT_TRUE(table.loadFromJSONText(R"([
+        {"name": "building", "version": 1, "data": [{"btype": 120, "blevel": 3, "dmg_air": 0, "dmg_grd": 25}]},
+        {"name": "building_res", "version": 1, "data": [{"btype": 120, "blevel": 3, "ccbi": "cannon"}]}])"));
+    QvIBuilding cannon;
+    cannon.setType(120);
+    cannon.setLevel(3);
+    EXPECT_EQ(nullptr, cannon.getBuildingTable());  // the logic has no tables yet
+    EXPECT_EQ(0, cannon.getGroundDamage());
+
+    QvVelkLogic::getInstance()->setTable(&table);
+    ASSERT_NE(nullptr, cannon.getBuildingTable());
+    EXPECT_EQ(25, cannon.getGroundDamage());
+    EXPECT_EQ(0, cannon.getAirDamage());
+    ASSERT_NE(nullptr, cannon.getBuildingResTable());
+    EXPECT_EQ("cannon", cannon.getBuildingResTable()->ccbi);
+
+    cannon.setLevel(4);
+    EXPECT_EQ(nullptr, cannon.getBuildingTable());
+    EXPECT_EQ(nullptr, cannon.getBuildingResTable());
+    EXPECT_EQ(0, cannon.getGroundDamage());
+    QvVelkLogic::purgeInstance();
 }

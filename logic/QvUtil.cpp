@@ -1,15 +1,30 @@
 #include "QvUtil.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
+#include "QvAStar.h"
+#include "QvBuildingAnalyzer.h"
 #include "QvCharacter.h"
+#include "QvCharacterManager.h"
 #include "QvIBuilding.h"
 #include "QvMapSystem.h"
+#include "QvTable.h"
+#include "QvVillageTroopAI.h"
 #include "QvWalkableMap.h"
 
 namespace {
+
+// Building types the utilities tell apart.
+constexpr int16_t kTownHall = 10;
+constexpr int16_t kTownHallAlt = 11;
+constexpr int16_t kGoldStorage = 30;
+constexpr int16_t kManaStorage = 50;
+constexpr int16_t kWall = 110;
+
+bool isTownHall(int16_t btype) { return btype == kTownHall || btype == kTownHallAlt; }
 
 // Step of each direction 2 to 9.
 constexpr int kStepX[10] = {0, 0, 0, 1, 1, 1, 0, -1, -1, -1};
@@ -36,6 +51,14 @@ QvTile truncated(QvPoint p) {
 
 float distanceToCentre(QvTile tile, const QvIBuilding* building) {
     return QvUtil::getDistance(tile, truncated(building->getCharTileCenter()));
+}
+
+constexpr int kLargestSearchRadius = 124;
+constexpr int kLargestWallSearchRadius = 43;
+
+const QvBuildingAnalyzer* analyzer() {
+    const QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    return map ? map->getBDAnalyzer() : nullptr;
 }
 
 }  // namespace
@@ -188,6 +211,122 @@ int QvUtil::canAttack(QvPoint from, QvPoint to, int8_t rngMin, int8_t rngMax, in
     return 3;
 }
 
+int8_t QvUtil::wholeTiles(float range) {
+    if (!(range > -2147483520.0f && range < 2147483520.0f)) {
+        return 0;
+    }
+    return static_cast<int8_t>(static_cast<int>(range));
+}
+
+int QvUtil::getTargetBuildings(const QvCharacter* character, EBuildingCategory::e category,
+                               std::vector<const QvIBuilding*>& out) {
+    const QvBuildingAnalyzer* bd = analyzer();
+    if (!character || !bd) {
+        return static_cast<int>(out.size());
+    }
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    const int radius = logic->getTroopSearchArea();
+    const float growth = logic->getTroopSearchAreaInc();
+    const QvTile tile = character->getTilePos();
+    int found = bd->findBuildings(tile, radius, kLargestSearchRadius, growth, false, 0, category,
+                                  category != EBuildingCategory::RESOURCE, out);
+    if (found == 0) {
+        if (category == EBuildingCategory::ALL_BUT_WALLS) {
+            return 0;
+        }
+        found = bd->findBuildings(tile, radius, kLargestSearchRadius, growth, false, 0,
+                                  EBuildingCategory::ALL_BUT_WALLS, true, out);
+    }
+    if (found > 0) {
+        sortBuildingsByDistance(out, tile);
+    }
+    return static_cast<int>(out.size());
+}
+
+int QvUtil::getTargetBuildings_BombBox(const QvCharacter* character, bool includeDestroyed, int minNeighbours,
+                                       std::vector<const QvIBuilding*>& out) {
+    const QvBuildingAnalyzer* bd = analyzer();
+    if (!character || !bd) {
+        return static_cast<int>(out.size());
+    }
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    const int radius = logic->getTroopSearchArea();
+    const float growth = logic->getTroopSearchAreaInc();
+    const QvTile tile = character->getTilePos();
+    int found = bd->findBuildings(tile, 2 * radius, kLargestWallSearchRadius, growth, includeDestroyed,
+                                  minNeighbours, EBuildingCategory::WALL, true, out);
+    if (found == 0 && !includeDestroyed) {
+        found = bd->findBuildings(tile, radius, kLargestSearchRadius, growth, false, 0,
+                                  EBuildingCategory::ALL_BUT_WALLS, true, out);
+    }
+    if (found > 0) {
+        sortBuildingsByDistance(out, tile);
+    }
+    return static_cast<int>(out.size());
+}
+
+bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const QvIBuilding*>& candidates,
+                          bool& inRange, int16_t& bid, QvTile& tile, stPath* path) {
+    QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    QvAStar* pathFinder = map ? map->getPathFinder() : nullptr;
+    if (!pathFinder || candidates.empty() || !character) {
+        return false;
+    }
+    const stTroopTable* troop = character->getTable();
+    if (!troop) {
+        return false;  // no range to judge by
+    }
+    const QvTile from = character->getTilePos();
+    const QvPoint fromPoint(static_cast<float>(from.x), static_cast<float>(from.y));
+    const int8_t rngMin = wholeTiles(troop->rng_min);
+    const int8_t rngMax = wholeTiles(troop->rng_max);
+    const bool air = character->getAirUnit();
+    const EWallCost::e wallCost = character->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;
+
+    const QvIBuilding* best = nullptr;
+    int bestCode = 3;
+    float bestCost = 0.0f;
+    QvTile bestTile;
+    stPath route;
+    for (const QvIBuilding* candidate : candidates) {
+        const stBuildingTable* row = candidate ? candidate->getBuildingTable() : nullptr;
+        if (!row) {
+            continue;
+        }
+        QvTile attackTile = from;
+        const int code = canAttack(fromPoint, candidate->getCharTileCenter(), rngMin, rngMax, row->size_b_x, air,
+                                   &attackTile, candidate);
+        float cost;
+        route.clear();
+        if (code == 0) {
+            cost = distanceToCentre(from, candidate);
+        } else if (code == 1) {
+            if (!pathFinder->findPath(from, attackTile, 0.0f, 0, wallCost, false, air, &route)) {
+                continue;
+            }
+            cost = route.cost + 100.0f;
+        } else {
+            continue;
+        }
+        if (!best || cost < bestCost) {
+            best = candidate;
+            bestCode = code;
+            bestCost = cost;
+            bestTile = attackTile;
+            if (path) {
+                *path = route;
+            }
+        }
+    }
+    if (!best) {
+        return false;
+    }
+    inRange = bestCode == 0;
+    bid = best->getBID();
+    tile = bestTile;
+    return true;
+}
+
 // The comparators below are complete orders (ties fall to the unique id), so
 // the result does not depend on the sort algorithm; the housing-space order
 // has ties and relies on the stable sort keeping them in input order.
@@ -229,4 +368,245 @@ void QvUtil::sortCharactersByDistance(std::vector<const QvCharacter*>& character
 
 void QvUtil::sortCharactersByDistance(std::vector<QvCharacter*>& characters, QvTile tile) {
     _sortCharactersByDistance(characters, tile);
+}
+
+bool QvUtil::isBuildingCategory(const QvIBuilding* building, EBuildingCategory::e category) {
+    if (!building) {
+        return false;
+    }
+    const int c = category;
+    if (building->getType() == kWall) {
+        return c >= EBuildingCategory::WALL;
+    }
+    switch (c) {
+        case EBuildingCategory::ALL_BUT_WALLS:
+            return true;
+        case EBuildingCategory::RESOURCE: {
+            const stBuildingTable* row = building->getBuildingTable();
+            return row && (row->store_gold > 0 || row->store_mana > 0);
+        }
+        case EBuildingCategory::DEFENCE: {
+            const stBuildingTable* row = building->getBuildingTable();
+            return row && (row->dmg_air != 0 || row->dmg_grd != 0);
+        }
+        case EBuildingCategory::WALL:
+            return false;
+        case EBuildingCategory::TOWN_HALL_AND_WALL:
+            return isTownHall(building->getType());
+        default:
+            return c >= EBuildingCategory::ALL;
+    }
+}
+
+template <typename V>
+void QvUtil::_sortCharactersByDistanceAndHP(V& characters, QvTile tile) {
+    std::stable_sort(characters.begin(), characters.end(), [tile](const QvCharacter* a, const QvCharacter* b) {
+        const bool fullA = a->isFullHP();
+        const bool fullB = b->isFullHP();
+        if (fullA != fullB) {
+            return !fullA;
+        }
+        const float da = getDistance(tile, a->getTilePos());
+        const float db = getDistance(tile, b->getTilePos());
+        if (da != db) {
+            return da < db;
+        }
+        return a->getTID() > b->getTID();
+    });
+}
+
+void QvUtil::sortCharactersByDistanceAndHP(std::vector<const QvCharacter*>& characters, QvTile tile) {
+    _sortCharactersByDistanceAndHP(characters, tile);
+}
+
+void QvUtil::sortCharactersByDistanceAndHP(std::vector<QvCharacter*>& characters, QvTile tile) {
+    _sortCharactersByDistanceAndHP(characters, tile);
+}
+
+template <typename V>
+void QvUtil::_sortCharactersByHousingSpace(V& characters) {
+    // A character without a troop row counts as taking no space.
+    const auto space = [](const QvCharacter* c) {
+        const stTroopTable* row = c->getTable();
+        return row ? static_cast<int>(row->space_housing) : 0;
+    };
+    std::stable_sort(characters.begin(), characters.end(),
+                     [&space](const QvCharacter* a, const QvCharacter* b) { return space(a) > space(b); });
+}
+
+void QvUtil::sortCharactersByHousingSpace(std::vector<const QvCharacter*>& characters) {
+    _sortCharactersByHousingSpace(characters);
+}
+
+void QvUtil::sortCharactersByHousingSpace(std::vector<QvCharacter*>& characters) {
+    _sortCharactersByHousingSpace(characters);
+}
+
+QvTile QvUtil::getRandomPos(const QvIBuilding* building, QvMapSystem* map, bool air) {
+    if (!building) {
+        return QvTile();
+    }
+    const QvTile tile = building->getQvTilePos();
+    const stBuildingTable* row = building->getBuildingTable();
+    if (!row || row->size_t_x <= 0 || row->size_t_y <= 0) {
+        // No footprint to pick from: the centre of the building tile.
+        return buildingTile2CharTile(tile.x, tile.y);
+    }
+    const int width = 2 * row->size_t_x;
+    const int height = 2 * row->size_t_y;
+    const int x0 = 2 * (tile.x + 1) - width;
+    const int y0 = 2 * (tile.y + 1) - height;
+    const QvWalkableMap* walkable = map ? map->getWalkableMap() : nullptr;
+    QvRandom* random = QvVelkLogic::getInstance()->getRandom();
+
+    // A tile holds at most 127 units, so the limit ends the loop.
+    std::vector<QvTile> candidates;
+    int limit = 1;
+    int draws = 0;
+    while (candidates.empty()) {
+        const int x = x0 + random->getRandomNumber() % width;
+        for (int y = y0; y < y0 + height; ++y) {
+            const QvTile t(static_cast<int8_t>(x), static_cast<int8_t>(y));
+            const int count = walkable ? walkable->getCharacterCountAt(t, air) : 0;
+            if (count < limit) {
+                candidates.push_back(t);
+            }
+        }
+        ++draws;
+        if (candidates.empty() && draws >= width) {
+            ++limit;
+        }
+    }
+    shuffle(candidates);
+    return candidates.front();
+}
+
+namespace {
+
+int ceilDiv(int value, int n) { return value / n + ((value % n) > 0 ? 1 : 0); }
+
+// Resource amounts arrive as floats; anything outside int (or NaN) is cut to it.
+int toWholeAmount(float amount) {
+    if (!(amount > static_cast<float>(INT_MIN))) {
+        return amount != amount ? 0 : INT_MIN;
+    }
+    if (amount >= static_cast<float>(INT_MAX)) {
+        return INT_MAX;
+    }
+    return static_cast<int>(amount);
+}
+
+// Gives every building of the list its share in order, each at most its
+// capacity; what a full building cannot take is shared among the rest. The
+// sum given never exceeds the total.
+void spread(const std::vector<QvIBuilding*>& list, float amount, bool gold, bool robbable) {
+    int n = static_cast<int>(list.size());
+    if (n == 0) {
+        return;
+    }
+    const int total = toWholeAmount(amount);
+    int rest = total;
+    int share = ceilDiv(total, n);
+    for (QvIBuilding* building : list) {
+        const stBuildingTable* row = building->getBuildingTable();
+        if (!row) {
+            continue;
+        }
+        const int cap = std::max(0, static_cast<int>(gold ? row->store_gold : row->store_mana));
+        int given;
+        if (cap < share) {
+            given = std::min(cap, rest);
+            rest -= given;
+            --n;
+            if (n > 0) {
+                share = std::min(ceilDiv(rest, n), rest);
+            }
+        } else {
+            given = std::min(share, rest);
+            rest -= given;
+            --n;
+        }
+        const float value = static_cast<float>(given);
+        if (robbable) {
+            if (gold) {
+                building->setRobbableGold(value);
+            } else {
+                building->setRobbableMana(value);
+            }
+        } else if ((gold ? building->getGoldAmount() : building->getManaAmount()) != value) {
+            if (gold) {
+                building->setGoldAmount(value);
+            } else {
+                building->setManaAmount(value);
+            }
+            building->onChangeResourceAmount();
+        }
+    }
+}
+
+}  // namespace
+
+QvCharacter* QvUtil::genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel) {
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    QvCharacterManager* characters = logic->getCharacterManager();
+    if (!characters) {
+        return nullptr;
+    }
+    QvMapSystem* map = logic->getMapSystem();
+    QvTile pos(0, 0);
+    if (const QvIBuilding* townHall = map ? map->getTownHouse() : nullptr) {
+        pos = townHall->getCharTileDoorPos();
+    }
+    const QvTable* table = logic->getTable();
+    const stTroopTable* troop = table ? table->getTroop(ttype, static_cast<uint8_t>(tlevel)) : nullptr;
+    QvIBuilding* camp = (troop && map) ? map->getRandomAvailTroopCamp(troop->space_housing) : nullptr;
+    if (camp) {
+        pos = getRandomPos(camp, map, troop->isflying == 1);
+    }
+    QvCharacter* character =
+        characters->addCharacter(ttype, tlevel, pos.x, pos.y, QvCharacterManager::DEPLOY_VILLAGE);
+    if (!character) {
+        return nullptr;  // the camp keeps its room
+    }
+    if (camp) {
+        camp->setTroopCount(static_cast<int8_t>(camp->getTroopCount() + troop->space_housing));
+    }
+    if (auto* ai = dynamic_cast<QvVillageTroopAI*>(character->getAIController())) {
+        ai->setHomeBid(camp ? camp->getBID() : int16_t{-1});
+    }
+    return character;
+}
+
+void QvUtil::updateResourceStorageAmount(const std::vector<QvIBuilding*>& buildings, float gold, float mana,
+                                         bool robbable) {
+    std::vector<QvIBuilding*> goldStorages;
+    std::vector<QvIBuilding*> manaStorages;
+    QvIBuilding* townHall = nullptr;
+    for (QvIBuilding* building : buildings) {
+        if (!building) {
+            continue;
+        }
+        const int16_t type = building->getType();
+        if (type == kGoldStorage) {
+            goldStorages.push_back(building);
+        } else if (type == kManaStorage) {
+            manaStorages.push_back(building);
+        } else if (isTownHall(type)) {
+            townHall = building;
+        }
+    }
+    const auto byLevelAndBid = [](const QvIBuilding* a, const QvIBuilding* b) {
+        if (a->getLevel() != b->getLevel()) {
+            return a->getLevel() < b->getLevel();
+        }
+        return a->getBID() < b->getBID();
+    };
+    std::stable_sort(goldStorages.begin(), goldStorages.end(), byLevelAndBid);
+    std::stable_sort(manaStorages.begin(), manaStorages.end(), byLevelAndBid);
+    if (townHall) {
+        goldStorages.insert(goldStorages.begin(), townHall);
+        manaStorages.insert(manaStorages.begin(), townHall);
+    }
+    spread(goldStorages, gold, true, robbable);
+    spread(manaStorages, mana, false, robbable);
 }

@@ -12,6 +12,8 @@
 
 class QvCharacter;
 class QvIBuilding;
+class QvMapSystem;
+struct stPath;
 
 // Tile geometry and target choice for the whole combat logic. A building tile
 // covers 2 x 2 character tiles. Everything is deterministic: floats are
@@ -50,6 +52,36 @@ public:
     static int canAttack(QvPoint from, QvPoint to, int8_t rngMin, int8_t rngMax, int8_t size, bool air, QvTile* out,
                          const QvIBuilding* building);
 
+    // Whether the building belongs to a troop's target category: walls only to
+    // 3, 4, 5 and above; every other building to 0, 5 and above, and to 1
+    // (stores gold or mana), 2 (deals damage) or 4 (town hall) by its row.
+    static bool isBuildingCategory(const QvIBuilding* building, EBuildingCategory::e category);
+
+    // A table range cut to whole tiles, then to 8 bits (0 for a value no int
+    // holds).
+    static int8_t wholeTiles(float range);
+
+    // The standing buildings of the category round the character's tile,
+    // with a radius growing from the global search area, nearest first. A
+    // category with nothing in reach falls back to every building but walls
+    // (town halls included). Appends to out; returns its size.
+    static int getTargetBuildings(const QvCharacter* character, EBuildingCategory::e category,
+                                  std::vector<const QvIBuilding*>& out);
+    // Walls with at least minNeighbours wall neighbours within twice the
+    // search area; without destroyed walls and with none found, any building
+    // but walls. Nearest first; appends to out and returns its size.
+    static int getTargetBuildings_BombBox(const QvCharacter* character, bool includeDestroyed, int minNeighbours,
+                                          std::vector<const QvIBuilding*>& out);
+
+    // Picks the candidate the character reaches most cheaply: one in range
+    // costs its distance, one that needs a walk its path cost plus 100; the
+    // earlier candidate wins a tie. Out: whether it is in range already, its
+    // bid, the tile to attack from and, when path is given, the route there
+    // (empty for a building in range). False without a path finder or when no
+    // candidate can be reached.
+    static bool searchTarget(const QvCharacter* character, const std::vector<const QvIBuilding*>& candidates,
+                             bool& inRange, int16_t& bid, QvTile& tile, stPath* path);
+
     // Ascending distance from the tile to the building's centre cut to whole
     // tiles; equal distances put the larger bid first.
     static void sortBuildingsByDistance(std::vector<const QvIBuilding*>& buildings, QvTile tile);
@@ -58,6 +90,29 @@ public:
     // distances put the smaller tid first.
     static void sortCharactersByDistance(std::vector<const QvCharacter*>& characters, QvTile tile);
     static void sortCharactersByDistance(std::vector<QvCharacter*>& characters, QvTile tile);
+
+    // Characters below full hit points first; then ascending distance, equal
+    // distances putting the larger tid first.
+    static void sortCharactersByDistanceAndHP(std::vector<const QvCharacter*>& characters, QvTile tile);
+    static void sortCharactersByDistanceAndHP(std::vector<QvCharacter*>& characters, QvTile tile);
+    // Descending troop-table "space_housing"; equal values keep their order.
+    static void sortCharactersByHousingSpace(std::vector<const QvCharacter*>& characters);
+    static void sortCharactersByHousingSpace(std::vector<QvCharacter*>& characters);
+
+    // A character tile inside the building's footprint with the fewest units
+    // on the chosen layer of the map system's walkable map, picked at random.
+    static QvTile getRandomPos(const QvIBuilding* building, QvMapSystem* map, bool air);
+
+    // A home-village troop placed in a random troop camp with room for it
+    // (the camp's count grows by its housing space), else at the town hall's
+    // door. Null without a character manager or when it cannot be created.
+    static QvCharacter* genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel);
+
+    // Spreads gold and mana over the town hall and the storages of the list:
+    // the town hall first, then the storages by ascending level and bid, each
+    // up to its capacity. Writes the robbable amounts or the stored ones.
+    static void updateResourceStorageAmount(const std::vector<QvIBuilding*>& buildings, float gold, float mana,
+                                            bool robbable);
 
     // The logic's shuffle: element i swaps with element (draw mod (i + 1)) for
     // i = 1 .. n - 1, the draws continuing the generator's 48-bit sequence.
@@ -69,6 +124,10 @@ private:
     static void _sortBuildingsByDistance(V& buildings, QvTile tile);
     template <typename V>
     static void _sortCharactersByDistance(V& characters, QvTile tile);
+    template <typename V>
+    static void _sortCharactersByDistanceAndHP(V& characters, QvTile tile);
+    template <typename V>
+    static void _sortCharactersByHousingSpace(V& characters);
 };
 
 template <>

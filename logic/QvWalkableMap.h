@@ -1,34 +1,79 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "QvPosition.h"
+
+class QvIBuilding;
 
 // How walls count when a tile's cost is read.
 struct EWallCost {
     enum e : int8_t {
-        STORED = 0,   // the stored cost
-        FLAT = 1,     // walls at a flat 10
-        BLOCKED = 2,  // walls impassable
+        STORED = 0,   // the stored cost: what hit points and neighbours make it
+        FLAT = 1,     // every wall tile 10
+        BLOCKED = 2,  // every tile with a cost impassable
     };
 };
 
-// The character grid: path cost, building and unit counts per tile.
-// Skeleton: the size and the reads the geometry utilities use.
+// The character grid (twice as fine as the building grid) on which units move
+// and are counted: a path cost, the standing building's bid and the number of
+// ground and flying units per tile. Rebuilt by the map system whenever the
+// base changes; single buildings are updated as their hit points change.
+// Every operation leaves tiles outside the grid untouched.
 class QvWalkableMap {
 public:
-    QvWalkableMap(int8_t width, int8_t height) : _width(width), _height(height) {}
+    static constexpr int8_t kBlocked = 127;
+    static constexpr int8_t kFlatWallCost = 10;
+    static constexpr int8_t kMaxCount = 127;
+
+    QvWalkableMap(int8_t width, int8_t height);
     virtual ~QvWalkableMap() = default;
+    QvWalkableMap(const QvWalkableMap&) = delete;
+    QvWalkableMap& operator=(const QvWalkableMap&) = delete;
+
+    void clear();
 
     int8_t getWidth() const { return _width; }
     int8_t getHeight() const { return _height; }
+    bool isInside(QvTile t) const { return t.x >= 0 && t.y >= 0 && t.x < _width && t.y < _height; }
 
+    // -1 for none and outside the grid.
+    int16_t getBID(QvTile t) const;
     // 127 outside the grid.
-    virtual int8_t getCost(QvTile /*tile*/, EWallCost::e /*kind*/) const { return 0; }
-    // Units on the tile's ground or air layer; 127 on a tile that has a cost.
-    virtual int8_t getCharacterCountAt(QvTile /*tile*/, bool /*air*/) const { return 0; }
+    virtual int8_t getCost(QvTile t, EWallCost::e wallCost) const;
+
+    void addCharacterAt(QvTile t, bool air);
+    void removeCharacterAt(QvTile t, bool air);
+    // 127 on a tile with a cost, 0 outside the grid.
+    virtual int8_t getCharacterCountAt(QvTile t, bool air) const;
+
+    // The registered building on the tile when it has this type, else null.
+    QvIBuilding* isKindOf(QvTile t, int type) const;
+
+    void addBuilding(QvIBuilding* building);
+    void removeBuilding(QvIBuilding* building);
+    void updateBuilding(QvIBuilding* building);
+    // Rebuilds costs and bids from the buildings (walked in bid order); the
+    // unit counts stay.
+    void setBuildings(const std::map<int16_t, QvIBuilding*>& buildings);
 
 private:
+    friend class QvAsciiMap;  // test support: paints tiles directly
+
+    int _index(QvTile t) const { return t.x + t.y * _width; }
+    void _setCost(int x, int y, int8_t cost);
+    void _setBID(int x, int y, int16_t bid);
+    void _setBID(QvIBuilding* building);
+    void _setCost(QvIBuilding* building);
+    int8_t _getBuildingCost(QvIBuilding* building) const;
+    void _checkWall(QvIBuilding* building) const;
+
+    std::vector<int8_t> _cost;        // 0 free, 127 building, a wall's cost in between
+    std::vector<int16_t> _bid;        // -1 none
+    std::vector<int8_t> _groundCount;
+    std::vector<int8_t> _airCount;
     int8_t _width;
     int8_t _height;
 };
