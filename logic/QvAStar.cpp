@@ -34,7 +34,6 @@ QvAStar::QvAStar(const QvWalkableMap* map)
     : _map(map), _width(map ? map->getWidth() : 0), _height(map ? map->getHeight() : 0) {
     const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
     _open.reserve(cells);
-    _closed.reserve(cells);
     _index.resize(cells);
     // Every tile holds at most one open or closed node; add the goal node and
     // the candidate that is compared with an open node.
@@ -49,7 +48,7 @@ float QvAStar::_getCost(int direction, const QvAStarNode* parent, int8_t tileCos
 
 void QvAStar::_reset() {
     _open.clear();
-    _closed.clear();
+    _closedTop = nullptr;
     _freshNext = 0;
     _freeHead = 0;
     _freeCount = 0;
@@ -143,6 +142,15 @@ QvAStarNode* QvAStar::_heapPop(std::vector<QvAStarNode*>& heap) {
     return top;
 }
 
+// Pushing on a heap that is never popped moves a node to the top only when
+// its f is strictly below the top's, so the first closed node of least f stays
+// on top: kept here without the heap.
+void QvAStar::_close(QvAStarNode* node) {
+    if (!_closedTop || _closedTop->f > node->f) {
+        _closedTop = node;
+    }
+}
+
 // Takes the node out by moving every later entry one place toward the front.
 // The heap order is left as it falls: routes depend on this exact rule.
 void QvAStar::_removeFromOpen(QvAStarNode* node) {
@@ -190,7 +198,7 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
             goal = current;  // only when the search starts on the goal
             continue;
         }
-        _heapPush(_closed, current);
+        _close(current);
         currentEntry.node = current;
         currentEntry.state = kClosed;
 
@@ -262,8 +270,8 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         if (!last && !_open.empty()) {
             last = _open.front();
         }
-        if (!last && !_closed.empty()) {
-            last = _closed.front();
+        if (!last) {
+            last = _closedTop;
         }
         if (last) {
             _buildPath(last, stopAtWall, path);

@@ -76,6 +76,7 @@ private:
 
     static void _heapPush(std::vector<QvAStarNode*>& heap, QvAStarNode* node);
     static QvAStarNode* _heapPop(std::vector<QvAStarNode*>& heap);
+    void _close(QvAStarNode* node);
     void _removeFromOpen(QvAStarNode* node);
     void _buildPath(const QvAStarNode* last, bool stopAtWall, stPath* path) const;
 
@@ -85,7 +86,9 @@ private:
     float _heuristicWeight = kDefaultHeuristicWeight;
 
     std::vector<QvAStarNode*> _open;    // binary heap on f, smallest on top
-    std::vector<QvAStarNode*> _closed;  // heap in the same way; only its top is read
+    // The closed list is a heap under the same rule that only ever grows and
+    // whose top alone is read: its top is the first closed node of least f.
+    QvAStarNode* _closedTop = nullptr;
     std::vector<stIndexEntry> _index;   // one per character tile, x + y * width
     uint32_t _stamp = 0;
 

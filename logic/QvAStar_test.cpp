@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "QvAsciiBase.h"
 #include "QvAsciiMap.h"
 #include "QvVelkLogic.h"
@@ -293,4 +297,101 @@ TEST(QvAStar, StopsInFrontOfTheFirstWall) {
         EXPECT_EQ("", qvCheckRoute(map, flat, from, EWallCost::FLAT, false)) << base.drawWalkable(&flat);
     }
     QvVelkLogic::purgeInstance();
+}
+
+// A longer route with many ties in f; the heap's tie rule decides each of
+// them, so any change to it shows here.
+TEST(QvAStar, PinnedRouteWithTies) {
+    QvAsciiMap m({"S...............",
+                  ".....#..........",
+                  "..3..#...2222...",
+                  "..3..#......2...",
+                  "..3.....##..2...",
+                  "..3333..##..2...",
+                  "............2..G",
+                  "................"});
+    for (const EWallCost::e kind : {EWallCost::STORED, EWallCost::FLAT}) {
+        const stSearch s = search(m, kind);
+        ASSERT_TRUE(s.found);
+        EXPECT_NEAR(18.312f, s.path.cost, 1e-3f);
+        EXPECT_EQ("S...............\n"
+                  ".**..#..........\n"
+                  "..3*.#...2222...\n"
+                  "..3.*#......2...\n"
+                  "..3..*..##..2...\n"
+                  "..3333*.##..2...\n"
+                  ".......*****2**G\n"
+                  "............*...\n",
+                  m.draw(s.path))
+            << "kind " << kind;
+    }
+}
+
+namespace {
+
+// Whether a ground unit can walk from one tile to another at all.
+bool reachable(const QvWalkableMap& map, QvTile from, QvTile to, EWallCost::e kind) {
+    if (from == to) {
+        return true;
+    }
+    const int w = map.getWidth();
+    const int h = map.getHeight();
+    std::vector<char> seen(static_cast<size_t>(w * h), 0);
+    std::vector<QvTile> todo{from};
+    seen[from.x + from.y * w] = 1;
+    while (!todo.empty()) {
+        const QvTile t = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QvTile n(static_cast<int8_t>(t.x + dx), static_cast<int8_t>(t.y + dy));
+                if (!map.isInside(n) || seen[n.x + n.y * w] || map.getCost(n, kind) == QvWalkableMap::kBlocked) {
+                    continue;
+                }
+                if (n == to) {
+                    return true;
+                }
+                seen[n.x + n.y * w] = 1;
+                todo.push_back(n);
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Seeded random maps: without limits a route is found exactly when the goal
+// can be reached, and every route (found or partial) is a valid walk whose
+// cost is what its steps add up to.
+TEST(QvAStar, RandomMapsAgainstReachability) {
+    std::mt19937 rng(20261226u);
+    for (int round = 0; round < 60; ++round) {
+        const int w = 4 + static_cast<int>(rng() % 30);
+        const int h = 4 + static_cast<int>(rng() % 20);
+        std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+        for (std::string& row : rows) {
+            for (char& c : row) {
+                const unsigned r = rng() % 100;
+                c = r < 22 ? '#' : r < 32 ? static_cast<char>('1' + rng() % 9) : '.';
+            }
+        }
+        QvAsciiMap m(rows);
+        QvAStar astar(&m.map());
+        for (int query = 0; query < 5; ++query) {
+            const QvTile from(static_cast<int8_t>(rng() % w), static_cast<int8_t>(rng() % h));
+            const QvTile to(static_cast<int8_t>(rng() % w), static_cast<int8_t>(rng() % h));
+            for (const EWallCost::e kind : {EWallCost::STORED, EWallCost::FLAT, EWallCost::BLOCKED}) {
+                stPath path;
+                const bool found = astar.findPath(from, to, 0.0f, 0, kind, false, false, &path);
+                const std::string where = "round " + std::to_string(round) + " query " + std::to_string(query) +
+                                          " kind " + std::to_string(kind) + "\n" + m.draw(path);
+                EXPECT_EQ(reachable(m.map(), from, to, kind), found) << where;
+                EXPECT_EQ("", qvCheckRoute(m.map(), path, from, kind, false)) << where;
+                if (found) {
+                    EXPECT_EQ(to, path.endTile) << where;
+                }
+            }
+        }
+    }
 }

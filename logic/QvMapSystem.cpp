@@ -476,86 +476,8 @@ void QvMapSystem::updateRobbableResource(float& gold, float& mana, int attackerT
         totalGold = std::min(totalGold, kLootCap);
         totalMana = std::min(totalMana, kLootCap);
     }
-    _spreadRobbable(gathered, totalGold, totalMana);
+    QvUtil::updateResourceStorageAmount(gathered, totalGold, totalMana, true);
     gold += totalGold;
     mana += totalMana;
 }
 
-namespace {
-int ceilDiv(int total, int n) {
-    const int q = total / n;
-    return (total % n != 0 && total > 0) ? q + 1 : q;
-}
-
-// Hands out total in equal shares over the buildings in order; a building
-// whose capacity is below the share takes its capacity and the share of the
-// rest is recomputed over those left.
-template <typename CapOf, typename Give>
-void spreadOver(const std::vector<QvIBuilding*>& list, float amount, CapOf capOf, Give give) {
-    int n = static_cast<int>(list.size());
-    if (n == 0) {
-        return;
-    }
-    int rest = truncToInt(amount);
-    int share = ceilDiv(rest, n);
-    for (QvIBuilding* building : list) {
-        const stBuildingTable* row =
-            QvVelkLogic::getInstance()->getTable()
-                ? QvVelkLogic::getInstance()->getTable()->getBuilding(building->getType(),
-                                                                      static_cast<uint8_t>(building->getLevel()))
-                : nullptr;
-        if (!row) {
-            continue;
-        }
-        const int cap = capOf(*row);
-        if (cap < share) {
-            give(building, static_cast<float>(cap));
-            rest -= cap;
-            --n;
-            if (n > 0) {
-                share = std::min(ceilDiv(rest, n), rest);
-            }
-        } else {
-            const int given = std::min(share, rest);
-            give(building, static_cast<float>(given));
-            rest -= given;
-            --n;
-        }
-    }
-}
-}  // namespace
-
-// Storages in ascending level (then bid), the town hall first in both lists.
-void QvMapSystem::_spreadRobbable(const std::vector<QvIBuilding*>& buildings, float gold, float mana) {
-    std::vector<QvIBuilding*> goldStorages;
-    std::vector<QvIBuilding*> manaStorages;
-    QvIBuilding* townHall = nullptr;
-    for (QvIBuilding* building : buildings) {
-        const int type = building->getType();
-        if (type == kGoldStorage) {
-            goldStorages.push_back(building);
-        } else if (type == kManaStorage) {
-            manaStorages.push_back(building);
-        } else if (type == kTownHall || type == kTownHallAlt) {
-            townHall = building;
-        }
-    }
-    const auto byLevelThenBid = [](const QvIBuilding* a, const QvIBuilding* b) {
-        if (a->getLevel() != b->getLevel()) {
-            return a->getLevel() < b->getLevel();
-        }
-        return a->getBID() < b->getBID();
-    };
-    std::stable_sort(goldStorages.begin(), goldStorages.end(), byLevelThenBid);
-    std::stable_sort(manaStorages.begin(), manaStorages.end(), byLevelThenBid);
-    if (townHall) {
-        goldStorages.insert(goldStorages.begin(), townHall);
-        manaStorages.insert(manaStorages.begin(), townHall);
-    }
-    spreadOver(
-        goldStorages, gold, [](const stBuildingTable& row) { return row.store_gold; },
-        [](QvIBuilding* b, float v) { b->setRobbableGold(v); });
-    spreadOver(
-        manaStorages, mana, [](const stBuildingTable& row) { return row.store_mana; },
-        [](QvIBuilding* b, float v) { b->setRobbableMana(v); });
-}

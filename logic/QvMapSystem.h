@@ -69,7 +69,8 @@ public:
     int getTerritoryType(int x, int y) const;
     bool isTroopPlacable(QvTile buildingTile) const;
     bool isSpellPlacable(QvTile buildingTile) const;
-    virtual QvWalkableMap* getWalkableMap() const { return _walkableMap; }
+    virtual QvWalkableMap* getWalkableMap() { return _walkableMap; }
+    const QvWalkableMap* getWalkableMap() const { return _walkableMap; }
     virtual QvAStar* getPathFinder() const { return _pathFinder; }
     QvBuildingAnalyzer* getBDAnalyzer() const { return _analyzer; }
     // A random building that is not a wall; null when there is none.
@@ -99,7 +100,6 @@ private:
     void _postProcess(QvIBuilding* building);
     // The stored row of the building's type and level, or null.
     const stBuildingTable* _row(const QvIBuilding* building) const;
-    static void _spreadRobbable(const std::vector<QvIBuilding*>& buildings, float gold, float mana);
     void _burnTerritory();
     bool _isInsideGrid(int x, int y) const { return x >= 0 && y >= 0 && x < _tileSizeX && y < _tileSizeY; }
     bool _isTerritory(int x, int y) const { return _territory[x + y * _tileSizeX] != 0; }

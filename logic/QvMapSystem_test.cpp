@@ -545,6 +545,20 @@ TEST_F(QvMapSystemTest, RandomTroopCampWithRoom) {
         std::swap(order[i], order[static_cast<size_t>(draws[i - 1]) % (i + 1)]);
     }
     EXPECT_EQ(base.building(order[0]), map.getRandomAvailTroopCamp(2));
+
+    // A camp without a row has no known room: never chosen, never read.
+    for (char letter : {'a', 'b', 'c', 'd'}) {
+        base.building(letter)->setTroopCount(20);
+    }
+    QvTestBuilding unknown;
+    unknown.setBID(70);
+    unknown.setType(kTroopCamp);
+    unknown.setLevel(9);
+    map.addBuilding(&unknown);
+    EXPECT_EQ(nullptr, map.getRandomAvailTroopCamp(1));
+    // Every camp without room: the last one looked at, row or not.
+    EXPECT_EQ(&unknown, map.getCloseBuilding(tile(100, 1), 1, kTroopCamp, true));
+    map.removeBuilding(70);
 }
 
 TEST_F(QvMapSystemTest, CloseTroopCamp) {

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <iterator>
+#include <vector>
 
 // ---- one table ------------------------------------------------------------
 
@@ -20,7 +21,9 @@ bool QvTableData<Row>::addData(const rapidjson::Value& row) {
     Row parsed;
     Key key{};
     parsed.loadFromJSON(row, key);
-    _rows.emplace(std::move(key), std::move(parsed));  // an existing key keeps its row
+    // Rows mostly come in key order, so the end is the usual place; a key
+    // already present keeps its row either way.
+    _rows.emplace_hint(_rows.end(), std::move(key), std::move(parsed));
     return true;
 }
 
@@ -131,8 +134,12 @@ bool QvTable::loadFromJSONText(const char* text, size_t length) {
     if (!text) {
         return false;
     }
+    // Parsed in place in a copy (strings are not copied twice), and
+    // iteratively, so that a deeply nested document cannot exhaust the stack.
+    std::vector<char> buffer(text, text + length);
+    buffer.push_back('\0');
     rapidjson::Document document;
-    document.Parse(text, length);
+    document.ParseInsitu<rapidjson::kParseIterativeFlag>(buffer.data());
     if (document.HasParseError()) {
         return false;
     }

@@ -32,7 +32,9 @@ public:
     // Removes every row; the version becomes -1.
     virtual void clear() = 0;
     // Loads one document element. False, with nothing changed, unless it is
-    // an object with an integer "version" and, when present, an array "data".
+    // an object with an integer "version" and, when present, an array "data";
+    // false too at the first row that is not an object (the rows before it
+    // and the version stay).
     virtual bool loadFromJSON(const rapidjson::Value& element) = 0;
 
     const std::string& getName() const { return _name; }

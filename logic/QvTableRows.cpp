@@ -15,7 +15,10 @@ namespace {
 // The whole-number value of a JSON number, before it is cut to a field's
 // width; 0 for anything else. Fractions are cut toward zero; a number out of
 // the 64-bit range gives 0.
-int64_t jsonInteger(const rapidjson::Value& v) {
+inline int64_t jsonInteger(const rapidjson::Value& v) {
+    if (v.IsInt()) {
+        return v.GetInt();
+    }
     if (v.IsInt64()) {
         return v.GetInt64();
     }
@@ -70,8 +73,28 @@ void setField(Row& row, const stRowField<Row>& field, const rapidjson::Value& v)
     }
 }
 
-bool sameKey(const char* key, size_t keyLength, const rapidjson::Value& name) {
-    return name.GetStringLength() == keyLength && std::memcmp(name.GetString(), key, keyLength) == 0;
+// Keys are short: compared in place, eight bytes at a time, without a call.
+inline bool sameKey(const char* key, size_t keyLength, const rapidjson::Value& name) {
+    if (name.GetStringLength() != keyLength) {
+        return false;
+    }
+    const char* text = name.GetString();
+    size_t i = 0;
+    for (; i + 8 <= keyLength; i += 8) {
+        uint64_t a;
+        uint64_t b;
+        std::memcpy(&a, key + i, 8);
+        std::memcpy(&b, text + i, 8);
+        if (a != b) {
+            return false;
+        }
+    }
+    for (; i < keyLength; ++i) {
+        if (key[i] != text[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Field indices of a row type sorted by key, for keys that do not come in

@@ -64,6 +64,7 @@ struct QvRowFieldList {
     }
 };
 
+// "achievement": one level of an achievement; key (aid, alevel).
 struct stAchievementTable {
     using Key = std::pair<int8_t, int8_t>;
     int8_t aid = 0;
@@ -83,6 +84,9 @@ struct stAchievementTable {
     static QvRowFieldList<stAchievementTable> fields();
 };
 
+// "building": game values of a building type at one level; key (btype, blevel).
+// Sizes in building tiles; ranges and radii in character tiles (half a
+// building tile); tick counts in logic ticks of 0.1 s; times in seconds.
 struct stBuildingTable {
     using Key = std::pair<int16_t, int8_t>;
     int16_t btype = 0;
@@ -159,6 +163,9 @@ struct stBuildingTable {
     static QvRowFieldList<stBuildingTable> fields();
 };
 
+// "building_res": texts, layouts, effects and the twelve sounds (kinds 0..11
+// in member order, snd_select to snd_steal) of a building type at one level;
+// key (btype, blevel).
 struct stBuilding_ResTable {
     using Key = std::pair<int16_t, int8_t>;
     int16_t btype = 0;
@@ -196,6 +203,7 @@ struct stBuilding_ResTable {
     static QvRowFieldList<stBuilding_ResTable> fields();
 };
 
+// "exp": the experience total at which a player level begins; key level.
 struct stExpTable {
     using Key = int16_t;
     int16_t level = 0;
@@ -208,6 +216,8 @@ struct stExpTable {
     static QvRowFieldList<stExpTable> fields();
 };
 
+// "global": the game's tuning constants; key type, and every reader uses
+// type 0. A key missing from the document leaves its constant 0 or empty.
 struct stGlobalTable {
     using Key = int8_t;
     int8_t type = 0;
@@ -354,6 +364,7 @@ struct stGlobalTable {
     static QvRowFieldList<stGlobalTable> fields();
 };
 
+// "shop": one shop item; key gid.
 struct stShopTable {
     using Key = int16_t;
     int16_t gid = 0;
@@ -375,6 +386,8 @@ struct stShopTable {
     static QvRowFieldList<stShopTable> fields();
 };
 
+// "spell_res": texts, layouts and sounds of a spell type at one level;
+// key (ttype, tlevel).
 struct stSpell_ResTable {
     using Key = std::pair<int8_t, int8_t>;
     int8_t ttype = 0;
@@ -401,6 +414,7 @@ struct stSpell_ResTable {
     static QvRowFieldList<stSpell_ResTable> fields();
 };
 
+// "spell": game values of a spell type at one level; key (ttype, tlevel).
 struct stSpellTable {
     using Key = std::pair<int8_t, int8_t>;
     int8_t ttype = 0;
@@ -436,6 +450,8 @@ struct stSpellTable {
     static QvRowFieldList<stSpellTable> fields();
 };
 
+// "string": one text in five languages; key sid. A backslash followed by
+// "n" in the Korean and English texts becomes a line feed when loaded.
 struct stStringTable {
     using Key = std::string;
     std::string sid;
@@ -451,6 +467,8 @@ struct stStringTable {
     static QvRowFieldList<stStringTable> fields();
 };
 
+// "townhouse": how many buildings of a type a town-hall level allows; key
+// (blevel = town-hall level, btype).
 struct stTownHouseTable {
     using Key = std::pair<int8_t, int16_t>;
     int8_t blevel = 0;
@@ -463,6 +481,8 @@ struct stTownHouseTable {
     static QvRowFieldList<stTownHouseTable> fields();
 };
 
+// "troop_res": texts, layouts, icons and sounds of a troop type at one
+// level; key (ttype, tlevel).
 struct stTroop_ResTable {
     using Key = std::pair<int8_t, int8_t>;
     int8_t ttype = 0;
@@ -494,6 +514,9 @@ struct stTroop_ResTable {
     static QvRowFieldList<stTroop_ResTable> fields();
 };
 
+// "troop": game values of a troop type at one level (workers, villagers
+// and clan troops included); key (ttype, tlevel). Ranges in character tiles,
+// move_dist in character tiles per second, tick counts in logic ticks.
 struct stTroopTable {
     using Key = std::pair<int8_t, int8_t>;
     int8_t ttype = 0;
@@ -550,6 +573,7 @@ struct stTroopTable {
     static QvRowFieldList<stTroopTable> fields();
 };
 
+// "guildsymbol": one clan emblem; key id.
 struct stGuildSymbolTable {
     using Key = int8_t;
     int8_t id = 0;
@@ -562,6 +586,7 @@ struct stGuildSymbolTable {
     static QvRowFieldList<stGuildSymbolTable> fields();
 };
 
+// "proj_res": one projectile of buildings and troops; key pid.
 struct stProj_ResTable {
     using Key = int16_t;
     int16_t pid = 0;
@@ -576,6 +601,7 @@ struct stProj_ResTable {
     static QvRowFieldList<stProj_ResTable> fields();
 };
 
+// "singleplay": one campaign stage; key singleplay_id.
 struct stSinglePlayTable {
     using Key = int8_t;
     int8_t singleplay_id = 0;
@@ -597,6 +623,8 @@ struct stSinglePlayTable {
     static QvRowFieldList<stSinglePlayTable> fields();
 };
 
+// "event": one timed event or sale; key event_id. Members ending in an
+// underscore are Unix times in seconds.
 struct stEventTable {
     using Key = int16_t;
     int16_t event_id = 0;

@@ -254,9 +254,13 @@ TEST_F(SampleTableTest, TheGlobalRowHasEveryKey) {
     rapidjson::Document document;
     document.Parse(_text->c_str(), _text->size());
     const rapidjson::Value* row = nullptr;
+    ASSERT_TRUE(document.IsArray());
     for (const rapidjson::Value& element : document.GetArray()) {
-        if (element["name"] == "global") {
-            row = &element["data"][0];
+        auto name = element.FindMember("name");
+        auto data = element.FindMember("data");
+        if (name != element.MemberEnd() && name->value == "global" && data != element.MemberEnd() &&
+            data->value.IsArray() && !data->value.Empty()) {
+            row = &data->value[0];
         }
     }
     ASSERT_NE(row, nullptr);

@@ -226,6 +226,22 @@ TEST(QvTableTest, ARefusedDocumentLeavesThePreviousTables) {
     EXPECT_EQ(table.getBuilding(10, 1), before);
 }
 
+TEST(QvTableTest, DeepNestingNeitherCrashesNorLoadsAnything) {
+    QvTable table;
+    ASSERT_TRUE(load(table, kSmallDocument));
+    const std::string open(200000, '[');
+    const std::string close(200000, ']');
+    EXPECT_FALSE(load(table, open));
+    EXPECT_EQ(table.getBuilding(10, 1)->hp, 1500);
+
+    ASSERT_TRUE(load(table, R"([{"name": "building", "version": 1, "data": [{"btype": 1, "blevel": 1, "hp": )" +
+                                open + close + "}]}]"));
+    ASSERT_NE(table.getBuilding(1, 1), nullptr);
+    EXPECT_EQ(table.getBuilding(1, 1)->hp, 0);
+    EXPECT_TRUE(load(table, open + close));
+    EXPECT_EQ(table.getBuilding(1, 1), nullptr);
+}
+
 // Broken elements: their table stays empty or keeps what loaded before the
 // fault; the other tables load and the document counts as loaded.
 TEST(QvTableTest, BrokenElementsLeaveOnlyTheirTableShort) {

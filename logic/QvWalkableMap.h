@@ -29,6 +29,7 @@ public:
     static constexpr int8_t kMaxCount = 127;
 
     QvWalkableMap(int8_t width, int8_t height);
+    virtual ~QvWalkableMap() = default;
     QvWalkableMap(const QvWalkableMap&) = delete;
     QvWalkableMap& operator=(const QvWalkableMap&) = delete;
 
@@ -41,12 +42,12 @@ public:
     // -1 for none and outside the grid.
     int16_t getBID(QvTile t) const;
     // 127 outside the grid.
-    int8_t getCost(QvTile t, EWallCost::e wallCost) const;
+    virtual int8_t getCost(QvTile t, EWallCost::e wallCost) const;
 
     void addCharacterAt(QvTile t, bool air);
     void removeCharacterAt(QvTile t, bool air);
     // 127 on a tile with a cost, 0 outside the grid.
-    int8_t getCharacterCountAt(QvTile t, bool air) const;
+    virtual int8_t getCharacterCountAt(QvTile t, bool air) const;
 
     // The registered building on the tile when it has this type, else null.
     QvIBuilding* isKindOf(QvTile t, int type) const;
