@@ -12,7 +12,6 @@
 #include "QvTable.h"
 #include "QvTableRows.h"
 #include "QvUtil.h"
-#include "QvVelkLogic.h"
 
 #include <rapidjson/document.h>
 
@@ -44,10 +43,10 @@ bool isDecoration(int16_t type) {
     return type >= kDecorationFirst && type <= kDecorationLast;
 }
 
-// The logic's map of the base on show, when the logic has one.
+// The map system of the registry, which the logic plays on; reading it
+// never creates a registry.
 QvMapSystem* mapSystem() {
-    QvVelkLogic* logic = QvVelkLogic::peekInstance();
-    return logic ? logic->getMapSystem() : nullptr;
+    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->mapSystem : nullptr;
 }
 
 const stBuildingTable* rowOf(const QvBuilding& building) {

@@ -389,8 +389,11 @@ TEST_F(QvShownBaseTest, BuyingBuildingIsClearedWithThePerLoginState) {
 }
 
 TEST_F(QvShownBaseTest, ThePlayerStateTakesItsBuildingsOffTheMapWhenItGoes) {
-    ASSERT_EQ(loadBase(sampleBase()), 0);
-    ASSERT_FALSE(mapSystem().getBuildings().empty());
-    QvSharedInstanceManager::purgeSharedInstance();
+    {
+        QvGameData other;
+        std::string array = "[" + buildingJSON(1, 10, 1, 20, 20) + "," + buildingJSON(2, 60, 1, 2, 2) + "]";
+        ASSERT_EQ(other.updateAllBuildingFromJSON(parseJSON(array), false), 0);
+        ASSERT_EQ(mapSystem().getBuildings().size(), 2u);
+    }
     EXPECT_TRUE(mapSystem().getBuildings().empty());
 }
