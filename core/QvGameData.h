@@ -10,6 +10,7 @@
 // key of an answer is applied, each at most once, in a fixed order.
 // Main thread only.
 
+#include "QvBuilding.h"
 #include "QvEventType.h"
 #include "QvFindEnemyInfo.h"
 
@@ -17,7 +18,9 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
+#include <vector>
 
 struct stEventTable;
 
@@ -137,7 +140,87 @@ public:
     // Opponents found by match-making since the last return to the base, newest first.
     std::list<int32_t> targetHistory;
 
+    // ---- Shown base -------------------------------------------------------
+    // The buildings of the base on show, by id, and what is derived from
+    // them. Every walk goes in ascending id order; "the first building of a
+    // type" is the one with the smallest id. Each building is also registered
+    // with the logic's map system, which only refers to it.
+    using BuildingMap = std::map<int16_t, QvBuilding*>;  // owned
+
+    // The building the player is buying and placing; the shop and the
+    // building views preview it.
+    QvBuilding buyingBuilding;
+
+    QvBuilding* findBuilding(int16_t bid);
+    const QvBuilding* findBuildingConst(int16_t bid) const;
+    BuildingMap& getBuildingMap() { return _buildingMap; }
+    const BuildingMap& getBuildingMapConst() const { return _buildingMap; }
+    // The largest id + 1; 0 on an empty base.
+    int16_t getNextBID() const;
+
+    // Replaces the whole shown base by an array of building objects. An
+    // element that is not a complete building object, or whose id an earlier
+    // element already took, is refused. Returns how many were refused; -1,
+    // with the base left as it was, when the value is not an array. Posts no
+    // building notification; the derived values follow (and with isEgo the
+    // player's own figures, which may post "onChange_MaxResource" and
+    // "onChange_Worker").
+    int updateAllBuildingFromJSON(const rapidjson::Value& buildings, bool isEgo);
+    // Applies one building object to the building of its id and posts what
+    // changed. False, with nothing changed, when there is no such building
+    // or the object is not complete.
+    bool updateBuildingFromJSON(const rapidjson::Value& building);
+    // Inserts a copy of a building under its id, or copies its data into the
+    // building of that id; posts what changed. False for an id below 0.
+    bool updateBuilding(const QvBuilding& building);
+    // Posts "onRemove_Building" when the id was on show.
+    void removeBuilding(int16_t bid);
+    void clearAllBuilding();
+    // Posts, in this order and each when its value differs: upgrade start,
+    // collection time, level, boost end, then "onChange_Building" for any
+    // change the views show; a moved building is re-placed on the map.
+    void onCheckBuildingChanged(const QvBuilding& oldBuilding, const QvBuilding& newBuilding);
+
+    // Derived values
+    void updateMaxResourceAmount();
+    void updateWorkerNum();
+    void updateMaxStoreTroopHousingSpace();
+    void updateMaxStoreSpellCount();
+    void updateFindMatchCost();
+    void updateEgoTownHouseLevel();
+    void setEgoInfoFromCurWorld();
+    // First town hall of either kind: its level (0 when none) and id (-1).
+    int getTownHouseLevel() const;
+    int16_t getTownHouseBID() const;
+    int8_t getMaxTroopTentLevel() const;
+    int8_t getMaxBuildingLevel(int16_t btype) const;
+    int16_t getResearchBuildingID() const;
+    int16_t getSpellLabBuildingID() const;
+    QvBuilding* findClanCamp();
+    QvBuilding* findQuillCamp();
+    // The decorative types 18111..18149 are counted together.
+    int getBuildingNum(int16_t btype) const;
+    int32_t getMaxGoldDepotResource() const;
+    int32_t getMaxManaDepotResource() const;
+    // The production factor of a building while its boost lasts, else 1.
+    float getBuildingBoostMod(int16_t bid) const;
+    // The stock of every mine and collector not under upgrade, from its
+    // production since its collection time; never below 0.
+    void updateMineResourceStorageAmount();
+    // Spreads amounts over the storages by the logic's shared rule.
+    void updateResourceStorageAmount(float gold, float mana, bool robbable);
+    // Turns on the working flag of every listed building on show.
+    void updateWorkingStateFromJSON(const rapidjson::Value& bids);
+
 private:
+    // ---- Shown base -------------------------------------------------------
+    // Unregisters and deletes every building, leaving the map empty.
+    void _deleteAllBuildings();
+    const QvBuilding* _firstOfType(int16_t btype, int16_t otherType) const;
+
+    BuildingMap _buildingMap;
+
+    // -----------------------------------------------------------------------
     struct stLootSums {
         float gold = 0.0f;
         float mana = 0.0f;
