@@ -252,8 +252,10 @@ bool QvTroopTrainQueue::tryTrainFrontTroop() {
         troopRow(_client.front().type) == nullptr) {
         return false;
     }
+    // An upgraded barracks does not train: its timer is paused too.
+    const QvBuilding* barracks = gameData()->findBuildingConst(_bid);
     int32_t left = 0;
-    if (!getFirstTroopLeftTime(left) || left > 0) {
+    if (barracks == nullptr || barracks->getUpgradeStart() != 0 || !getFirstTroopLeftTime(left) || left > 0) {
         return false;
     }
     const uint32_t now = gameData()->getCurrentTimeSec();
