@@ -12,7 +12,6 @@
 #include "QvTable.h"
 #include "QvTableRows.h"
 #include "QvUtil.h"
-#include "QvVelkLogic.h"
 
 #include <rapidjson/document.h>
 
@@ -44,10 +43,10 @@ bool isDecoration(int16_t type) {
     return type >= kDecorationFirst && type <= kDecorationLast;
 }
 
-// The logic's map of the base on show, when the logic has one.
+// The map system of the registry, which the logic plays on; reading it
+// never creates a registry.
 QvMapSystem* mapSystem() {
-    QvVelkLogic* logic = QvVelkLogic::peekInstance();
-    return logic ? logic->getMapSystem() : nullptr;
+    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->mapSystem : nullptr;
 }
 
 const stBuildingTable* rowOf(const QvBuilding& building) {
@@ -201,6 +200,8 @@ void QvGameData::removeBuilding(int16_t bid) {
         _buildingMap.erase(it);
         if (QvMapSystem* map = mapSystem()) {
             map->removeBuilding(bid);
+            // Its tiles are free again for placing, dropping and walking.
+            map->updateMapInfo();
         }
         building->release();
         qvPostBuildingNotification<MSG_onRemove_Building>("onRemove_Building", bid);
@@ -508,9 +509,13 @@ void QvGameData::updateMineResourceStorageAmount() {
 }
 
 void QvGameData::updateResourceStorageAmount(float gold, float mana, bool robbable) {
+    // Held for the walk: an observer of a changed stock may remove buildings.
+    std::vector<eng::RefPtr<QvBuilding>> held;
     std::vector<QvIBuilding*> buildings;
+    held.reserve(_buildingMap.size());
     buildings.reserve(_buildingMap.size());
     for (const auto& entry : _buildingMap) {
+        held.emplace_back(entry.second);
         buildings.push_back(entry.second);
     }
     QvUtil::updateResourceStorageAmount(buildings, gold, mana, robbable);

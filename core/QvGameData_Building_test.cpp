@@ -285,10 +285,12 @@ TEST_F(QvShownBaseTest, BuildingsAreAddedUpdatedAndRemoved) {
     EXPECT_FALSE(gameData()->updateBuilding(unnamed));
 
     recorder.posted.clear();
+    EXPECT_NE(mapSystem().getTerritoryType(4, 4), 0);
     gameData()->removeBuilding(2);
     gameData()->removeBuilding(2);
     EXPECT_EQ(gameData()->findBuilding(2), nullptr);
     EXPECT_EQ(mapSystem().getBuilding(2), nullptr);
+    EXPECT_EQ(mapSystem().getTerritoryType(4, 4), 0);
     EXPECT_EQ(gameData()->getTotalWorkerNum(), 0);
     EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onRemove_Building:2", "onChange_Worker"}));
 }
@@ -358,6 +360,14 @@ TEST_F(QvShownBaseTest, ResourcesAreSpreadOverTheStorages) {
     EXPECT_EQ(data->findBuildingConst(6)->getGoldAmount(), 400.0f);
     EXPECT_EQ(data->findBuildingConst(1)->getManaAmount() + data->findBuildingConst(8)->getManaAmount(), 300.0f);
     EXPECT_EQ(recorder.posted.size(), 5u);  // three gold and two mana stocks changed
+
+    // An observer may take the buildings off the base while they are filled.
+    eng::Object remover;
+    eng::NotificationCenter::get()->addObserver(&remover, "onChange_Building",
+                                                [this](eng::Object*) { gameData()->clearAllBuilding(); });
+    gameData()->updateResourceStorageAmount(0.0f, 0.0f, false);
+    eng::NotificationCenter::get()->removeAllObservers(&remover);
+    EXPECT_TRUE(gameData()->getBuildingMapConst().empty());
 }
 
 TEST_F(QvShownBaseTest, WorkingFlagsFromAVisit) {
@@ -379,8 +389,11 @@ TEST_F(QvShownBaseTest, BuyingBuildingIsClearedWithThePerLoginState) {
 }
 
 TEST_F(QvShownBaseTest, ThePlayerStateTakesItsBuildingsOffTheMapWhenItGoes) {
-    ASSERT_EQ(loadBase(sampleBase()), 0);
-    ASSERT_FALSE(mapSystem().getBuildings().empty());
-    QvSharedInstanceManager::purgeSharedInstance();
+    {
+        QvGameData other;
+        std::string array = "[" + buildingJSON(1, 10, 1, 20, 20) + "," + buildingJSON(2, 60, 1, 2, 2) + "]";
+        ASSERT_EQ(other.updateAllBuildingFromJSON(parseJSON(array), false), 0);
+        ASSERT_EQ(mapSystem().getBuildings().size(), 2u);
+    }
     EXPECT_TRUE(mapSystem().getBuildings().empty());
 }

@@ -1,6 +1,7 @@
 #include "EngObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,8 +9,9 @@ namespace eng {
 
 namespace {
 
-int g_liveObjects = 0;
-uint32_t g_nextObjectID = 1;
+// Atomic: helper threads may make objects before handing them to the main thread.
+std::atomic<int> g_liveObjects{0};
+std::atomic<uint32_t> g_nextObjectID{1};
 
 std::vector<AutoreleasePool*>& poolStack() {
     static std::vector<AutoreleasePool*> stack;
@@ -45,7 +47,7 @@ Object* Object::autorelease() {
 
 void Object::update(float) {}
 
-int Object::getLiveObjectCount() { return g_liveObjects; }
+int Object::getLiveObjectCount() { return g_liveObjects.load(); }
 
 AutoreleasePool::AutoreleasePool() = default;
 

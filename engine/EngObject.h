@@ -13,6 +13,9 @@
 // delete on failure (returning null). ENG_CREATE_FUNC(T) writes that create()
 // for classes whose init() takes no arguments; eng::createObject<T>(args...)
 // does it for any init signature.
+//
+// Objects and pools belong to the main thread; other threads hand work to it
+// through MainQueue.
 
 #include <cstdint>
 #include <functional>

@@ -79,6 +79,25 @@ TEST_F(SchedulerTest, FiringRules) {
     }
 }
 
+TEST_F(SchedulerTest, SixtyFramesASecondKeepTheFiringTimes) {
+    // First delay 0.5 s, then every 0.15 s, driven by 1/60 s frames: the due
+    // times fall on frames 30, 39, 48, ... without drift.
+    auto* t = new Ticker(&log, "t");
+    std::vector<unsigned> frames;
+    t->onTick = [&] { frames.push_back(eng::Director::get()->getTotalFrames() + 1); };
+    s->schedule(eng_schedule_selector(Ticker::tick), t, 0.15f, eng::Scheduler::kRepeatForever, 0.5f, false);
+    run(75, 1.0f / 60.0f);
+    EXPECT_EQ(frames, (std::vector<unsigned>{30, 39, 48, 57, 66, 75}));
+    // Every 0.07 s from here: 14 firings in the next second (0.07 x 14 = 0.98).
+    s->unschedule(eng_schedule_selector(Ticker::tick), t);
+    s->schedule(eng_schedule_selector(Ticker::tick), t, 0.07f, false);
+    frames.clear();
+    run(60, 1.0f / 60.0f);
+    EXPECT_EQ(frames.size(), 14u);
+    s->unscheduleAllForTarget(t);
+    t->release();
+}
+
 TEST_F(SchedulerTest, OnceFiresAfterItsDelayAndPassesTheTimeSinceScheduling) {
     auto* t = new Ticker(&log, "t");
     run(1, 1.0f);

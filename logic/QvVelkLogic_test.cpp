@@ -90,6 +90,12 @@ protected:
         timer.registerSchedule(0.1f, true);
     }
 
+    // A combat with an army still to deploy, so it does not end by itself.
+    void startCombat() {
+        logic->getCombatSystem()->setAllArmyCount(1, false);
+        logic->onCombatStart();
+    }
+
     Log log;
     ProbeCharacters characters{log};
     ProbeMap map{log};
@@ -126,7 +132,7 @@ TEST_F(LogicTest, FramesTooSmallToReachATickOnlyMove) {
 
 TEST_F(LogicTest, TickRunsSchedulerSpellsCharactersMapThenCombat) {
     probeEverything();
-    logic->onCombatStart();
+    startCombat();
     log.clear();
     for (int i = 0; i < 2; ++i) {
         logic->update(0.1f);
@@ -142,7 +148,7 @@ TEST_F(LogicTest, TickRunsSchedulerSpellsCharactersMapThenCombat) {
 
 TEST_F(LogicTest, PendingCombatEndRunsAfterEveryTickOfTheNextUpdate) {
     probeEverything();
-    logic->onCombatStart();
+    startCombat();
     logic->update(0.1f);
     logic->onCombatEnd();
     EXPECT_EQ(logic->getCombatSystem()->getReplayManager()->getTotalTick(), 4);
@@ -158,7 +164,7 @@ TEST_F(LogicTest, PendingCombatEndRunsAfterEveryTickOfTheNextUpdate) {
 }
 
 TEST_F(LogicTest, CombatEndOutsideRecordingLeavesTheTotalTick) {
-    logic->onCombatStart();
+    startCombat();
     logic->getCombatSystem()->getReplayManager()->setMode(QvReplayManager::kModePlayback);
     logic->update(0.1f);
     logic->onCombatEnd();
@@ -167,7 +173,7 @@ TEST_F(LogicTest, CombatEndOutsideRecordingLeavesTheTotalTick) {
 
 TEST_F(LogicTest, TimeAfterCombatStartCountsTicksAndTheUnspentRest) {
     EXPECT_EQ(logic->getTimeAfterCombatStart(), 0.0f);
-    logic->onCombatStart();
+    startCombat();
     logic->update(0.1f);
     logic->update(0.1f);
     logic->update(0.05f);
@@ -176,7 +182,7 @@ TEST_F(LogicTest, TimeAfterCombatStartCountsTicksAndTheUnspentRest) {
 
 TEST_F(LogicTest, IdleTicksRotateFromCombatStart) {
     logic->getIdleTick();
-    logic->onCombatStart();
+    startCombat();
     std::vector<int> got;
     for (int i = 0; i < 6; ++i) {
         got.push_back(logic->getIdleTick());
@@ -240,6 +246,7 @@ std::vector<int> runCombat(bool clientDrawsBetweenFrames) {
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     DrawingMap map;
     logic->setMapSystem(&map);
+    logic->getCombatSystem()->setAllArmyCount(1, false);
     logic->onCombatStart();
     srand48(1);
     for (int frame = 0; frame < 40; ++frame) {
@@ -257,6 +264,7 @@ std::vector<int> runCombat(bool clientDrawsBetweenFrames) {
 TEST(LogicRandom, ClientDrawsBetweenTicksChangeNothingInTheCombat) {
     const std::vector<int> quiet = runCombat(false);
     EXPECT_EQ(quiet.size(), 40u);
+    EXPECT_NE(quiet[0], quiet[1]) << "each tick draws from its own seed";
     EXPECT_EQ(runCombat(true), quiet);
 }
 

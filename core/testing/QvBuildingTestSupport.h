@@ -68,28 +68,25 @@ inline rapidjson::Document parseJSON(const std::string& json) {
     return document;
 }
 
-// The registry with the sample building table, and the logic using the same
-// tables and a 40 x 40 map system. Frames are run by hand; every timer,
-// payload and building is gone after each test.
+// The registry with the sample building table and its map system sized to
+// 40 x 40 tiles (no world view gives it a size here). Frames are run by
+// hand; every timer, payload and building is gone after each test.
 class ShownBaseTest : public RegistryTest {
 protected:
     void SetUp() override {
         RegistryTest::SetUp();
         eng::Director::get()->reset();
         loadTables({tableElement("building", sampleBuildingRows())});
-        ASSERT_TRUE(_mapSystem.init(table(), 40, 40));
-        QvVelkLogic::getInstance()->setTable(table());
-        QvVelkLogic::getInstance()->setMapSystem(&_mapSystem);
+        ASSERT_TRUE(mapSystem().init(table(), 40, 40));
     }
     void TearDown() override {
         QvSharedInstanceManager::purgeSharedInstance();
         QvVelkLogic::purgeInstance();
-        _mapSystem.uninit();
         eng::Director::get()->reset();
         RegistryTest::TearDown();
     }
 
-    QvMapSystem& mapSystem() { return _mapSystem; }
+    QvMapSystem& mapSystem() { return *QvSharedInstanceManager::sharedInstance()->mapSystem; }
 
     // Replaces the shown base by the given building objects.
     int loadBase(const std::vector<std::string>& objects, bool isEgo = true) {
@@ -110,9 +107,6 @@ protected:
             eng::Director::get()->mainLoop(dt);
         }
     }
-
-private:
-    QvMapSystem _mapSystem;
 };
 
 }  // namespace qvtest

@@ -1,0 +1,153 @@
+#include "QvCharacterWorld.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "QvAsciiMap.h"
+#include "QvVelkLogic.h"
+#include "QvWalkableMap.h"
+
+namespace {
+
+template <class Row>
+void writeRow(rapidjson::Writer<rapidjson::StringBuffer>& w, const Row& row) {
+    w.StartObject();
+    for (const stRowField<Row>& field : Row::fields()) {
+        w.Key(field.key);
+        switch (field.type) {
+            case EFieldType::Int8:
+                w.Int(row.*field.i8);
+                break;
+            case EFieldType::Int16:
+                w.Int(row.*field.i16);
+                break;
+            case EFieldType::Int32:
+                w.Int(row.*field.i32);
+                break;
+            case EFieldType::Float:
+                w.Double(static_cast<double>(row.*field.f32));
+                break;
+            case EFieldType::String:
+                w.String((row.*field.str).c_str());
+                break;
+        }
+    }
+    w.EndObject();
+}
+
+template <class Row>
+void writeTable(rapidjson::Writer<rapidjson::StringBuffer>& w, const char* name, const std::vector<Row>& rows) {
+    w.StartObject();
+    w.Key("name");
+    w.String(name);
+    w.Key("version");
+    w.Int(1);
+    w.Key("data");
+    w.StartArray();
+    for (const Row& row : rows) {
+        writeRow(w, row);
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+}  // namespace
+
+void qvDriveLogic(float dt) { QvVelkLogic::getInstance()->update(dt); }
+
+QvCharacterWorld::QvCharacterWorld() {
+    QvVelkLogic::purgeInstance();
+    _map = std::make_unique<QvMapSystem>();
+    _manager = std::make_unique<QvCharacterManager>();
+}
+
+QvCharacterWorld::~QvCharacterWorld() {
+    _manager.reset();
+    _map.reset();
+    QvVelkLogic::purgeInstance();
+}
+
+stTroopTable& QvCharacterWorld::troop(int8_t ttype, int8_t tlevel, float moveDist) {
+    for (stTroopTable& row : _troops) {
+        if (row.ttype == ttype && row.tlevel == tlevel) {
+            return row;
+        }
+    }
+    stTroopTable row;
+    row.ttype = ttype;
+    row.tlevel = tlevel;
+    row.hp = 100;
+    row.move_dist = moveDist;
+    _troops.push_back(row);
+    return _troops.back();
+}
+
+stBuildingTable& QvCharacterWorld::buildingRow(int16_t btype, int8_t blevel, int8_t size) {
+    for (stBuildingTable& row : _buildingRows) {
+        if (row.btype == btype && row.blevel == blevel) {
+            return row;
+        }
+    }
+    stBuildingTable row;
+    row.btype = btype;
+    row.blevel = blevel;
+    row.size_t_x = row.size_t_y = size;
+    row.size_b_x = row.size_b_y = size;
+    row.hp = 100;
+    _buildingRows.push_back(row);
+    return _buildingRows.back();
+}
+
+bool QvCharacterWorld::load(int8_t tileSizeX, int8_t tileSizeY) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartArray();
+    writeTable(w, "troop", _troops);
+    writeTable(w, "building", _buildingRows);
+    w.EndArray();
+    if (!_table.loadFromJSONText(buffer.GetString(), buffer.GetSize())) {
+        return false;
+    }
+    if (!_map->init(&_table, tileSizeX, tileSizeY)) {
+        return false;
+    }
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    logic->setTable(&_table);
+    logic->setMapSystem(_map.get());
+    logic->setCharacterManager(_manager.get());
+    logic->init();
+    return true;
+}
+
+QvIBuilding* QvCharacterWorld::addBuilding(int16_t bid, int16_t btype, int8_t blevel, QvTile buildingTile) {
+    auto building = std::make_unique<QvIBuilding>();
+    building->setBID(bid);
+    building->setType(btype);
+    building->setLevel(blevel);
+    building->setQvTilePos(buildingTile);
+    if (const stBuildingTable* row = _table.getBuilding(btype, static_cast<uint8_t>(blevel))) {
+        building->setHP(row->hp);
+    }
+    QvIBuilding* raw = building.get();
+    _buildings.push_back(std::move(building));
+    _map->addBuilding(raw);
+    _map->updateMapInfo();
+    return raw;
+}
+
+void QvCharacterWorld::paint(QvTile tile, int8_t cost, int16_t bid) {
+    QvAsciiMap::paint(*_map->getWalkableMap(), tile, cost, bid);
+}
+
+void QvCharacterWorld::carve(const std::vector<QvTile>& open) {
+    QvWalkableMap& walkable = *_map->getWalkableMap();
+    for (int y = 0; y < walkable.getHeight(); ++y) {
+        for (int x = 0; x < walkable.getWidth(); ++x) {
+            QvAsciiMap::paint(walkable, QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)),
+                              QvWalkableMap::kBlocked);
+        }
+    }
+    for (QvTile t : open) {
+        QvAsciiMap::paint(walkable, t, 0);
+    }
+}
