@@ -212,6 +212,13 @@ std::string QvTroopTrainQueue::getQueueString(const TroopList& troops, bool skip
     return text;
 }
 
+const QvBuilding* QvTroopTrainQueue::_barracks() const {
+    const QvGameData* data = gameData();
+    // Another player's base on show has other buildings under the same ids
+    // and other camps: training waits for the player's own base.
+    return data->getWorldDataIsEgoData() ? data->findBuildingConst(_bid) : nullptr;
+}
+
 bool QvTroopTrainQueue::_hasRoomForFront() const {
     if (_client.empty()) {
         return false;
@@ -253,7 +260,7 @@ bool QvTroopTrainQueue::tryTrainFrontTroop() {
         return false;
     }
     // An upgraded barracks does not train: its timer is paused too.
-    const QvBuilding* barracks = gameData()->findBuildingConst(_bid);
+    const QvBuilding* barracks = _barracks();
     int32_t left = 0;
     if (barracks == nullptr || barracks->getUpgradeStart() != 0 || !getFirstTroopLeftTime(left) || left > 0) {
         return false;
@@ -269,7 +276,7 @@ bool QvTroopTrainQueue::tryTrainFrontTroop() {
 }
 
 void QvTroopTrainQueue::startTroopTimer() {
-    const QvBuilding* barracks = gameData()->findBuildingConst(_bid);
+    const QvBuilding* barracks = _barracks();
     int32_t left = 0;
     if (_client.empty() || barracks == nullptr || barracks->getUpgradeStart() != 0 ||
         !getFirstTroopLeftTime(left)) {
@@ -296,6 +303,9 @@ bool QvTroopTrainQueue::isTimerScheduled() const {
 
 void QvTroopTrainQueue::_onTrainTimer(float) {
     pauseTroopTimer();
+    if (_barracks() == nullptr) {
+        return;  // the player's base loads again with a catch-up
+    }
     if (trainCompleteFront() != 0) {
         _enqueTime = gameData()->getCurrentTimeSec();
         notifyChange();
@@ -313,7 +323,7 @@ bool QvTroopTrainQueue::getFirstTroopEndTime(uint32_t& endTime) const {
         return false;
     }
     const stTroopTable* troop = troopRow(_client.front().type);
-    const QvBuilding* barracks = gameData()->findBuildingConst(_bid);
+    const QvBuilding* barracks = _barracks();
     const QvTable* table = QvSharedInstanceManager::sharedInstance()->table;
     if (troop == nullptr || barracks == nullptr || table == nullptr) {
         return false;

@@ -8,7 +8,8 @@
 // server-time estimate and the troop camps have room; the troop joins the
 // client copy of the army. While the camps are full the finished troop waits
 // and the queue looks again every kFullCampRetrySec, or at once when the
-// queue changes. Main thread only.
+// queue changes. While another player's base is on show nothing completes;
+// the player's base, when it loads again, catches up. Main thread only.
 //
 // The player state owns its queues through QvTroopTrainQueue::Owner, which
 // stops the timer before letting go.
@@ -40,6 +41,8 @@ private:
     int32_t _ctype = 0;
     int32_t _clevel = 0;
 };
+
+class QvBuilding;
 
 class QvTroopTrainQueue : public eng::Object {
 public:
@@ -127,6 +130,8 @@ public:
 
 private:
     void _onTrainTimer(float dt);
+    // The barracks on show; null while another player's base is shown.
+    const QvBuilding* _barracks() const;
     // The front troop would fit in the troop camps.
     bool _hasRoomForFront() const;
 

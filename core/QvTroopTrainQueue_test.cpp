@@ -393,6 +393,33 @@ TEST_F(QvTroopTrainQueueTest, CatchUpSharesTheCampsBarracksByBarracksInIdOrder) 
     EXPECT_TRUE(queue(2)->isTimerScheduled());
 }
 
+TEST_F(QvTroopTrainQueueTest, TheOwnBaseStartsTrainingAndAVisitedBaseHoldsIt) {
+    // Training that arrives before the buildings waits for them.
+    gameData()->clearAllBuilding();
+    train(1, kNow - 30, {{1, 3}});
+    EXPECT_EQ(armyCount(1), 0);
+    EXPECT_FALSE(queue()->isTimerScheduled());
+    loadBase();
+    EXPECT_EQ(armyCount(1), 1);
+    EXPECT_TRUE(queue()->isTimerScheduled());
+    EXPECT_TRUE(gameData()->findBuilding(1)->getWorking());
+
+    // Another player's base, with a large camp and a boosted building under
+    // the same id: nothing trains while it is shown.
+    gameData()->updateAllBuildingFromJSON(
+        json("[" + qvtest::armyBuilding(1, 80, 1, "\"boost_end\":" + std::to_string(kNow + 900)) + "," +
+             qvtest::armyBuilding(5, 70, 1) + "," + qvtest::armyBuilding(8, 70, 1) + "]"),
+        false);
+    runSeconds(60);
+    EXPECT_EQ(armyCount(1), 1);
+    EXPECT_FALSE(queue()->isTimerScheduled());
+
+    // Back home, the troops that finished meanwhile join at once.
+    loadBase();
+    EXPECT_EQ(armyCount(1), 3);
+    EXPECT_TRUE(queue()->isClientQueueEmpty());
+}
+
 TEST_F(QvTroopTrainQueueTest, UpgradingBarracksPausesItsTraining) {
     loadBase({qvtest::armyBuilding(3, 80, 1, "\"upgrade_start\":" + std::to_string(kNow - 10))});
     train(3, kNow - 100, {{1, 2}});

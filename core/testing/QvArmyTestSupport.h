@@ -8,6 +8,8 @@
 
 #include "EngDirector.h"
 #include "QvGameData.h"
+#include "QvMapSystem.h"
+#include "QvVelkLogic.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <rapidjson/document.h>
@@ -95,10 +97,13 @@ protected:
         eng::Director::get()->reset();
         loadTables({tableElement("troop", armyTroopRows()), tableElement("spell", armySpellRows()),
                     tableElement("building", armyBuildingRows()), tableElement("singleplay", armyStageRows())});
+        // No world view sizes the map system here.
+        ASSERT_TRUE(QvSharedInstanceManager::sharedInstance()->mapSystem->init(table(), 40, 40));
         setServerNow(kNow);
     }
     void TearDown() override {
         QvSharedInstanceManager::purgeSharedInstance();
+        QvVelkLogic::purgeInstance();
         eng::Director::get()->reset();
         RegistryTest::TearDown();
     }
