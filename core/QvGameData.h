@@ -163,7 +163,9 @@ public:
     int16_t getCurArmyCount(int8_t type) const { return _armyInfo.getArmyCount(type); }
 
     // Clan troops of the player and of the base on show.
-    void updateAlliedArmyInfoFromJSON(const rapidjson::Value& troops) { _alliedArmyInfo.loadAlliedArmyFromJSON(troops); }
+    void updateAlliedArmyInfoFromJSON(const rapidjson::Value& troops) {
+        _alliedArmyInfo.loadAlliedArmyFromJSON(troops);
+    }
     void clearAlliedArmyInfo() { _alliedArmyInfo.clearAlliedArmy(); }
     void updateTargetAlliedArmyInfoFromJSON(const rapidjson::Value& troops) {
         _alliedArmyInfo.loadTargetAlliedArmyFromJSON(troops);

@@ -114,7 +114,8 @@ TEST_F(QvTroopTrainQueueTest, PushAndPopChangeTheClientQueueWithTheirCodes) {
          true,
          {"change 1"}},
         {"pop behind the front", {{1, 2}, {3, 2}}, Pop, 3, 1, {{1, 2}, {3, 1}}, true, true, true, {"change 1"}},
-        {"pop of the front's second troop", {{1, 2}, {3, 1}}, Pop, 1, 1, {{1, 1}, {3, 1}}, true, true, true, {"change 1"}},
+        {"pop of the front's second troop", {{1, 2}, {3, 1}}, Pop, 1, 1, {{1, 1}, {3, 1}}, true, true, true,
+         {"change 1"}},
         {"pop of a type not queued", {{1, 2}}, Pop, 3, 1, {{1, 2}}, true, true, false, {"change 1"}},
         {"the front entry goes", {{1, 1}, {3, 1}}, Pop, 1, 3, {{3, 1}}, false, false, true, {"change 1"}},
         {"the last troop goes", {{1, 1}}, Pop, 1, 2, {}, false, false, true, {"change 1"}},
@@ -241,7 +242,8 @@ TEST_F(QvTroopTrainQueueTest, TrainingObjectLoader) {
          {{1, 2}},
          true},
         {"no bid", "{\"btype\":80,\"enque_time\":900}", false, 1, 500, {{1, 2}, {3, 1}, {2, 1}}, false},
-        {"a string btype", "{\"bid\":1,\"btype\":\"80\",\"enque_time\":900}", false, 1, 500, {{1, 2}, {3, 1}, {2, 1}}, false},
+        {"a string btype", "{\"bid\":1,\"btype\":\"80\",\"enque_time\":900}", false, 1, 500,
+         {{1, 2}, {3, 1}, {2, 1}}, false},
         {"ttype3 missing keeps both queues",
          "{\"bid\":4,\"btype\":80,\"enque_time\":900,\"ttype1\":1,\"cnt1\":1,\"ttype2\":0,\"cnt2\":0,"
          "\"cnt3\":0,\"ttype4\":0,\"cnt4\":0,\"ttype5\":0,\"cnt5\":0}",
@@ -251,7 +253,8 @@ TEST_F(QvTroopTrainQueueTest, TrainingObjectLoader) {
          {{1, 2}, {3, 1}, {2, 1}},
          false},
         {"a negative enqueue time is not taken", trainingObject(1, 80, -5, {{2, 1}}), true, 1, 500, {{2, 1}}, true},
-        {"a type out of range is dropped", trainingObject(1, 80, 900, {{300, 1}, {2, 1}}), true, 1, 900, {{2, 1}}, true},
+        {"a type out of range is dropped", trainingObject(1, 80, 900, {{300, 1}, {2, 1}}), true, 1, 900, {{2, 1}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
