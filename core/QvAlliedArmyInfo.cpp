@@ -1,28 +1,30 @@
 #include "QvAlliedArmyInfo.h"
 
 #include "EngNotificationCenter.h"
-#include "QvArmyJSON.h"
 #include "QvGameData.h"
+#include "QvJSONReadUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTable.h"
 #include "QvTableRows.h"
+
+#include <rapidjson/document.h>
 
 void QvAlliedArmyInfo::_appendEntries(const rapidjson::Value& troops, ArmyList& list) {
     if (!troops.IsArray()) {
         return;
     }
     for (const rapidjson::Value& element : troops.GetArray()) {
-        const rapidjson::Value* type = qvarmyjson::member(element, "ttype");
-        const rapidjson::Value* level = qvarmyjson::member(element, "tlevel");
-        const rapidjson::Value* count = qvarmyjson::member(element, "cnt");
+        const rapidjson::Value* type = QvJSONReadUtil::member(element, "ttype");
+        const rapidjson::Value* level = QvJSONReadUtil::member(element, "tlevel");
+        const rapidjson::Value* count = QvJSONReadUtil::member(element, "cnt");
         if (type == nullptr || level == nullptr || count == nullptr || !type->IsNumber() ||
             !level->IsNumber() || !count->IsNumber()) {
             continue;
         }
         QvArmyInfo::ArmyInfo info;
-        info.type = static_cast<int8_t>(qvarmyjson::numberToInt32(*type));
-        info.level = static_cast<int8_t>(qvarmyjson::numberToInt32(*level));
-        info.count = static_cast<int16_t>(qvarmyjson::numberToInt32(*count));
+        info.type = static_cast<int8_t>(QvJSONReadUtil::numberToInt32(*type));
+        info.level = static_cast<int8_t>(QvJSONReadUtil::numberToInt32(*level));
+        info.count = static_cast<int16_t>(QvJSONReadUtil::numberToInt32(*count));
         list.push_back(info);
     }
 }

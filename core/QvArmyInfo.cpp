@@ -1,10 +1,12 @@
 #include "QvArmyInfo.h"
 
 #include "EngNotificationCenter.h"
-#include "QvArmyJSON.h"
+#include "QvJSONReadUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTable.h"
 #include "QvTableRows.h"
+
+#include <rapidjson/document.h>
 
 namespace {
 
@@ -17,20 +19,21 @@ const stTroopTable* troopRow(int8_t type, int8_t level) {
 
 void QvArmyInfo::ArmyInfo::loadFromJSON(const rapidjson::Value& entry) {
     int32_t value = 0;
-    if (qvarmyjson::readInt(entry, "ttype", value)) {
+    if (QvJSONReadUtil::readInt(entry, "ttype", value)) {
         type = static_cast<int8_t>(value);
     }
-    if (qvarmyjson::readInt(entry, "tlevel", value)) {
+    if (QvJSONReadUtil::readInt(entry, "tlevel", value)) {
         level = static_cast<int8_t>(value);
     }
-    if (qvarmyjson::readInt(entry, "cnt", value)) {
+    if (QvJSONReadUtil::readInt(entry, "cnt", value)) {
         count = static_cast<int16_t>(value);
     }
 }
 
 QvArmyInfo::ArmyInfo QvArmyInfo::makeArmyInfoFromJSON(const rapidjson::Value& entry) {
     ArmyInfo info;
-    if (!qvarmyjson::isInt(entry, "ttype")) {
+    int32_t type = 0;
+    if (!QvJSONReadUtil::readInt(entry, "ttype", type)) {
         return info;  // type 0
     }
     info.loadFromJSON(entry);
@@ -39,7 +42,7 @@ QvArmyInfo::ArmyInfo QvArmyInfo::makeArmyInfoFromJSON(const rapidjson::Value& en
 
 void QvArmyInfo::_mergeEntry(const rapidjson::Value& entry) {
     int32_t type = 0;
-    if (qvarmyjson::readInt(entry, "ttype", type)) {
+    if (QvJSONReadUtil::readInt(entry, "ttype", type)) {
         auto it = _server.find(static_cast<int8_t>(type));
         if (it != _server.end()) {
             it->second.loadFromJSON(entry);

@@ -2,10 +2,12 @@
 
 #include "QvGameData.h"
 
-#include "QvArmyJSON.h"
+#include "QvJSONReadUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTable.h"
 #include "QvTableRows.h"
+
+#include <rapidjson/document.h>
 
 #include <limits>
 #include <vector>
@@ -19,7 +21,7 @@ const int16_t kSpellFactory = 100;
 // fits a building id.
 bool trainingKeys(const rapidjson::Value& training, int16_t& bid, int32_t& btype) {
     int32_t id = 0;
-    if (!qvarmyjson::readInt(training, "bid", id) || !qvarmyjson::readInt(training, "btype", btype) ||
+    if (!QvJSONReadUtil::readInt(training, "bid", id) || !QvJSONReadUtil::readInt(training, "btype", btype) ||
         id < std::numeric_limits<int16_t>::min() || id > std::numeric_limits<int16_t>::max()) {
         return false;
     }

@@ -4,11 +4,13 @@
 #include "EngNotificationCenter.h"
 #include "EngScheduler.h"
 #include "QvArmyInfo.h"
-#include "QvArmyJSON.h"
 #include "QvGameData.h"
+#include "QvJSONReadUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTable.h"
 #include "QvTableRows.h"
+
+#include <rapidjson/document.h>
 
 namespace {
 
@@ -62,10 +64,10 @@ bool QvResearchInfo::loadFromJSON(const rapidjson::Value& research) {
     }
     const uint32_t oldStart = _researchStart;
     const uint32_t oldProceed = _proceedTime;
-    qvarmyjson::readUint(research, "research_start", _researchStart);
-    qvarmyjson::readInt(research, "ttype", _researchType);
-    qvarmyjson::readInt(research, "target_tlevel", _targetLevel);
-    qvarmyjson::readUint(research, "proceed_time", _proceedTime);
+    QvJSONReadUtil::readUint(research, "research_start", _researchStart);
+    QvJSONReadUtil::readInt(research, "ttype", _researchType);
+    QvJSONReadUtil::readInt(research, "target_tlevel", _targetLevel);
+    QvJSONReadUtil::readUint(research, "proceed_time", _proceedTime);
     updateSchedule();
     if (_researchStart != oldStart || _proceedTime != oldProceed) {
         eng::NotificationCenter::get()->postNotification("onChangeResearchStartTime");

@@ -1,16 +1,18 @@
 #include "QvSinglePlayInfo.h"
 
-#include "QvArmyJSON.h"
+#include "QvJSONReadUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTable.h"
 #include "QvTableRows.h"
 
+#include <rapidjson/document.h>
+
 void QvSinglePlayInfo::stSinglePlayInfo::loadFromJSON(const rapidjson::Value& element) {
-    qvarmyjson::readInt(element, "singleplay_id", singleplay_id);
-    qvarmyjson::readInt(element, "gold", gold);
-    qvarmyjson::readInt(element, "mana", mana);
-    qvarmyjson::readInt(element, "star", star);
-    qvarmyjson::readNumber(element, "last_try", last_try);
+    QvJSONReadUtil::readInt(element, "singleplay_id", singleplay_id);
+    QvJSONReadUtil::readInt(element, "gold", gold);
+    QvJSONReadUtil::readInt(element, "mana", mana);
+    QvJSONReadUtil::readInt(element, "star", star);
+    QvJSONReadUtil::readNumber(element, "last_try", last_try);
 }
 
 void QvSinglePlayInfo::stSinglePlayInfo::initResource() {
@@ -38,7 +40,7 @@ bool QvSinglePlayInfo::loadFromJSON(const rapidjson::Value& stages) {
     }
     for (const rapidjson::Value& element : stages.GetArray()) {
         int32_t stageID = 0;
-        if (!qvarmyjson::readInt(element, "singleplay_id", stageID)) {
+        if (!QvJSONReadUtil::readInt(element, "singleplay_id", stageID)) {
             continue;
         }
         auto it = _stages.find(stageID);

@@ -3,11 +3,13 @@
 #include "EngDirector.h"
 #include "EngNotificationCenter.h"
 #include "EngScheduler.h"
-#include "QvArmyJSON.h"
 #include "QvGameData.h"
+#include "QvJSONReadUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTable.h"
 #include "QvTableRows.h"
+
+#include <rapidjson/document.h>
 
 #include <limits>
 
@@ -31,17 +33,17 @@ void QvSpellTrainingInfo::loadFromJSON(const rapidjson::Value& training) {
     if (!training.IsObject()) {
         return;
     }
-    qvarmyjson::readUint(training, "enque_time", _enqueTime);
+    QvJSONReadUtil::readUint(training, "enque_time", _enqueTime);
     int32_t bid = 0;
-    if (qvarmyjson::readInt(training, "bid", bid)) {
+    if (QvJSONReadUtil::readInt(training, "bid", bid)) {
         _bid = static_cast<int16_t>(bid);
     }
     int32_t types[kPairs];
     int32_t counts[kPairs];
     bool complete = true;
     for (size_t i = 0; i < kPairs && complete; ++i) {
-        complete = qvarmyjson::readInt(training, kTypeKeys[i], types[i]) &&
-                   qvarmyjson::readInt(training, kCountKeys[i], counts[i]);
+        complete = QvJSONReadUtil::readInt(training, kTypeKeys[i], types[i]) &&
+                   QvJSONReadUtil::readInt(training, kCountKeys[i], counts[i]);
     }
     if (complete) {
         _spells.clear();

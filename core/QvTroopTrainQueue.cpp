@@ -3,15 +3,16 @@
 #include "EngDirector.h"
 #include "EngNotificationCenter.h"
 #include "EngScheduler.h"
-#include "QvArmyJSON.h"
 #include "QvBuilding.h"
 #include "QvGameData.h"
+#include "QvJSONReadUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSystemMessagePayload.h"
 #include "QvTable.h"
 #include "QvTableRows.h"
 
-#include <cmath>
+#include <rapidjson/document.h>
+
 #include <cstdio>
 #include <limits>
 
@@ -67,18 +68,18 @@ QvTroopTrainQueue::~QvTroopTrainQueue() {
 bool QvTroopTrainQueue::loadFromJSON(const rapidjson::Value& training) {
     int32_t bid = 0;
     int32_t btype = 0;
-    if (!qvarmyjson::readInt(training, "bid", bid) || !qvarmyjson::readInt(training, "btype", btype)) {
+    if (!QvJSONReadUtil::readInt(training, "bid", bid) || !QvJSONReadUtil::readInt(training, "btype", btype)) {
         return false;
     }
     _bid = static_cast<int16_t>(bid);
     _btype = static_cast<int16_t>(btype);
-    qvarmyjson::readUint(training, "enque_time", _enqueTime);
+    QvJSONReadUtil::readUint(training, "enque_time", _enqueTime);
 
     int32_t types[kMaxEntries];
     int32_t counts[kMaxEntries];
     for (size_t i = 0; i < kMaxEntries; ++i) {
-        if (!qvarmyjson::readInt(training, kTypeKeys[i], types[i]) ||
-            !qvarmyjson::readInt(training, kCountKeys[i], counts[i])) {
+        if (!QvJSONReadUtil::readInt(training, kTypeKeys[i], types[i]) ||
+            !QvJSONReadUtil::readInt(training, kCountKeys[i], counts[i])) {
             return true;
         }
     }
