@@ -413,6 +413,7 @@ private:
     TrainingQueueMap _trainingQueueMap;
     QvArmyInfo _armyInfo;
     // ---- end of the army records
+
     int32_t _tutorialStep = -1;  // -1: unknown
     std::string _language = "EN";
     uint32_t _serverTime = 0;        // last "current_unixtime"
