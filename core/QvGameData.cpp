@@ -185,6 +185,7 @@ void QvGameData::updateTargetUserInfoFromJSON(const rapidjson::Value& user) {
 }
 
 void QvGameData::clearData() {
+    _clearArmyRecords();
     _nick.clear();
     _tutorialStep = -1;
     buyingBuilding.clear();

@@ -38,6 +38,15 @@
 
 struct stEventTable;
 
+// ---- Army, training, research and campaign records
+#include "QvAlliedArmyInfo.h"
+#include "QvArmyInfo.h"
+#include "QvResearchInfo.h"
+#include "QvSinglePlayInfo.h"
+#include "QvSpellTrainingInfo.h"
+#include "QvTroopTrainQueue.h"
+// ---- end of the army records
+
 class QvGameData final {
 public:
     QvGameData();
@@ -129,6 +138,81 @@ public:
     // Puts an opponent in front of the history, which keeps at most 11 ids.
     void insertCurTarget(int32_t userID);
     void clearTargetHistory();
+
+    // ---- Army, training, research and campaign records
+    virtual QvSpellTrainingInfo* getSpellTrainingInfo() { return &_spellTrainingInfo; }
+    virtual QvAlliedArmyInfo* getAlliedArmyInfo() { return &_alliedArmyInfo; }
+    virtual QvResearchInfo* getResearchInfo() { return &_researchInfo; }
+    virtual QvSinglePlayInfo* getSinglePlayInfo() { return &_singlePlayInfo; }
+    virtual void setSinglePlayInfo(const QvSinglePlayInfo& info) { _singlePlayInfo = info; }
+    const QvArmyInfo* getArmyInfo_Const() const { return &_armyInfo; }
+
+    // The player's army: server and client copies.
+    void clearAllArmyInfo() { _armyInfo.clearAll(); }
+    bool updateArmyInfoFromJSON(const rapidjson::Value& army, bool notify) {
+        return _armyInfo.loadFromJSON(army, notify);
+    }
+    int32_t getCurTroopHousingSpace_S() const { return _armyInfo.getTotalTroopHousingSpace_S(); }
+    int32_t getCurTroopHousingSpace_C() const { return _armyInfo.getTotalTroopHousingSpace_C(); }
+    int32_t getCurSpellCount_S() const { return _armyInfo.getCurSpellCount_S(); }
+    int32_t getCurSpellCount_C() const { return _armyInfo.getCurSpellCount_C(); }
+    int32_t getCurTroopCount_S() const { return _armyInfo.getTotalTroopCount_S(); }
+    int32_t getCurTroopCount_C() const { return _armyInfo.getTotalTroopCount_C(); }
+    void appendArmyInfo_C(int8_t type) { _armyInfo.appendArmyInfo_C(type); }
+    int8_t getCurArmyLevel(int8_t type) const { return _armyInfo.getArmyLevel(type); }
+    int16_t getCurArmyCount(int8_t type) const { return _armyInfo.getArmyCount(type); }
+
+    // Clan troops of the player and of the base on show.
+    void updateAlliedArmyInfoFromJSON(const rapidjson::Value& troops) {
+        _alliedArmyInfo.loadAlliedArmyFromJSON(troops);
+    }
+    void clearAlliedArmyInfo() { _alliedArmyInfo.clearAlliedArmy(); }
+    void updateTargetAlliedArmyInfoFromJSON(const rapidjson::Value& troops) {
+        _alliedArmyInfo.loadTargetAlliedArmyFromJSON(troops);
+    }
+    void clearTargetAlliedArmyInfo() { _alliedArmyInfo.clearTargetAlliedArmy(); }
+    bool isExistAlliedArmy() const { return !_alliedArmyInfo.getAlliedArmyInfo_Const().empty(); }
+    bool isExistTargetAlliedArmy() const { return !_alliedArmyInfo.getTargetAlliedArmyInfo_Const().empty(); }
+    // Troops or spells in the client copy, or clan troops.
+    bool isExistArmyOrAlliedArmy() const;
+
+    // Barracks queues, by barracks id; owned.
+    using TrainingQueueMap = std::map<int16_t, QvTroopTrainQueue::Owner>;
+    // The barracks' queue; a new empty one is stored when there is none.
+    QvTroopTrainQueue* getTrainingQueue(int16_t bid);
+    // Codes of QvTroopTrainQueue::pushTroop and popTroop; 0 without a queue.
+    int32_t pushTrainingQueue(int16_t bid, int8_t type);
+    int32_t popTrainingQueue(int16_t bid, int8_t type);
+    void setTrainingQueueLock(int16_t bid, bool lock);
+    bool getTrainingQueueLock(int16_t bid) const;
+    bool isDirtyTrainingQueue(int16_t bid) const;
+    void setAllTrainingQueueLock(bool lock);
+    // Code of QvTroopTrainQueue::getDiff; 1 without a queue.
+    int32_t getDiffQueue(int16_t bid, QvTroopTrainQueue::TroopList& diff) const;
+    const TrainingQueueMap& getAllTrainingQueue() const { return _trainingQueueMap; }
+    int32_t getAllTrainingQueueHS() const;
+    bool isAllTrainingServerQueueEmpty() const;
+    // Completes every troop that finished while nobody watched, barracks by
+    // barracks in id order and pass after pass while the camps have room,
+    // then arms every queue's timer.
+    void startTrainingQueueTimer();
+    // Stops a barracks' training while it is upgraded, restarts it after.
+    void checkTentUpgradeAndUpdateQueueTimer(int16_t bid);
+    void clearAllTrainingQueue();
+    // Applies a "training" value: an array of training objects or one object.
+    void updateTrainingInfoFromJSON(const rapidjson::Value& training);
+    // Gold and mana of one unit of every queued entry, over all queues.
+    void getCurTrainingQueueCost(float& gold, float& mana) const;
+
+    // Working flags of the barracks, laboratory and spell factory on show.
+    void updateTroopTentWorkingState();
+    void updateResearchBuildingWorkingState();
+    void updateSpellBuildingWorkingState();
+
+    // Research and campaign results.
+    void updateResearchInfoFromJSON(const rapidjson::Value& research);
+    void updateSinglePlayInfoFromJSON(const rapidjson::Value& stages) { _singlePlayInfo.loadFromJSON(stages); }
+    // ---- end of the army records
 
     // Timed events, against getCurrentTimeSec()
     // Listed: from show-begin until 60 s before the end, with a banner.
@@ -316,6 +400,20 @@ private:
     int8_t _selectTroopType = 0;
     QvFindEnemyInfo _findEnemyInfo;
     QvFindEnemyInfo _lastFindEnemyInfo;
+
+    // ---- Army, training, research and campaign records
+    // Forgets the army, clan troops, training queues and campaign results.
+    void _clearArmyRecords();
+    void _applyTraining(const rapidjson::Value& training);
+
+    QvSpellTrainingInfo _spellTrainingInfo;
+    QvAlliedArmyInfo _alliedArmyInfo;
+    QvResearchInfo _researchInfo;
+    QvSinglePlayInfo _singlePlayInfo;
+    TrainingQueueMap _trainingQueueMap;
+    QvArmyInfo _armyInfo;
+    // ---- end of the army records
+
     int32_t _tutorialStep = -1;  // -1: unknown
     std::string _language = "EN";
     uint32_t _serverTime = 0;        // last "current_unixtime"

@@ -130,6 +130,12 @@ int QvGameData::updateAllBuildingFromJSON(const rapidjson::Value& buildings, boo
     if (map) {
         map->updateMapInfo();
     }
+    if (isEgo) {
+        updateTroopTentWorkingState();
+        updateSpellBuildingWorkingState();
+        updateResearchBuildingWorkingState();
+        startTrainingQueueTimer();
+    }
     return refused;
 }
 
@@ -244,6 +250,7 @@ void QvGameData::onCheckBuildingChanged(const QvBuilding& oldBuilding, const QvB
         payload->setupgrade(upgraded);
         eng::NotificationCenter::get()->postNotification("onChange_Building_UpgradeStartTime", payload);
         updateWorkerNum();
+        checkTentUpgradeAndUpdateQueueTimer(bid);
         updateFindMatchCost();
     }
     if (varTimeChanged) {
