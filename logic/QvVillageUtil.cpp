@@ -1,0 +1,45 @@
+#include "QvVillageUtil.h"
+
+#include "QvCharacter.h"
+#include "QvIBuilding.h"
+#include "QvILogicEventHandler.h"
+#include "QvMapSystem.h"
+#include "QvRandom.h"
+#include "QvTableRows.h"
+#include "QvVelkLogic.h"
+
+QvMapSystem* QvVillageUtil::map() { return QvVelkLogic::getInstance()->getMapSystem(); }
+
+QvIBuilding* QvVillageUtil::building(int16_t bid) {
+    QvMapSystem* m = map();
+    return m ? m->getBuilding(bid) : nullptr;
+}
+
+bool QvVillageUtil::hasStopped(const QvCharacter* character) {
+    // The moving flag is only refreshed at ticks, and a walk of a single
+    // step leaves it untouched: a step under way counts as moving too.
+    const QvCharacterPos pos = character->getCharacterPos();
+    return !character->getMoving() && pos.from == pos.to;
+}
+
+void QvVillageUtil::walkTo(QvCharacter* character, QvTile tile) {
+    character->moveTo(tile, false, nullptr, false);
+    character->setState(ECharacterState::MOVING);
+}
+
+bool QvVillageUtil::isInsideBody(QvTile tile, const QvIBuilding* building) {
+    const QvTile begin = building->getCharTilePosBegin();
+    const QvTile end = building->getCharTilePosEnd();
+    return tile.x >= begin.x && tile.x <= end.x && tile.y >= begin.y && tile.y <= end.y;
+}
+
+float QvVillageUtil::tableSpeed(const QvCharacter* character) {
+    const stTroopTable* row = character->getTable();
+    return row ? row->move_dist : character->getMoveSpeed();
+}
+
+int32_t QvVillageUtil::nextRaw() { return QvVelkLogic::getInstance()->getRandom()->nextRaw(); }
+
+void QvVillageUtil::playWorkAnimation(const QvCharacter* character) {
+    QvVelkLogic::getInstance()->getLogicEventHandler()->onTroopPlayAttackAnimation(character->getTID());
+}
