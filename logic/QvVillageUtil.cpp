@@ -1,6 +1,7 @@
 #include "QvVillageUtil.h"
 
 #include "QvCharacter.h"
+#include "QvCharacterMoveController.h"
 #include "QvIBuilding.h"
 #include "QvILogicEventHandler.h"
 #include "QvMapSystem.h"
@@ -16,10 +17,15 @@ QvIBuilding* QvVillageUtil::building(int16_t bid) {
 }
 
 bool QvVillageUtil::hasStopped(const QvCharacter* character) {
-    // The moving flag is only refreshed at ticks, and a walk of a single
-    // step leaves it untouched: a step under way counts as moving too.
-    const QvCharacterPos pos = character->getCharacterPos();
-    return !character->getMoving() && pos.from == pos.to;
+    if (character->getMoving()) {
+        return false;
+    }
+    // The moving flag is refreshed at ticks only, and a new walk of a single
+    // step does not set it; between ticks the character shows a position
+    // ahead of its walk. The walk's own position tells.
+    const QvCharacterMoveController* move = character->getMoveController();
+    const QvCharacterPos pos = move ? move->getTickPos() : character->getCharacterPos();
+    return pos.from == pos.to;
 }
 
 void QvVillageUtil::walkTo(QvCharacter* character, QvTile tile) {

@@ -16,7 +16,8 @@ public:
     static QvMapSystem* map();
     // The registered building with this bid, or null.
     static QvIBuilding* building(int16_t bid);
-    // The unit stands on a tile: no step is under way.
+    // The unit's walk has ended: no step is under way at the last tick, nor
+    // planned since.
     static bool hasStopped(const QvCharacter* character);
     // Plans a walk to the tile (no stop at walls, no wall bid, walls not
     // counted flat) and shows the unit moving.
