@@ -44,14 +44,16 @@ public:
     int getTimerId() const { return _timerId; }
     bool getCombat() const { return _combat; }
 
+protected:
+    // The action of a state and the character state it shows.
+    virtual void _onBeginState(int32_t state);
+
 private:
     // Draws one number on every call.
     int32_t _getNextState(int32_t from);
     // Seconds the state lasts; 0 for states that end otherwise. States 0, 5
     // and 6 draw.
     float _getStateTime(int32_t state);
-    // The action of a state and the character state it shows.
-    void _onBeginState(int32_t state);
     void _onEndState(int32_t /*state*/) {}
     // Ends a walk once the citizen has arrived.
     void _onUpdateState();
