@@ -253,9 +253,11 @@ TEST(QvDefaultTroopAI, AWallOnTheRouteBecomesTheTarget) {
     ASSERT_TRUE(arena.tickUntil([&] { return wall->getDestroy(); }, 300));
     // Through the gap to the town hall.
     ASSERT_TRUE(arena.tickUntil([&] { return troop->getTargetBID() == hall->getBID(); }, 100));
-    ASSERT_TRUE(arena.tickUntil([&] { return hall->getDestroy(); }, 600));
+    ASSERT_TRUE(arena.tickUntil([&] { return troop->getState() == ECharacterState::ATTACKING; }, 100));
     const QvTile tile = troop->getTilePos();
     EXPECT_TRUE(tile.x > 4 && tile.x < 15 && tile.y > 4 && tile.y < 15) << int(tile.x) << "," << int(tile.y);
+    // The last objective falls and the combat ends.
+    ASSERT_TRUE(arena.tickUntil([&] { return hall->getDestroy(); }, 200));
 }
 
 // A troop busy with a wall looks again whenever a building near it falls.
