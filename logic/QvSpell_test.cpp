@@ -12,6 +12,7 @@
 #include "QvIBuilding.h"
 #include "QvRandom.h"
 #include "QvRecordingEventHandler.h"
+#include "QvReplayManager.h"
 #include "QvSpellManager.h"
 #include "QvTable.h"
 #include "QvVelkLogic.h"
@@ -31,45 +32,50 @@ constexpr int8_t kTimeline = 1;  // delay 0, 10 ticks, a hit every 5
 constexpr int8_t kHeal = 2;
 constexpr int8_t kTinyArea = 3;  // a random area below one tile
 
+// Troop, building and spell rows of the fixture.
+void addRows(QvCharacterWorld& world) {
+    stTroopTable& walker = world.troop(kWalker, 1, 2.0f);
+    walker.dmg_grd = 20;
+    stTroopTable& flyer = world.troop(kFlyer, 1, 2.0f);
+    flyer.isflying = 1;
+    flyer.dmg_air = 10;
+    stBuildingTable& storage = world.buildingRow(kStorage, 1, 4);
+    storage.attackable = 1;
+    storage.hp = 1000;
+
+    stSpellTable& damage = world.spell(ESpellType::DAMAGE, kTimeline);
+    damage.dmg_grd = 10;
+    damage.rng_max = 5.0f;
+    damage.total_tick = 10;
+    damage.hit_tick = 5;
+    stSpellTable& heal = world.spell(ESpellType::DAMAGE, kHeal);
+    heal.dmg_grd = -30;
+    heal.dmg_air = -30;
+    heal.rng_max = 5.0f;
+    heal.total_tick = 4;
+    heal.hit_tick = 2;
+
+    stSpellTable& area = world.spell(ESpellType::RANDOM_AREA_DAMAGE, 1);
+    area.dmg_grd = 25;
+    area.dmg_air = 25;
+    area.rng_max = 6.0f;
+    area.rad_splash = 3.0f;
+    area.total_tick = 6;
+    area.hit_tick = 2;
+    world.spell(ESpellType::RANDOM_AREA_DAMAGE, kTinyArea).rng_max = 0.9f;
+
+    stSpellTable& berserk = world.spell(ESpellType::BERSERK, 1);
+    berserk.rng_max = 5.0f;
+    berserk.total_tick = 9;
+    berserk.hit_tick = 3;
+    berserk.mod_spd_move = 0.5f;
+    berserk.mod_dmg = 1.0f;
+}
+
 class SpellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        stTroopTable& walker = world.troop(kWalker, 1, 2.0f);
-        walker.dmg_grd = 20;
-        stTroopTable& flyer = world.troop(kFlyer, 1, 2.0f);
-        flyer.isflying = 1;
-        flyer.dmg_air = 10;
-        stBuildingTable& storage = world.buildingRow(kStorage, 1, 4);
-        storage.attackable = 1;
-        storage.hp = 1000;
-
-        stSpellTable& damage = world.spell(ESpellType::DAMAGE, kTimeline);
-        damage.dmg_grd = 10;
-        damage.rng_max = 5.0f;
-        damage.total_tick = 10;
-        damage.hit_tick = 5;
-        stSpellTable& heal = world.spell(ESpellType::DAMAGE, kHeal);
-        heal.dmg_grd = -30;
-        heal.dmg_air = -30;
-        heal.rng_max = 5.0f;
-        heal.total_tick = 4;
-        heal.hit_tick = 2;
-
-        stSpellTable& area = world.spell(ESpellType::RANDOM_AREA_DAMAGE, 1);
-        area.dmg_grd = 25;
-        area.dmg_air = 25;
-        area.rng_max = 6.0f;
-        area.rad_splash = 3.0f;
-        area.total_tick = 6;
-        area.hit_tick = 2;
-        world.spell(ESpellType::RANDOM_AREA_DAMAGE, kTinyArea).rng_max = 0.9f;
-
-        stSpellTable& berserk = world.spell(ESpellType::BERSERK, 1);
-        berserk.rng_max = 5.0f;
-        berserk.total_tick = 9;
-        berserk.hit_tick = 3;
-        berserk.mod_spd_move = 0.5f;
-        berserk.mod_dmg = 1.0f;
+        addRows(world);
         ASSERT_TRUE(world.load(20, 20));  // 40 x 40 character tiles
         stGlobalTable global;
         global.time_battle = 100;
@@ -350,3 +356,108 @@ TEST_F(SpellTest, BerserkBuffsTheAttackersGroundAndAirUnitsInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A battle of attacking walkers and a flyer, the defender's clan troops and
+// two storages, with spells of every kind; run live it is recorded, and the
+// record is played back on a fresh logic.
+class ScriptedBattle {
+public:
+    ScriptedBattle() {
+        addRows(world);
+        EXPECT_TRUE(world.load(20, 20));
+        stGlobalTable global;
+        global.time_battle = 4;  // 40 ticks
+        world.table().addGlobal(global);
+        logic = QvVelkLogic::getInstance();
+        logic->setLogicEventHandler(new QvRecordingEventHandler(&events));
+        world.addBuilding(1, kStorage, 1, {3, 3});
+        world.addBuilding(2, kStorage, 1, {8, 8});
+        world.map().prepareForBattle();
+        logic->onCombatReady(0, true, true);
+        logic->getCombatSystem()->setAllArmyCount(8, false);
+        logic->onCombatStart();
+    }
+
+    // The live battle until it ends; returns its record.
+    std::string record() {
+        QvCombatSystem* combat = logic->getCombatSystem();
+        for (int k = 1; k <= 100 && combat->getInCombat(); ++k) {
+            _script(combat, k);
+            logic->update(0.1f);
+        }
+        return combat->getReplayManager()->exportReplayData();
+    }
+
+    // Plays a record back for as many ticks as the battle lasted.
+    bool replay(const std::string& record) {
+        QvReplayManager* replay = logic->getCombatSystem()->getReplayManager();
+        if (!replay->importReplayData(record)) {
+            return false;
+        }
+        replay->setMode(QvReplayManager::kModePlayback);
+        const int ticks = replay->getTotalTick() - 3;
+        for (int k = 1; k <= ticks; ++k) {
+            logic->update(0.1f);
+        }
+        return true;
+    }
+
+    QvCharacterWorld world;
+    std::vector<std::string> events;
+    QvVelkLogic* logic = nullptr;
+
+private:
+    static void _script(QvCombatSystem* combat, int k) {
+        auto deploy = [combat](int8_t ttype, int8_t tlevel, QvTile tile) {
+            combat->deployTroop(ttype, tlevel, kAttacker, tile, false);
+        };
+        switch (k) {
+            case 1:
+                deploy(kWalker, 1, {10, 10});
+                deploy(kFlyer, 1, {12, 12});
+                deploy(kWalker, 1, {30, 30});
+                combat->addTargetAlliedTroop(kWalker, 1, {4, 4});
+                combat->addTargetAlliedTroop(kFlyer, 1, {6, 3});
+                break;
+            case 4:
+                deploy(ESpellType::RANDOM_AREA_DAMAGE, 1, {4, 4});
+                deploy(ESpellType::DAMAGE, kTimeline, {10, 10});
+                break;
+            case 9:
+                deploy(ESpellType::BERSERK, 1, {11, 11});
+                deploy(ESpellType::RANDOM_AREA_DAMAGE, 1, {5, 5});
+                break;
+            case 15:
+                deploy(ESpellType::DAMAGE, kHeal, {11, 11});
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(SpellReplay, BattleWithSpellsReplaysFromItsRecordWithTheSameEvents) {
+    std::string record;
+    std::vector<std::string> live;
+    {
+        ScriptedBattle battle;
+        record = battle.record();
+        live = battle.events;
+    }
+    ASSERT_FALSE(live.empty());
+    ASSERT_EQ(live.back().substr(live.back().find(' ')), " onEndCombat");
+    live.pop_back();  // a replay does not test for the end
+    for (const char* expected : {" onSpellEffect ", " onSpellWork ", " onSetBuff ", " onUnsetBuff ",
+                                 " onChanged_BuildingHP ", " onChanged_CharHP ", " onSpellFinish "}) {
+        EXPECT_NE(QvRecordingEventHandler::join(live).find(expected), std::string::npos) << expected;
+    }
+    EXPECT_NE(record.find(";D,4,51,1,4,4,1;"), std::string::npos) << record;
+
+    ScriptedBattle again;
+    ASSERT_TRUE(again.replay(record));
+    EXPECT_EQ(QvRecordingEventHandler::join(again.events), QvRecordingEventHandler::join(live));
+}
