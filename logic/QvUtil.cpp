@@ -101,6 +101,36 @@ EDirection::e QvUtil::getTileWorldDirection(QvTile from, QvTile to) {
     return EDirection::UP_LEFT;
 }
 
+namespace {
+
+EDirection::e tileDirection(float dx, float dy) {
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len == 0.0f) {
+        return EDirection::NONE;
+    }
+    float a = static_cast<float>(std::acos(static_cast<double>(-dy / len)) * 57.295780181884766);
+    if (dx < 0.0f) {
+        a = 360.0f - a;
+    }
+    if (a <= 22.5f || a >= 337.5f) return EDirection::UP;
+    if (a < 67.5f) return EDirection::UP_RIGHT;
+    if (a <= 112.5f) return EDirection::RIGHT;
+    if (a < 157.5f) return EDirection::DOWN_RIGHT;
+    if (a < 202.5f) return EDirection::DOWN;
+    if (a < 247.5f) return EDirection::DOWN_LEFT;
+    if (a < 292.5f) return EDirection::LEFT;
+    return EDirection::UP_LEFT;
+}
+
+}  // namespace
+
+EDirection::e QvUtil::getTileDirection(QvPoint from, QvPoint to) { return tileDirection(to.x - from.x, to.y - from.y); }
+
+EDirection::e QvUtil::getTileDirection(QvTile from, QvTile to) {
+    return tileDirection(static_cast<float>(static_cast<int8_t>(to.x - from.x)),
+                         static_cast<float>(static_cast<int8_t>(to.y - from.y)));
+}
+
 bool QvUtil::isDiagonal(QvTile a, QvTile b) { return a.x != b.x && a.y != b.y; }
 
 bool QvUtil::isDiagonal(EDirection::e dir) {
@@ -554,25 +584,25 @@ QvCharacter* QvUtil::genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel) {
     }
     QvMapSystem* map = logic->getMapSystem();
     QvTile pos(0, 0);
-    int16_t homeBid = -1;
     if (const QvIBuilding* townHall = map ? map->getTownHouse() : nullptr) {
         pos = townHall->getCharTileDoorPos();
     }
     const QvTable* table = logic->getTable();
     const stTroopTable* troop = table ? table->getTroop(ttype, static_cast<uint8_t>(tlevel)) : nullptr;
-    if (troop && map) {
-        if (QvIBuilding* camp = map->getRandomAvailTroopCamp(troop->space_housing)) {
-            pos = getRandomPos(camp, map, troop->isflying == 1);
-            camp->setTroopCount(static_cast<int8_t>(camp->getTroopCount() + troop->space_housing));
-            homeBid = camp->getBID();
-        }
+    QvIBuilding* camp = (troop && map) ? map->getRandomAvailTroopCamp(troop->space_housing) : nullptr;
+    if (camp) {
+        pos = getRandomPos(camp, map, troop->isflying == 1);
     }
     QvCharacter* character =
         characters->addCharacter(ttype, tlevel, pos.x, pos.y, QvCharacterManager::DEPLOY_VILLAGE);
-    if (character) {
-        if (auto* ai = dynamic_cast<QvVillageTroopAI*>(character->getAIController())) {
-            ai->setHomeBid(homeBid);
-        }
+    if (!character) {
+        return nullptr;  // the camp keeps its room
+    }
+    if (camp) {
+        camp->setTroopCount(static_cast<int8_t>(camp->getTroopCount() + troop->space_housing));
+    }
+    if (auto* ai = dynamic_cast<QvVillageTroopAI*>(character->getAIController())) {
+        ai->setHomeBid(camp ? camp->getBID() : int16_t{-1});
     }
     return character;
 }
