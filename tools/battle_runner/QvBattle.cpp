@@ -270,10 +270,11 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
             error = where + ": " + why;
             return false;
         }
-        if (isSpell(static_cast<int>(ttype)) ||
-            !table.getTroop(static_cast<int8_t>(ttype), static_cast<uint8_t>(tlevel))) {
-            error = where + ": the table has no troop row for ttype " + std::to_string(ttype) + " level " +
-                    std::to_string(tlevel);
+        const bool spell = isSpell(static_cast<int>(ttype));
+        if (spell ? !table.getSpellTable(static_cast<int8_t>(ttype), static_cast<int8_t>(tlevel))
+                  : !table.getTroop(static_cast<int8_t>(ttype), static_cast<uint8_t>(tlevel))) {
+            error = where + ": the table has no " + (spell ? "spell" : "troop") + " row for ttype " +
+                    std::to_string(ttype) + " level " + std::to_string(tlevel);
             return false;
         }
         if (!insideCharGrid(base, x, y)) {
@@ -282,7 +283,9 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
                     std::to_string(2 * base.sizeY) + " character tiles";
             return false;
         }
-        if (!map.isTroopPlacable(QvUtil::charTile2buildingTile(static_cast<int>(x), static_cast<int>(y)))) {
+        // Spells may be cast over the base.
+        if (!spell &&
+            !map.isTroopPlacable(QvUtil::charTile2buildingTile(static_cast<int>(x), static_cast<int>(y)))) {
             error = where + ": the tile " + tileText(static_cast<int>(x), static_cast<int>(y)) +
                     " lies on the base, where no troop may be put down";
             return false;
