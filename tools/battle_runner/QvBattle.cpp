@@ -31,7 +31,7 @@ constexpr int kMaxTicks = QvBattle::kMaxTicks;
 std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
 
 bool parseJson(const std::string& text, rapidjson::Document& doc, std::string& error) {
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         error = std::string("not valid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
                 std::to_string(doc.GetErrorOffset());

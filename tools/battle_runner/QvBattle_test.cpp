@@ -181,6 +181,9 @@ TEST_F(QvBattleTest, BaseFilesAreCheckedAgainstTheTables) {
     }
     stBase base;
     std::string error;
+    // Deep nesting fails cleanly instead of exhausting the stack.
+    EXPECT_FALSE(QvBattle::parseBase(std::string(200000, '['), table(), base, error));
+    EXPECT_NE(std::string::npos, error.find("not valid JSON")) << error;
     ASSERT_TRUE(QvBattle::parseBase(R"({"map_size_x":20,"map_size_y":10,"gold":5,"buildings":[
         {"bid":3,"btype":20,"blevel":1,"pos_x":5,"pos_y":5,"destroy":1,"gold":12}]})",
                                     table(), base, error));
