@@ -303,11 +303,24 @@ TEST_F(SpellTest, SpellsThatCouldNotRunAreRefusedWithoutUsingAnId) {
     EXPECT_EQ(ticksOf("onEndCombat"), Ticks{1});
 }
 
-TEST_F(SpellTest, SpellWithoutItsRowEndsWithoutAnnouncingItself) {
+TEST_F(SpellTest, SpellWhoseRowIsGoneEnds) {
     QvDamageSpell rowless(7, ESpellType::DAMAGE, 9, {10, 10});
     rowless.updateOnTick();
     EXPECT_EQ(rowless.getState(), QvISpell::eState::eEnded);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events.empty()) << "never announced";
+
+    // Announced, then the tables are replaced by a document without spells:
+    // the spell ends instead of waiting for its row.
+    startCombat();
+    ASSERT_NE(spells->addSpell(ESpellType::BERSERK, 1, {10, 10}), nullptr);
+    tick();
+    ASSERT_EQ(ticksOf("onSpellDeployed"), Ticks{1});
+    ASSERT_TRUE(world.table().loadFromJSONText("[]"));
+    tick();
+    EXPECT_EQ(ticksOf("onSpellFinish"), Ticks{2});
+    EXPECT_TRUE(ticksOf("onSpellWorking").empty());
+    tick();
+    EXPECT_TRUE(spells->isEmpty());
 }
 
 TEST_F(SpellTest, BerserkBuffsTheAttackersGroundAndAirUnitsInRange) {
