@@ -286,10 +286,14 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
             error = where + ": " + why;
             return false;
         }
-        const stTroopTable* row =
-            isSpell(static_cast<int>(ttype)) ? nullptr
-                                             : table.getTroop(static_cast<int8_t>(ttype), static_cast<uint8_t>(tlevel));
-        if (!usableTroopRow(row, why)) {
+        const bool spell = isSpell(static_cast<int>(ttype));
+        if (spell) {
+            if (!table.getSpellTable(static_cast<int8_t>(ttype), static_cast<int8_t>(tlevel))) {
+                error = where + ": the table has no spell row for ttype " + std::to_string(ttype) + " level " +
+                        std::to_string(tlevel);
+                return false;
+            }
+        } else if (!usableTroopRow(table.getTroop(static_cast<int8_t>(ttype), static_cast<uint8_t>(tlevel)), why)) {
             error = where + ": the table has " + why + " for ttype " + std::to_string(ttype) + " level " +
                     std::to_string(tlevel);
             return false;
@@ -300,7 +304,9 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
                     std::to_string(2 * base.sizeY) + " character tiles";
             return false;
         }
-        if (!map.isTroopPlacable(QvUtil::charTile2buildingTile(static_cast<int>(x), static_cast<int>(y)))) {
+        // Spells may be cast over the base.
+        if (!spell &&
+            !map.isTroopPlacable(QvUtil::charTile2buildingTile(static_cast<int>(x), static_cast<int>(y)))) {
             error = where + ": the tile " + tileText(static_cast<int>(x), static_cast<int>(y)) +
                     " lies on the base, where no troop may be put down";
             return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -100,6 +101,22 @@ TEST_F(QvBattleTest, AFullBattleIsReproducedFromItsRecord) {
         EXPECT_EQ(played.destroyedObjectives,
                   static_cast<int>(QvRecordingEventHandler(&live).linesOf("onChanged_CombatDestroyRate").size()));
         EXPECT_GT(QvRecordingEventHandler(&live).linesOf("onTroopFire").size(), 100u);
+        // Every spell of the script is cast and does its work.
+        size_t spells = 0;
+        for (const stArmyDeploy& d : army) {
+            spells += d.ttype >= ESpellType::RANDOM_AREA_DAMAGE && d.ttype <= ESpellType::BERSERK ? 1 : 0;
+        }
+        EXPECT_EQ(spells, QvRecordingEventHandler(&live).linesOf("onSpellDeployed").size());
+        for (const ESpellType::e type : {ESpellType::RANDOM_AREA_DAMAGE, ESpellType::DAMAGE, ESpellType::BERSERK}) {
+            const bool cast =
+                std::any_of(army.begin(), army.end(), [type](const stArmyDeploy& d) { return d.ttype == type; });
+            const std::string work = type == ESpellType::RANDOM_AREA_DAMAGE ? "onSpellEffect" : "onSpellWork";
+            const std::string mark = type == ESpellType::RANDOM_AREA_DAMAGE ? "" : " type=" + std::to_string(type);
+            const std::vector<std::string> lines = QvRecordingEventHandler(&live).linesOf(work);
+            const bool worked = std::any_of(lines.begin(), lines.end(),
+                                            [&mark](const std::string& l) { return l.find(mark) != std::string::npos; });
+            EXPECT_EQ(cast, worked) << static_cast<int>(type);
+        }
 
         std::vector<std::string> replayed;
         stBattleOutcome again;
@@ -191,7 +208,8 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
         {R"({"deploys":[{"tick":0,"ttype":1,"tlevel":1,"x":0,"y":0}]})", "deploy 0: \"tick\" must be an integer"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0}]})", "deploy 0: \"y\" is missing"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":9,"x":0,"y":0}]})", "no troop row for ttype 1 level 9"},
-        {R"({"deploys":[{"tick":1,"ttype":51,"tlevel":1,"x":0,"y":0}]})", "no troop row for ttype 51"},
+        {R"({"deploys":[{"tick":1,"ttype":51,"tlevel":9,"x":0,"y":0}]})", "no spell row for ttype 51 level 9"},
+        {R"({"deploys":[{"tick":1,"ttype":51,"tlevel":1,"x":88,"y":0}]})", "lies outside the map of 88 x 88"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":88,"y":0}]})", "lies outside the map of 88 x 88"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":44,"y":44}]})", "lies on the base"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0,"y":0,"count":501}]})", "\"count\" must be"},
@@ -210,6 +228,16 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
             EXPECT_FALSE(ok) << c.text;
             EXPECT_NE(std::string::npos, error.find(c.message)) << c.text << "\n  gave: " << error;
         }
+    }
+
+    // Unlike troops, spells may be cast over the base.
+    {
+        std::vector<stArmyDeploy> army;
+        std::string error;
+        EXPECT_TRUE(QvBattle::parseArmy(R"({"deploys":[{"tick":1,"ttype":53,"tlevel":1,"x":44,"y":44}]})", table(),
+                                        base, army, error))
+            << error;
+        EXPECT_EQ(1u, army.size());
     }
 
     const Case records[] = {
