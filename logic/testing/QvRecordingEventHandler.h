@@ -137,6 +137,10 @@ public:
         QvILogicEventHandler::doUnstealthUnit(tid);
     }
 
+protected:
+    // Called once for every event, after its line is started.
+    virtual void _onRecord() {}
+
 private:
     // Appends the arguments of one event to its line.
     class _Line {
@@ -175,6 +179,7 @@ private:
             }
         }
         _lines->push_back(std::to_string(tick) + " " + operation);
+        _onRecord();
         return _Line(_lines->back());
     }
 

@@ -450,6 +450,10 @@ stBattleOutcome QvBattle::runArmy(const std::vector<stArmyDeploy>& deploys, int 
 }
 
 stBattleOutcome QvBattle::runReplay(const std::string& record) {
+    return runReplay(record, [] { return QvVelkLogic::kTick; }, 1);
+}
+
+stBattleOutcome QvBattle::runReplay(const std::string& record, const std::function<float()>& frameTime, int speed) {
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     QvCombatSystem* combat = logic->getCombatSystem();
     QvReplayManager* replay = combat->getReplayManager();
@@ -460,7 +464,11 @@ stBattleOutcome QvBattle::runReplay(const std::string& record) {
         // that of the tick the recorded combat ended on.
         const int last = std::max(0, replay->getTotalTick() - kRecordTail);
         while (combat->getTickCount() < last) {
-            logic->update(QvVelkLogic::kTick);
+            const float left = static_cast<float>(last - combat->getTickCount()) * QvVelkLogic::kTick -
+                               logic->getUnspentTime();
+            // A hair of time when rounding leaves nothing: the tick is due.
+            const float cap = left > 0.0f ? left : 1e-6f;
+            logic->update(std::min(frameTime() * static_cast<float>(speed), cap));
         }
     }
     stBattleOutcome outcome;

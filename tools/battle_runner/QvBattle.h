@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,8 +95,12 @@ public:
     // Each battle object runs one combat. With a tick limit the combat is
     // ended after that many ticks if its end test has not ended it before.
     stBattleOutcome runArmy(const std::vector<stArmyDeploy>& deploys, int tickLimit = kMaxTicks);
-    // The record must have passed checkReplay.
+    // The record must have passed checkReplay. Played back with 0.1 s frames.
     stBattleOutcome runReplay(const std::string& record);
+    // Played back the way the replay scene does: each frame time the source
+    // gives is multiplied by the replay speed, unclamped, and the last frame
+    // stops at the tick the recorded combat ended on.
+    stBattleOutcome runReplay(const std::string& record, const std::function<float()>& frameTime, int speed);
 
     QvMapSystem& map() { return _map; }
     QvIBuilding* building(int16_t bid) const { return _map.getBuilding(bid); }

@@ -1,7 +1,7 @@
 // battle_runner: runs one combat headless and prints its outcome and replay
 // record.
 //
-//   battle_runner [--table FILE] [--base FILE] [--army FILE | --replay FILE]
+//   battle_runner [--table FILE] [--base FILE] [--army FILE | --replay FILE] [--digest]
 //
 // Without arguments it attacks the bundled sample base with the bundled
 // sample army, using the bundled table document. Exit codes: 0 done, 1 a bad
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "QvBattle.h"
+#include "QvBattleDigest.h"
+#include "QvRecordingEventHandler.h"
 #include "QvTable.h"
 
 namespace {
@@ -22,12 +24,13 @@ namespace {
 constexpr std::streamoff kMaxFileSize = 64L * 1024 * 1024;
 
 const char* const kUsage =
-    "usage: battle_runner [--table FILE] [--base FILE] [--army FILE | --replay FILE]\n"
+    "usage: battle_runner [--table FILE] [--base FILE] [--army FILE | --replay FILE] [--digest]\n"
     "  --table   the table document (default: the bundled assets/Table.json)\n"
     "  --base    the base: {\"map_size_x\", \"map_size_y\", \"gold\", \"mana\", \"buildings\": [building objects]}\n"
     "            or an array of building objects (\"bid\", \"btype\", \"blevel\", \"pos_x\", \"pos_y\", \"destroy\")\n"
     "  --army    the attack script: {\"deploys\": [{\"tick\", \"ttype\", \"tlevel\", \"x\", \"y\", \"count\"}]}\n"
     "  --replay  a replay record to play back on the base instead of an army\n"
+    "  --digest  also print the digest of the combat's event log (equal digests: the same events at every tick)\n"
     "Without options the bundled sample base is attacked by the bundled sample army.\n";
 
 bool readFile(const std::string& path, std::string& out, std::string& error) {
@@ -77,11 +80,16 @@ int main(int argc, char** argv) {
     std::string basePath = assets + "/samples/base.json";
     std::string armyPath;
     std::string replayPath;
+    bool digest = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (arg == "--digest") {
+            digest = true;
+            continue;
         }
         std::string* target = arg == "--table"    ? &tablePath
                               : arg == "--base"   ? &basePath
@@ -132,8 +140,9 @@ int main(int argc, char** argv) {
     }
 
     stBattleOutcome outcome;
+    std::vector<std::string> events;
     {
-        QvBattle battle(table, base);
+        QvBattle battle(table, base, digest ? new QvRecordingEventHandler(&events) : nullptr);
         outcome = replayPath.empty() ? battle.runArmy(army) : battle.runReplay(record);
     }
     std::printf("stars: %d\n", outcome.stars);
@@ -143,5 +152,9 @@ int main(int argc, char** argv) {
     std::printf("ticks: %d (%.1f s)\n", outcome.ticks, outcome.ticks / 10.0);
     std::printf("units: %d deployed, %d lost\n", outcome.deployed, outcome.lost);
     std::printf("replay: %s\n", outcome.replay.c_str());
+    if (digest) {
+        std::printf("digest: %s (%zu events)\n", qvDigestText(qvCombinedDigest(qvTickDigests(events))).c_str(),
+                    events.size());
+    }
     return 0;
 }
