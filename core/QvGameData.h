@@ -13,10 +13,21 @@
 #include "QvEventType.h"
 #include "QvFindEnemyInfo.h"
 
+// Clan, friend, statistics, achievement, battle-log and ranking records
+#include "QvAchievementInfo.h"
+#include "QvClanInfo.h"
+#include "QvCombatHistoryInfo.h"
+#include "QvGlobalRankingInfo.h"
+#include "QvNoticeInfo.h"
+#include "QvRecordInfo.h"
+#include "QvSimpleDefenseInfo.h"
+#include "QvSocialFriendInfo.h"
+
 #include <rapidjson/fwd.h>
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 
 struct stEventTable;
@@ -129,6 +140,40 @@ public:
     // The label of the running events of a kind; empty when none applies.
     std::string getEventTagString(int kind, int subKind) const;
 
+    // ---- Clan, friend, statistics, achievement, battle-log and ranking records
+    virtual QvCombatHistoryInfo* getCombatHistoryInfo() { return &_combatHistoryInfo; }
+    virtual QvSimpleDefenseInfo* getSimpleDefenseInfo() { return &_simpleDefenseInfo; }
+    // Null after setSocialFriendInfo(nullptr).
+    virtual QvSocialFriendInfo* getSocialFriendInfo() { return _socialFriendInfo.get(); }
+    // Takes ownership of the object given; the one held before is deleted.
+    virtual void setSocialFriendInfo(QvSocialFriendInfo* info);
+    virtual QvGlobalRankingInfo* getGlobalRankingInfo() { return &_globalRankingInfo; }
+    virtual void setGlobalRankingInfo(const QvGlobalRankingInfo& info) { _globalRankingInfo = info; }
+    virtual QvClanInfo* getClanInfo() { return &_clanInfo; }
+    virtual void setClanInfo(const QvClanInfo& info) { _clanInfo = info; }
+    virtual QvNoticeInfo* getNoticeInfo() { return &_noticeInfo; }
+    virtual void setNoticeInfo(const QvNoticeInfo& info) { _noticeInfo = info; }
+    virtual QvAchievementInfo* getAchievementInfo() { return &_achievementInfo; }
+    virtual QvRecordInfo* getRecordInfo() { return &_recordInfo; }
+
+    void updateCombatHistoryFromJSON(const rapidjson::Value& history);
+    void updateSimpleDefenseInfo(const rapidjson::Value& defences);
+    void clearSimpleDefenseInfo();
+    void clearUnreadDefenseInfo();
+    void updateUserGlobalRankingInfoFromJson(const rapidjson::Value& page);
+    void updateClanGlobalRankingInfoFromJson(const rapidjson::Value& page);
+    void clearUserGlobalRankingInfo();
+    void clearClanGlobalRankingInfo();
+    void updateClanInfoFromJSON(const rapidjson::Value& clan);
+    void updateClanBoardFromJSON(const rapidjson::Value& board);
+    void updateEgoClanDataFromJSON(const rapidjson::Value& data);
+    void updateNoticeInfoFromJSON(const rapidjson::Value& notices);
+    void clearNoticeInfo();
+    void updateAchievementInfoFromJSON(const rapidjson::Value& achievements);
+    void checkAchievementComplete(int32_t aid);
+    void updateRecordInfoFromJSON(const rapidjson::Value& record);
+    // ---- end of the records
+
     // Read and written directly by the login, request and match-making code.
     std::string loginID;
     std::string session;
@@ -191,4 +236,19 @@ private:
     int32_t _localTimeOfReceipt = 0;  // local clock, whole seconds
     int64_t _preciseTimeOfReceipt = 0;  // local clock, microseconds
     float _pixelDensity = 1.0f;
+
+    // ---- Clan, friend, statistics, achievement, battle-log and ranking records
+    // Forgets the records of the account on a reset (the battle log and the
+    // recent defences stay: their own loaders replace them whole).
+    void _clearAccountRecords();
+
+    QvCombatHistoryInfo _combatHistoryInfo;
+    QvSimpleDefenseInfo _simpleDefenseInfo;
+    std::unique_ptr<QvSocialFriendInfo> _socialFriendInfo{new QvSocialFriendInfo()};
+    QvGlobalRankingInfo _globalRankingInfo;
+    QvClanInfo _clanInfo;
+    QvNoticeInfo _noticeInfo;
+    QvAchievementInfo _achievementInfo;
+    QvRecordInfo _recordInfo;
+    // ---- end of the records
 };

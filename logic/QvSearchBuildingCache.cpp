@@ -1,5 +1,8 @@
 #include "QvSearchBuildingCache.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "QvAStar.h"
 #include "QvCharacter.h"
 #include "QvIBuilding.h"
@@ -21,6 +24,13 @@ bool QvSearchBuildingCache::_matches(const QvCharacter* character, QvTile tile, 
         return true;
     }
     if (character->getTType() == kExactTileOnlyType || !_pathFinder) {
+        return false;
+    }
+    // Each expansion of the route search reaches one tile farther at most:
+    // a tile beyond that many steps cannot be reached within the limit.
+    const int dx = std::abs(static_cast<int>(entry.from.x) - static_cast<int>(tile.x));
+    const int dy = std::abs(static_cast<int>(entry.from.y) - static_cast<int>(tile.y));
+    if (std::max(dx, dy) > kNearbyIterations) {
         return false;
     }
     return _pathFinder->findPath(tile, entry.from, 0.0f, kNearbyIterations, EWallCost::STORED, false, false,

@@ -44,7 +44,8 @@ TEST_F(QvSearchBuildingCacheTest, TroopsOnOrNearTheTileShareTheChoice) {
         {QvSampleBase::kMelee, 7, 4, mine, true},    // the very tile, in range there
         {QvSampleBase::kMelee, 8, 4, mine, false},   // a step away: same target, out of range
         {QvSampleBase::kMelee, 11, 4, mine, false},  // four steps: still within the route limit
-        {QvSampleBase::kMelee, 14, 4, -1, false},    // seven steps: beyond it
+        {QvSampleBase::kMelee, 12, 4, mine, false},  // five steps: the last within it
+        {QvSampleBase::kMelee, 13, 4, -1, false},    // six steps: beyond it
         {QvSampleBase::kMelee, 30, 30, -1, false},   // far away: search again
         {QvSampleBase::kArcher, 7, 4, -1, false},    // another troop type
     };

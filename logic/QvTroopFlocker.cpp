@@ -43,6 +43,15 @@ int QvTroopFlocker::_key(QvPoint tile) {
     return static_cast<int>(tile.x) * 256 + static_cast<int>(tile.y);
 }
 
+bool QvTroopFlocker::_visit(QvPoint tile) {
+    const int key = _key(tile);
+    if (key < 0 || key >= kKeyCount || _visited[static_cast<size_t>(key)] == _stamp) {
+        return false;
+    }
+    _visited[static_cast<size_t>(key)] = _stamp;
+    return true;
+}
+
 void QvTroopFlocker::_clear() {
     for (node* n : _open) {
         _pool.free(n);
@@ -53,7 +62,10 @@ void QvTroopFlocker::_clear() {
     _serial = 0;
     _open.clear();
     _examined.clear();
-    _visited.clear();
+    if (++_stamp == 0) {  // wrapped: old stamps could match again
+        std::fill(_visited.begin(), _visited.end(), 0u);
+        _stamp = 1;
+    }
 }
 
 void QvTroopFlocker::_findProperAttackableTilePos(QvPoint from, QvPoint target, int8_t rngMin, int8_t rngMax,
@@ -68,7 +80,7 @@ void QvTroopFlocker::_findProperAttackableTilePos(QvPoint from, QvPoint target, 
         if (!QvUtil::getDirTilePos(dir, from, next)) {
             continue;
         }
-        if (!_visited.insert(_key(next)).second) {
+        if (!_visit(next)) {
             continue;
         }
         const QvTile tile = toTile(next.x, next.y);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "QvPool.h"
@@ -51,10 +50,17 @@ public:
 private:
     // a is taken after b: larger drift, then larger step, then later serial.
     static bool _isAfter(const node* a, const node* b);
-    // A unique key per character tile of the 8-bit grid.
+    // A unique key per character tile of the 8-bit grid, below kKeyCount.
     static int _key(QvPoint tile);
+    // Marks the tile visited in this call; false when it already was.
+    bool _visit(QvPoint tile);
 
-    std::set<int> _visited;
+    static constexpr int kKeyCount = 128 * 256;
+
+    // A tile is visited in this call when its stamp equals the call's stamp,
+    // so a new call forgets every tile without touching the array.
+    std::vector<uint32_t> _visited = std::vector<uint32_t>(kKeyCount, 0);
+    uint32_t _stamp = 1;
     std::vector<node*> _open;      // heap, best node on top
     std::vector<node*> _examined;  // taken off the open list, all crowded
     int _serial = 0;

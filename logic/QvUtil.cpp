@@ -584,25 +584,25 @@ QvCharacter* QvUtil::genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel) {
     }
     QvMapSystem* map = logic->getMapSystem();
     QvTile pos(0, 0);
-    int16_t homeBid = -1;
     if (const QvIBuilding* townHall = map ? map->getTownHouse() : nullptr) {
         pos = townHall->getCharTileDoorPos();
     }
     const QvTable* table = logic->getTable();
     const stTroopTable* troop = table ? table->getTroop(ttype, static_cast<uint8_t>(tlevel)) : nullptr;
-    if (troop && map) {
-        if (QvIBuilding* camp = map->getRandomAvailTroopCamp(troop->space_housing)) {
-            pos = getRandomPos(camp, map, troop->isflying == 1);
-            camp->setTroopCount(static_cast<int8_t>(camp->getTroopCount() + troop->space_housing));
-            homeBid = camp->getBID();
-        }
+    QvIBuilding* camp = (troop && map) ? map->getRandomAvailTroopCamp(troop->space_housing) : nullptr;
+    if (camp) {
+        pos = getRandomPos(camp, map, troop->isflying == 1);
     }
     QvCharacter* character =
         characters->addCharacter(ttype, tlevel, pos.x, pos.y, QvCharacterManager::DEPLOY_VILLAGE);
-    if (character) {
-        if (auto* ai = dynamic_cast<QvVillageTroopAI*>(character->getAIController())) {
-            ai->setHomeBid(homeBid);
-        }
+    if (!character) {
+        return nullptr;  // the camp keeps its room
+    }
+    if (camp) {
+        camp->setTroopCount(static_cast<int8_t>(camp->getTroopCount() + troop->space_housing));
+    }
+    if (auto* ai = dynamic_cast<QvVillageTroopAI*>(character->getAIController())) {
+        ai->setHomeBid(camp ? camp->getBID() : int16_t{-1});
     }
     return character;
 }
