@@ -1,5 +1,6 @@
 #include "QvTroopArena.h"
 
+#include "QvCombatSystem.h"
 #include "QvRecordingEventHandler.h"
 #include "QvVelkLogic.h"
 
@@ -15,6 +16,9 @@ QvTroopArena::QvTroopArena(const std::vector<std::string>& picture, const std::v
     logic->init();
     logic->setLogicEventHandler(new QvRecordingEventHandler(&log));
     logic->onCombatReady(0, false, false);
+    // Army left to deploy: the combat ends by its time limit or objectives,
+    // not for lack of attackers.
+    logic->getCombatSystem()->setAllArmyCount(kArmyLeft, false);
     logic->onCombatStart();
 }
 

@@ -11,9 +11,12 @@
 // Test support: a painted base (QvAsciiBase) with a character manager, a
 // recording event handler and a running combat in a fresh logic. Units come
 // from addCharacter with the deploy flags given; ticks run through the
-// logic's update.
+// logic's update. The attacker has army left to deploy throughout, so the
+// combat does not end when no attacking unit is on the field.
 class QvTroopArena {
 public:
+    static constexpr int kArmyLeft = 1000;
+
     QvTroopArena(const std::vector<std::string>& picture, const std::vector<QvAsciiBase::stLegend>& legend,
                  const QvTestTables& tables);
     ~QvTroopArena();
