@@ -26,13 +26,12 @@ constexpr int16_t kGoldMine = 20;
 constexpr int16_t kManaCollector = 40;
 // Ticks a record's total counts past the tick its combat ended on.
 constexpr int kRecordTail = 3;
-// The record holds ticks in 16 bits and adds its tail to the last one.
-constexpr int kMaxTicks = 32767 - kRecordTail;
+constexpr int kMaxTicks = QvBattle::kMaxTicks;
 
 std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
 
 bool parseJson(const std::string& text, rapidjson::Document& doc, std::string& error) {
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         error = std::string("not valid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
                 std::to_string(doc.GetErrorOffset());
@@ -403,14 +402,14 @@ QvBattle::~QvBattle() {
     QvVelkLogic::purgeInstance();
 }
 
-stBattleOutcome QvBattle::runArmy(const std::vector<stArmyDeploy>& deploys) {
+stBattleOutcome QvBattle::runArmy(const std::vector<stArmyDeploy>& deploys, int tickLimit) {
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     QvCombatSystem* combat = logic->getCombatSystem();
     combat->setAllArmyCount(static_cast<int>(deploys.size()), false);
     logic->onCombatStart();
     size_t next = 0;
     for (int tick = 1; combat->getInCombat(); ++tick) {
-        if (tick > kMaxTicks) {
+        if (tick > std::min(tickLimit, kMaxTicks)) {
             logic->onCombatEnd();
             logic->update(0.0f);  // the clean-up
             break;

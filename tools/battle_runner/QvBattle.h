@@ -73,6 +73,8 @@ class QvBattle {
 public:
     static constexpr int kMaxDeploys = 5000;
     static constexpr int kMaxCount = 500;
+    // A replay record holds ticks in 16 bits and adds three to the last one.
+    static constexpr int kMaxTicks = 32767 - 3;
 
     static bool parseBase(const std::string& text, const QvTable& table, stBase& out, std::string& error);
     static bool parseArmy(const std::string& text, const QvTable& table, const stBase& base,
@@ -89,8 +91,9 @@ public:
     QvBattle(const QvBattle&) = delete;
     QvBattle& operator=(const QvBattle&) = delete;
 
-    // Each battle object runs one combat.
-    stBattleOutcome runArmy(const std::vector<stArmyDeploy>& deploys);
+    // Each battle object runs one combat. With a tick limit the combat is
+    // ended after that many ticks if its end test has not ended it before.
+    stBattleOutcome runArmy(const std::vector<stArmyDeploy>& deploys, int tickLimit = kMaxTicks);
     // The record must have passed checkReplay.
     stBattleOutcome runReplay(const std::string& record);
 
