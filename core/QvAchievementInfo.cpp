@@ -127,9 +127,7 @@ int32_t QvAchievementInfo::getCurCount(int32_t aid) const {
     case EAchievementType::PlayerLevel:
         return services->table ? services->table->getLevelFromExp(gameData->getExp()) : 0;
     case EAchievementType::BuildingLevel:
-        // The highest level among the own buildings of type btype comes from
-        // the building map of the shown base; without it there is no progress.
-        return 0;
+        return gameData->getMaxBuildingLevel(row->btype);
     case EAchievementType::DestroyBuilding:
         if (row->btype == kTownHallType || row->btype == kTownHallType2) return record->getDestroyTownHall();
         if (row->btype == kDefenseType) return record->getDestroyDefense();

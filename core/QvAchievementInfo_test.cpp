@@ -125,11 +125,22 @@ TEST_F(QvAchievementInfoTest, ProgressCountsTheStatisticOfItsKind) {
         {3, 201}, {4, 201}, {5, 202}, {6, 203}, {7, 0},  // destruction by building type
         {13, 103}, {14, 104}, {15, 105}, {16, 106}, {17, 107}, {18, 108}, {19, 109},
         {20, 110}, {21, 111}, {22, 112}, {23, 113}, {24, 114}, {25, 115},
+        {8, 0},   // highest gold storage: none shown yet
         {40, 0},  // unknown kind
     };
     for (const auto& c : cases) {
         EXPECT_EQ(achievements()->getCurCount(c.aid), c.progress) << "aid " << c.aid;
     }
+}
+
+TEST_F(QvAchievementInfoTest, BuildingLevelIsTheHighestOfItsTypeInTheShownBase) {
+    const int refused = gameData()->updateAllBuildingFromJSON(
+        parseJSON(R"([{"bid": 1, "btype": 30, "blevel": 2, "pos_x": 4, "pos_y": 4, "destroy": 0},
+                      {"bid": 2, "btype": 30, "blevel": 3, "pos_x": 8, "pos_y": 4, "destroy": 0},
+                      {"bid": 3, "btype": 10, "blevel": 5, "pos_x": 12, "pos_y": 4, "destroy": 0}])"),
+        true);
+    ASSERT_EQ(refused, 0);
+    EXPECT_EQ(achievements()->getCurCount(8), 3);
 }
 
 TEST_F(QvAchievementInfoTest, CompletionIsAnnouncedOnlyWhenItTurnsComplete) {

@@ -128,7 +128,9 @@ std::string label(const char* id, float value, bool withValue) {
 
 QvGameData::QvGameData() = default;
 
-QvGameData::~QvGameData() = default;
+QvGameData::~QvGameData() {
+    _deleteAllBuildings();
+}
 
 void QvGameData::updateUserInfoFromJSON(const rapidjson::Value& user) {
     if (!user.IsObject()) {
@@ -183,8 +185,10 @@ void QvGameData::updateTargetUserInfoFromJSON(const rapidjson::Value& user) {
 }
 
 void QvGameData::clearData() {
+    _clearArmyRecords();
     _nick.clear();
     _tutorialStep = -1;
+    buyingBuilding.clear();
     _coolTime1 = 0;
     _coolTime2 = 0;
     _coolTime3 = 0;

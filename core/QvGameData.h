@@ -30,7 +30,22 @@
 #include <memory>
 #include <string>
 
+// The shown base
+#include "QvBuilding.h"
+
+#include <map>
+#include <vector>
+
 struct stEventTable;
+
+// ---- Army, training, research and campaign records
+#include "QvAlliedArmyInfo.h"
+#include "QvArmyInfo.h"
+#include "QvResearchInfo.h"
+#include "QvSinglePlayInfo.h"
+#include "QvSpellTrainingInfo.h"
+#include "QvTroopTrainQueue.h"
+// ---- end of the army records
 
 class QvGameData final {
 public:
@@ -124,6 +139,81 @@ public:
     void insertCurTarget(int32_t userID);
     void clearTargetHistory();
 
+    // ---- Army, training, research and campaign records
+    virtual QvSpellTrainingInfo* getSpellTrainingInfo() { return &_spellTrainingInfo; }
+    virtual QvAlliedArmyInfo* getAlliedArmyInfo() { return &_alliedArmyInfo; }
+    virtual QvResearchInfo* getResearchInfo() { return &_researchInfo; }
+    virtual QvSinglePlayInfo* getSinglePlayInfo() { return &_singlePlayInfo; }
+    virtual void setSinglePlayInfo(const QvSinglePlayInfo& info) { _singlePlayInfo = info; }
+    const QvArmyInfo* getArmyInfo_Const() const { return &_armyInfo; }
+
+    // The player's army: server and client copies.
+    void clearAllArmyInfo() { _armyInfo.clearAll(); }
+    bool updateArmyInfoFromJSON(const rapidjson::Value& army, bool notify) {
+        return _armyInfo.loadFromJSON(army, notify);
+    }
+    int32_t getCurTroopHousingSpace_S() const { return _armyInfo.getTotalTroopHousingSpace_S(); }
+    int32_t getCurTroopHousingSpace_C() const { return _armyInfo.getTotalTroopHousingSpace_C(); }
+    int32_t getCurSpellCount_S() const { return _armyInfo.getCurSpellCount_S(); }
+    int32_t getCurSpellCount_C() const { return _armyInfo.getCurSpellCount_C(); }
+    int32_t getCurTroopCount_S() const { return _armyInfo.getTotalTroopCount_S(); }
+    int32_t getCurTroopCount_C() const { return _armyInfo.getTotalTroopCount_C(); }
+    void appendArmyInfo_C(int8_t type) { _armyInfo.appendArmyInfo_C(type); }
+    int8_t getCurArmyLevel(int8_t type) const { return _armyInfo.getArmyLevel(type); }
+    int16_t getCurArmyCount(int8_t type) const { return _armyInfo.getArmyCount(type); }
+
+    // Clan troops of the player and of the base on show.
+    void updateAlliedArmyInfoFromJSON(const rapidjson::Value& troops) {
+        _alliedArmyInfo.loadAlliedArmyFromJSON(troops);
+    }
+    void clearAlliedArmyInfo() { _alliedArmyInfo.clearAlliedArmy(); }
+    void updateTargetAlliedArmyInfoFromJSON(const rapidjson::Value& troops) {
+        _alliedArmyInfo.loadTargetAlliedArmyFromJSON(troops);
+    }
+    void clearTargetAlliedArmyInfo() { _alliedArmyInfo.clearTargetAlliedArmy(); }
+    bool isExistAlliedArmy() const { return !_alliedArmyInfo.getAlliedArmyInfo_Const().empty(); }
+    bool isExistTargetAlliedArmy() const { return !_alliedArmyInfo.getTargetAlliedArmyInfo_Const().empty(); }
+    // Troops or spells in the client copy, or clan troops.
+    bool isExistArmyOrAlliedArmy() const;
+
+    // Barracks queues, by barracks id; owned.
+    using TrainingQueueMap = std::map<int16_t, QvTroopTrainQueue::Owner>;
+    // The barracks' queue; a new empty one is stored when there is none.
+    QvTroopTrainQueue* getTrainingQueue(int16_t bid);
+    // Codes of QvTroopTrainQueue::pushTroop and popTroop; 0 without a queue.
+    int32_t pushTrainingQueue(int16_t bid, int8_t type);
+    int32_t popTrainingQueue(int16_t bid, int8_t type);
+    void setTrainingQueueLock(int16_t bid, bool lock);
+    bool getTrainingQueueLock(int16_t bid) const;
+    bool isDirtyTrainingQueue(int16_t bid) const;
+    void setAllTrainingQueueLock(bool lock);
+    // Code of QvTroopTrainQueue::getDiff; 1 without a queue.
+    int32_t getDiffQueue(int16_t bid, QvTroopTrainQueue::TroopList& diff) const;
+    const TrainingQueueMap& getAllTrainingQueue() const { return _trainingQueueMap; }
+    int32_t getAllTrainingQueueHS() const;
+    bool isAllTrainingServerQueueEmpty() const;
+    // Completes every troop that finished while nobody watched, barracks by
+    // barracks in id order and pass after pass while the camps have room,
+    // then arms every queue's timer.
+    void startTrainingQueueTimer();
+    // Stops a barracks' training while it is upgraded, restarts it after.
+    void checkTentUpgradeAndUpdateQueueTimer(int16_t bid);
+    void clearAllTrainingQueue();
+    // Applies a "training" value: an array of training objects or one object.
+    void updateTrainingInfoFromJSON(const rapidjson::Value& training);
+    // Gold and mana of one unit of every queued entry, over all queues.
+    void getCurTrainingQueueCost(float& gold, float& mana) const;
+
+    // Working flags of the barracks, laboratory and spell factory on show.
+    void updateTroopTentWorkingState();
+    void updateResearchBuildingWorkingState();
+    void updateSpellBuildingWorkingState();
+
+    // Research and campaign results.
+    void updateResearchInfoFromJSON(const rapidjson::Value& research);
+    void updateSinglePlayInfoFromJSON(const rapidjson::Value& stages) { _singlePlayInfo.loadFromJSON(stages); }
+    // ---- end of the army records
+
     // Timed events, against getCurrentTimeSec()
     // Listed: from show-begin until 60 s before the end, with a banner.
     bool isEventShowTime(const stEventTable& event) const;
@@ -182,7 +272,87 @@ public:
     // Opponents found by match-making since the last return to the base, newest first.
     std::list<int32_t> targetHistory;
 
+    // ---- Shown base -------------------------------------------------------
+    // The buildings of the base on show, by id, and what is derived from
+    // them. Every walk goes in ascending id order; "the first building of a
+    // type" is the one with the smallest id. Each building is also registered
+    // with the logic's map system, which only refers to it.
+    using BuildingMap = std::map<int16_t, QvBuilding*>;  // owned
+
+    // The building the player is buying and placing; the shop and the
+    // building views preview it.
+    QvBuilding buyingBuilding;
+
+    QvBuilding* findBuilding(int16_t bid);
+    const QvBuilding* findBuildingConst(int16_t bid) const;
+    BuildingMap& getBuildingMap() { return _buildingMap; }
+    const BuildingMap& getBuildingMapConst() const { return _buildingMap; }
+    // The largest id + 1; 0 on an empty base.
+    int16_t getNextBID() const;
+
+    // Replaces the whole shown base by an array of building objects. An
+    // element that is not a complete building object, or whose id an earlier
+    // element already took, is refused. Returns how many were refused; -1,
+    // with the base left as it was, when the value is not an array. Posts no
+    // building notification; the derived values follow (and with isEgo the
+    // player's own figures, which may post "onChange_MaxResource" and
+    // "onChange_Worker").
+    int updateAllBuildingFromJSON(const rapidjson::Value& buildings, bool isEgo);
+    // Applies one building object to the building of its id and posts what
+    // changed. False, with nothing changed, when there is no such building
+    // or the object is not complete.
+    bool updateBuildingFromJSON(const rapidjson::Value& building);
+    // Inserts a copy of a building under its id, or copies its data into the
+    // building of that id; posts what changed. False for an id below 0.
+    bool updateBuilding(const QvBuilding& building);
+    // Posts "onRemove_Building" when the id was on show.
+    void removeBuilding(int16_t bid);
+    void clearAllBuilding();
+    // Posts, in this order and each when its value differs: upgrade start,
+    // collection time, level, boost end, then "onChange_Building" for any
+    // change the views show; a moved building is re-placed on the map.
+    void onCheckBuildingChanged(const QvBuilding& oldBuilding, const QvBuilding& newBuilding);
+
+    // Derived values
+    void updateMaxResourceAmount();
+    void updateWorkerNum();
+    void updateMaxStoreTroopHousingSpace();
+    void updateMaxStoreSpellCount();
+    void updateFindMatchCost();
+    void updateEgoTownHouseLevel();
+    void setEgoInfoFromCurWorld();
+    // First town hall of either kind: its level (0 when none) and id (-1).
+    int getTownHouseLevel() const;
+    int16_t getTownHouseBID() const;
+    int8_t getMaxTroopTentLevel() const;
+    int8_t getMaxBuildingLevel(int16_t btype) const;
+    int16_t getResearchBuildingID() const;
+    int16_t getSpellLabBuildingID() const;
+    QvBuilding* findClanCamp();
+    QvBuilding* findQuillCamp();
+    // The decorative types 18111..18149 are counted together.
+    int getBuildingNum(int16_t btype) const;
+    int32_t getMaxGoldDepotResource() const;
+    int32_t getMaxManaDepotResource() const;
+    // The production factor of a building while its boost lasts, else 1.
+    float getBuildingBoostMod(int16_t bid) const;
+    // The stock of every mine and collector not under upgrade, from its
+    // production since its collection time; never below 0.
+    void updateMineResourceStorageAmount();
+    // Spreads amounts over the storages by the logic's shared rule.
+    void updateResourceStorageAmount(float gold, float mana, bool robbable);
+    // Turns on the working flag of every listed building on show.
+    void updateWorkingStateFromJSON(const rapidjson::Value& bids);
+
 private:
+    // ---- Shown base -------------------------------------------------------
+    // Unregisters and deletes every building, leaving the map empty.
+    void _deleteAllBuildings();
+    const QvBuilding* _firstOfType(int16_t btype, int16_t otherType) const;
+
+    BuildingMap _buildingMap;
+
+    // -----------------------------------------------------------------------
     struct stLootSums {
         float gold = 0.0f;
         float mana = 0.0f;
@@ -230,6 +400,20 @@ private:
     int8_t _selectTroopType = 0;
     QvFindEnemyInfo _findEnemyInfo;
     QvFindEnemyInfo _lastFindEnemyInfo;
+
+    // ---- Army, training, research and campaign records
+    // Forgets the army, clan troops, training queues and campaign results.
+    void _clearArmyRecords();
+    void _applyTraining(const rapidjson::Value& training);
+
+    QvSpellTrainingInfo _spellTrainingInfo;
+    QvAlliedArmyInfo _alliedArmyInfo;
+    QvResearchInfo _researchInfo;
+    QvSinglePlayInfo _singlePlayInfo;
+    TrainingQueueMap _trainingQueueMap;
+    QvArmyInfo _armyInfo;
+    // ---- end of the army records
+
     int32_t _tutorialStep = -1;  // -1: unknown
     std::string _language = "EN";
     uint32_t _serverTime = 0;        // last "current_unixtime"

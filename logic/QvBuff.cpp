@@ -1,6 +1,7 @@
 #include "QvBuff.h"
 
 #include "QvCharacter.h"
+#include "QvCombatSystem.h"
 #include "QvILogicEventHandler.h"
 #include "QvVelkLogic.h"
 
@@ -38,7 +39,9 @@ void QvDOT::_onUpdate(float /*dt*/, QvCharacter* character) {
     ++_periodCount;
     if (_periodCount == _period) {
         ++_hitCount;
-        _onPeriod(character);
+        QvVelkLogic::getInstance()->getCombatSystem()->hitTarget_Troop(
+            _attackerTid, _attackerBid, character->getTID(), _groundDamage, _airDamage, 0.0f, QvPoint(0.0f, 0.0f),
+            0.0f, 0.0f);
         _periodCount = 0;
     }
 }

@@ -43,7 +43,8 @@ private:
     int32_t _length;
 };
 
-// Damage every period ticks from a building (a poisoning trap) or a troop.
+// Damage every period ticks from a building (a poisoning trap) or a troop,
+// reported to the combat system as a hit on the character.
 class QvDOT : public QvIBuff {
 public:
     QvDOT(int16_t attackerTid, int16_t attackerBid, EBuffID::e id, int32_t length, int32_t period,
@@ -66,9 +67,6 @@ public:
 protected:
     void _onUpdate(float dt, QvCharacter* character) override;
     void _onResetTick() override { _periodCount = 0; }
-    // A period has completed. The hit itself is reported by the combat
-    // system's character hits, which are not wired here yet.
-    virtual void _onPeriod(QvCharacter* /*character*/) {}
 
 private:
     int16_t _attackerTid;

@@ -149,9 +149,13 @@ TEST(QvCharacterManager, VillagersStandAtTheDoorApartFromTroops) {
     EXPECT_EQ(2.0f, worker->getMoveSpeed());
     EXPECT_FALSE(worker->getAttacker());
     EXPECT_EQ(hut->getCharTileDoorPos(), worker->getTilePos());
-    EXPECT_EQ(hall->getCharTileDoorPos(), citizen->getPossessionTile());
-    EXPECT_EQ(5, dynamic_cast<QvWorkerAI*>(worker->getAIController())->getBid());
-    EXPECT_EQ(6, dynamic_cast<QvCitizenAI*>(citizen->getAIController())->getBid());
+    // A new citizen either waits inside its house or starts out at work at
+    // another building's door.
+    const QvTile citizenAt = citizen->getPossessionTile();
+    EXPECT_TRUE(citizenAt == hall->getCharTileDoorPos() || citizenAt == hut->getCharTileDoorPos());
+    EXPECT_EQ(citizenAt, citizen->getTilePos());
+    EXPECT_EQ(5, dynamic_cast<QvWorkerAI*>(worker->getAIController())->getHomeBid());
+    EXPECT_EQ(6, dynamic_cast<QvCitizenAI*>(citizen->getAIController())->getHomeBid());
     EXPECT_EQ(nullptr, m.getCharacter(worker->getTID()));
     EXPECT_EQ(citizen, m.getExtraCharacter(citizen->getTID()));
 }

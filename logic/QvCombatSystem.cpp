@@ -27,6 +27,18 @@ constexpr auto kNoCategory = static_cast<EBuildingCategory::e>(6);
 QvVelkLogic* logic() { return QvVelkLogic::getInstance(); }
 QvILogicEventHandler* events() { return logic()->getLogicEventHandler(); }
 
+// Float to a whole number, truncated toward zero and held to the range: a
+// radius or tile from a broken table or record must not be converted past it.
+template <typename T>
+T truncClamped(float v) {
+    if (!(v == v)) {
+        return 0;
+    }
+    const float lo = static_cast<float>(std::numeric_limits<T>::min());
+    const float hi = static_cast<float>(std::numeric_limits<T>::max());
+    return static_cast<T>(std::clamp(v, lo, hi));
+}
+
 int16_t clampToInt16(int32_t v) {
     return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
                                                     std::numeric_limits<int16_t>::max()));
@@ -363,11 +375,16 @@ void QvCombatSystem::hitPosition(int16_t attackerTid, int16_t attackerBid, int f
                                     groundDamage, airDamage, radius, category, multiplier, knockBack, housingLimit});
         return;
     }
+    // A position that cannot lie on any map (a broken row or record) hits nothing.
+    const auto onGrid = [](float v) { return v >= -128.0f && v < 128.0f; };
+    if (!onGrid(position.x) || !onGrid(position.y)) {
+        return;
+    }
     if (flags & eHitFlag::eBuilding) {
         QvMapSystem* map = logic()->getMapSystem();
         if (QvBuildingAnalyzer* analyzer = map ? map->getBDAnalyzer() : nullptr) {
-            const QvTile tile(static_cast<int8_t>(position.x), static_cast<int8_t>(position.y));
-            const int r = static_cast<int>(radius);
+            const QvTile tile(truncClamped<int8_t>(position.x), truncClamped<int8_t>(position.y));
+            const int r = truncClamped<int8_t>(radius);
             std::vector<const QvIBuilding*> found;
             analyzer->findBuildings(tile, r, r, 1.0f, false, 0, EBuildingCategory::ALL, true, found);
             for (const QvIBuilding* b : found) {
@@ -388,7 +405,7 @@ void QvCombatSystem::hitPosition(int16_t attackerTid, int16_t attackerBid, int f
             filter += 0x20;
         }
         std::vector<QvCharacter*> found;
-        characters->findCharacters(position, 0, static_cast<int8_t>(radius), filter, found);
+        characters->findCharacters(position, 0, truncClamped<int8_t>(radius), filter, found);
         if (housingLimit > 0) {
             QvUtil::sortCharactersByHousingSpace(found);
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,17 @@ TEST_F(CombatTest, AreaHitWithHousingLimitTakesTheLargestThatFit) {
     EXPECT_EQ(big->getHP(), 80);
     EXPECT_EQ(small1->getHP(), 90);
     EXPECT_EQ(small2->getHP(), 100);
+}
+
+TEST_F(CombatTest, AreaHitsTakeRadiiAndPositionsFromBrokenRowsSafely) {
+    startCombat();
+    QvCharacter* c = unit(1, QvTile(20, 20));
+    ASSERT_TRUE(c);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    combat->hitPosition(-1, -1, 3, QvPoint(20, 20), 10, 0, 1e30f, 0.0f, EBuildingCategory::ALL, 1, 0.0f, 0);
+    combat->hitPosition(-1, -1, 3, QvPoint(nan, 1e30f), 10, 0, nan, 0.0f, EBuildingCategory::ALL, 1, 0.0f, 0);
+    tick();
+    EXPECT_EQ(c->getHP(), 90) << "the huge radius reaches it; the broken hit finds nothing";
 }
 
 TEST_F(CombatTest, OutsideACombatOnlyForcedDeploysAreTaken) {

@@ -7,7 +7,8 @@ base.json        a town hall of level 5 with its storages inside a wall ring,
                  mines, collectors, camps and builder's huts outside it
 army.json        an army of 60 for base.json: ground troops, wall breakers and a
                  healer from the west, bombers from the north, a wizard group
-                 and a dragon from the east, an iron knight from the south
+                 and a dragon from the east, an iron knight from the south;
+                 with a rage, a lightning and a healing spell
 base_large.json  the largest base: a 63 x 63 map around a town hall of level 10
 army_full.json   a full army (180 housing space) for base_large.json
 
@@ -132,6 +133,11 @@ def main():
             (40, 7, 3, 85, 44, 4),
             (50, 9, 2, 85, 44, 1),
             (60, 10, 1, 44, 85, 1),
+            # spells: rage over the first troops at the left mine, lightning
+            # on the town hall, healing where the rage was
+            (30, 53, 2, 12, 44, 1),
+            (50, 51, 2, 44, 44, 1),
+            (70, 52, 2, 14, 44, 1),
         ]),
         "base_large.json": large_base(),
         "army_full.json": army([

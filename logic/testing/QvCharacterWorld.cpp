@@ -98,12 +98,26 @@ stBuildingTable& QvCharacterWorld::buildingRow(int16_t btype, int8_t blevel, int
     return _buildingRows.back();
 }
 
+stSpellTable& QvCharacterWorld::spell(int8_t ttype, int8_t tlevel) {
+    for (stSpellTable& row : _spells) {
+        if (row.ttype == ttype && row.tlevel == tlevel) {
+            return row;
+        }
+    }
+    stSpellTable row;
+    row.ttype = ttype;
+    row.tlevel = tlevel;
+    _spells.push_back(row);
+    return _spells.back();
+}
+
 bool QvCharacterWorld::load(int8_t tileSizeX, int8_t tileSizeY) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartArray();
     writeTable(w, "troop", _troops);
     writeTable(w, "building", _buildingRows);
+    writeTable(w, "spell", _spells);
     w.EndArray();
     if (!_table.loadFromJSONText(buffer.GetString(), buffer.GetSize())) {
         return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -100,6 +101,22 @@ TEST_F(QvBattleTest, AFullBattleIsReproducedFromItsRecord) {
         EXPECT_EQ(played.destroyedObjectives,
                   static_cast<int>(QvRecordingEventHandler(&live).linesOf("onChanged_CombatDestroyRate").size()));
         EXPECT_GT(QvRecordingEventHandler(&live).linesOf("onTroopFire").size(), 100u);
+        // Every spell of the script is cast and does its work.
+        size_t spells = 0;
+        for (const stArmyDeploy& d : army) {
+            spells += d.ttype >= ESpellType::RANDOM_AREA_DAMAGE && d.ttype <= ESpellType::BERSERK ? 1 : 0;
+        }
+        EXPECT_EQ(spells, QvRecordingEventHandler(&live).linesOf("onSpellDeployed").size());
+        for (const ESpellType::e type : {ESpellType::RANDOM_AREA_DAMAGE, ESpellType::DAMAGE, ESpellType::BERSERK}) {
+            const bool cast =
+                std::any_of(army.begin(), army.end(), [type](const stArmyDeploy& d) { return d.ttype == type; });
+            const std::string work = type == ESpellType::RANDOM_AREA_DAMAGE ? "onSpellEffect" : "onSpellWork";
+            const std::string mark = type == ESpellType::RANDOM_AREA_DAMAGE ? "" : " type=" + std::to_string(type);
+            const std::vector<std::string> lines = QvRecordingEventHandler(&live).linesOf(work);
+            const bool worked = std::any_of(lines.begin(), lines.end(),
+                                            [&mark](const std::string& l) { return l.find(mark) != std::string::npos; });
+            EXPECT_EQ(cast, worked) << static_cast<int>(type);
+        }
 
         std::vector<std::string> replayed;
         stBattleOutcome again;
@@ -191,7 +208,8 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
         {R"({"deploys":[{"tick":0,"ttype":1,"tlevel":1,"x":0,"y":0}]})", "deploy 0: \"tick\" must be an integer"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0}]})", "deploy 0: \"y\" is missing"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":9,"x":0,"y":0}]})", "no troop row for ttype 1 level 9"},
-        {R"({"deploys":[{"tick":1,"ttype":51,"tlevel":1,"x":0,"y":0}]})", "no troop row for ttype 51"},
+        {R"({"deploys":[{"tick":1,"ttype":51,"tlevel":9,"x":0,"y":0}]})", "no spell row for ttype 51 level 9"},
+        {R"({"deploys":[{"tick":1,"ttype":51,"tlevel":1,"x":88,"y":0}]})", "lies outside the map of 88 x 88"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":88,"y":0}]})", "lies outside the map of 88 x 88"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":44,"y":44}]})", "lies on the base"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0,"y":0,"count":501}]})", "\"count\" must be"},
@@ -212,6 +230,16 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
         }
     }
 
+    // Unlike troops, spells may be cast over the base.
+    {
+        std::vector<stArmyDeploy> army;
+        std::string error;
+        EXPECT_TRUE(QvBattle::parseArmy(R"({"deploys":[{"tick":1,"ttype":53,"tlevel":1,"x":44,"y":44}]})", table(),
+                                        base, army, error))
+            << error;
+        EXPECT_EQ(1u, army.size());
+    }
+
     const Case records[] = {
         {"V,10;T,40;N,1;D,5,1,3,2,44,1;A,-1,0,0;M,0;", ""},
         {"V,10;T,40;N,1;D,5,51,1,30,30,1;A,-1,0,0;M,0;", ""},
@@ -221,7 +249,8 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
         {"V,10;T,-4;N,0;", "the total tick is negative"},
         {"V,10;T,40;N,1;D,-5,1,3,2,44,1;", "deploy 0 (tick -5): the tick is negative"},
         {"V,10;T,40;N,1;D,5,1,3,2,44,2;", "deploy flags 2 are none of 1, 4 and 5"},
-        {"V,10;T,40;N,1;D,5,1,42,2,44,1;", "no row for ttype 1 level 42"},
+        {"V,10;T,40;N,1;D,5,1,42,2,44,1;", "no troop row for ttype 1 level 42"},
+        {"V,10;T,40;N,1;D,5,52,42,2,44,1;", "no spell row for ttype 52 level 42"},
         {"V,10;T,40;N,1;D,5,1,3,2,-1,1;", "the tile (2, -1) lies outside the map"},
         {"V,10;T,40;N,1;D,5,1,3,100,1,1;", "the tile (100, 1) lies outside the map"},
     };
@@ -233,6 +262,22 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
             EXPECT_NE(std::string::npos, error.find(c.message)) << c.text << "\n  gave: " << error;
         }
     }
+}
+
+// A troop row too fast for any map would never finish a walk.
+TEST_F(QvBattleTest, TroopRowsOfUnusableSpeedAreRefused) {
+    QvTable fast;
+    ASSERT_TRUE(fast.loadFromJSONText(
+        R"([{"name":"troop","version":1,"data":[{"ttype":1,"tlevel":1,"hp":10,"move_dist":1e30}]}])"));
+    ASSERT_NE(nullptr, fast.getTroop(1, 1));
+    stBase base;
+    std::vector<stArmyDeploy> army;
+    std::string error;
+    EXPECT_FALSE(QvBattle::parseArmy(R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0,"y":0}]})", fast, base,
+                                     army, error));
+    EXPECT_NE(std::string::npos, error.find("\"move_dist\" is not from 0 to 256")) << error;
+    EXPECT_FALSE(QvBattle::checkReplay("V,10;T,9;N,1;D,1,1,1,0,0,1;", fast, base, error));
+    EXPECT_NE(std::string::npos, error.find("\"move_dist\"")) << error;
 }
 
 TEST_F(QvBattleTest, TablesWithoutABattleTimeAreRefused) {
