@@ -27,10 +27,13 @@ int QvTroopSearch::filterFor(const stTroopTable& row, bool attackingSide) {
 
 bool QvTroopSearch::nextRadius(int& r, float growth, int mapSpan) {
     const float product = static_cast<float>(r) * growth;
-    // A product no int holds counts as the largest radius.
-    int next = (product < static_cast<float>(INT_MAX) && product > static_cast<float>(INT_MIN))
-                   ? static_cast<int>(product)
-                   : kLargestRadius;
+    // A product no int holds: the largest radius when positive, else no growth.
+    int next = r;
+    if (product < static_cast<float>(INT_MAX) && product > static_cast<float>(INT_MIN)) {
+        next = static_cast<int>(product);
+    } else if (product > 0.0f) {
+        next = kLargestRadius;
+    }
     if (next <= r) {
         if (r >= mapSpan) {
             return false;
