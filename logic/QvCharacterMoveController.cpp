@@ -67,10 +67,14 @@ size_t QvCharacterMoveController::_walk(QvCharacterPos& pos, float distance, siz
     float step = stepLength(pos);
     while (step <= pos.progress) {
         pos.from = pos.to;
-        if (next < _route.tiles.size()) {
-            pos.to = _route.tiles[next];
-            ++next;
+        if (next >= _route.tiles.size()) {
+            // The route is walked to its end: the rest of the distance is
+            // not needed (a standing unit starts its next route at 0).
+            pos.progress = 0.0f;
+            break;
         }
+        pos.to = _route.tiles[next];
+        ++next;
         pos.progress = pos.progress - step;
         step = stepLength(pos);
     }

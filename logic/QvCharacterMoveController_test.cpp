@@ -5,6 +5,7 @@
 #include <cstring>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,6 +86,21 @@ TEST(QvCharacterMoveController, WalksTheRouteOneTickAtATime) {
     }
     tick();
     EXPECT_EQ(QvTile(10, 5), unit->getTilePos());
+}
+
+TEST(QvCharacterMoveController, AnyTableSpeedEndsTheWalkAtTheRoutesEnd) {
+    for (float speed : {1e6f, 1e30f, std::numeric_limits<float>::max()}) {
+        QvCharacterWorld world;
+        world.troop(1, 1, speed);
+        ASSERT_TRUE(world.load());
+        world.carve(row(5, 5, 15));
+        QvCharacter* unit = walker(world, 1, {5, 5});
+        ASSERT_NE(nullptr, unit);
+        unit->moveTo({10, 5}, false, nullptr, false);
+        tick();
+        EXPECT_EQ(QvTile(10, 5), unit->getTilePos()) << speed;
+        EXPECT_FALSE(unit->getMoving()) << speed;
+    }
 }
 
 TEST(QvCharacterMoveController, EachStepOfALongTickIsMeasuredByItsOwnLength) {
