@@ -5,7 +5,9 @@
 
 base.json        a town hall of level 5 with its storages inside a wall ring,
                  mines, collectors, camps and builder's huts outside it
-army.json        a ground army of 52 troops put down on three sides of base.json,
+army.json        an army of 60 for base.json: ground troops, wall breakers and a
+                 healer from the west, bombers from the north, a wizard group
+                 and a dragon from the east, an iron knight from the south;
                  with a rage, a lightning and a healing spell
 base_large.json  the largest base: a 63 x 63 map around a town hall of level 10
 army_full.json   a full army (180 housing space) for base_large.json
@@ -122,10 +124,14 @@ def main():
         "base.json": small_base(),
         "army.json": army([
             (1, 4, 3, 2, 44, 4),
+            (3, 5, 3, 2, 42, 4),
             (5, 1, 3, 2, 40, 20),
             (5, 2, 3, 2, 48, 15),
+            (12, 8, 2, 2, 46, 1),
             (30, 3, 3, 44, 2, 8),
+            (35, 6, 3, 44, 2, 2),
             (40, 7, 3, 85, 44, 4),
+            (50, 9, 2, 85, 44, 1),
             (60, 10, 1, 44, 85, 1),
             # spells: rage over the first troops at the left mine, lightning
             # on the town hall, healing where the rage was

@@ -1,0 +1,351 @@
+#include "QvAlliedTroopAI.h"
+
+#include <vector>
+
+#include "QvBuildingAnalyzer.h"
+#include "QvCharacter.h"
+#include "QvCombatSystem.h"
+#include "QvIBuilding.h"
+#include "QvILogicEventHandler.h"
+#include "QvMapSystem.h"
+#include "QvTableRows.h"
+#include "QvTroopSearch.h"
+#include "QvUtil.h"
+#include "QvVelkLogic.h"
+
+namespace {
+
+constexpr int kSearchCountLimit = 9;
+// Buildings and the defender's units.
+constexpr int kHitBuildingsAndDefenders = 35;
+
+QvVelkLogic* logic() { return QvVelkLogic::getInstance(); }
+
+// Counts the idle wait down and holds back while too many searches ran in
+// this tick; true when the state may search.
+bool maySearch(int32_t& wait) {
+    const int32_t w = wait;
+    wait = w - 1;
+    return w <= 0 && logic()->getSearchCount() <= kSearchCountLimit;
+}
+
+// Sets the troop as target: attack (or heal) when in range, else follow it.
+int chaseTroop(QvCharacter* c, const QvCharacter* troop, bool inRange, int& next) {
+    c->setTargetTID(troop->getTID());
+    if (inRange) {
+        next = ECharacterState::ATTACKING;
+    } else {
+        c->setFollowTarget(troop->getTID());
+        next = ECharacterState::MOVING;
+    }
+    return QvTroopState::CHANGE;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- clan troop idle
+
+QvState_AlliedTroopIdle::QvState_AlliedTroopIdle(stTroopFSMProc* proc)
+    : QvTroopState(ECharacterState::IDLE, proc), _wait(0) {}
+
+void QvState_AlliedTroopIdle::onEnter(int /*previous*/) {
+    _proc->character->setState(ECharacterState::IDLE);
+    _wait = logic()->getIdleTick();
+}
+
+int QvState_AlliedTroopIdle::onUpdate(float /*dt*/, int& next) {
+    if (!maySearch(_wait)) {
+        return STAY;
+    }
+    QvCharacter* c = _proc->character;
+    const stTroopTable* row = c->getTable();
+    if (!row) {
+        return STAY;
+    }
+    bool inRange = false;
+    const QvCharacter* troop = _searchTarget(*row, inRange);
+    return troop ? chaseTroop(c, troop, inRange, next) : STAY;
+}
+
+QvCharacter* QvState_AlliedTroopIdle::_searchTarget(const stTroopTable& row, bool& inRange) {
+    const QvTile tile = _proc->character->getTilePos();
+    std::vector<QvCharacter*> found;
+    if (QvTroopSearch::findGrowing(tile, logic()->getTroopSearchArea(), QvTroopSearch::filterFor(row, true), found) ==
+        0) {
+        return nullptr;
+    }
+    QvUtil::sortCharactersByDistance(found, tile);
+    QvCharacter* chosen = QvTroopSearch::firstUnmarked(found);
+    inRange = QvTroopSearch::inRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
+    return chosen;
+}
+
+// ---------------------------------------------------------------- clan healer idle
+
+QvState_AlliedTroopHealerIdle::QvState_AlliedTroopHealerIdle(stTroopFSMProc* proc)
+    : QvTroopState(ECharacterState::IDLE, proc), _wait(0) {}
+
+void QvState_AlliedTroopHealerIdle::onEnter(int /*previous*/) {
+    _proc->character->setState(ECharacterState::IDLE);
+    _wait = logic()->getIdleTick();
+}
+
+int QvState_AlliedTroopHealerIdle::onUpdate(float /*dt*/, int& next) {
+    if (!maySearch(_wait)) {
+        return STAY;
+    }
+    QvCharacter* c = _proc->character;
+    const stTroopTable* row = c->getTable();
+    if (!row) {
+        return STAY;
+    }
+    bool inRange = false;
+    if (const QvCharacter* troop = _searchTargetCharacter(*row, inRange)) {
+        return chaseTroop(c, troop, inRange, next);
+    }
+    QvIBuilding* building = _searchTargetBuilding();
+    if (!building) {
+        return STAY;
+    }
+    c->setTargetBID(building->getBID());
+    QvTile tile(0, 0);
+    if (QvTroopSearch::canAttack(c, *row, building, &tile) == 0) {
+        next = ECharacterState::ATTACKING;
+        return CHANGE;
+    }
+    c->moveTo(tile, false, nullptr, false);
+    next = ECharacterState::MOVING;
+    return CHANGE;
+}
+
+QvCharacter* QvState_AlliedTroopHealerIdle::_searchTargetCharacter(const stTroopTable& row, bool& inRange) {
+    const QvTile tile = _proc->character->getTilePos();
+    std::vector<QvCharacter*> found;
+    if (QvTroopSearch::findGrowing(tile, logic()->getTroopSearchArea(), QvTroopSearch::filterFor(row, false),
+                                   found) == 0) {
+        return nullptr;
+    }
+    QvUtil::sortCharactersByDistanceAndHP(found, tile);
+    QvCharacter* chosen = found.front();
+    inRange = QvTroopSearch::inRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
+    return chosen;
+}
+
+QvIBuilding* QvState_AlliedTroopHealerIdle::_searchTargetBuilding() {
+    QvMapSystem* map = logic()->getMapSystem();
+    const QvBuildingAnalyzer* analyzer = map ? map->getBDAnalyzer() : nullptr;
+    if (!analyzer) {
+        return nullptr;
+    }
+    std::vector<const QvIBuilding*> damaged;
+    if (analyzer->getPartialDestructionBuildings(damaged) == 0) {
+        return nullptr;
+    }
+    QvUtil::sortBuildingsByDistance(damaged, _proc->character->getTilePos());
+    return QvTroopSearch::building(damaged.front()->getBID());
+}
+
+// ---------------------------------------------------------------- heal
+
+QvState_AlliedTroopHeal::QvState_AlliedTroopHeal(stTroopFSMProc* proc)
+    : QvTroopState(ECharacterState::ATTACKING, proc), _targetTid(-1), _targetBid(-1), _tickCount(0) {}
+
+void QvState_AlliedTroopHeal::onEnter(int /*previous*/) {
+    QvCharacter* c = _proc->character;
+    c->setState(ECharacterState::ATTACKING);
+    _targetBid = c->getTargetBID();
+    _targetTid = c->getTargetTID();
+    _beginHeal();
+}
+
+void QvState_AlliedTroopHeal::_beginHeal() {
+    QvCharacter* c = _proc->character;
+    const QvTile tile = c->getTilePos();
+    auto dir = static_cast<EDirection::e>(0);
+    if (_targetTid != -1) {
+        if (const QvCharacter* troop = QvTroopSearch::character(_targetTid)) {
+            dir = QvUtil::getTileWorldDirection(tile, troop->getTilePos());
+        }
+    } else if (const QvIBuilding* building = QvTroopSearch::building(_targetBid)) {
+        dir = QvUtil::getTileWorldDirection(tile, QvTroopSearch::truncated(building->getCharTileCenter()));
+    }
+    c->setAttackDir(dir);
+    _tickCount = 0;
+    const bool atBuilding = _targetBid != -1;
+    logic()->getLogicEventHandler()->onTroopAttackBegin(c->getTID(), atBuilding, atBuilding ? _targetBid : _targetTid);
+}
+
+int QvState_AlliedTroopHeal::onUpdate(float /*dt*/, int& next) {
+    QvCharacter* c = _proc->character;
+    _tickCount = _tickCount + 1;
+    const stTroopTable* row = c->getTable();
+    if (_targetTid != -1) {
+        const QvCharacter* troop = QvTroopSearch::character(_targetTid);
+        if (!troop || !row) {
+            next = ECharacterState::IDLE;
+            return CHANGE;
+        }
+        if (_tickCount == row->atk_hit_tick) {
+            _doHit(troop, *row);
+        }
+        if (_tickCount != row->spd_atk_tick) {
+            return STAY;
+        }
+        if (troop->isFullHP()) {
+            next = ECharacterState::IDLE;
+            return CHANGE;
+        }
+        if (QvTroopSearch::inRange(*row, QvUtil::getDistance(c->getTilePos(), troop->getTilePos()))) {
+            _beginHeal();
+            return STAY;
+        }
+        c->setFollowTarget(troop->getTID());
+        next = ECharacterState::MOVING;
+        return CHANGE;
+    }
+    if (_targetBid != -1) {
+        const QvIBuilding* building = QvTroopSearch::building(_targetBid);
+        if (!building || !row) {
+            next = ECharacterState::IDLE;
+            return CHANGE;
+        }
+        if (_tickCount == row->atk_hit_tick) {
+            _doHit(building, *row);
+        }
+        if (_tickCount != row->spd_atk_tick) {
+            return STAY;
+        }
+        const stBuildingTable* brow = building->getBuildingTable();
+        if (brow && building->getHP() != brow->hp && !building->getDestroy()) {
+            _beginHeal();
+            return STAY;
+        }
+        next = ECharacterState::IDLE;
+        return CHANGE;
+    }
+    next = ECharacterState::IDLE;
+    return CHANGE;
+}
+
+void QvState_AlliedTroopHeal::_doHit(const QvCharacter* troop, const stTroopTable& row) {
+    QvCombatSystem* combat = logic()->getCombatSystem();
+    if (!combat || !troop) {
+        return;
+    }
+    QvCharacter* c = _proc->character;
+    const QvTile targetTile = troop->getTilePos();
+    float delay = 0.0f;
+    if (row.proj_dist > 0.0f) {
+        delay = QvUtil::getDistance(c->getTilePos(), targetTile) / row.proj_dist;
+    }
+    if (row.rad_splash > 0.0f) {
+        combat->hitPosition(c->getTID(), -1, kHitBuildingsAndDefenders, QvTroopSearch::asPoint(targetTile),
+                            c->getGroundDamage(), c->getAirDamage(), row.rad_splash, row.bounce_dist,
+                            static_cast<EBuildingCategory::e>(row.priority_type), row.priority_mod, delay, 0);
+    } else {
+        combat->hitTarget_Troop(c->getTID(), -1, troop->getTID(), c->getGroundDamage(), c->getAirDamage(),
+                                row.bounce_dist, QvTroopSearch::asPoint(targetTile), delay, row.rad_splash);
+    }
+    logic()->getLogicEventHandler()->onTroopFire(c->getTID(), false, troop->getTID(), delay);
+}
+
+void QvState_AlliedTroopHeal::_doHit(const QvIBuilding* building, const stTroopTable& row) {
+    QvCombatSystem* combat = logic()->getCombatSystem();
+    if (!combat || !building) {
+        return;
+    }
+    QvCharacter* c = _proc->character;
+    const QvPoint centre = building->getCharTileCenter();
+    float delay = 0.0f;
+    if (row.proj_dist > 0.0f) {
+        delay = QvUtil::getDistance(c->getTilePos(), QvTroopSearch::truncated(centre)) / row.proj_dist;
+    }
+    const auto category = static_cast<EBuildingCategory::e>(row.priority_type);
+    if (row.rad_splash > 0.0f) {
+        combat->hitPosition(c->getTID(), -1, kHitBuildingsAndDefenders, centre, c->getGroundDamage(),
+                            c->getAirDamage(), row.rad_splash, row.bounce_dist, category, row.priority_mod, delay, 0);
+    } else {
+        combat->hitTarget_Building(c->getTID(), -1, building->getBID(), row.dmg_grd, category, row.priority_mod,
+                                   delay);
+    }
+    logic()->getLogicEventHandler()->onTroopFire(c->getTID(), true, building->getBID(), delay);
+}
+
+void QvState_AlliedTroopHeal::_dropTargets() {
+    QvCharacter* c = _proc->character;
+    c->setTargetBID(-1);
+    c->setTargetTID(-1);
+    _targetBid = -1;
+    _targetTid = -1;
+}
+
+void QvState_AlliedTroopHeal::onExit(int /*next*/) { _dropTargets(); }
+
+void QvState_AlliedTroopHeal::onEvent(int event) {
+    if (event == EFSMEvent::TARGET_BUILDING_DESTROYED || event == EFSMEvent::TARGET_TROOP_FALLEN) {
+        _dropTargets();
+    }
+}
+
+// ---------------------------------------------------------------- controller
+
+QvAlliedTroopAI::QvAlliedTroopAI(QvCharacter* character) : QvICharacterController(character, true), _attack(nullptr) {
+    const int8_t ttype = character ? character->getTType() : -1;
+    if (ttype == kHealerType) {
+        _fsm.insertState(new QvState_AlliedTroopHealerIdle(_proc));
+        _fsm.insertState(new QvState_TroopMove(_proc));
+        _fsm.insertState(new QvState_AlliedTroopHeal(_proc));
+    } else {
+        _attack = new QvState_TroopAttack(_proc);
+        _attack->setBombBox(ttype == kBombBoxType);
+        _fsm.insertState(new QvState_AlliedTroopIdle(_proc));
+        _fsm.insertState(new QvState_TroopMove(_proc));
+        _fsm.insertState(_attack);
+    }
+    _fsm.insertState(new QvState_TroopStun(_proc));
+    _fsm.insertState(new QvState_TroopFinal(_proc));
+    _fsm.start(ECharacterState::IDLE);
+}
+
+QvAlliedTroopAI::~QvAlliedTroopAI() = default;
+
+void QvAlliedTroopAI::updateOnTick(float dt) {
+    QvTroopState* current = _fsm.getCurrentState();
+    if (current && current->getId() == ECharacterState::FINAL && _character &&
+        _character->getTType() == kBombBoxType) {
+        if (QvCombatSystem* combat = logic()->getCombatSystem()) {
+            combat->fallTroop(_character->getTID());
+        }
+    }
+    _fsm.update(dt);
+}
+
+void QvAlliedTroopAI::onBuildingDestroy(int16_t bid) {
+    QvTroopState* current = _fsm.getCurrentState();
+    if (current && _character && bid == _character->getTargetBID()) {
+        current->onEvent(EFSMEvent::TARGET_BUILDING_DESTROYED);
+    }
+}
+
+void QvAlliedTroopAI::onTroopFallen(int16_t tid) {
+    QvTroopState* current = _fsm.getCurrentState();
+    if (current && _character && tid == _character->getTargetTID()) {
+        current->onEvent(EFSMEvent::TARGET_TROOP_FALLEN);
+    }
+}
+
+void QvAlliedTroopAI::onStun(QvPoint origin, float strength) {
+    QvTroopState* current = _fsm.getCurrentState();
+    if (!current || current->getId() == ECharacterState::STUNNED || !_character) {
+        return;
+    }
+    const stTroopTable* row = _character->getTable();
+    if (!row || row->bouncable != 1) {
+        return;
+    }
+    _proc->stunOrigin = origin;
+    _proc->stunStrength = strength;
+    _fsm.changeState(ECharacterState::STUNNED);
+}
+
+void QvAlliedTroopAI::onEndCombat() { _fsm.changeState(ECharacterState::FINAL); }

@@ -1,0 +1,99 @@
+#include "QvHealerAI.h"
+
+#include <vector>
+
+#include "QvCharacter.h"
+#include "QvRetargetter.h"
+#include "QvTableRows.h"
+#include "QvTroopSearch.h"
+#include "QvUtil.h"
+#include "QvVelkLogic.h"
+
+namespace {
+constexpr int kSearchCountLimit = 9;
+}
+
+// ---------------------------------------------------------------- idle
+
+QvState_HealerIdle::QvState_HealerIdle(stTroopFSMProc* proc) : QvTroopState(ECharacterState::IDLE, proc), _wait(0) {
+    setConsumeTick(false);
+}
+
+void QvState_HealerIdle::onEnter(int /*previous*/) {
+    _proc->character->setState(ECharacterState::IDLE);
+    _wait = QvVelkLogic::getInstance()->getIdleTick();
+}
+
+int QvState_HealerIdle::onUpdate(float /*dt*/, int& next) {
+    const int32_t w = _wait;
+    _wait = w - 1;
+    if (w > 0 || QvVelkLogic::getInstance()->getSearchCount() > kSearchCountLimit) {
+        return STAY;
+    }
+    QvCharacter* c = _proc->character;
+    const stTroopTable* row = c->getTable();
+    if (!row) {
+        return STAY;
+    }
+    bool inRange = false;
+    QvCharacter* troop = _searchTargetCharacter(*row, inRange);
+    if (!troop) {
+        return STAY;
+    }
+    c->setTargetTID(troop->getTID());
+    if (inRange) {
+        next = ECharacterState::ATTACKING;
+    } else {
+        c->setFollowTarget(troop->getTID());
+        next = ECharacterState::MOVING;
+    }
+    return CHANGE;
+}
+
+QvCharacter* QvState_HealerIdle::_searchTargetCharacter(const stTroopTable& row, bool& inRange) {
+    const int filter = QvTroopSearch::filterFor(row, true);
+    QvCharacter* c = _proc->character;
+    const QvTile tile = c->getTilePos();
+    std::vector<QvCharacter*> found;
+    const int start = kAreaFactor * QvVelkLogic::getInstance()->getTroopSearchArea();
+    if (QvTroopSearch::findGrowing(tile, start, filter, found) == 0) {
+        return nullptr;
+    }
+    QvUtil::sortCharactersByDistanceAndHP(found, tile);
+    QvCharacter* chosen = found.front();
+    inRange = QvTroopSearch::inRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
+    return chosen;
+}
+
+// ---------------------------------------------------------------- controller
+
+QvHealerAI::QvHealerAI(QvCharacter* character) : QvICharacterController(character, true), _attack(nullptr) {
+    _attack = new QvState_TroopAttack(_proc);
+    _attack->setHealer(true);
+    _fsm.insertState(new QvState_HealerIdle(_proc));
+    _fsm.insertState(new QvState_TroopMove(_proc));
+    _fsm.insertState(_attack);
+    _fsm.insertState(new QvState_TroopFinal(_proc));
+    _fsm.start(ECharacterState::IDLE);
+}
+
+QvHealerAI::~QvHealerAI() = default;
+
+void QvHealerAI::updateOnTick(float dt) { _fsm.update(dt); }
+
+void QvHealerAI::onTroopFallen(int16_t tid) {
+    QvTroopState* current = _fsm.getCurrentState();
+    if (current && _character && tid == _character->getTargetTID()) {
+        current->onEvent(EFSMEvent::TARGET_TROOP_FALLEN);
+    }
+}
+
+void QvHealerAI::onAttackedFromTroop(int16_t tid) {
+    if (_character && _character->getRetargetter()) {
+        _character->getRetargetter()->addAttacker(tid);
+    }
+}
+
+void QvHealerAI::onEndCombat() { _fsm.changeState(ECharacterState::FINAL); }
+
+void QvHealerAI::forceFSMState(ECharacterState::e state) { _fsm.changeState(state); }

@@ -1,0 +1,107 @@
+#include "QvTroopSearch.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "QvCharacter.h"
+#include "QvCharacterManager.h"
+#include "QvIBuilding.h"
+#include "QvMapSystem.h"
+#include "QvTableRows.h"
+#include "QvUtil.h"
+#include "QvVelkLogic.h"
+
+int QvTroopSearch::filterFor(const stTroopTable& row, bool attackingSide) {
+    int filter = 0;
+    if (row.dmg_grd != 0) {
+        filter |= QvCharacterManager::FILTER_GROUND;
+    }
+    if (row.dmg_air != 0) {
+        filter |= QvCharacterManager::FILTER_AIR;
+    }
+    if (attackingSide) {
+        filter |= QvCharacterManager::FILTER_ATTACKER;
+    }
+    return filter;
+}
+
+bool QvTroopSearch::nextRadius(int& r, float growth, int mapSpan) {
+    const float product = static_cast<float>(r) * growth;
+    // A product no int holds: the largest radius when positive, else no growth.
+    int next = r;
+    if (product < static_cast<float>(INT_MAX) && product > static_cast<float>(INT_MIN)) {
+        next = static_cast<int>(product);
+    } else if (product > 0.0f) {
+        next = kLargestRadius;
+    }
+    if (next <= r) {
+        if (r >= mapSpan) {
+            return false;
+        }
+        next = r + 1;
+    }
+    r = std::min(next, kLargestRadius);
+    return true;
+}
+
+int QvTroopSearch::findGrowing(QvTile tile, int startRadius, int filter, std::vector<QvCharacter*>& out) {
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    QvCharacterManager* manager = logic->getCharacterManager();
+    if (!manager) {
+        return static_cast<int>(out.size());
+    }
+    const QvPoint at(static_cast<float>(tile.x), static_cast<float>(tile.y));
+    const float growth = logic->getTroopSearchAreaInc();
+    const int mapSpan = QvUtil::GetWalkableMapWidth() + QvUtil::GetWalkableMapHeight();
+    int r = startRadius;
+    for (;;) {
+        // The distance is an 8-bit value.
+        const auto radius = static_cast<int8_t>(std::max(INT8_MIN, std::min(r, static_cast<int>(INT8_MAX))));
+        manager->findCharacters(at, 0, radius, filter, out);
+        if (!out.empty() || r > kStopRadius) {
+            break;
+        }
+        if (!nextRadius(r, growth, mapSpan)) {
+            break;
+        }
+    }
+    return static_cast<int>(out.size());
+}
+
+QvCharacter* QvTroopSearch::firstUnmarked(const std::vector<QvCharacter*>& sorted) {
+    if (sorted.empty()) {
+        return nullptr;
+    }
+    for (QvCharacter* c : sorted) {
+        if (!c->getKillAtOnce()) {
+            return c;
+        }
+    }
+    return sorted.front();
+}
+
+bool QvTroopSearch::inRange(const stTroopTable& row, float d) { return row.rng_min <= d && d < row.rng_max; }
+
+int QvTroopSearch::canAttack(const QvCharacter* c, const stTroopTable& row, const QvIBuilding* building, QvTile* out) {
+    return QvUtil::canAttack(asPoint(c->getTilePos()), building->getCharTileCenter(), QvUtil::wholeTiles(row.rng_min),
+                             QvUtil::wholeTiles(row.rng_max), bodySize(building), c->getAirUnit(), out, building);
+}
+
+QvCharacter* QvTroopSearch::character(int16_t tid) {
+    QvCharacterManager* manager = QvVelkLogic::getInstance()->getCharacterManager();
+    return (manager && tid != -1) ? manager->getCharacter(tid) : nullptr;
+}
+
+QvIBuilding* QvTroopSearch::building(int16_t bid) {
+    QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    return (map && bid != -1) ? map->getBuilding(bid) : nullptr;
+}
+
+int8_t QvTroopSearch::bodySize(const QvIBuilding* building) {
+    const stBuildingTable* row = building ? building->getBuildingTable() : nullptr;
+    return row ? row->size_b_x : 0;
+}
+
+QvTile QvTroopSearch::truncated(QvPoint p) {
+    return QvTile(static_cast<int8_t>(static_cast<int>(p.x)), static_cast<int8_t>(static_cast<int>(p.y)));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "QvPosition.h"
+
+class QvCharacter;
+class QvIBuilding;
+struct stTroopTable;
+
+// Unit searches of the flyer, healer and clan troop states: a radius that
+// grows from a start value until something is found.
+class QvTroopSearch {
+public:
+    // The search stops once the radius passes this value; grown radii are
+    // capped at the largest radius.
+    static constexpr int kStopRadius = 99;
+    static constexpr int kLargestRadius = 100;
+
+    // The kinds a troop row can reach (0x10 ground when "dmg_grd" is not 0,
+    // 0x20 air when "dmg_air" is not 0), plus the attacker bit when the
+    // attacking side is wanted.
+    static int filterFor(const stTroopTable& row, bool attackingSide);
+
+    // Grows r to r times the factor, cut to an integer, at most the largest
+    // radius. A factor that does not grow r grows it by one tile; false
+    // (stop, r unchanged) when r already spans mapSpan, the walkable map's
+    // width plus height, beyond which no unit can be found.
+    static bool nextRadius(int& r, float growth, int mapSpan);
+
+    // Collects into out the units of the filter round the tile, at
+    // 0 <= distance < r for r = start, then growing by the logic's search
+    // factor, until something is found or r passes 99. Returns out's size.
+    static int findGrowing(QvTile tile, int startRadius, int filter, std::vector<QvCharacter*>& out);
+
+    // The first unit of a sorted list that no attacker is about to kill at
+    // once; the first one when every unit is marked. Null for an empty list.
+    static QvCharacter* firstUnmarked(const std::vector<QvCharacter*>& sorted);
+
+    // "rng_min" <= d < "rng_max".
+    static bool inRange(const stTroopTable& row, float d);
+    // The range test of a character at its tile against a building, with the
+    // row's ranges cut to whole tiles and the building's "size_b_x".
+    static int canAttack(const QvCharacter* c, const stTroopTable& row, const QvIBuilding* building, QvTile* out);
+
+    // Lookups through the logic; null for -1 or an unknown id.
+    static QvCharacter* character(int16_t tid);
+    static QvIBuilding* building(int16_t bid);
+    // The building row's "size_b_x"; 0 without a row.
+    static int8_t bodySize(const QvIBuilding* building);
+    static QvPoint asPoint(QvTile t) { return QvPoint(static_cast<float>(t.x), static_cast<float>(t.y)); }
+    // Each coordinate cut toward zero.
+    static QvTile truncated(QvPoint p);
+};
