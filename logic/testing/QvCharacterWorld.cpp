@@ -98,12 +98,26 @@ stBuildingTable& QvCharacterWorld::buildingRow(int16_t btype, int8_t blevel, int
     return _buildingRows.back();
 }
 
+stBuilding_ResTable& QvCharacterWorld::buildingResRow(int16_t btype, int8_t blevel) {
+    for (stBuilding_ResTable& row : _buildingResRows) {
+        if (row.btype == btype && row.blevel == blevel) {
+            return row;
+        }
+    }
+    stBuilding_ResTable row;
+    row.btype = btype;
+    row.blevel = blevel;
+    _buildingResRows.push_back(row);
+    return _buildingResRows.back();
+}
+
 bool QvCharacterWorld::load(int8_t tileSizeX, int8_t tileSizeY) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartArray();
     writeTable(w, "troop", _troops);
     writeTable(w, "building", _buildingRows);
+    writeTable(w, "building_res", _buildingResRows);
     w.EndArray();
     if (!_table.loadFromJSONText(buffer.GetString(), buffer.GetSize())) {
         return false;

@@ -27,6 +27,8 @@ public:
     stTroopTable& troop(int8_t ttype, int8_t tlevel, float moveDist = 1.0f);
     // A building row with a footprint and body of size x size building tiles.
     stBuildingTable& buildingRow(int16_t btype, int8_t blevel, int8_t size = 1);
+    // A building resource row created on first use.
+    stBuilding_ResTable& buildingResRow(int16_t btype, int8_t blevel);
     // Loads the rows and sets the map up; false when the document is refused.
     bool load(int8_t tileSizeX = 20, int8_t tileSizeY = 20);
 
@@ -49,6 +51,7 @@ public:
 private:
     std::vector<stTroopTable> _troops;
     std::vector<stBuildingTable> _buildingRows;
+    std::vector<stBuilding_ResTable> _buildingResRows;
     QvTable _table;
     std::unique_ptr<QvMapSystem> _map;
     std::unique_ptr<QvCharacterManager> _manager;
