@@ -17,6 +17,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+constexpr int16_t kTownHall = 10;
 constexpr int16_t kCannon = 120;
 constexpr int16_t kMortar = 140;
 constexpr int8_t kGround = 1;
@@ -51,8 +52,10 @@ protected:
 
     // Loads the rows and places the defence (bid 1).
     void build(int16_t btype = kCannon) {
+        w.world.buildingRow(kTownHall, 1, 1).hp = 100;
         ASSERT_TRUE(w.load());
         defence = w.addBuilding(1, btype, 1, QvTile(10, 10));
+        w.addBuilding(2, kTownHall, 1, QvTile(2, 2));  // the combat goes on without the defence
         w.startCombat();
         ai = dynamic_cast<QvDefaultBDAI*>(defence->getAI());
         ASSERT_NE(ai, nullptr);
@@ -248,6 +251,7 @@ TEST_F(DefenceTest, ADestroyedDefenceDoesNothingFurther) {
     w.combat()->hitTarget_Building(-1, -1, 1, 1000, EBuildingCategory::ALL, 1, 0.0f);
     w.tick(30);
     EXPECT_TRUE(defence->getDestroy());
+    EXPECT_TRUE(w.combat()->getInCombat());
     EXPECT_EQ(w.linesOf({"onBuildingAttackBegin", "onBuildingFire"}), (Lines{"0 onBuildingAttackBegin bid=1 target=1"}));
     ai->onBuildingDestroy(1);
     EXPECT_EQ(stateId(), EBuildingState::FINAL);
