@@ -128,7 +128,9 @@ std::string label(const char* id, float value, bool withValue) {
 
 QvGameData::QvGameData() = default;
 
-QvGameData::~QvGameData() = default;
+QvGameData::~QvGameData() {
+    _deleteAllBuildings();
+}
 
 void QvGameData::updateUserInfoFromJSON(const rapidjson::Value& user) {
     if (!user.IsObject()) {
@@ -185,9 +187,11 @@ void QvGameData::updateTargetUserInfoFromJSON(const rapidjson::Value& user) {
 void QvGameData::clearData() {
     _nick.clear();
     _tutorialStep = -1;
+    buyingBuilding.clear();
     _coolTime1 = 0;
     _coolTime2 = 0;
     _coolTime3 = 0;
+    _clearAccountRecords();
 }
 
 void QvGameData::setServerTimeSec(uint32_t serverTime) {
@@ -446,4 +450,87 @@ std::string QvGameData::getEventTagString(int kind, int subKind) const {
         return label("Event_Bonus_Gem", sum, true);
     }
     return label("Event_Sale_Gem", sum, true);
+}
+
+// ---- Clan, friend, statistics, achievement, battle-log and ranking records
+
+void QvGameData::setSocialFriendInfo(QvSocialFriendInfo* info) {
+    if (info != _socialFriendInfo.get()) {
+        _socialFriendInfo.reset(info);
+    }
+}
+
+void QvGameData::updateCombatHistoryFromJSON(const rapidjson::Value& history) {
+    _combatHistoryInfo.loadFromJSON(history);
+}
+
+void QvGameData::updateSimpleDefenseInfo(const rapidjson::Value& defences) {
+    _simpleDefenseInfo.loadFromJSON(defences);
+}
+
+void QvGameData::clearSimpleDefenseInfo() {
+    _simpleDefenseInfo.clear();
+}
+
+void QvGameData::clearUnreadDefenseInfo() {
+    _simpleDefenseInfo.clearUnreadRecord();
+}
+
+void QvGameData::updateUserGlobalRankingInfoFromJson(const rapidjson::Value& page) {
+    _globalRankingInfo.LoadUserRankInfoFromJson(page);
+}
+
+void QvGameData::updateClanGlobalRankingInfoFromJson(const rapidjson::Value& page) {
+    _globalRankingInfo.LoadClanRankInfoFromJson(page);
+}
+
+void QvGameData::clearUserGlobalRankingInfo() {
+    _globalRankingInfo.clearUserGlobalRankingInfo();
+}
+
+void QvGameData::clearClanGlobalRankingInfo() {
+    _globalRankingInfo.clearClanGlobalRankingInfo();
+}
+
+void QvGameData::updateClanInfoFromJSON(const rapidjson::Value& clan) {
+    _clanInfo.loadEgoClanInfoFromJSON(clan);
+}
+
+void QvGameData::updateClanBoardFromJSON(const rapidjson::Value& board) {
+    _clanInfo.loadClanBoardFromJSON(board);
+}
+
+void QvGameData::updateEgoClanDataFromJSON(const rapidjson::Value& data) {
+    _clanInfo.loadEgoClanDataFromJSON(data);
+}
+
+void QvGameData::updateNoticeInfoFromJSON(const rapidjson::Value& notices) {
+    _noticeInfo.loadNoticeInfoFromJSON(notices);
+}
+
+void QvGameData::clearNoticeInfo() {
+    _noticeInfo.clear();
+}
+
+void QvGameData::updateAchievementInfoFromJSON(const rapidjson::Value& achievements) {
+    _achievementInfo.loadFromJSON(achievements);
+}
+
+void QvGameData::checkAchievementComplete(int32_t aid) {
+    _achievementInfo.checkComplete(aid);
+}
+
+void QvGameData::updateRecordInfoFromJSON(const rapidjson::Value& record) {
+    _recordInfo.loadFromJSON(record);
+}
+
+void QvGameData::_clearAccountRecords() {
+    if (_socialFriendInfo) {
+        _socialFriendInfo->clear();
+    }
+    _globalRankingInfo.clear();
+    _clanInfo.clear();
+    _noticeInfo.clear();
+    _achievementInfo.clear();
+    _recordInfo.clear();
 }

@@ -13,11 +13,28 @@
 #include "QvEventType.h"
 #include "QvFindEnemyInfo.h"
 
+// Clan, friend, statistics, achievement, battle-log and ranking records
+#include "QvAchievementInfo.h"
+#include "QvClanInfo.h"
+#include "QvCombatHistoryInfo.h"
+#include "QvGlobalRankingInfo.h"
+#include "QvNoticeInfo.h"
+#include "QvRecordInfo.h"
+#include "QvSimpleDefenseInfo.h"
+#include "QvSocialFriendInfo.h"
+
 #include <rapidjson/fwd.h>
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
+
+// The shown base
+#include "QvBuilding.h"
+
+#include <map>
+#include <vector>
 
 struct stEventTable;
 
@@ -129,6 +146,40 @@ public:
     // The label of the running events of a kind; empty when none applies.
     std::string getEventTagString(int kind, int subKind) const;
 
+    // ---- Clan, friend, statistics, achievement, battle-log and ranking records
+    virtual QvCombatHistoryInfo* getCombatHistoryInfo() { return &_combatHistoryInfo; }
+    virtual QvSimpleDefenseInfo* getSimpleDefenseInfo() { return &_simpleDefenseInfo; }
+    // Null after setSocialFriendInfo(nullptr).
+    virtual QvSocialFriendInfo* getSocialFriendInfo() { return _socialFriendInfo.get(); }
+    // Takes ownership of the object given; the one held before is deleted.
+    virtual void setSocialFriendInfo(QvSocialFriendInfo* info);
+    virtual QvGlobalRankingInfo* getGlobalRankingInfo() { return &_globalRankingInfo; }
+    virtual void setGlobalRankingInfo(const QvGlobalRankingInfo& info) { _globalRankingInfo = info; }
+    virtual QvClanInfo* getClanInfo() { return &_clanInfo; }
+    virtual void setClanInfo(const QvClanInfo& info) { _clanInfo = info; }
+    virtual QvNoticeInfo* getNoticeInfo() { return &_noticeInfo; }
+    virtual void setNoticeInfo(const QvNoticeInfo& info) { _noticeInfo = info; }
+    virtual QvAchievementInfo* getAchievementInfo() { return &_achievementInfo; }
+    virtual QvRecordInfo* getRecordInfo() { return &_recordInfo; }
+
+    void updateCombatHistoryFromJSON(const rapidjson::Value& history);
+    void updateSimpleDefenseInfo(const rapidjson::Value& defences);
+    void clearSimpleDefenseInfo();
+    void clearUnreadDefenseInfo();
+    void updateUserGlobalRankingInfoFromJson(const rapidjson::Value& page);
+    void updateClanGlobalRankingInfoFromJson(const rapidjson::Value& page);
+    void clearUserGlobalRankingInfo();
+    void clearClanGlobalRankingInfo();
+    void updateClanInfoFromJSON(const rapidjson::Value& clan);
+    void updateClanBoardFromJSON(const rapidjson::Value& board);
+    void updateEgoClanDataFromJSON(const rapidjson::Value& data);
+    void updateNoticeInfoFromJSON(const rapidjson::Value& notices);
+    void clearNoticeInfo();
+    void updateAchievementInfoFromJSON(const rapidjson::Value& achievements);
+    void checkAchievementComplete(int32_t aid);
+    void updateRecordInfoFromJSON(const rapidjson::Value& record);
+    // ---- end of the records
+
     // Read and written directly by the login, request and match-making code.
     std::string loginID;
     std::string session;
@@ -137,7 +188,87 @@ public:
     // Opponents found by match-making since the last return to the base, newest first.
     std::list<int32_t> targetHistory;
 
+    // ---- Shown base -------------------------------------------------------
+    // The buildings of the base on show, by id, and what is derived from
+    // them. Every walk goes in ascending id order; "the first building of a
+    // type" is the one with the smallest id. Each building is also registered
+    // with the logic's map system, which only refers to it.
+    using BuildingMap = std::map<int16_t, QvBuilding*>;  // owned
+
+    // The building the player is buying and placing; the shop and the
+    // building views preview it.
+    QvBuilding buyingBuilding;
+
+    QvBuilding* findBuilding(int16_t bid);
+    const QvBuilding* findBuildingConst(int16_t bid) const;
+    BuildingMap& getBuildingMap() { return _buildingMap; }
+    const BuildingMap& getBuildingMapConst() const { return _buildingMap; }
+    // The largest id + 1; 0 on an empty base.
+    int16_t getNextBID() const;
+
+    // Replaces the whole shown base by an array of building objects. An
+    // element that is not a complete building object, or whose id an earlier
+    // element already took, is refused. Returns how many were refused; -1,
+    // with the base left as it was, when the value is not an array. Posts no
+    // building notification; the derived values follow (and with isEgo the
+    // player's own figures, which may post "onChange_MaxResource" and
+    // "onChange_Worker").
+    int updateAllBuildingFromJSON(const rapidjson::Value& buildings, bool isEgo);
+    // Applies one building object to the building of its id and posts what
+    // changed. False, with nothing changed, when there is no such building
+    // or the object is not complete.
+    bool updateBuildingFromJSON(const rapidjson::Value& building);
+    // Inserts a copy of a building under its id, or copies its data into the
+    // building of that id; posts what changed. False for an id below 0.
+    bool updateBuilding(const QvBuilding& building);
+    // Posts "onRemove_Building" when the id was on show.
+    void removeBuilding(int16_t bid);
+    void clearAllBuilding();
+    // Posts, in this order and each when its value differs: upgrade start,
+    // collection time, level, boost end, then "onChange_Building" for any
+    // change the views show; a moved building is re-placed on the map.
+    void onCheckBuildingChanged(const QvBuilding& oldBuilding, const QvBuilding& newBuilding);
+
+    // Derived values
+    void updateMaxResourceAmount();
+    void updateWorkerNum();
+    void updateMaxStoreTroopHousingSpace();
+    void updateMaxStoreSpellCount();
+    void updateFindMatchCost();
+    void updateEgoTownHouseLevel();
+    void setEgoInfoFromCurWorld();
+    // First town hall of either kind: its level (0 when none) and id (-1).
+    int getTownHouseLevel() const;
+    int16_t getTownHouseBID() const;
+    int8_t getMaxTroopTentLevel() const;
+    int8_t getMaxBuildingLevel(int16_t btype) const;
+    int16_t getResearchBuildingID() const;
+    int16_t getSpellLabBuildingID() const;
+    QvBuilding* findClanCamp();
+    QvBuilding* findQuillCamp();
+    // The decorative types 18111..18149 are counted together.
+    int getBuildingNum(int16_t btype) const;
+    int32_t getMaxGoldDepotResource() const;
+    int32_t getMaxManaDepotResource() const;
+    // The production factor of a building while its boost lasts, else 1.
+    float getBuildingBoostMod(int16_t bid) const;
+    // The stock of every mine and collector not under upgrade, from its
+    // production since its collection time; never below 0.
+    void updateMineResourceStorageAmount();
+    // Spreads amounts over the storages by the logic's shared rule.
+    void updateResourceStorageAmount(float gold, float mana, bool robbable);
+    // Turns on the working flag of every listed building on show.
+    void updateWorkingStateFromJSON(const rapidjson::Value& bids);
+
 private:
+    // ---- Shown base -------------------------------------------------------
+    // Unregisters and deletes every building, leaving the map empty.
+    void _deleteAllBuildings();
+    const QvBuilding* _firstOfType(int16_t btype, int16_t otherType) const;
+
+    BuildingMap _buildingMap;
+
+    // -----------------------------------------------------------------------
     struct stLootSums {
         float gold = 0.0f;
         float mana = 0.0f;
@@ -191,4 +322,19 @@ private:
     int32_t _localTimeOfReceipt = 0;  // local clock, whole seconds
     int64_t _preciseTimeOfReceipt = 0;  // local clock, microseconds
     float _pixelDensity = 1.0f;
+
+    // ---- Clan, friend, statistics, achievement, battle-log and ranking records
+    // Forgets the records of the account on a reset (the battle log and the
+    // recent defences stay: their own loaders replace them whole).
+    void _clearAccountRecords();
+
+    QvCombatHistoryInfo _combatHistoryInfo;
+    QvSimpleDefenseInfo _simpleDefenseInfo;
+    std::unique_ptr<QvSocialFriendInfo> _socialFriendInfo{new QvSocialFriendInfo()};
+    QvGlobalRankingInfo _globalRankingInfo;
+    QvClanInfo _clanInfo;
+    QvNoticeInfo _noticeInfo;
+    QvAchievementInfo _achievementInfo;
+    QvRecordInfo _recordInfo;
+    // ---- end of the records
 };

@@ -1,27 +1,84 @@
 #pragma once
 
-// The client's access point to its process-wide services. For now it holds
-// the player state and the game tables only; the other services join it as
-// they are built. Created on first use, deleted by purgeSharedInstance().
+// The ownership root of the client: one instance per process, created on
+// first use. Its initialisation creates every process-wide service in a fixed
+// order and wires the combat logic to the client; the purge detaches the
+// logic and then releases or deletes every service in a second fixed order.
+// Every part of the client reaches a service as a member of the instance.
+// Main thread only.
 
+#include <functional>
+#include <string>
+
+class QvActionManager;
+class QvCCDataCache;
+class QvCharacterManager;
+class QvCombatHistoryController;
+class QvCommonPacketController;
+class QvEffectManager;
+class QvGabageCollector;
 class QvGameData;
+class QvMapSystem;
+class QvNewContentsController;
+class QvPreloader;
+class QvSceneManager;
+class QvShaderManager;
+class QvSoundSystem;
 class QvTable;
+class QvTableController;
+class QvTutorialController;
+class QvUIConfig;
+class QvURLImageCache;
+class QvUserDataController;
+class QvWorldRender;
 
 class QvSharedInstanceManager {
 public:
+    // The instance; the first call builds it. It is stored before its init()
+    // runs, so code run by init() gets the half-built instance (services
+    // created so far are set, the others still null).
     static QvSharedInstanceManager* sharedInstance();
     static bool isInstanciated();
     // Deletes the instance and its services; nothing happens without one.
     static void purgeSharedInstance();
 
+    // Told of every step of the creation and the purge right after it is
+    // done ("create QvTable", "wire logic", "delete QvTable", ...), for
+    // start-up diagnostics. Empty to stop.
+    using StepObserver = std::function<void(const std::string& step)>;
+    static void setStepObserver(StepObserver observer);
+
     ~QvSharedInstanceManager();
 
     QvGameData* gameData = nullptr;
     QvTable* table = nullptr;
+    QvActionManager* actionManager = nullptr;
+    QvWorldRender* worldRender = nullptr;
+    QvTableController* tableController = nullptr;
+    QvUserDataController* userDataController = nullptr;
+    QvCommonPacketController* commonPacketController = nullptr;
+    QvMapSystem* mapSystem = nullptr;
+    QvCharacterManager* characterManager = nullptr;
+    QvGabageCollector* gabageCollector = nullptr;
+    QvCCDataCache* dataCache = nullptr;
+    QvSoundSystem* soundSystem = nullptr;
+    QvEffectManager* effectManager = nullptr;
+    QvShaderManager* shaderManager = nullptr;
+    QvTutorialController* tutorialController = nullptr;
+    QvSceneManager* sceneManager = nullptr;
+    QvURLImageCache* urlImageCache = nullptr;
+    QvCombatHistoryController* combatHistoryController = nullptr;
+    QvPreloader* preloader = nullptr;
+    QvNewContentsController* newContentsController = nullptr;
+    QvUIConfig* uiConfig = nullptr;
 
 private:
     QvSharedInstanceManager() = default;
     QvSharedInstanceManager(const QvSharedInstanceManager&) = delete;
     QvSharedInstanceManager& operator=(const QvSharedInstanceManager&) = delete;
+
     void init();
+    void _sizeMapSystem();
+    void _wireLogic();
+    void _detachLogic();
 };

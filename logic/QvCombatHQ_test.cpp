@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "QvCharacterWorld.h"
+#include "QvCombatSystem.h"
 #include "QvIBuilding.h"
 #include "QvRecordingEventHandler.h"
 #include "QvTable.h"
@@ -150,6 +152,71 @@ TEST_F(CombatHQTest, UsedArmyCountsPerType) {
     hq.useArmy(51);
     EXPECT_EQ(hq.getAllArmyNum(), 0);
     EXPECT_EQ(hq.getUseArmyCount(), (std::map<int8_t, int16_t>{{1, 2}, {51, 1}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A boss base of ten objectives: the boss and nine others.
+class BossBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.buildingRow(QvCombatHQ::kBossType, 1, 1).hp = 100;
+        world.buildingRow(10, 1, 1).hp = 100;
+        world.buildingRow(60, 1, 1).hp = 100;
+        ASSERT_TRUE(world.load());
+        QvVelkLogic::getInstance()->setLogicEventHandler(new QvRecordingEventHandler(&events));
+        boss = world.addBuilding(1, QvCombatHQ::kBossType, 1, QvTile(1, 1));
+        townHall = world.addBuilding(2, 10, 1, QvTile(3, 1));
+        for (int16_t bid = 3; bid <= 10; ++bid) {
+            others.push_back(world.addBuilding(bid, 60, 1, QvTile(static_cast<int8_t>(bid * 2), 5)));
+        }
+        hq = QvVelkLogic::getInstance()->getCombatSystem()->getCombatHQ();
+        hq->readyCombat(0, true, true);
+        hq->startCombat();
+    }
+
+    void destroy(QvIBuilding* b) {
+        b->setDestroy(true);
+        b->setHP(0);
+        hq->onBuildingDestroyed(b);
+    }
+
+    QvCharacterWorld world;
+    std::vector<std::string> events;
+    QvCombatHQ* hq = nullptr;
+    QvIBuilding* boss = nullptr;
+    QvIBuilding* townHall = nullptr;
+    std::vector<QvIBuilding*> others;
+};
+
+TEST_F(BossBaseTest, BossFallingAfterHalfTheBaseGivesTwoStarsAtOnce) {
+    ASSERT_TRUE(hq->isBossBase());
+    ASSERT_EQ(hq->getNumBuildingCombatObjective(), 10);
+    destroy(townHall);  // no town-hall star on a boss base
+    for (int i = 0; i < 5; ++i) {
+        destroy(others[i]);
+    }
+    EXPECT_EQ(hq->getStarPoint(), 0) << "60 % without the boss";
+    destroy(boss);
+    EXPECT_EQ(hq->getStarPoint(), 2);
+}
+
+TEST_F(BossBaseTest, BossFirstThenHalfTheBase) {
+    destroy(boss);
+    EXPECT_EQ(hq->getStarPoint(), 1);
+    for (int i = 0; i < 3; ++i) {
+        destroy(others[i]);
+    }
+    EXPECT_EQ(hq->getStarPoint(), 1) << "40 %";
+    destroy(others[3]);
+    EXPECT_EQ(hq->getStarPoint(), 2) << "50 %";
+    for (int i = 4; i < 8; ++i) {
+        destroy(others[i]);
+    }
+    destroy(townHall);
+    EXPECT_EQ(hq->getStarPoint(), 3) << "complete";
 }
 
 }  // namespace

@@ -5,25 +5,21 @@
 
 class QvCharacter;
 
-// Collects the troops that attacked a unit and tells its AI whether to turn
-// on one of them. Minimal for now: it keeps the attackers and never asks for
-// a turn.
+// Belongs to one troop: collects the troops that attacked it and tells its
+// AI whether one of them is cheaper to reach than the building it is after.
+// Asked on every tenth tick by the character; each answer forgets the
+// attackers, so an attacker must hit again to be considered again.
 class QvRetargetter {
 public:
     // Adds the tid once, keeping the order of first attacks.
-    void addAttacker(int16_t tid) {
-        for (int16_t known : _attackers) {
-            if (known == tid) {
-                return;
-            }
-        }
-        _attackers.push_back(tid);
-    }
+    void addAttacker(int16_t tid);
     const std::vector<int16_t>& getAttackers() const { return _attackers; }
 
-    // Whether the unit should drop its building and search again.
-    bool update(QvCharacter* /*character*/) { return false; }
+    // True when the troop should turn on one of its attackers: the route to
+    // that attacker costs less than going on to the building (its route to
+    // an attack tile, or its distance when already in range).
+    bool update(QvCharacter* character);
 
 private:
-    std::vector<int16_t> _attackers;
+    std::vector<int16_t> _attackers;  // tids, in the order of first attacks
 };

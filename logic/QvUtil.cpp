@@ -6,10 +6,13 @@
 #include <cstdlib>
 
 #include "QvAStar.h"
+#include "QvBuildingAnalyzer.h"
 #include "QvCharacter.h"
+#include "QvCharacterManager.h"
 #include "QvIBuilding.h"
 #include "QvMapSystem.h"
 #include "QvTable.h"
+#include "QvVillageTroopAI.h"
 #include "QvWalkableMap.h"
 
 namespace {
@@ -48,6 +51,14 @@ QvTile truncated(QvPoint p) {
 
 float distanceToCentre(QvTile tile, const QvIBuilding* building) {
     return QvUtil::getDistance(tile, truncated(building->getCharTileCenter()));
+}
+
+constexpr int kLargestSearchRadius = 124;
+constexpr int kLargestWallSearchRadius = 43;
+
+const QvBuildingAnalyzer* analyzer() {
+    const QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    return map ? map->getBDAnalyzer() : nullptr;
 }
 
 }  // namespace
@@ -200,6 +211,60 @@ int QvUtil::canAttack(QvPoint from, QvPoint to, int8_t rngMin, int8_t rngMax, in
     return 3;
 }
 
+int8_t QvUtil::wholeTiles(float range) {
+    if (!(range > -2147483520.0f && range < 2147483520.0f)) {
+        return 0;
+    }
+    return static_cast<int8_t>(static_cast<int>(range));
+}
+
+int QvUtil::getTargetBuildings(const QvCharacter* character, EBuildingCategory::e category,
+                               std::vector<const QvIBuilding*>& out) {
+    const QvBuildingAnalyzer* bd = analyzer();
+    if (!character || !bd) {
+        return static_cast<int>(out.size());
+    }
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    const int radius = logic->getTroopSearchArea();
+    const float growth = logic->getTroopSearchAreaInc();
+    const QvTile tile = character->getTilePos();
+    int found = bd->findBuildings(tile, radius, kLargestSearchRadius, growth, false, 0, category,
+                                  category != EBuildingCategory::RESOURCE, out);
+    if (found == 0) {
+        if (category == EBuildingCategory::ALL_BUT_WALLS) {
+            return 0;
+        }
+        found = bd->findBuildings(tile, radius, kLargestSearchRadius, growth, false, 0,
+                                  EBuildingCategory::ALL_BUT_WALLS, true, out);
+    }
+    if (found > 0) {
+        sortBuildingsByDistance(out, tile);
+    }
+    return static_cast<int>(out.size());
+}
+
+int QvUtil::getTargetBuildings_BombBox(const QvCharacter* character, bool includeDestroyed, int minNeighbours,
+                                       std::vector<const QvIBuilding*>& out) {
+    const QvBuildingAnalyzer* bd = analyzer();
+    if (!character || !bd) {
+        return static_cast<int>(out.size());
+    }
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    const int radius = logic->getTroopSearchArea();
+    const float growth = logic->getTroopSearchAreaInc();
+    const QvTile tile = character->getTilePos();
+    int found = bd->findBuildings(tile, 2 * radius, kLargestWallSearchRadius, growth, includeDestroyed,
+                                  minNeighbours, EBuildingCategory::WALL, true, out);
+    if (found == 0 && !includeDestroyed) {
+        found = bd->findBuildings(tile, radius, kLargestSearchRadius, growth, false, 0,
+                                  EBuildingCategory::ALL_BUT_WALLS, true, out);
+    }
+    if (found > 0) {
+        sortBuildingsByDistance(out, tile);
+    }
+    return static_cast<int>(out.size());
+}
+
 bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const QvIBuilding*>& candidates,
                           bool& inRange, int16_t& bid, QvTile& tile, stPath* path) {
     QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
@@ -213,8 +278,8 @@ bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const 
     }
     const QvTile from = character->getTilePos();
     const QvPoint fromPoint(static_cast<float>(from.x), static_cast<float>(from.y));
-    const int8_t rngMin = static_cast<int8_t>(static_cast<int>(troop->rng_min));
-    const int8_t rngMax = static_cast<int8_t>(static_cast<int>(troop->rng_max));
+    const int8_t rngMin = wholeTiles(troop->rng_min);
+    const int8_t rngMax = wholeTiles(troop->rng_max);
     const bool air = character->getAirUnit();
     const EWallCost::e wallCost = character->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;
 
@@ -480,6 +545,37 @@ void spread(const std::vector<QvIBuilding*>& list, float amount, bool gold, bool
 }
 
 }  // namespace
+
+QvCharacter* QvUtil::genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel) {
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    QvCharacterManager* characters = logic->getCharacterManager();
+    if (!characters) {
+        return nullptr;
+    }
+    QvMapSystem* map = logic->getMapSystem();
+    QvTile pos(0, 0);
+    if (const QvIBuilding* townHall = map ? map->getTownHouse() : nullptr) {
+        pos = townHall->getCharTileDoorPos();
+    }
+    const QvTable* table = logic->getTable();
+    const stTroopTable* troop = table ? table->getTroop(ttype, static_cast<uint8_t>(tlevel)) : nullptr;
+    QvIBuilding* camp = (troop && map) ? map->getRandomAvailTroopCamp(troop->space_housing) : nullptr;
+    if (camp) {
+        pos = getRandomPos(camp, map, troop->isflying == 1);
+    }
+    QvCharacter* character =
+        characters->addCharacter(ttype, tlevel, pos.x, pos.y, QvCharacterManager::DEPLOY_VILLAGE);
+    if (!character) {
+        return nullptr;  // the camp keeps its room
+    }
+    if (camp) {
+        camp->setTroopCount(static_cast<int8_t>(camp->getTroopCount() + troop->space_housing));
+    }
+    if (auto* ai = dynamic_cast<QvVillageTroopAI*>(character->getAIController())) {
+        ai->setHomeBid(camp ? camp->getBID() : int16_t{-1});
+    }
+    return character;
+}
 
 void QvUtil::updateResourceStorageAmount(const std::vector<QvIBuilding*>& buildings, float gold, float mana,
                                          bool robbable) {

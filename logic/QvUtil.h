@@ -57,6 +57,22 @@ public:
     // (stores gold or mana), 2 (deals damage) or 4 (town hall) by its row.
     static bool isBuildingCategory(const QvIBuilding* building, EBuildingCategory::e category);
 
+    // A table range cut to whole tiles, then to 8 bits (0 for a value no int
+    // holds).
+    static int8_t wholeTiles(float range);
+
+    // The standing buildings of the category round the character's tile,
+    // with a radius growing from the global search area, nearest first. A
+    // category with nothing in reach falls back to every building but walls
+    // (town halls included). Appends to out; returns its size.
+    static int getTargetBuildings(const QvCharacter* character, EBuildingCategory::e category,
+                                  std::vector<const QvIBuilding*>& out);
+    // Walls with at least minNeighbours wall neighbours within twice the
+    // search area; without destroyed walls and with none found, any building
+    // but walls. Nearest first; appends to out and returns its size.
+    static int getTargetBuildings_BombBox(const QvCharacter* character, bool includeDestroyed, int minNeighbours,
+                                          std::vector<const QvIBuilding*>& out);
+
     // Picks the candidate the character reaches most cheaply: one in range
     // costs its distance, one that needs a walk its path cost plus 100; the
     // earlier candidate wins a tie. Out: whether it is in range already, its
@@ -86,6 +102,11 @@ public:
     // A character tile inside the building's footprint with the fewest units
     // on the chosen layer of the map system's walkable map, picked at random.
     static QvTile getRandomPos(const QvIBuilding* building, QvMapSystem* map, bool air);
+
+    // A home-village troop placed in a random troop camp with room for it
+    // (the camp's count grows by its housing space), else at the town hall's
+    // door. Null without a character manager or when it cannot be created.
+    static QvCharacter* genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel);
 
     // Spreads gold and mana over the town hall and the storages of the list:
     // the town hall first, then the storages by ascending level and bid, each

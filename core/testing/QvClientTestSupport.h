@@ -1,9 +1,10 @@
 #pragma once
 
 // Test support for the client core: a fresh service registry with tables
-// from a small document, a stopped local clock, and a recorder of posted
-// notifications.
+// from a small document, a stopped local clock, a writable directory of the
+// test's own, and a recorder of posted notifications.
 
+#include "EngFileUtils.h"
 #include "EngNotificationCenter.h"
 #include "EngObject.h"
 #include "QvClock.h"
@@ -13,10 +14,43 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace qvtest {
+
+// An empty writable directory for one test, removed with its contents at the
+// end; the engine's file settings go back to their defaults then.
+class ScopedWritableDirectory {
+public:
+    ScopedWritableDirectory() {
+        static int serial = 0;
+        _path = (std::filesystem::temp_directory_path() /
+                 ("qv_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial)))
+                    .string();
+        std::error_code error;
+        std::filesystem::remove_all(_path, error);
+        EXPECT_TRUE(eng::FileUtils::get()->setWritablePath(_path));
+    }
+    ~ScopedWritableDirectory() {
+        std::error_code error;
+        std::filesystem::remove_all(_path, error);
+        eng::FileUtils::get()->reset();
+    }
+    ScopedWritableDirectory(const ScopedWritableDirectory&) = delete;
+    ScopedWritableDirectory& operator=(const ScopedWritableDirectory&) = delete;
+
+    // Ends in '/'.
+    std::string path() const { return _path + "/"; }
+
+private:
+    std::string _path;
+};
 
 // One table element of a table document: {"name", "version", "data": rows}.
 inline std::string tableElement(const std::string& name, const std::string& rowsJSON) {
@@ -39,10 +73,12 @@ protected:
 
     void SetUp() override {
         QvSharedInstanceManager::purgeSharedInstance();
+        _writable = std::make_unique<ScopedWritableDirectory>();
         QvClock::setFixedMicros(kLocalStart * 1000000);
     }
     void TearDown() override {
         QvSharedInstanceManager::purgeSharedInstance();
+        _writable.reset();
         QvClock::useSystemClock();
     }
 
@@ -54,6 +90,9 @@ protected:
     static void advanceSeconds(double seconds) {
         QvClock::advanceMicros(static_cast<int64_t>(seconds * 1000000.0));
     }
+
+private:
+    std::unique_ptr<ScopedWritableDirectory> _writable;
 };
 
 // Records, in order, the names of the notifications it listens to.

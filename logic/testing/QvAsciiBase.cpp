@@ -61,6 +61,19 @@ stGlobalTable& QvTestTables::global() {
     return *_global;
 }
 
+stTroopTable& QvTestTables::troop(int8_t type, int8_t level) {
+    auto it = _troops.find({type, level});
+    if (it == _troops.end()) {
+        stTroopTable row;
+        row.ttype = type;
+        row.tlevel = level;
+        row.hp = 100;
+        row.space_housing = 1;
+        it = _troops.emplace(std::make_pair(type, level), row).first;
+    }
+    return it->second;
+}
+
 std::string QvTestTables::document() const {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
@@ -86,6 +99,20 @@ std::string QvTestTables::document() const {
         w.Key("data");
         w.StartArray();
         writeRow(w, *_global);
+        w.EndArray();
+        w.EndObject();
+    }
+    if (!_troops.empty()) {
+        w.StartObject();
+        w.Key("name");
+        w.String("troop");
+        w.Key("version");
+        w.Int(1);
+        w.Key("data");
+        w.StartArray();
+        for (const auto& entry : _troops) {
+            writeRow(w, entry.second);
+        }
         w.EndArray();
         w.EndObject();
     }

@@ -21,6 +21,9 @@ public:
     stBuildingTable& building(int16_t type, int8_t level, int8_t sizeT = 1);
     // Global row 0.
     stGlobalTable& global();
+    // The row of a troop type and level, created on first use with 100 hit
+    // points and one unit of housing space.
+    stTroopTable& troop(int8_t type, int8_t level);
 
     std::string document() const;
     bool loadInto(QvTable& table) const;
@@ -28,6 +31,7 @@ public:
 private:
     std::map<std::pair<int16_t, int8_t>, stBuildingTable> _buildings;
     std::unique_ptr<stGlobalTable> _global;
+    std::map<std::pair<int8_t, int8_t>, stTroopTable> _troops;
 };
 
 // A building as the player state would hand it to the map system.

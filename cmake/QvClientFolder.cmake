@@ -1,0 +1,15 @@
+# qv_client_folder(<test target>)
+# A folder of the client beside core/: its .cpp files join the client library
+# qv_client, its tests (*_test.cpp) form one test executable.
+function(qv_client_folder test_target)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(sources)
+    target_sources(qv_client PRIVATE ${sources})
+  endif()
+  target_include_directories(qv_client PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(QV_TESTS AND tests)
+    qv_add_tests(${test_target} SOURCES ${tests} LIBS qv_client)
+  endif()
+endfunction()

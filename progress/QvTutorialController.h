@@ -1,0 +1,10 @@
+#pragma once
+
+#include "EngObject.h"
+
+// Owner of the tutorial.
+class QvTutorialController : public eng::Object {
+public:
+    QvTutorialController() = default;
+    ~QvTutorialController() override = default;
+};

@@ -1,0 +1,13 @@
+#include "QvUIConfig.h"
+
+#include "EngFileUtils.h"
+#include "QvJSONFileUtil.h"
+
+QvUIConfig::QvUIConfig() {
+    _loadConfig();
+}
+
+void QvUIConfig::_loadConfig() {
+    const std::string path = eng::FileUtils::get()->fullPathForFilename(kFileName);
+    QvJSONFileUtil::getColor3BFromJSONFile(path, "dialog_ttf_color", _dialogTTFColor);
+}
