@@ -64,8 +64,8 @@ int QvState_BossBDIdle::onUpdate(float /*dt*/, int& next) {
     }
     const QvPoint centre = building->getCharTileCenter();
     const int mask = searchMask(*row);
-    const int8_t rngMin = wholeTiles(row->rng_min);
-    const int8_t rngMax = wholeTiles(row->rng_max);
+    const int8_t rngMin = QvUtil::wholeTiles(row->rng_min);
+    const int8_t rngMax = QvUtil::wholeTiles(row->rng_max);
     std::vector<QvCharacter*> all;
     if (manager->findCharacters(centre, 0, rngMax, mask, all) == 0) {
         return STAY;

@@ -2,17 +2,11 @@
 
 #include "QvCharacterManager.h"
 #include "QvTableRows.h"
+#include "QvUtil.h"
 
 namespace QvBuildingAIHelpers {
 
-int8_t wholeTiles(float range) {
-    if (!(range > -2147483520.0f && range < 2147483520.0f)) {
-        return 0;
-    }
-    return static_cast<int8_t>(static_cast<int>(range));
-}
-
-QvTile toTile(QvPoint p) { return QvTile(wholeTiles(p.x), wholeTiles(p.y)); }
+QvTile toTile(QvPoint p) { return QvTile(QvUtil::wholeTiles(p.x), QvUtil::wholeTiles(p.y)); }
 
 QvPoint toPoint(QvTile t) { return QvPoint(static_cast<float>(t.x), static_cast<float>(t.y)); }
 

@@ -16,9 +16,6 @@ constexpr int kHitAttackerUnits = 18;
 // The category of a hit on units rather than buildings.
 constexpr EBuildingCategory::e kUnitCategory = static_cast<EBuildingCategory::e>(6);
 
-// A table range cut toward zero to whole tiles, then to 8 bits; 0 for a value
-// no int holds.
-int8_t wholeTiles(float range);
 // The character tile a position lies on, cut toward zero.
 QvTile toTile(QvPoint p);
 QvPoint toPoint(QvTile t);

@@ -90,7 +90,7 @@ int QvState_BDIdle::onUpdate(float /*dt*/, int& next) {
     }
     const QvPoint centre = building->getCharTileCenter();
     std::vector<QvCharacter*> found;
-    if (manager->findCharacters(centre, wholeTiles(row->rng_min), wholeTiles(row->rng_max), searchMask(*row),
+    if (manager->findCharacters(centre, QvUtil::wholeTiles(row->rng_min), QvUtil::wholeTiles(row->rng_max), searchMask(*row),
                                 found) == 0) {
         return STAY;
     }

@@ -57,7 +57,7 @@ int QvState_TrapIdle::onUpdate(float /*dt*/, int& next) {
     if (!row || !manager || row->atk_hit_tick <= 0) {
         return STAY;
     }
-    if (!manager->isCharacter(building->getCharTileCenter(), 0, wholeTiles(row->rad_detect), searchMask(*row))) {
+    if (!manager->isCharacter(building->getCharTileCenter(), 0, QvUtil::wholeTiles(row->rad_detect), searchMask(*row))) {
         return STAY;
     }
     next = EBuildingState::ATTACK;
@@ -106,7 +106,7 @@ void QvState_TrapAttack::_goOff() {
         return;
     }
     std::vector<QvCharacter*> found;
-    manager->findCharacters(_centre, 0, wholeTiles(row->rad_splash), searchMask(*row), found);
+    manager->findCharacters(_centre, 0, QvUtil::wholeTiles(row->rad_splash), searchMask(*row), found);
     const int limit = row->eliminate_space_max;
     if (limit <= 0) {
         for (QvCharacter* c : found) {

@@ -7,6 +7,7 @@
 #include "QvIBuilding.h"
 #include "QvILogicEventHandler.h"
 #include "QvTableRows.h"
+#include "QvUtil.h"
 #include "QvVelkLogic.h"
 
 using namespace QvBuildingAIHelpers;
@@ -71,7 +72,7 @@ int QvState_GuildCampSearch::onUpdate(float /*dt*/, int& next) {
     const stBuildingTable* row = building->getBuildingTable();
     const QvCharacterManager* manager = logic->getCharacterManager();
     if (!row || !manager ||
-        !manager->isCharacter(building->getCharTileCenter(), wholeTiles(row->rng_min), wholeTiles(row->rng_max),
+        !manager->isCharacter(building->getCharTileCenter(), QvUtil::wholeTiles(row->rng_min), QvUtil::wholeTiles(row->rng_max),
                               kAnyAttacker)) {
         return STAY;
     }
