@@ -101,6 +101,36 @@ EDirection::e QvUtil::getTileWorldDirection(QvTile from, QvTile to) {
     return EDirection::UP_LEFT;
 }
 
+namespace {
+
+EDirection::e tileDirection(float dx, float dy) {
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len == 0.0f) {
+        return EDirection::NONE;
+    }
+    float a = static_cast<float>(std::acos(static_cast<double>(-dy / len)) * 57.295780181884766);
+    if (dx < 0.0f) {
+        a = 360.0f - a;
+    }
+    if (a <= 22.5f || a >= 337.5f) return EDirection::UP;
+    if (a < 67.5f) return EDirection::UP_RIGHT;
+    if (a <= 112.5f) return EDirection::RIGHT;
+    if (a < 157.5f) return EDirection::DOWN_RIGHT;
+    if (a < 202.5f) return EDirection::DOWN;
+    if (a < 247.5f) return EDirection::DOWN_LEFT;
+    if (a < 292.5f) return EDirection::LEFT;
+    return EDirection::UP_LEFT;
+}
+
+}  // namespace
+
+EDirection::e QvUtil::getTileDirection(QvPoint from, QvPoint to) { return tileDirection(to.x - from.x, to.y - from.y); }
+
+EDirection::e QvUtil::getTileDirection(QvTile from, QvTile to) {
+    return tileDirection(static_cast<float>(static_cast<int8_t>(to.x - from.x)),
+                         static_cast<float>(static_cast<int8_t>(to.y - from.y)));
+}
+
 bool QvUtil::isDiagonal(QvTile a, QvTile b) { return a.x != b.x && a.y != b.y; }
 
 bool QvUtil::isDiagonal(EDirection::e dir) {

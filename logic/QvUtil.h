@@ -28,6 +28,10 @@ public:
 
     // The facing on the screen from one tile to another; 1 when equal.
     static EDirection::e getTileWorldDirection(QvTile from, QvTile to);
+    // The step direction of the vector from one position to another: 2 for
+    // (0, -1), turning clockwise in sectors of 45 degrees; 1 when equal.
+    static EDirection::e getTileDirection(QvPoint from, QvPoint to);
+    static EDirection::e getTileDirection(QvTile from, QvTile to);
     // Both coordinates differ.
     static bool isDiagonal(QvTile a, QvTile b);
     // False for 2, 4, 6 and 8, true for every other value.

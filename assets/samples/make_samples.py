@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Writes the sample bases and armies of the battle runner.
+
+    python3 assets/samples/make_samples.py
+
+base.json        a town hall of level 5 with its storages inside a wall ring,
+                 mines, collectors, camps and builder's huts outside it
+army.json        a ground army of 52 troops put down on three sides of base.json
+base_large.json  the largest base: a 63 x 63 map around a town hall of level 10
+army_full.json   a full army (180 housing space) for base_large.json
+
+Building tiles (pos_x, pos_y) are the footprint's corner of greatest x and y;
+deploy tiles are character tiles, twice as fine.
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+TOWN_HALL, GOLD_MINE, GOLD_STORAGE, MANA_COLLECTOR, MANA_STORAGE = 10, 20, 30, 40, 50
+BUILDER_HUT, TROOP_CAMP, BARRACKS, LABORATORY, WALL = 60, 70, 80, 90, 110
+SIZE = {TOWN_HALL: 4, GOLD_MINE: 3, GOLD_STORAGE: 3, MANA_COLLECTOR: 3, MANA_STORAGE: 3,
+        BUILDER_HUT: 2, TROOP_CAMP: 5, BARRACKS: 3, LABORATORY: 4, WALL: 1}
+
+
+class Base:
+    def __init__(self, size):
+        self.size = size
+        self.buildings = []
+        self.taken = set()
+
+    def fits(self, btype, x, y, gap):
+        s = SIZE[btype]
+        if x - s + 1 < 2 or y - s + 1 < 2 or x > self.size - 3 or y > self.size - 3:
+            return False
+        return all((tx, ty) not in self.taken
+                   for tx in range(x - s + 1 - gap, x + 1 + gap)
+                   for ty in range(y - s + 1 - gap, y + 1 + gap))
+
+    def add(self, btype, blevel, x, y, **extra):
+        s = SIZE[btype]
+        assert self.fits(btype, x, y, 0), (btype, x, y)
+        for tx in range(x - s + 1, x + 1):
+            for ty in range(y - s + 1, y + 1):
+                self.taken.add((tx, ty))
+        b = {"bid": len(self.buildings) + 1, "btype": btype, "blevel": blevel,
+             "pos_x": x, "pos_y": y, "destroy": 0}
+        b.update(extra)
+        self.buildings.append(b)
+
+    def ring(self, blevel, x0, y0, x1, y1):
+        for x in range(x0, x1 + 1):
+            for y in range(y0, y1 + 1):
+                if x in (x0, x1) or y in (y0, y1):
+                    self.add(WALL, blevel, x, y)
+
+    def fill(self, btype, blevel, count, **extra):
+        """Places count buildings on the first free spots, row by row, one
+        tile apart from everything else."""
+        s = SIZE[btype]
+        placed = 0
+        for y in range(s + 1, self.size - 2):
+            for x in range(s + 1, self.size - 2):
+                if placed < count and self.fits(btype, x, y, 1):
+                    self.add(btype, blevel, x, y, **extra)
+                    placed += 1
+        assert placed == count, (btype, placed, count)
+
+    def document(self, gold, mana):
+        return {"map_size_x": self.size, "map_size_y": self.size, "gold": gold, "mana": mana,
+                "buildings": self.buildings}
+
+
+def small_base():
+    b = Base(44)
+    b.add(TOWN_HALL, 5, 23, 23)
+    b.add(GOLD_STORAGE, 5, 18, 22)
+    b.add(GOLD_STORAGE, 5, 27, 22)
+    b.add(MANA_STORAGE, 5, 22, 18)
+    b.add(MANA_STORAGE, 5, 22, 27)
+    b.ring(4, 14, 14, 30, 30)
+    for y in (8, 22, 36):
+        b.add(GOLD_MINE, 5, 8, y, gold=2000)
+        b.add(MANA_COLLECTOR, 5, 37, y, mana=2000)
+    b.add(TROOP_CAMP, 3, 24, 8)
+    b.add(TROOP_CAMP, 3, 24, 40)
+    b.add(BUILDER_HUT, 1, 14, 5)
+    b.add(BUILDER_HUT, 1, 31, 40)
+    return b.document(40000, 40000)
+
+
+def large_base():
+    b = Base(63)
+    b.add(TOWN_HALL, 10, 33, 33)
+    b.add(GOLD_STORAGE, 10, 28, 32)
+    b.add(GOLD_STORAGE, 10, 38, 32)
+    b.add(MANA_STORAGE, 10, 32, 28)
+    b.add(MANA_STORAGE, 10, 32, 38)
+    b.add(GOLD_STORAGE, 10, 28, 28)
+    b.add(MANA_STORAGE, 10, 38, 38)
+    b.add(GOLD_STORAGE, 10, 38, 28)
+    b.add(MANA_STORAGE, 10, 28, 38)
+    b.ring(8, 23, 23, 42, 42)
+    b.ring(6, 17, 17, 48, 48)
+    b.fill(GOLD_MINE, 10, 7, gold=50000)
+    b.fill(MANA_COLLECTOR, 10, 7, mana=50000)
+    b.fill(TROOP_CAMP, 6, 4)
+    b.fill(BARRACKS, 8, 4)
+    b.fill(LABORATORY, 6, 1)
+    b.fill(BUILDER_HUT, 3, 5)
+    return b.document(1500000, 1500000)
+
+
+def army(groups):
+    return {"deploys": [{"tick": t, "ttype": ttype, "tlevel": tlevel, "x": x, "y": y, "count": n}
+                        for (t, ttype, tlevel, x, y, n) in groups]}
+
+
+def main():
+    files = {
+        "base.json": small_base(),
+        "army.json": army([
+            (1, 4, 3, 2, 44, 4),
+            (5, 1, 3, 2, 40, 20),
+            (5, 2, 3, 2, 48, 15),
+            (30, 3, 3, 44, 2, 8),
+            (40, 7, 3, 85, 44, 4),
+            (60, 10, 1, 44, 85, 1),
+        ]),
+        "base_large.json": large_base(),
+        "army_full.json": army([
+            (1, 4, 6, 1, 60, 6),
+            (10, 1, 6, 1, 56, 25),
+            (10, 1, 6, 124, 64, 20),
+            (20, 2, 6, 1, 66, 20),
+            (20, 2, 6, 64, 124, 20),
+            (40, 3, 5, 60, 1, 20),
+            (60, 7, 5, 124, 60, 5),
+            (80, 10, 3, 64, 1, 1),
+        ]),
+    }
+    for name, doc in files.items():
+        with open(os.path.join(HERE, name), "w") as f:
+            json.dump(doc, f, indent=None, separators=(",", ":"))
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

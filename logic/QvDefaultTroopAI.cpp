@@ -1,0 +1,85 @@
+#include "QvDefaultTroopAI.h"
+
+#include "QvCharacter.h"
+#include "QvIBuilding.h"
+#include "QvMapSystem.h"
+#include "QvRetargetter.h"
+#include "QvTableRows.h"
+#include "QvTroopStates.h"
+#include "QvUtil.h"
+#include "QvVelkLogic.h"
+
+namespace {
+constexpr int16_t kWallType = 110;
+}
+
+QvDefaultTroopAI::QvDefaultTroopAI(QvCharacter* character)
+    : QvICharacterController(character, true), _move(nullptr), _attack(nullptr) {
+    _move = new QvState_TroopMove(_proc);
+    _attack = new QvState_TroopAttack(_proc);
+    _fsm.insertState(new QvState_TroopIdle(_proc));
+    _fsm.insertState(_move);
+    _fsm.insertState(_attack);
+    _fsm.insertState(new QvState_TroopStun(_proc));
+    _fsm.insertState(new QvState_TroopFinal(_proc));
+    _fsm.start(ECharacterState::IDLE);
+}
+
+QvDefaultTroopAI::~QvDefaultTroopAI() = default;
+
+void QvDefaultTroopAI::updateOnTick(float dt) { _fsm.update(dt); }
+
+void QvDefaultTroopAI::onBuildingDestroy(int16_t bid) {
+    QvTroopState* current = _fsm.getCurrentState();
+    if (!current || !_character) {
+        return;
+    }
+    const int16_t target = _character->getTargetBID();
+    if (bid == target) {
+        current->onEvent(EFSMEvent::TARGET_BUILDING_DESTROYED);
+        return;
+    }
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    QvMapSystem* map = logic->getMapSystem();
+    const QvIBuilding* wall = (map && target != -1) ? map->getBuilding(target) : nullptr;
+    if (!wall || wall->getType() != kWallType) {
+        return;
+    }
+    const QvTile tile = _character->getTilePos();
+    const float d = QvUtil::getDistance(wall->getCharTileCenter(),
+                                        QvPoint(static_cast<float>(tile.x), static_cast<float>(tile.y)));
+    if (d < static_cast<float>(logic->getTroopSearchArea())) {
+        current->onEvent(EFSMEvent::BUILDING_DESTROYED_NEAR_WALL_TARGET);
+    }
+}
+
+void QvDefaultTroopAI::onTroopFallen(int16_t tid) {
+    QvTroopState* current = _fsm.getCurrentState();
+    if (current && _character && tid == _character->getTargetTID()) {
+        current->onEvent(EFSMEvent::TARGET_TROOP_FALLEN);
+    }
+}
+
+void QvDefaultTroopAI::onStun(QvPoint origin, float strength) {
+    QvTroopState* current = _fsm.getCurrentState();
+    if (!current || current->getId() == ECharacterState::STUNNED || !_character) {
+        return;
+    }
+    const stTroopTable* row = _character->getTable();
+    if (!row || row->bouncable != 1) {
+        return;
+    }
+    _proc->stunOrigin = origin;
+    _proc->stunStrength = strength;
+    _fsm.changeState(ECharacterState::STUNNED);
+}
+
+void QvDefaultTroopAI::onAttackedFromTroop(int16_t tid) {
+    if (_character && _character->getRetargetter()) {
+        _character->getRetargetter()->addAttacker(tid);
+    }
+}
+
+void QvDefaultTroopAI::onEndCombat() { _fsm.changeState(ECharacterState::FINAL); }
+
+void QvDefaultTroopAI::forceFSMState(ECharacterState::e state) { _fsm.changeState(state); }

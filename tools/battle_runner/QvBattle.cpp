@@ -1,0 +1,474 @@
+#include "QvBattle.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "QvCharacter.h"
+#include "QvCombatHQ.h"
+#include "QvCombatSystem.h"
+#include "QvILogicEventHandler.h"
+#include "QvReplayManager.h"
+#include "QvTable.h"
+#include "QvTableRows.h"
+#include "QvUtil.h"
+#include "QvVelkLogic.h"
+
+namespace {
+
+constexpr int kFirstSpellType = 51;
+constexpr int kLastSpellType = 53;
+constexpr int16_t kGoldMine = 20;
+constexpr int16_t kManaCollector = 40;
+// Ticks a record's total counts past the tick its combat ended on.
+constexpr int kRecordTail = 3;
+constexpr int kMaxTicks = QvBattle::kMaxTicks;
+
+std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
+
+bool parseJson(const std::string& text, rapidjson::Document& doc, std::string& error) {
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError()) {
+        error = std::string("not valid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
+                std::to_string(doc.GetErrorOffset());
+        return false;
+    }
+    return true;
+}
+
+// An integer member within [lo, hi]. Absent: false with found = false.
+bool readInt(const rapidjson::Value& object, const char* key, long lo, long hi, long& out, bool& found,
+             std::string& error) {
+    auto it = object.FindMember(key);
+    found = it != object.MemberEnd();
+    if (!found) {
+        return false;
+    }
+    if (!it->value.IsInt64() || it->value.GetInt64() < lo || it->value.GetInt64() > hi) {
+        error = quoted(key) + " must be an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
+        return false;
+    }
+    out = static_cast<long>(it->value.GetInt64());
+    return true;
+}
+
+bool requireInt(const rapidjson::Value& object, const char* key, long lo, long hi, long& out, std::string& error) {
+    bool found = false;
+    if (readInt(object, key, lo, hi, out, found, error)) {
+        return true;
+    }
+    if (!found) {
+        error = quoted(key) + " is missing";
+    }
+    return false;
+}
+
+// An optional integer; out keeps its value when absent.
+bool optionalInt(const rapidjson::Value& object, const char* key, long lo, long hi, long& out, std::string& error) {
+    bool found = false;
+    return readInt(object, key, lo, hi, out, found, error) || !found;
+}
+
+// An optional amount of gold or mana: a finite number from 0 to 1e9.
+bool optionalAmount(const rapidjson::Value& object, const char* key, float& out, std::string& error) {
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) {
+        return true;
+    }
+    if (!it->value.IsNumber() || !(it->value.GetDouble() >= 0.0 && it->value.GetDouble() <= 1e9)) {
+        error = quoted(key) + " must be a number from 0 to 1000000000";
+        return false;
+    }
+    out = static_cast<float>(it->value.GetDouble());
+    return true;
+}
+
+bool isSpell(int ttype) { return ttype >= kFirstSpellType && ttype <= kLastSpellType; }
+
+std::string tileText(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+bool insideCharGrid(const stBase& base, long x, long y) {
+    return x >= 0 && y >= 0 && x < 2L * base.sizeX && y < 2L * base.sizeY;
+}
+
+// The building tiles a building covers, as the map system lays them out.
+struct stFootprint {
+    int x0, y0, x1, y1;
+};
+
+stFootprint footprint(const stBaseBuilding& b, const stBuildingTable& row) {
+    return {b.x - row.size_t_x + 1, b.y - row.size_t_y + 1, b.x, b.y};
+}
+
+}  // namespace
+
+float stBattleOutcome::destruction() const {
+    return objectives > 0 ? static_cast<float>(destroyedObjectives) / static_cast<float>(objectives) * 100.0f : 0.0f;
+}
+
+bool QvBattle::checkTable(const QvTable& table, std::string& error) {
+    const stGlobalTable* global = table.getGlobal(0);
+    if (!global) {
+        error = "the table document has no global row (type 0)";
+        return false;
+    }
+    if (global->time_battle <= 0 || global->time_battle * 10 > kMaxTicks) {
+        error = "the global row's \"time_battle\" must be from 1 to " + std::to_string(kMaxTicks / 10) + " seconds";
+        return false;
+    }
+    return true;
+}
+
+bool QvBattle::parseBase(const std::string& text, const QvTable& table, stBase& out, std::string& error) {
+    rapidjson::Document doc;
+    if (!parseJson(text, doc, error)) {
+        return false;
+    }
+    stBase base;
+    const rapidjson::Value* list = nullptr;
+    if (doc.IsArray()) {
+        list = &doc;
+    } else if (doc.IsObject()) {
+        long sx = base.sizeX;
+        long sy = base.sizeY;
+        if (!optionalInt(doc, "map_size_x", 1, QvMapSystem::kMaxTileSize, sx, error) ||
+            !optionalInt(doc, "map_size_y", 1, QvMapSystem::kMaxTileSize, sy, error) ||
+            !optionalAmount(doc, "gold", base.gold, error) || !optionalAmount(doc, "mana", base.mana, error)) {
+            return false;
+        }
+        base.sizeX = static_cast<int8_t>(sx);
+        base.sizeY = static_cast<int8_t>(sy);
+        auto it = doc.FindMember("buildings");
+        if (it == doc.MemberEnd() || !it->value.IsArray()) {
+            error = "\"buildings\" must be an array of building objects";
+            return false;
+        }
+        list = &it->value;
+    } else {
+        error = "expected an object with \"buildings\" or an array of building objects";
+        return false;
+    }
+
+    std::set<long> bids;
+    std::vector<std::vector<long>> owner(static_cast<size_t>(base.sizeX), std::vector<long>(base.sizeY, -1));
+    int index = 0;
+    for (const rapidjson::Value& item : list->GetArray()) {
+        const std::string where = "building " + std::to_string(index++);
+        if (!item.IsObject()) {
+            error = where + ": not an object";
+            return false;
+        }
+        long bid = 0, btype = 0, blevel = 0, x = 0, y = 0, destroy = 0;
+        stBaseBuilding b;
+        std::string why;
+        if (!requireInt(item, "bid", 0, 32767, bid, why)) {
+            error = where + ": " + why;
+            return false;
+        }
+        const std::string named = where + " (bid " + std::to_string(bid) + ")";
+        if (!requireInt(item, "btype", 0, 32767, btype, why) || !requireInt(item, "blevel", 0, 127, blevel, why) ||
+            !requireInt(item, "pos_x", 0, base.sizeX - 1, x, why) ||
+            !requireInt(item, "pos_y", 0, base.sizeY - 1, y, why) ||
+            !requireInt(item, "destroy", -2147483648L, 2147483647L, destroy, why) ||
+            !optionalAmount(item, "gold", b.gold, why) || !optionalAmount(item, "mana", b.mana, why)) {
+            error = named + ": " + why;
+            return false;
+        }
+        if (!bids.insert(bid).second) {
+            error = named + ": the bid is used twice";
+            return false;
+        }
+        const stBuildingTable* row = table.getBuilding(static_cast<int16_t>(btype), static_cast<uint8_t>(blevel));
+        if (!row) {
+            error = named + ": the table has no building row for btype " + std::to_string(btype) + " level " +
+                    std::to_string(blevel);
+            return false;
+        }
+        b.bid = static_cast<int16_t>(bid);
+        b.btype = static_cast<int16_t>(btype);
+        b.blevel = static_cast<int8_t>(blevel);
+        b.x = static_cast<int8_t>(x);
+        b.y = static_cast<int8_t>(y);
+        b.destroyed = destroy != 0;
+        const stFootprint f = footprint(b, *row);
+        if (row->size_t_x < 1 || row->size_t_y < 1 || f.x0 < 0 || f.y0 < 0) {
+            error = named + ": its footprint of " + std::to_string(row->size_t_x) + " x " +
+                    std::to_string(row->size_t_y) + " tiles ending at " + tileText(b.x, b.y) +
+                    " does not fit on the map";
+            return false;
+        }
+        for (int fx = f.x0; fx <= f.x1; ++fx) {
+            for (int fy = f.y0; fy <= f.y1; ++fy) {
+                long& cell = owner[static_cast<size_t>(fx)][static_cast<size_t>(fy)];
+                if (cell != -1) {
+                    error = named + ": overlaps the building of bid " + std::to_string(cell) + " on tile " +
+                            tileText(fx, fy);
+                    return false;
+                }
+                cell = bid;
+            }
+        }
+        base.buildings.push_back(b);
+    }
+    out = std::move(base);
+    return true;
+}
+
+bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const stBase& base,
+                         std::vector<stArmyDeploy>& out, std::string& error) {
+    rapidjson::Document doc;
+    if (!parseJson(text, doc, error)) {
+        return false;
+    }
+    const rapidjson::Value* list = nullptr;
+    if (doc.IsObject()) {
+        auto it = doc.FindMember("deploys");
+        if (it != doc.MemberEnd() && it->value.IsArray()) {
+            list = &it->value;
+        }
+    }
+    if (!list) {
+        error = "expected an object with a \"deploys\" array";
+        return false;
+    }
+    // The territory of the base, where the client lets no troop down.
+    std::vector<std::unique_ptr<QvIBuilding>> buildings;  // outlives the map that lists them
+    QvMapSystem map;
+    QvTable& rows = const_cast<QvTable&>(table);  // the map system only reads it
+    if (!map.init(&rows, base.sizeX, base.sizeY)) {
+        error = "the base's map size is not usable";
+        return false;
+    }
+    for (const stBaseBuilding& b : base.buildings) {
+        auto building = std::make_unique<QvIBuilding>();
+        building->setBID(b.bid);
+        building->setType(b.btype);
+        building->setLevel(b.blevel);
+        building->setQvTilePos(QvTile(b.x, b.y));
+        map.addBuilding(building.get());
+        buildings.push_back(std::move(building));
+    }
+    map.updateMapInfo();
+
+    std::vector<stArmyDeploy> deploys;
+    int index = 0;
+    for (const rapidjson::Value& item : list->GetArray()) {
+        const std::string where = "deploy " + std::to_string(index++);
+        if (!item.IsObject()) {
+            error = where + ": not an object";
+            return false;
+        }
+        long tick = 0, ttype = 0, tlevel = 0, x = 0, y = 0, count = 1;
+        std::string why;
+        if (!requireInt(item, "tick", 1, kMaxTicks, tick, why) || !requireInt(item, "ttype", 0, 127, ttype, why) ||
+            !requireInt(item, "tlevel", 0, 127, tlevel, why) || !requireInt(item, "x", 0, 127, x, why) ||
+            !requireInt(item, "y", 0, 127, y, why) || !optionalInt(item, "count", 1, kMaxCount, count, why)) {
+            error = where + ": " + why;
+            return false;
+        }
+        if (isSpell(static_cast<int>(ttype)) ||
+            !table.getTroop(static_cast<int8_t>(ttype), static_cast<uint8_t>(tlevel))) {
+            error = where + ": the table has no troop row for ttype " + std::to_string(ttype) + " level " +
+                    std::to_string(tlevel);
+            return false;
+        }
+        if (!insideCharGrid(base, x, y)) {
+            error = where + ": the tile " + tileText(static_cast<int>(x), static_cast<int>(y)) +
+                    " lies outside the map of " + std::to_string(2 * base.sizeX) + " x " +
+                    std::to_string(2 * base.sizeY) + " character tiles";
+            return false;
+        }
+        if (!map.isTroopPlacable(QvUtil::charTile2buildingTile(static_cast<int>(x), static_cast<int>(y)))) {
+            error = where + ": the tile " + tileText(static_cast<int>(x), static_cast<int>(y)) +
+                    " lies on the base, where no troop may be put down";
+            return false;
+        }
+        if (deploys.size() + static_cast<size_t>(count) > static_cast<size_t>(kMaxDeploys)) {
+            error = where + ": more than " + std::to_string(kMaxDeploys) + " troops in one army";
+            return false;
+        }
+        stArmyDeploy d;
+        d.tick = static_cast<int>(tick);
+        d.ttype = static_cast<int8_t>(ttype);
+        d.tlevel = static_cast<int8_t>(tlevel);
+        d.tile = QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y));
+        deploys.insert(deploys.end(), static_cast<size_t>(count), d);
+    }
+    // Deploys of one tick keep the script's order.
+    std::stable_sort(deploys.begin(), deploys.end(),
+                     [](const stArmyDeploy& a, const stArmyDeploy& b) { return a.tick < b.tick; });
+    out = std::move(deploys);
+    return true;
+}
+
+bool QvBattle::checkReplay(const std::string& text, const QvTable& table, const stBase& base, std::string& error) {
+    QvReplayManager record;
+    if (!record.importReplayData(text)) {
+        error = "not a replay record of version " + std::to_string(QvReplayManager::kVersion) +
+                " whose deploy count matches its deploys";
+        return false;
+    }
+    if (record.getTotalTick() < 0) {
+        error = "the total tick is negative";
+        return false;
+    }
+    int index = 0;
+    for (const QvReplayManager::deployTroop& d : record.getDeploys()) {
+        const std::string where = "deploy " + std::to_string(index++) + " (tick " + std::to_string(d.tick) + ")";
+        if (d.tick < 0) {
+            error = where + ": the tick is negative";
+            return false;
+        }
+        if (d.flags != QvCombatSystem::eDeployFlag::eAttacker && d.flags != QvCombatSystem::eDeployFlag::eClan &&
+            d.flags != (QvCombatSystem::eDeployFlag::eAttacker | QvCombatSystem::eDeployFlag::eClan)) {
+            error = where + ": deploy flags " + std::to_string(d.flags) + " are none of 1, 4 and 5";
+            return false;
+        }
+        const bool known = isSpell(d.ttype) ? table.getSpellTable(d.ttype, d.tlevel) != nullptr
+                                            : table.getTroop(d.ttype, static_cast<uint8_t>(d.tlevel)) != nullptr;
+        if (!known) {
+            error = where + ": the table has no row for ttype " + std::to_string(d.ttype) + " level " +
+                    std::to_string(d.tlevel);
+            return false;
+        }
+        if (!insideCharGrid(base, d.tile.x, d.tile.y)) {
+            error = where + ": the tile " + tileText(d.tile.x, d.tile.y) + " lies outside the map";
+            return false;
+        }
+    }
+    return true;
+}
+
+void QvBattle::_Characters::removeCharacter(int16_t tid) {
+    if (QvCharacter* c = getCharacter(tid)) {
+        if (c->getAttacker()) {
+            ++lost;
+        }
+    }
+    QvCharacterManager::removeCharacter(tid);
+}
+
+QvBattle::QvBattle(QvTable& table, const stBase& base, QvILogicEventHandler* handler) {
+    QvVelkLogic::purgeInstance();
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    _map.init(&table, base.sizeX, base.sizeY);
+    logic->setTable(&table);
+    logic->setMapSystem(&_map);
+    logic->setCharacterManager(&_characters);
+    if (handler) {
+        logic->setLogicEventHandler(handler);
+    }
+    logic->init();
+
+    std::vector<QvIBuilding*> all;
+    for (const stBaseBuilding& b : base.buildings) {
+        auto building = std::make_unique<QvIBuilding>();
+        building->setBID(b.bid);
+        building->setType(b.btype);
+        building->setLevel(b.blevel);
+        building->setQvTilePos(QvTile(b.x, b.y));
+        building->setDestroy(b.destroyed);
+        const stBuildingTable* row = building->getBuildingTable();
+        building->setHP(b.destroyed || !row ? int16_t{0} : row->hp);
+        if (b.btype == kGoldMine || b.btype == kManaCollector) {
+            building->setGoldAmount(b.gold);
+            building->setManaAmount(b.mana);
+        }
+        all.push_back(building.get());
+        _buildings.push_back(std::move(building));
+    }
+    // The defender's gold and mana sit in the town hall and the storages.
+    QvUtil::updateResourceStorageAmount(all, base.gold, base.mana, false);
+    for (QvIBuilding* building : all) {
+        _map.addBuilding(building);
+    }
+    _map.updateMapInfo();
+    _map.prepareForBattle();
+    // As for a replay: no attacker level, both loot rules on.
+    logic->onCombatReady(0, true, true);
+}
+
+QvBattle::~QvBattle() {
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    _characters.clearCharacter();
+    logic->uninit();
+    logic->setCharacterManager(nullptr);
+    logic->setMapSystem(nullptr);
+    _map.clear();
+    QvVelkLogic::purgeInstance();
+}
+
+stBattleOutcome QvBattle::runArmy(const std::vector<stArmyDeploy>& deploys, int tickLimit) {
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    QvCombatSystem* combat = logic->getCombatSystem();
+    combat->setAllArmyCount(static_cast<int>(deploys.size()), false);
+    logic->onCombatStart();
+    size_t next = 0;
+    for (int tick = 1; combat->getInCombat(); ++tick) {
+        if (tick > std::min(tickLimit, kMaxTicks)) {
+            logic->onCombatEnd();
+            logic->update(0.0f);  // the clean-up
+            break;
+        }
+        for (; next < deploys.size() && deploys[next].tick <= tick; ++next) {
+            const stArmyDeploy& d = deploys[next];
+            combat->deployTroop(d.ttype, d.tlevel, QvCombatSystem::eDeployFlag::eAttacker, d.tile, false);
+        }
+        logic->update(QvVelkLogic::kTick);
+    }
+    return _outcome();
+}
+
+stBattleOutcome QvBattle::runReplay(const std::string& record) {
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    QvCombatSystem* combat = logic->getCombatSystem();
+    QvReplayManager* replay = combat->getReplayManager();
+    logic->onCombatStart();
+    if (replay->importReplayData(record)) {
+        replay->setMode(QvReplayManager::kModePlayback);
+        // The record's total runs a few ticks past the end; the outcome is
+        // that of the tick the recorded combat ended on.
+        const int last = std::max(0, replay->getTotalTick() - kRecordTail);
+        while (combat->getTickCount() < last) {
+            logic->update(QvVelkLogic::kTick);
+        }
+    }
+    stBattleOutcome outcome;
+    _finish();
+    outcome = _outcome();
+    replay->setMode(QvReplayManager::kModeRecord);
+    return outcome;
+}
+
+void QvBattle::_finish() {
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    if (logic->getCombatSystem()->getInCombat()) {
+        logic->onCombatEnd();
+        logic->update(0.0f);  // the clean-up
+    }
+}
+
+stBattleOutcome QvBattle::_outcome() const {
+    const QvCombatSystem* combat = QvVelkLogic::getInstance()->getCombatSystem();
+    const QvCombatHQ* hq = combat->getCombatHQ();
+    const QvReplayManager* replay = combat->getReplayManager();
+    stBattleOutcome o;
+    o.stars = hq->getStarPoint();
+    o.objectives = hq->getNumBuildingCombatObjective();
+    o.destroyedObjectives = hq->getNumAccomplishCombatObjective();
+    o.gold = hq->getRobbedGold();
+    o.mana = hq->getRobbedMana();
+    o.ticks = combat->getTickCount();
+    for (const QvReplayManager::deployTroop& d : replay->getDeploys()) {
+        if (d.tick <= o.ticks) {
+            ++o.deployed;
+        }
+    }
+    o.lost = _characters.lost;
+    o.replay = replay->exportReplayData();
+    return o;
+}

@@ -1,0 +1,247 @@
+#include "QvBattle.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "QvRecordingEventHandler.h"
+#include "QvTable.h"
+
+namespace {
+
+std::string readAsset(const std::string& name) {
+    std::ifstream in(std::string(QV_ASSETS_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class QvBattleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        _table = new QvTable();
+        ASSERT_TRUE(_table->loadFromJSONText(readAsset("Table.json")));
+    }
+    static void TearDownTestSuite() {
+        delete _table;
+        _table = nullptr;
+    }
+
+    QvTable& table() { return *_table; }
+    stBase sampleBase() {
+        stBase base;
+        std::string error;
+        EXPECT_TRUE(QvBattle::parseBase(readAsset("samples/base.json"), table(), base, error)) << error;
+        return base;
+    }
+
+    static QvTable* _table;
+};
+
+QvTable* QvBattleTest::_table = nullptr;
+
+std::vector<std::string> withoutEnd(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        if (line.find(" onEndCombat") == std::string::npos) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// The sample base attacked by a scripted ground army to the end, then played
+// back from its record: the same events on the same ticks and the same result.
+TEST_F(QvBattleTest, AFullBattleIsReproducedFromItsRecord) {
+    struct Case {
+        const char* name;
+        std::string army;
+        int stars;  // -1: not checked
+        bool toTheTimeLimit;
+    };
+    const Case cases[] = {
+        {"sample army", readAsset("samples/army.json"), 3, false},
+        {"three weak troops",
+         R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":2,"y":44},{"tick":1,"ttype":3,"tlevel":1,"x":44,"y":2},
+                        {"tick":9,"ttype":2,"tlevel":1,"x":85,"y":44}]})",
+         -1, true},
+    };
+    const stBase base = sampleBase();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<stArmyDeploy> army;
+        std::string error;
+        ASSERT_TRUE(QvBattle::parseArmy(c.army, table(), base, army, error)) << error;
+
+        std::vector<std::string> live;
+        stBattleOutcome played;
+        {
+            QvBattle battle(table(), base, new QvRecordingEventHandler(&live));
+            played = battle.runArmy(army);
+        }
+        ASSERT_TRUE(QvBattle::checkReplay(played.replay, table(), base, error)) << error;
+        EXPECT_EQ(static_cast<int>(army.size()), played.deployed);
+        EXPECT_GT(played.gold, 0.0f);
+        EXPECT_GT(played.mana, 0.0f);
+        EXPECT_GT(played.destroyedObjectives, 0);
+        if (c.stars >= 0) {
+            EXPECT_EQ(c.stars, played.stars);
+            EXPECT_EQ(played.objectives, played.destroyedObjectives);
+        }
+        if (c.toTheTimeLimit) {
+            EXPECT_EQ(table().getGlobal(0)->time_battle * 10, played.ticks);
+            EXPECT_LT(played.destroyedObjectives, played.objectives);
+        }
+        ASSERT_EQ(1u, QvRecordingEventHandler(&live).linesOf("onEndCombat").size());
+        EXPECT_EQ(played.destroyedObjectives,
+                  static_cast<int>(QvRecordingEventHandler(&live).linesOf("onChanged_CombatDestroyRate").size()));
+        EXPECT_GT(QvRecordingEventHandler(&live).linesOf("onTroopFire").size(), 100u);
+
+        std::vector<std::string> replayed;
+        stBattleOutcome again;
+        {
+            QvBattle battle(table(), base, new QvRecordingEventHandler(&replayed));
+            again = battle.runReplay(played.replay);
+        }
+        EXPECT_EQ(withoutEnd(live), replayed);
+        EXPECT_EQ(played.stars, again.stars);
+        EXPECT_EQ(played.objectives, again.objectives);
+        EXPECT_EQ(played.destroyedObjectives, again.destroyedObjectives);
+        EXPECT_EQ(played.gold, again.gold);
+        EXPECT_EQ(played.mana, again.mana);
+        EXPECT_EQ(played.ticks, again.ticks);
+        EXPECT_EQ(played.deployed, again.deployed);
+        EXPECT_EQ(played.lost, again.lost);
+        EXPECT_EQ(played.replay, again.replay);
+    }
+}
+
+TEST_F(QvBattleTest, BaseFilesAreCheckedAgainstTheTables) {
+    struct Case {
+        const char* text;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {R"([{"bid":1,"btype":10,"blevel":1,"pos_x":5,"pos_y":5,"destroy":0}])", ""},
+        {R"({"map_size_x":20,"map_size_y":10,"gold":5,"buildings":[]})", ""},
+        {"", "not valid JSON"},
+        {"[1,", "not valid JSON"},
+        {"42", "expected an object"},
+        {R"({"buildings":{}})", "\"buildings\" must be an array"},
+        {R"({"map_size_x":64,"buildings":[]})", "\"map_size_x\" must be an integer from 1 to 63"},
+        {R"({"gold":-1,"buildings":[]})", "\"gold\" must be a number"},
+        {R"([7])", "building 0: not an object"},
+        {R"([{"btype":10,"blevel":1,"pos_x":5,"pos_y":5,"destroy":0}])", "building 0: \"bid\" is missing"},
+        {R"([{"bid":1,"btype":10,"blevel":1,"pos_x":5,"pos_y":5}])", "building 0 (bid 1): \"destroy\" is missing"},
+        {R"([{"bid":1,"btype":10,"blevel":1.5,"pos_x":5,"pos_y":5,"destroy":0}])", "\"blevel\" must be an integer"},
+        {R"([{"bid":1,"btype":10,"blevel":1,"pos_x":44,"pos_y":5,"destroy":0}])",
+         "\"pos_x\" must be an integer from 0 to 43"},
+        {R"([{"bid":1,"btype":10,"blevel":1,"pos_x":"5","pos_y":5,"destroy":0}])", "\"pos_x\" must be an integer"},
+        {R"([{"bid":1,"btype":10,"blevel":99,"pos_x":5,"pos_y":5,"destroy":0}])",
+         "no building row for btype 10 level 99"},
+        {R"([{"bid":1,"btype":10,"blevel":1,"pos_x":2,"pos_y":5,"destroy":0}])", "does not fit on the map"},
+        {R"([{"bid":1,"btype":10,"blevel":1,"pos_x":5,"pos_y":5,"destroy":0},
+             {"bid":1,"btype":110,"blevel":1,"pos_x":9,"pos_y":9,"destroy":0}])",
+         "building 1 (bid 1): the bid is used twice"},
+        {R"([{"bid":1,"btype":10,"blevel":1,"pos_x":5,"pos_y":5,"destroy":0},
+             {"bid":2,"btype":110,"blevel":1,"pos_x":4,"pos_y":3,"destroy":0}])",
+         "overlaps the building of bid 1 on tile (4, 3)"},
+    };
+    for (const Case& c : cases) {
+        stBase base;
+        std::string error;
+        const bool ok = QvBattle::parseBase(c.text, table(), base, error);
+        if (*c.message == '\0') {
+            EXPECT_TRUE(ok) << c.text << ": " << error;
+        } else {
+            EXPECT_FALSE(ok) << c.text;
+            EXPECT_NE(std::string::npos, error.find(c.message)) << c.text << "\n  gave: " << error;
+        }
+    }
+    stBase base;
+    std::string error;
+    ASSERT_TRUE(QvBattle::parseBase(R"({"map_size_x":20,"map_size_y":10,"gold":5,"buildings":[
+        {"bid":3,"btype":20,"blevel":1,"pos_x":5,"pos_y":5,"destroy":1,"gold":12}]})",
+                                    table(), base, error));
+    EXPECT_EQ(20, base.sizeX);
+    EXPECT_EQ(10, base.sizeY);
+    EXPECT_EQ(5.0f, base.gold);
+    ASSERT_EQ(1u, base.buildings.size());
+    EXPECT_TRUE(base.buildings[0].destroyed);
+    EXPECT_EQ(12.0f, base.buildings[0].gold);
+}
+
+TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
+    const stBase base = sampleBase();
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case armies[] = {
+        {R"({"deploys":[{"tick":3,"ttype":1,"tlevel":1,"x":0,"y":0,"count":2},
+                        {"tick":2,"ttype":2,"tlevel":1,"x":87,"y":87}]})", ""},
+        {"[]", "expected an object with a \"deploys\" array"},
+        {R"({"deploys":[{"tick":0,"ttype":1,"tlevel":1,"x":0,"y":0}]})", "deploy 0: \"tick\" must be an integer"},
+        {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0}]})", "deploy 0: \"y\" is missing"},
+        {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":9,"x":0,"y":0}]})", "no troop row for ttype 1 level 9"},
+        {R"({"deploys":[{"tick":1,"ttype":51,"tlevel":1,"x":0,"y":0}]})", "no troop row for ttype 51"},
+        {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":88,"y":0}]})", "lies outside the map of 88 x 88"},
+        {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":44,"y":44}]})", "lies on the base"},
+        {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0,"y":0,"count":501}]})", "\"count\" must be"},
+    };
+    for (const Case& c : armies) {
+        std::vector<stArmyDeploy> army;
+        std::string error;
+        const bool ok = QvBattle::parseArmy(c.text, table(), base, army, error);
+        if (*c.message == '\0') {
+            ASSERT_TRUE(ok) << error;
+            ASSERT_EQ(3u, army.size());
+            EXPECT_EQ(2, army[0].tick);  // in tick order, a tick's deploys in script order
+            EXPECT_EQ(2, army[0].ttype);
+            EXPECT_EQ(3, army[2].tick);
+        } else {
+            EXPECT_FALSE(ok) << c.text;
+            EXPECT_NE(std::string::npos, error.find(c.message)) << c.text << "\n  gave: " << error;
+        }
+    }
+
+    const Case records[] = {
+        {"V,10;T,40;N,1;D,5,1,3,2,44,1;A,-1,0,0;M,0;", ""},
+        {"V,10;T,40;N,1;D,5,51,1,30,30,1;A,-1,0,0;M,0;", ""},
+        {"", "not a replay record"},
+        {"V,9;T,40;N,0;", "not a replay record"},
+        {"V,10;T,40;N,2;D,5,1,3,2,44,1;", "not a replay record"},
+        {"V,10;T,-4;N,0;", "the total tick is negative"},
+        {"V,10;T,40;N,1;D,-5,1,3,2,44,1;", "deploy 0 (tick -5): the tick is negative"},
+        {"V,10;T,40;N,1;D,5,1,3,2,44,2;", "deploy flags 2 are none of 1, 4 and 5"},
+        {"V,10;T,40;N,1;D,5,1,42,2,44,1;", "no row for ttype 1 level 42"},
+        {"V,10;T,40;N,1;D,5,1,3,2,-1,1;", "the tile (2, -1) lies outside the map"},
+        {"V,10;T,40;N,1;D,5,1,3,100,1,1;", "the tile (100, 1) lies outside the map"},
+    };
+    for (const Case& c : records) {
+        std::string error;
+        const bool ok = QvBattle::checkReplay(c.text, table(), base, error);
+        EXPECT_EQ(*c.message == '\0', ok) << c.text << ": " << error;
+        if (!ok) {
+            EXPECT_NE(std::string::npos, error.find(c.message)) << c.text << "\n  gave: " << error;
+        }
+    }
+}
+
+TEST_F(QvBattleTest, TablesWithoutABattleTimeAreRefused) {
+    std::string error;
+    EXPECT_TRUE(QvBattle::checkTable(table(), error)) << error;
+    QvTable empty;
+    ASSERT_TRUE(empty.loadFromJSONText("[]"));
+    EXPECT_FALSE(QvBattle::checkTable(empty, error));
+    EXPECT_NE(std::string::npos, error.find("no global row"));
+    stGlobalTable global;
+    global.time_battle = 4000;
+    empty.addGlobal(global);
+    EXPECT_FALSE(QvBattle::checkTable(empty, error));
+    EXPECT_NE(std::string::npos, error.find("\"time_battle\""));
+}
