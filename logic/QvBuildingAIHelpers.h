@@ -8,7 +8,7 @@
 class QvIBuilding;
 struct stBuildingTable;
 
-// Small pieces the building AIs share.
+// Helpers the building AIs share.
 namespace QvBuildingAIHelpers {
 
 // Hits of a building land on the attacker's units.
