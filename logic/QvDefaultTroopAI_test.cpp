@@ -19,9 +19,11 @@
 namespace {
 
 constexpr int16_t kTownHall = 10;
+constexpr int16_t kGoldStorage = 30;
 constexpr int16_t kWall = 110;
 constexpr int8_t kMelee = 1;
 constexpr int8_t kDefender = 2;
+constexpr int8_t kLooter = 3;
 
 QvTestTables arenaTables() {
     QvTestTables t;
@@ -45,6 +47,13 @@ QvTestTables arenaTables() {
     melee.spd_atk_tick = 10;
     melee.bouncable = 1;
     melee.priority_mod = 1;
+    stBuildingTable& storage = t.building(kGoldStorage, 1, 2);
+    storage.attackable = 1;
+    storage.store_gold = 1000;
+    stTroopTable& looter = t.troop(kLooter, 1);
+    looter = melee;
+    looter.ttype = kLooter;
+    looter.priority_type = EBuildingCategory::RESOURCE;
     stTroopTable& defender = t.troop(kDefender, 1);
     defender.hp = 100;
     defender.bouncable = 1;
@@ -62,7 +71,7 @@ struct FreshLogic {
 class Arena {
 public:
     explicit Arena(const std::vector<std::string>& picture, const QvTestTables& tables = arenaTables())
-        : _fresh(), _base(picture, {{'T', kTownHall, 1}, {'w', kWall, 1}}, tables) {
+        : _fresh(), _base(picture, {{'T', kTownHall, 1}, {'w', kWall, 1}, {'S', kGoldStorage, 1}}, tables) {
         QvVelkLogic* logic = QvVelkLogic::getInstance();
         logic->setCharacterManager(&_characters);
         _base.map().prepareForBattle();
@@ -78,8 +87,8 @@ public:
         logic->setCharacterManager(nullptr);
     }
 
-    QvCharacter* attacker(int x, int y) {
-        return _characters.addCharacter(kMelee, 1, static_cast<int8_t>(x), static_cast<int8_t>(y),
+    QvCharacter* attacker(int x, int y, int8_t ttype = kMelee) {
+        return _characters.addCharacter(ttype, 1, static_cast<int8_t>(x), static_cast<int8_t>(y),
                                         QvCharacterManager::DEPLOY_ATTACKER);
     }
     QvCharacter* defender(int x, int y) {
@@ -244,9 +253,11 @@ TEST(QvDefaultTroopAI, AWallOnTheRouteBecomesTheTarget) {
     ASSERT_TRUE(arena.tickUntil([&] { return wall->getDestroy(); }, 300));
     // Through the gap to the town hall.
     ASSERT_TRUE(arena.tickUntil([&] { return troop->getTargetBID() == hall->getBID(); }, 100));
-    ASSERT_TRUE(arena.tickUntil([&] { return hall->getDestroy(); }, 600));
+    ASSERT_TRUE(arena.tickUntil([&] { return troop->getState() == ECharacterState::ATTACKING; }, 100));
     const QvTile tile = troop->getTilePos();
     EXPECT_TRUE(tile.x > 4 && tile.x < 15 && tile.y > 4 && tile.y < 15) << int(tile.x) << "," << int(tile.y);
+    // The last objective falls and the combat ends.
+    ASSERT_TRUE(arena.tickUntil([&] { return hall->getDestroy(); }, 200));
 }
 
 // A troop busy with a wall looks again whenever a building near it falls.
@@ -403,6 +414,21 @@ TEST(QvDefaultTroopAI, TiesGoToTheBuildingAndMarkedEnemiesArePassedOver) {
         ASSERT_TRUE(arena.tickUntil([&] { return troop->getTargetTID() != -1; }));
         EXPECT_EQ(near->getTID(), troop->getTargetTID());
     }
+}
+
+// A troop after resources never turns on an enemy troop while it finds a
+// building, however near the enemy stands.
+TEST(QvDefaultTroopAI, ATroopAfterResourcesIgnoresEnemyTroops) {
+    Arena arena({"..........", "........SS", "........SS", ".........."});
+    QvCharacter* enemy = arena.defender(3, 3);
+    QvCharacter* looter = arena.attacker(2, 3, kLooter);
+    QvCharacter* melee = arena.attacker(2, 4);
+    ASSERT_TRUE(arena.tickUntil([&] {
+        return looter->getState() != ECharacterState::IDLE && melee->getState() != ECharacterState::IDLE;
+    }));
+    EXPECT_EQ(arena.base().building('S')->getBID(), looter->getTargetBID());
+    EXPECT_EQ(-1, looter->getTargetTID());
+    EXPECT_EQ(enemy->getTID(), melee->getTargetTID());
 }
 
 // A troop that can kill its target with one hit marks it while attacking.

@@ -31,7 +31,7 @@ constexpr int kMaxTicks = QvBattle::kMaxTicks;
 std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
 
 bool parseJson(const std::string& text, rapidjson::Document& doc, std::string& error) {
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         error = std::string("not valid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
                 std::to_string(doc.GetErrorOffset());
@@ -88,6 +88,22 @@ bool optionalAmount(const rapidjson::Value& object, const char* key, float& out,
 }
 
 bool isSpell(int ttype) { return ttype >= kFirstSpellType && ttype <= kLastSpellType; }
+
+// A walk is computed step by step within a tick: a speed beyond any map
+// would never end it.
+constexpr float kMaxMoveSpeed = 256.0f;
+
+bool usableTroopRow(const stTroopTable* row, std::string& why) {
+    if (!row) {
+        why = "no troop row";
+        return false;
+    }
+    if (!(row->move_dist >= 0.0f && row->move_dist <= kMaxMoveSpeed)) {
+        why = "a troop row whose \"move_dist\" is not from 0 to 256";
+        return false;
+    }
+    return true;
+}
 
 std::string tileText(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
@@ -270,9 +286,11 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
             error = where + ": " + why;
             return false;
         }
-        if (isSpell(static_cast<int>(ttype)) ||
-            !table.getTroop(static_cast<int8_t>(ttype), static_cast<uint8_t>(tlevel))) {
-            error = where + ": the table has no troop row for ttype " + std::to_string(ttype) + " level " +
+        const stTroopTable* row =
+            isSpell(static_cast<int>(ttype)) ? nullptr
+                                             : table.getTroop(static_cast<int8_t>(ttype), static_cast<uint8_t>(tlevel));
+        if (!usableTroopRow(row, why)) {
+            error = where + ": the table has " + why + " for ttype " + std::to_string(ttype) + " level " +
                     std::to_string(tlevel);
             return false;
         }
@@ -328,10 +346,12 @@ bool QvBattle::checkReplay(const std::string& text, const QvTable& table, const 
             error = where + ": deploy flags " + std::to_string(d.flags) + " are none of 1, 4 and 5";
             return false;
         }
-        const bool known = isSpell(d.ttype) ? table.getSpellTable(d.ttype, d.tlevel) != nullptr
-                                            : table.getTroop(d.ttype, static_cast<uint8_t>(d.tlevel)) != nullptr;
+        std::string why = "no spell row";
+        const bool known = isSpell(d.ttype)
+                               ? table.getSpellTable(d.ttype, d.tlevel) != nullptr
+                               : usableTroopRow(table.getTroop(d.ttype, static_cast<uint8_t>(d.tlevel)), why);
         if (!known) {
-            error = where + ": the table has no row for ttype " + std::to_string(d.ttype) + " level " +
+            error = where + ": the table has " + why + " for ttype " + std::to_string(d.ttype) + " level " +
                     std::to_string(d.tlevel);
             return false;
         }

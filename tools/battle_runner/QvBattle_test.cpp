@@ -168,6 +168,9 @@ TEST_F(QvBattleTest, BaseFilesAreCheckedAgainstTheTables) {
     }
     stBase base;
     std::string error;
+    // Deep nesting fails cleanly instead of exhausting the stack.
+    EXPECT_FALSE(QvBattle::parseBase(std::string(200000, '['), table(), base, error));
+    EXPECT_NE(std::string::npos, error.find("not valid JSON")) << error;
     ASSERT_TRUE(QvBattle::parseBase(R"({"map_size_x":20,"map_size_y":10,"gold":5,"buildings":[
         {"bid":3,"btype":20,"blevel":1,"pos_x":5,"pos_y":5,"destroy":1,"gold":12}]})",
                                     table(), base, error));
@@ -222,7 +225,8 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
         {"V,10;T,-4;N,0;", "the total tick is negative"},
         {"V,10;T,40;N,1;D,-5,1,3,2,44,1;", "deploy 0 (tick -5): the tick is negative"},
         {"V,10;T,40;N,1;D,5,1,3,2,44,2;", "deploy flags 2 are none of 1, 4 and 5"},
-        {"V,10;T,40;N,1;D,5,1,42,2,44,1;", "no row for ttype 1 level 42"},
+        {"V,10;T,40;N,1;D,5,1,42,2,44,1;", "no troop row for ttype 1 level 42"},
+        {"V,10;T,40;N,1;D,5,52,42,2,44,1;", "no spell row for ttype 52 level 42"},
         {"V,10;T,40;N,1;D,5,1,3,2,-1,1;", "the tile (2, -1) lies outside the map"},
         {"V,10;T,40;N,1;D,5,1,3,100,1,1;", "the tile (100, 1) lies outside the map"},
     };
@@ -234,6 +238,22 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
             EXPECT_NE(std::string::npos, error.find(c.message)) << c.text << "\n  gave: " << error;
         }
     }
+}
+
+// A troop row too fast for any map would never finish a walk.
+TEST_F(QvBattleTest, TroopRowsOfUnusableSpeedAreRefused) {
+    QvTable fast;
+    ASSERT_TRUE(fast.loadFromJSONText(
+        R"([{"name":"troop","version":1,"data":[{"ttype":1,"tlevel":1,"hp":10,"move_dist":1e30}]}])"));
+    ASSERT_NE(nullptr, fast.getTroop(1, 1));
+    stBase base;
+    std::vector<stArmyDeploy> army;
+    std::string error;
+    EXPECT_FALSE(QvBattle::parseArmy(R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0,"y":0}]})", fast, base,
+                                     army, error));
+    EXPECT_NE(std::string::npos, error.find("\"move_dist\" is not from 0 to 256")) << error;
+    EXPECT_FALSE(QvBattle::checkReplay("V,10;T,9;N,1;D,1,1,1,0,0,1;", fast, base, error));
+    EXPECT_NE(std::string::npos, error.find("\"move_dist\"")) << error;
 }
 
 TEST_F(QvBattleTest, TablesWithoutABattleTimeAreRefused) {

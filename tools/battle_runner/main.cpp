@@ -7,6 +7,7 @@
 // sample army, using the bundled table document. Exit codes: 0 done, 1 a bad
 // input file, 2 a bad command line.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -30,6 +31,11 @@ const char* const kUsage =
     "Without options the bundled sample base is attacked by the bundled sample army.\n";
 
 bool readFile(const std::string& path, std::string& out, std::string& error) {
+    std::error_code code;
+    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code)) {
+        error = "is not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot be opened";
