@@ -135,13 +135,13 @@ DEFENCE = {
     "wizardtower": dict(grd=11, air=11, g=1.3, rmin=0, rmax=14, splash=2, spd=13, hit=4, proj=3.0, pid=5),
     "tesla": dict(grd=34, air=34, g=1.2, rmin=0, rmax=12, splash=0, spd=6, hit=1, proj=0.0, pid=6),
     "crossbow": dict(grd=7, air=7, g=1.3, rmin=0, rmax=28, splash=0, spd=2, hit=1, proj=6.0, pid=7),
-    "boss": dict(grd=60, air=60, g=1.25, rmin=0, rmax=20, splash=4, spd=20, hit=6, proj=2.5, pid=8),
+    "boss": dict(grd=60, air=60, g=1.25, rmin=6, rmax=20, splash=4, spd=20, hit=6, proj=2.5, pid=8),
 }
 TRAP = {
     "bomb": dict(grd=20, air=0, g=1.3, splash=3, detect=3, pid=9, elim=0),
     "giantbomb": dict(grd=175, air=0, g=1.25, splash=6, detect=4, pid=10, elim=0),
     "airbomb": dict(grd=0, air=100, g=1.3, splash=6, detect=8, pid=11, elim=0),
-    "poisontrap": dict(grd=0, air=0, g=1.0, splash=4, detect=3, pid=12, elim=10),
+    "poisontrap": dict(grd=6, air=6, g=1.15, splash=4, detect=3, pid=12, elim=10),
 }
 
 BUILDING_FIELDS = None  # filled from the field order below
@@ -206,6 +206,8 @@ def building_rows(btype, kind, levels, size, body, first_th):
             r["store_troop"] = 15 + 5 * lv
         elif kind == "clancamp":
             r["store_troop"] = 0 if btype == 190 else 10 + 5 * lv + (10 if btype == 201 else 0)
+        if kind == "clancamp":
+            r["rng_max"] = 24.0  # attackers this near bring the clan troops out
         if kind == "spellfactory":
             r["store_spell"] = lv + 1
         if kind in ("goldmine", "manamine"):
@@ -233,7 +235,6 @@ def building_rows(btype, kind, levels, size, body, first_th):
             r["dmg_air"] = grow(t["air"], t["g"], lv) if t["air"] else 0
             r["dmg_grd"] = grow(t["grd"], t["g"], lv) if t["grd"] else 0
             if kind == "poisontrap":
-                r["dmg_grd"] = 0
                 r["total_tick"] = 50 + 10 * lv
                 r["mod_spd_move"] = round(0.7 - 0.05 * lv, 2)
             r["rad_splash"] = float(t["splash"])

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 
 #include "QvLogicTypes.h"
@@ -7,7 +8,6 @@
 
 class QvCharacter;
 class QvIBuilding;
-struct stBuildingFSMProc;
 
 // The working record of one character's troop states, shared by all states
 // of its machine and owned by its controller.
@@ -17,6 +17,13 @@ struct stTroopFSMProc {
     float stunStrength = 0.0f;         // how far the push carries, in tiles
     // The bomb carrier's last direction towards its attack tile; 0 before the first.
     EDirection::e searchDirection = static_cast<EDirection::e>(0);
+};
+
+// The working record of one building's states, shared by its AI and the
+// states of its machine.
+struct stBuildingFSMProc {
+    QvIBuilding* building = nullptr;  // not owned
+    int16_t targetTid = -1;           // -1: none
 };
 
 // The working record a machine over T uses unless told otherwise.

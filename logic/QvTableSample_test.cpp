@@ -170,10 +170,13 @@ TEST_F(SampleTableTest, DefencesShootAndOtherBuildingsDoNot) {
         } else if (isTrap(btype)) {
             EXPECT_GT(row->rad_detect, 0.0f);
             EXPECT_GT(row->rad_splash, 0.0f);
-            // A trap that does no damage puts a timed effect on the troops.
-            if (!shoots) {
-                EXPECT_NE(_table->getBuildingRes(btype, 1)->rtype, 0);
+            EXPECT_GT(row->atk_hit_tick, 0);
+            // The damage values also name the units that set a trap off, so
+            // a trap that puts a timed effect on the troops has them too.
+            EXPECT_TRUE(shoots);
+            if (_table->getBuildingRes(btype, 1)->rtype != 0) {
                 EXPECT_GT(row->total_tick, 0);
+                EXPECT_GT(row->spd_atk_tick, 0);
             }
         } else {
             EXPECT_FALSE(shoots);
@@ -181,6 +184,8 @@ TEST_F(SampleTableTest, DefencesShootAndOtherBuildingsDoNot) {
     }
     EXPECT_GT(_table->getBuilding(70, 1)->store_troop, 0);
     EXPECT_GT(_table->getBuilding(200, 1)->store_troop, 0);
+    EXPECT_GT(_table->getBuilding(200, 1)->rng_max, 0.0f) << "a clan camp without a range never opens";
+    EXPECT_GT(_table->getBuilding(14000, 1)->rng_min, 0.0f) << "the boss tells near from far units";
     EXPECT_GT(_table->getBuilding(100, 1)->store_spell, 0);
     EXPECT_GT(_table->getBuilding(80, 1)->cap_troop, 0);
     EXPECT_GT(_table->getBuilding(20, 1)->produce_gold_h, 0);

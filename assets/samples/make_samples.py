@@ -4,7 +4,8 @@
     python3 assets/samples/make_samples.py
 
 base.json        a town hall of level 5 with its storages inside a wall ring,
-                 mines, collectors, camps and builder's huts outside it
+                 mines, collectors, camps and builder's huts outside it,
+                 defences inside and outside the ring and traps on the ways in
 army.json        an army of 60 for base.json: ground troops, wall breakers and a
                  healer from the west, bombers from the north, a wizard group
                  and a dragon from the east, an iron knight from the south;
@@ -22,8 +23,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 TOWN_HALL, GOLD_MINE, GOLD_STORAGE, MANA_COLLECTOR, MANA_STORAGE = 10, 20, 30, 40, 50
 BUILDER_HUT, TROOP_CAMP, BARRACKS, LABORATORY, WALL = 60, 70, 80, 90, 110
+CANNON, ARCHER_TOWER, MORTAR, AIR_DEFENSE, WIZARD_TOWER = 120, 130, 140, 150, 160
+BOMB, GIANT_BOMB, AIR_BOMB, POISON_TRAP = 15010, 15020, 15030, 15040
 SIZE = {TOWN_HALL: 4, GOLD_MINE: 3, GOLD_STORAGE: 3, MANA_COLLECTOR: 3, MANA_STORAGE: 3,
-        BUILDER_HUT: 2, TROOP_CAMP: 5, BARRACKS: 3, LABORATORY: 4, WALL: 1}
+        BUILDER_HUT: 2, TROOP_CAMP: 5, BARRACKS: 3, LABORATORY: 4, WALL: 1,
+        CANNON: 3, ARCHER_TOWER: 3, MORTAR: 3, AIR_DEFENSE: 3, WIZARD_TOWER: 3,
+        BOMB: 1, GIANT_BOMB: 2, AIR_BOMB: 1, POISON_TRAP: 1}
 
 
 class Base:
@@ -89,6 +94,22 @@ def small_base():
     b.add(TROOP_CAMP, 3, 24, 40)
     b.add(BUILDER_HUT, 1, 14, 5)
     b.add(BUILDER_HUT, 1, 31, 40)
+    # Defences in the corners inside the ring and on two sides outside it.
+    b.add(CANNON, 4, 18, 18)
+    b.add(ARCHER_TOWER, 4, 27, 18)
+    b.add(MORTAR, 3, 18, 27)
+    b.add(WIZARD_TOWER, 2, 27, 27)
+    b.add(CANNON, 3, 12, 22)
+    b.add(ARCHER_TOWER, 3, 34, 22)
+    b.add(AIR_DEFENSE, 2, 23, 11)
+    # Traps on the ways in; the air bomb waits for flyers.
+    b.add(BOMB, 3, 10, 25)
+    b.add(BOMB, 3, 33, 19)
+    b.add(BOMB, 3, 16, 24)
+    b.add(BOMB, 3, 24, 16)
+    b.add(GIANT_BOMB, 2, 22, 35)
+    b.add(POISON_TRAP, 2, 12, 19)
+    b.add(AIR_BOMB, 2, 34, 26)
     return b.document(40000, 40000)
 
 

@@ -111,6 +111,19 @@ stSpellTable& QvCharacterWorld::spell(int8_t ttype, int8_t tlevel) {
     return _spells.back();
 }
 
+stBuilding_ResTable& QvCharacterWorld::buildingResRow(int16_t btype, int8_t blevel) {
+    for (stBuilding_ResTable& row : _buildingResRows) {
+        if (row.btype == btype && row.blevel == blevel) {
+            return row;
+        }
+    }
+    stBuilding_ResTable row;
+    row.btype = btype;
+    row.blevel = blevel;
+    _buildingResRows.push_back(row);
+    return _buildingResRows.back();
+}
+
 bool QvCharacterWorld::load(int8_t tileSizeX, int8_t tileSizeY) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
@@ -118,6 +131,7 @@ bool QvCharacterWorld::load(int8_t tileSizeX, int8_t tileSizeY) {
     writeTable(w, "troop", _troops);
     writeTable(w, "building", _buildingRows);
     writeTable(w, "spell", _spells);
+    writeTable(w, "building_res", _buildingResRows);
     w.EndArray();
     if (!_table.loadFromJSONText(buffer.GetString(), buffer.GetSize())) {
         return false;

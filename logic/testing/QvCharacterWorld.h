@@ -29,6 +29,8 @@ public:
     stBuildingTable& buildingRow(int16_t btype, int8_t blevel, int8_t size = 1);
     // A spell row, all zero but its key, created on first use.
     stSpellTable& spell(int8_t ttype, int8_t tlevel);
+    // A building resource row created on first use.
+    stBuilding_ResTable& buildingResRow(int16_t btype, int8_t blevel);
     // Loads the rows and sets the map up; false when the document is refused.
     bool load(int8_t tileSizeX = 20, int8_t tileSizeY = 20);
 
@@ -52,6 +54,7 @@ private:
     std::vector<stTroopTable> _troops;
     std::vector<stBuildingTable> _buildingRows;
     std::vector<stSpellTable> _spells;
+    std::vector<stBuilding_ResTable> _buildingResRows;
     QvTable _table;
     std::unique_ptr<QvMapSystem> _map;
     std::unique_ptr<QvCharacterManager> _manager;

@@ -62,7 +62,7 @@ TEST_F(QvBattleTest, AFullBattleIsReproducedFromItsRecord) {
         const char* name;
         std::string army;
         int stars;  // -1: not checked
-        bool toTheTimeLimit;
+        bool wipedOut;  // the defences stop every troop before the time runs out
     };
     const Case cases[] = {
         {"sample army", readAsset("samples/army.json"), 3, false},
@@ -93,14 +93,17 @@ TEST_F(QvBattleTest, AFullBattleIsReproducedFromItsRecord) {
             EXPECT_EQ(c.stars, played.stars);
             EXPECT_EQ(played.objectives, played.destroyedObjectives);
         }
-        if (c.toTheTimeLimit) {
-            EXPECT_EQ(table().getGlobal(0)->time_battle * 10, played.ticks);
+        if (c.wipedOut) {
+            EXPECT_EQ(played.deployed, played.lost);
+            EXPECT_LT(played.ticks, table().getGlobal(0)->time_battle * 10);
             EXPECT_LT(played.destroyedObjectives, played.objectives);
+        } else {
+            EXPECT_GT(QvRecordingEventHandler(&live).linesOf("onTroopFire").size(), 100u);
+            EXPECT_GT(QvRecordingEventHandler(&live).linesOf("onTrapDetectTarget").size(), 0u);
         }
         ASSERT_EQ(1u, QvRecordingEventHandler(&live).linesOf("onEndCombat").size());
         EXPECT_EQ(played.destroyedObjectives,
                   static_cast<int>(QvRecordingEventHandler(&live).linesOf("onChanged_CombatDestroyRate").size()));
-        EXPECT_GT(QvRecordingEventHandler(&live).linesOf("onTroopFire").size(), 100u);
         // Every spell of the script is cast and does its work.
         size_t spells = 0;
         for (const stArmyDeploy& d : army) {
@@ -117,6 +120,7 @@ TEST_F(QvBattleTest, AFullBattleIsReproducedFromItsRecord) {
                                             [&mark](const std::string& l) { return l.find(mark) != std::string::npos; });
             EXPECT_EQ(cast, worked) << static_cast<int>(type);
         }
+        EXPECT_GT(QvRecordingEventHandler(&live).linesOf("onBuildingFire").size(), 10u) << "the base fights back";
 
         std::vector<std::string> replayed;
         stBattleOutcome again;
