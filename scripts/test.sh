@@ -11,3 +11,5 @@ cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The same battles on 64-bit ARM, under qemu-user, against this build.
+bash scripts/arm_check.sh "$build/tools/battle_runner"

@@ -13,6 +13,14 @@ army.json        an army of 60 for base.json: ground troops, wall breakers and a
 base_large.json  the largest base: a 63 x 63 map around a town hall of level 10
 army_full.json   a full army (180 housing space) for base_large.json
 
+The determinism suite's battles, in determinism/:
+walls            a ground push through the wall ring of base.json
+air_boss         bombers, dragons and bomb carriers against the defences of
+                 base.json with the boss castle in place of the town hall
+clan_traps       the attacker's clan troops and spells against base.json with a
+                 clan camp whose troops come out to defend
+on_time          a few troops that cannot finish base_large.json in time
+
 Building tiles (pos_x, pos_y) are the footprint's corner of greatest x and y;
 deploy tiles are character tiles, twice as fine.
 """
@@ -25,10 +33,11 @@ TOWN_HALL, GOLD_MINE, GOLD_STORAGE, MANA_COLLECTOR, MANA_STORAGE = 10, 20, 30, 4
 BUILDER_HUT, TROOP_CAMP, BARRACKS, LABORATORY, WALL = 60, 70, 80, 90, 110
 CANNON, ARCHER_TOWER, MORTAR, AIR_DEFENSE, WIZARD_TOWER = 120, 130, 140, 150, 160
 BOMB, GIANT_BOMB, AIR_BOMB, POISON_TRAP = 15010, 15020, 15030, 15040
+CLAN_CAMP, BOSS = 200, 14000
 SIZE = {TOWN_HALL: 4, GOLD_MINE: 3, GOLD_STORAGE: 3, MANA_COLLECTOR: 3, MANA_STORAGE: 3,
         BUILDER_HUT: 2, TROOP_CAMP: 5, BARRACKS: 3, LABORATORY: 4, WALL: 1,
         CANNON: 3, ARCHER_TOWER: 3, MORTAR: 3, AIR_DEFENSE: 3, WIZARD_TOWER: 3,
-        BOMB: 1, GIANT_BOMB: 2, AIR_BOMB: 1, POISON_TRAP: 1}
+        BOMB: 1, GIANT_BOMB: 2, AIR_BOMB: 1, POISON_TRAP: 1, CLAN_CAMP: 3, BOSS: 4}
 
 
 class Base:
@@ -113,6 +122,25 @@ def small_base():
     return b.document(40000, 40000)
 
 
+def boss_base():
+    """base.json with the boss castle where the town hall stood."""
+    doc = small_base()
+    for b in doc["buildings"]:
+        if b["btype"] == TOWN_HALL:
+            b["btype"], b["blevel"] = BOSS, 2
+    return doc
+
+
+def clan_base():
+    """base.json with a clan camp north of the ring and its troops."""
+    doc = small_base()
+    doc["buildings"].append({"bid": len(doc["buildings"]) + 1, "btype": CLAN_CAMP, "blevel": 2,
+                             "pos_x": 19, "pos_y": 11, "destroy": 0})
+    doc["clan_army"] = [{"ttype": 1, "tlevel": 3, "count": 4}, {"ttype": 2, "tlevel": 3, "count": 3},
+                        {"ttype": 8, "tlevel": 1, "count": 1}]
+    return doc
+
+
 def large_base():
     b = Base(63)
     b.add(TOWN_HALL, 10, 33, 33)
@@ -172,6 +200,41 @@ def main():
             (80, 10, 3, 64, 1, 1),
         ]),
     }
+    files.update({
+        "determinism/walls.base.json": small_base(),
+        "determinism/walls.army.json": army([
+            (1, 4, 3, 2, 44, 4),
+            (3, 1, 3, 2, 42, 12),
+            (6, 2, 3, 2, 46, 10),
+            (20, 10, 1, 2, 44, 1),
+        ]),
+        "determinism/air_boss.base.json": boss_base(),
+        "determinism/air_boss.army.json": army([
+            (1, 6, 3, 44, 2, 4),
+            (10, 9, 2, 85, 44, 2),
+            (20, 5, 3, 2, 44, 4),
+            (25, 1, 3, 2, 42, 10),
+            (40, 6, 3, 44, 85, 2),
+        ]),
+        "determinism/clan_traps.base.json": clan_base(),
+        "determinism/clan_traps.army.json": {"deploys": army([
+            (1, 1, 3, 44, 2, 10),
+            (4, 2, 3, 44, 2, 8),
+            (10, 4, 3, 42, 2, 2),
+            (30, 53, 2, 44, 14, 1),
+            (45, 51, 2, 38, 24, 1),
+            (60, 52, 2, 44, 16, 1),
+        ])["deploys"] + [
+            {"tick": 15, "ttype": 1, "tlevel": 3, "x": 46, "y": 2, "count": 3, "clan": True},
+            {"tick": 16, "ttype": 8, "tlevel": 1, "x": 46, "y": 2, "count": 1, "clan": True},
+        ]},
+        "determinism/on_time.base.json": large_base(),
+        "determinism/on_time.army.json": army([
+            (1, 1, 1, 1, 60, 2),
+            (5, 4, 1, 124, 64, 1),
+        ]),
+    })
+    os.makedirs(os.path.join(HERE, "determinism"), exist_ok=True)
     for name, doc in files.items():
         with open(os.path.join(HERE, name), "w") as f:
             json.dump(doc, f, indent=None, separators=(",", ":"))

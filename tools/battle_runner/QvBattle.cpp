@@ -139,6 +139,42 @@ bool QvBattle::checkTable(const QvTable& table, std::string& error) {
     return true;
 }
 
+namespace {
+
+// "clan_army": [{"ttype", "tlevel", "count"}], the troops of the clan camp.
+bool parseClanArmy(const rapidjson::Value& doc, const QvTable& table, std::vector<stClanGroup>& out,
+                   std::string& error) {
+    auto it = doc.FindMember("clan_army");
+    if (it == doc.MemberEnd()) {
+        return true;
+    }
+    if (!it->value.IsArray()) {
+        error = "\"clan_army\" must be an array of troop groups";
+        return false;
+    }
+    int index = 0;
+    for (const rapidjson::Value& item : it->value.GetArray()) {
+        const std::string where = "clan group " + std::to_string(index++);
+        long ttype = 0, tlevel = 0, count = 0;
+        std::string why;
+        if (!item.IsObject() || !requireInt(item, "ttype", 0, 127, ttype, why) ||
+            !requireInt(item, "tlevel", 0, 127, tlevel, why) ||
+            !requireInt(item, "count", 1, QvBattle::kMaxCount, count, why)) {
+            error = where + ": " + (item.IsObject() ? why : std::string("not an object"));
+            return false;
+        }
+        if (!usableTroopRow(table.getTroop(static_cast<int8_t>(ttype), static_cast<uint8_t>(tlevel)), why)) {
+            error = where + ": the table has " + why + " for ttype " + std::to_string(ttype) + " level " +
+                    std::to_string(tlevel);
+            return false;
+        }
+        out.push_back(stClanGroup{static_cast<int8_t>(ttype), static_cast<int8_t>(tlevel), static_cast<int16_t>(count)});
+    }
+    return true;
+}
+
+}  // namespace
+
 bool QvBattle::parseBase(const std::string& text, const QvTable& table, stBase& out, std::string& error) {
     rapidjson::Document doc;
     if (!parseJson(text, doc, error)) {
@@ -164,6 +200,9 @@ bool QvBattle::parseBase(const std::string& text, const QvTable& table, stBase& 
             return false;
         }
         list = &it->value;
+        if (!parseClanArmy(doc, table, base.clanArmy, error)) {
+            return false;
+        }
     } else {
         error = "expected an object with \"buildings\" or an array of building objects";
         return false;
@@ -286,7 +325,19 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
             error = where + ": " + why;
             return false;
         }
+        bool clan = false;
+        if (auto c = item.FindMember("clan"); c != item.MemberEnd()) {
+            if (!c->value.IsBool()) {
+                error = where + ": \"clan\" must be true or false";
+                return false;
+            }
+            clan = c->value.GetBool();
+        }
         const bool spell = isSpell(static_cast<int>(ttype));
+        if (spell && clan) {
+            error = where + ": a clan army brings no spells";
+            return false;
+        }
         if (spell) {
             if (!table.getSpellTable(static_cast<int8_t>(ttype), static_cast<int8_t>(tlevel))) {
                 error = where + ": the table has no spell row for ttype " + std::to_string(ttype) + " level " +
@@ -320,6 +371,7 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
         d.ttype = static_cast<int8_t>(ttype);
         d.tlevel = static_cast<int8_t>(tlevel);
         d.tile = QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y));
+        d.clan = clan;
         deploys.insert(deploys.end(), static_cast<size_t>(count), d);
     }
     // Deploys of one tick keep the script's order.
@@ -416,6 +468,14 @@ QvBattle::QvBattle(QvTable& table, const stBase& base, QvILogicEventHandler* han
     _map.prepareForBattle();
     // As for a replay: no attacker level, both loot rules on.
     logic->onCombatReady(0, true, true);
+    // The clan camp's troops come out at its centre.
+    if (const QvIBuilding* camp = _map.getGuildCamp()) {
+        const QvPoint centre = camp->getCharTileCenter();
+        const QvTile tile(static_cast<int8_t>(centre.x), static_cast<int8_t>(centre.y));
+        for (const stClanGroup& g : base.clanArmy) {
+            logic->getCombatSystem()->addTargetAlliedArmy(g.ttype, g.tlevel, g.count, tile);
+        }
+    }
 }
 
 QvBattle::~QvBattle() {
@@ -431,7 +491,8 @@ QvBattle::~QvBattle() {
 stBattleOutcome QvBattle::runArmy(const std::vector<stArmyDeploy>& deploys, int tickLimit) {
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     QvCombatSystem* combat = logic->getCombatSystem();
-    combat->setAllArmyCount(static_cast<int>(deploys.size()), false);
+    const auto clanTroops = std::count_if(deploys.begin(), deploys.end(), [](const stArmyDeploy& d) { return d.clan; });
+    combat->setAllArmyCount(static_cast<int>(deploys.size()) - static_cast<int>(clanTroops), clanTroops > 0);
     logic->onCombatStart();
     size_t next = 0;
     for (int tick = 1; combat->getInCombat(); ++tick) {
@@ -442,7 +503,11 @@ stBattleOutcome QvBattle::runArmy(const std::vector<stArmyDeploy>& deploys, int 
         }
         for (; next < deploys.size() && deploys[next].tick <= tick; ++next) {
             const stArmyDeploy& d = deploys[next];
-            combat->deployTroop(d.ttype, d.tlevel, QvCombatSystem::eDeployFlag::eAttacker, d.tile, false);
+            if (d.clan) {
+                combat->addAlliedTroop(d.ttype, d.tlevel, d.tile);
+            } else {
+                combat->deployTroop(d.ttype, d.tlevel, QvCombatSystem::eDeployFlag::eAttacker, d.tile, false);
+            }
         }
         logic->update(QvVelkLogic::kTick);
     }

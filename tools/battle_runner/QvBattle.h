@@ -26,8 +26,16 @@ struct stBaseBuilding {
     float mana = 0.0f;
 };
 
+// A group of troops in the defender's clan camp.
+struct stClanGroup {
+    int8_t ttype = 0;
+    int8_t tlevel = 0;
+    int16_t count = 0;
+};
+
 // A base to attack: the building grid's size, the defender's stored gold and
-// mana (spread over the town hall and the storages) and the buildings.
+// mana (spread over the town hall and the storages), the buildings and the
+// troops waiting in its clan camp.
 struct stBase {
     static constexpr int8_t kDefaultSize = 44;
     int8_t sizeX = kDefaultSize;
@@ -35,6 +43,7 @@ struct stBase {
     float gold = 0.0f;
     float mana = 0.0f;
     std::vector<stBaseBuilding> buildings;
+    std::vector<stClanGroup> clanArmy;
 };
 
 // One troop put down by the attacker's script: queued just before the tick
@@ -44,6 +53,7 @@ struct stArmyDeploy {
     int8_t ttype = 0;
     int8_t tlevel = 0;
     QvTile tile;  // character tile
+    bool clan = false;  // a troop of the attacker's clan army
 };
 
 struct stBattleOutcome {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -60,4 +61,31 @@ std::string qvDigestText(uint64_t digest) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
     return text;
+}
+
+std::string qvTickDigestText(const std::vector<stTickDigest>& ticks) {
+    std::string out;
+    for (const stTickDigest& t : ticks) {
+        out += std::to_string(t.tick) + " " + qvDigestText(t.digest) + "\n";
+    }
+    return out;
+}
+
+bool qvParseTickDigests(const std::string& text, std::vector<stTickDigest>& out) {
+    std::istringstream in(text);
+    std::string line;
+    out.clear();
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            continue;
+        }
+        int tick = 0;
+        unsigned long long digest = 0;
+        char rest = 0;
+        if (std::sscanf(line.c_str(), "%d %16llx %c", &tick, &digest, &rest) != 2) {
+            return false;
+        }
+        out.push_back(stTickDigest{tick, static_cast<uint64_t>(digest)});
+    }
+    return true;
 }

@@ -21,3 +21,6 @@ std::vector<stTickDigest> qvTickDigests(const std::vector<std::string>& lines, i
 uint64_t qvCombinedDigest(const std::vector<stTickDigest>& ticks);
 // Sixteen lower-case hex digits.
 std::string qvDigestText(uint64_t digest);
+// One "tick digest" line per tick, and back; false on a malformed text.
+std::string qvTickDigestText(const std::vector<stTickDigest>& ticks);
+bool qvParseTickDigests(const std::string& text, std::vector<stTickDigest>& out);

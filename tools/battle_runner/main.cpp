@@ -2,6 +2,7 @@
 // record.
 //
 //   battle_runner [--table FILE] [--base FILE] [--army FILE | --replay FILE] [--digest]
+//                 [--tick-digests FILE]
 //
 // Without arguments it attacks the bundled sample base with the bundled
 // sample army, using the bundled table document. Exit codes: 0 done, 1 a bad
@@ -24,13 +25,14 @@ namespace {
 constexpr std::streamoff kMaxFileSize = 64L * 1024 * 1024;
 
 const char* const kUsage =
-    "usage: battle_runner [--table FILE] [--base FILE] [--army FILE | --replay FILE] [--digest]\n"
+    "usage: battle_runner [--table FILE] [--base FILE] [--army FILE | --replay FILE] [--digest] [--tick-digests FILE]\n"
     "  --table   the table document (default: the bundled assets/Table.json)\n"
     "  --base    the base: {\"map_size_x\", \"map_size_y\", \"gold\", \"mana\", \"buildings\": [building objects]}\n"
     "            or an array of building objects (\"bid\", \"btype\", \"blevel\", \"pos_x\", \"pos_y\", \"destroy\")\n"
     "  --army    the attack script: {\"deploys\": [{\"tick\", \"ttype\", \"tlevel\", \"x\", \"y\", \"count\"}]}\n"
     "  --replay  a replay record to play back on the base instead of an army\n"
     "  --digest  also print the digest of the combat's event log (equal digests: the same events at every tick)\n"
+    "  --tick-digests  write the digest of every tick's events to FILE, one \"tick digest\" line each\n"
     "Without options the bundled sample base is attacked by the bundled sample army.\n";
 
 bool readFile(const std::string& path, std::string& out, std::string& error) {
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
     std::string armyPath;
     std::string replayPath;
     bool digest = false;
+    std::string tickDigestPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
                               : arg == "--base"   ? &basePath
                               : arg == "--army"   ? &armyPath
                               : arg == "--replay" ? &replayPath
+                              : arg == "--tick-digests" ? &tickDigestPath
                                                   : nullptr;
         if (!target) {
             return usage("unknown argument \"" + arg + "\"");
@@ -142,7 +146,8 @@ int main(int argc, char** argv) {
     stBattleOutcome outcome;
     std::vector<std::string> events;
     {
-        QvBattle battle(table, base, digest ? new QvRecordingEventHandler(&events) : nullptr);
+        const bool logging = digest || !tickDigestPath.empty();
+        QvBattle battle(table, base, logging ? new QvRecordingEventHandler(&events) : nullptr);
         outcome = replayPath.empty() ? battle.runArmy(army) : battle.runReplay(record);
     }
     std::printf("stars: %d\n", outcome.stars);
@@ -152,6 +157,13 @@ int main(int argc, char** argv) {
     std::printf("ticks: %d (%.1f s)\n", outcome.ticks, outcome.ticks / 10.0);
     std::printf("units: %d deployed, %d lost\n", outcome.deployed, outcome.lost);
     std::printf("replay: %s\n", outcome.replay.c_str());
+    if (!tickDigestPath.empty()) {
+        std::ofstream out(tickDigestPath);
+        out << qvTickDigestText(qvTickDigests(events));
+        if (!out) {
+            return fail(tickDigestPath, "cannot be written");
+        }
+    }
     if (digest) {
         std::printf("digest: %s (%zu events)\n", qvDigestText(qvCombinedDigest(qvTickDigests(events))).c_str(),
                     events.size());
