@@ -127,7 +127,9 @@ TEST_F(QvNewContentsControllerTest, ShopItemsAddedByATableUpdateAreNewUntilShown
     EXPECT_EQ(Strings{"onNewContentsChanged"}, recorder->posted);
     EXPECT_EQ(Ids{502}, unread());
     shown({501});
-    post("onReadShopItemList", eng::RefPtr<eng::Object>(new eng::Object()).get());
+    eng::Object* other = new eng::Object();
+    post("onReadShopItemList", other);
+    other->release();
     post("onReadShopItemList");
     EXPECT_EQ(Strings{"onNewContentsChanged"}, recorder->posted);  // nothing more was removed
     EXPECT_EQ(Ids{502}, unread());
