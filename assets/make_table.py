@@ -778,14 +778,21 @@ def main():
     tables.append(("string", 21, string_rows()))  # last: the other tables add their texts
     layouts = row_layouts()
     out = ["["]
-    for i, (name, version, rows) in enumerate(tables):
+    for name, version, rows in tables:
         out.append('{"name": "%s", "version": %d, "data": [' % (name, version))
         layout = layouts[ROW_TYPES[name]]
         for j, row in enumerate(rows):
             row = complete(name, row, layout)
             out.append(json.dumps(row, ensure_ascii=False, separators=(", ", ": ")) +
                        ("," if j + 1 < len(rows) else ""))
-        out.append("]}" + ("," if i + 1 < len(tables) else ""))
+        out.append("]},")
+    # The version table: every table's version, and a total that changes with
+    # any of them (their sum).
+    total = sum(version for _, version, _ in tables)
+    out.append('{"name": "version", "version": %d, "data": [' % total)
+    for i, (name, version, _) in enumerate(tables):
+        out.append('{"id": "%s", "version": %d}' % (name, version) + ("," if i + 1 < len(tables) else ""))
+    out.append("]}")
     out.append("]")
     with open(os.path.join(HERE, "Table.json"), "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")

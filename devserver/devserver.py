@@ -8,6 +8,7 @@ request is recorded: endpoint, method, parameters in the order they were sent
 
 Each endpoint answers from its script of answers when a test has set one,
 otherwise from its built-in handler in ENDPOINTS, otherwise with HTTP 404.
+The built-in game-table endpoints answer from assets/Table.json.
 An answer is a JSON object:
 
     {"status": 200,            HTTP status (default 200)
@@ -38,6 +39,7 @@ test that dies cannot leave it running.
 
 import argparse
 import json
+import os
 import socket
 import sys
 import threading
@@ -49,9 +51,60 @@ HOST = "127.0.0.1"
 CONTROL_PREFIX = "/_control/"
 MAX_BODY = 64 * 1024 * 1024
 
+TABLE_DOCUMENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Table.json")
+_table_lock = threading.Lock()
+_table_cache = []
+
+
+def _table_document():
+    """The sample game-table document, read once."""
+    with _table_lock:
+        if not _table_cache:
+            with open(TABLE_DOCUMENT, "r", encoding="utf-8") as f:
+                _table_cache.append(json.load(f))
+        return _table_cache[0]
+
+
+def _table_element(name):
+    for element in _table_document():
+        if isinstance(element, dict) and element.get("name") == name:
+            return element
+    return None
+
+
+def _param(record, key):
+    """The last value sent under key, or None."""
+    values = [v for k, v in record["params"] if k == key]
+    return values[-1] if values else None
+
+
+def _const_table_all(record):
+    return {"json": _table_document()}
+
+
+def _const_table_ver(record):
+    version = _table_element("version")
+    if _param(record, "table") != "version" or version is None:
+        return {"json": {"error": -1}}
+    return {"json": {"error": 0, "version": version["version"]}}
+
+
+def _const_table(record):
+    """The named table elements in the order asked; unknown names are left out."""
+    names = _param(record, "table")
+    if not names:
+        return {"json": {"error": -1}}
+    elements = [_table_element(name) for name in names.split(",")]
+    return {"json": [e for e in elements if e is not None]}
+
+
 # Built-in answers by endpoint name: handler(record) -> answer. Endpoints join
 # as the client starts sending them.
-ENDPOINTS = {}
+ENDPOINTS = {
+    "get_const_table_all.php": _const_table_all,
+    "get_const_table_ver.php": _const_table_ver,
+    "get_const_table.php": _const_table,
+}
 
 
 def _validate_answer(answer):

@@ -98,6 +98,24 @@ class DevServerTest(unittest.TestCase):
         self.assertEqual([], self.recorded())
         self.assertEqual(404, self.request("GET", "/velk/r.php")[0])
 
+    def test_table_endpoints_answer_from_the_sample_document(self):
+        with open(devserver.TABLE_DOCUMENT, encoding="utf-8") as f:
+            document = json.load(f)
+        by_name = {e["name"]: e for e in document}
+        status, text = self.request("GET", "/velk/get_const_table_all.php")
+        self.assertEqual((200, document), (status, json.loads(text)))
+        status, text = self.request("POST", "/velk/get_const_table_ver.php", "table=version")
+        self.assertEqual({"error": 0, "version": by_name["version"]["version"]}, json.loads(text))
+        listed = {d["id"]: d["version"] for d in by_name["version"]["data"]}
+        self.assertEqual({n: e["version"] for n, e in by_name.items() if n != "version"}, listed)
+        status, text = self.request("POST", "/velk/get_const_table.php", "table=version")
+        self.assertEqual([by_name["version"]], json.loads(text))
+        status, text = self.request("POST", "/velk/get_const_table.php", "table=shop%2Cnothing%2Cexp")
+        self.assertEqual([by_name["shop"], by_name["exp"]], json.loads(text))
+        for body in ["", "table="]:
+            status, text = self.request("POST", "/velk/get_const_table.php", body)
+            self.assertEqual({"error": -1}, json.loads(text))
+
     def test_bad_control_requests_are_refused(self):
         cases = [
             {"endpoint": "", "answers": [{}]},
