@@ -444,6 +444,23 @@ TEST(QvDefaultTroopAI, MarksAnEnemyItKillsAtOnce) {
     EXPECT_FALSE(enemy->getKillAtOnce());
 }
 
+// Cycles whose hit never lands do not pile marks on the target.
+TEST(QvDefaultTroopAI, MarksDoNotPileUpOverAttackCycles) {
+    QvTestTables tables = arenaTables();
+    tables.troop(kMelee, 1).dmg_grd = 150;
+    tables.troop(kMelee, 1).atk_hit_tick = 20;  // after the cycle's end: never
+    Arena arena({"........", "........", "........", "........"}, tables);
+    QvCharacter* enemy = arena.defender(4, 4);
+    QvCharacter* troop = arena.attacker(4, 5);
+    ASSERT_TRUE(arena.tickUntil([&] { return troop->getState() == ECharacterState::ATTACKING; }));
+    for (int i = 0; i < 35; ++i) {
+        arena.tick();
+    }
+    ASSERT_EQ(ECharacterState::ATTACKING, troop->getState()) << "three cycles on the same target";
+    troop->forceFSMState(ECharacterState::IDLE);
+    EXPECT_FALSE(enemy->getKillAtOnce());
+}
+
 // The end of the combat and the final state take the troop out at the end of the tick.
 TEST(QvDefaultTroopAI, TheFinalStateTakesTheTroopOut) {
     Arena arena({"......", "..TT..", "..TT..", "......"});

@@ -363,7 +363,8 @@ void QvState_TroopAttack::_beginAttack() {
     logic()->getLogicEventHandler()->onTroopAttackBegin(c->getTID(), !atTroop,
                                                         atTroop ? c->getTargetTID() : c->getTargetBID());
 
-    _killMarkedTid = -1;
+    // Each attack cycle holds at most one mark on its target.
+    _releaseKillMark();
     if (troop) {
         const stTroopTable* targetRow = troop->getTable();
         if (targetRow) {
@@ -499,7 +500,9 @@ void QvState_TroopAttack::_doHit(const QvIBuilding* target, const stTroopTable& 
     logic()->getLogicEventHandler()->onTroopFire(c->getTID(), true, target->getBID(), delay);
 }
 
-void QvState_TroopAttack::onExit(int /*next*/) {
+void QvState_TroopAttack::onExit(int /*next*/) { _releaseKillMark(); }
+
+void QvState_TroopAttack::_releaseKillMark() {
     if (_killMarkedTid != -1) {
         if (QvCharacter* marked = findCharacter(_killMarkedTid)) {
             marked->unsetKillAtOnce();

@@ -97,6 +97,8 @@ private:
     bool _dropBomb;
     bool _bombBox;
     int32_t _tickCount;
+    // Takes back the kill-at-once mark this attack put on its target.
+    void _releaseKillMark();
     int16_t _killMarkedTid;
 };
 
