@@ -1,43 +1,16 @@
 #include "QvAsciiBase.h"
 
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <algorithm>
 
+#include "QvTableDocumentWriter.h"
 #include "QvVelkLogic.h"
 #include "QvWalkableMap.h"
 
 namespace {
 constexpr int16_t kWall = 110;
 
-template <class Row>
-void writeRow(rapidjson::Writer<rapidjson::StringBuffer>& w, const Row& row) {
-    w.StartObject();
-    for (const stRowField<Row>& field : Row::fields()) {
-        w.Key(field.key);
-        switch (field.type) {
-        case EFieldType::Int8:
-            w.Int(row.*field.i8);
-            break;
-        case EFieldType::Int16:
-            w.Int(row.*field.i16);
-            break;
-        case EFieldType::Int32:
-            w.Int(row.*field.i32);
-            break;
-        case EFieldType::Float:
-            w.Double(static_cast<double>(row.*field.f32));
-            break;
-        case EFieldType::String:
-            w.String((row.*field.str).c_str());
-            break;
-        }
-    }
-    w.EndObject();
-}
 }  // namespace
 
 stBuildingTable& QvTestTables::building(int16_t type, int8_t level, int8_t sizeT) {
@@ -75,46 +48,26 @@ stTroopTable& QvTestTables::troop(int8_t type, int8_t level) {
 }
 
 std::string QvTestTables::document() const {
+    using namespace QvTableDocumentWriter;
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    Writer w(buffer);
     w.StartArray();
-    w.StartObject();
-    w.Key("name");
-    w.String("building");
-    w.Key("version");
-    w.Int(1);
-    w.Key("data");
-    w.StartArray();
+    beginTable(w, "building");
     for (const auto& entry : _buildings) {
         writeRow(w, entry.second);
     }
-    w.EndArray();
-    w.EndObject();
+    endTable(w);
     if (_global) {
-        w.StartObject();
-        w.Key("name");
-        w.String("global");
-        w.Key("version");
-        w.Int(1);
-        w.Key("data");
-        w.StartArray();
+        beginTable(w, "global");
         writeRow(w, *_global);
-        w.EndArray();
-        w.EndObject();
+        endTable(w);
     }
     if (!_troops.empty()) {
-        w.StartObject();
-        w.Key("name");
-        w.String("troop");
-        w.Key("version");
-        w.Int(1);
-        w.Key("data");
-        w.StartArray();
+        beginTable(w, "troop");
         for (const auto& entry : _troops) {
             writeRow(w, entry.second);
         }
-        w.EndArray();
-        w.EndObject();
+        endTable(w);
     }
     w.EndArray();
     return buffer.GetString();

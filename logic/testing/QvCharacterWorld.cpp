@@ -1,57 +1,11 @@
 #include "QvCharacterWorld.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "QvAsciiMap.h"
+#include "QvTableDocumentWriter.h"
 #include "QvVelkLogic.h"
 #include "QvWalkableMap.h"
 
-namespace {
-
-template <class Row>
-void writeRow(rapidjson::Writer<rapidjson::StringBuffer>& w, const Row& row) {
-    w.StartObject();
-    for (const stRowField<Row>& field : Row::fields()) {
-        w.Key(field.key);
-        switch (field.type) {
-            case EFieldType::Int8:
-                w.Int(row.*field.i8);
-                break;
-            case EFieldType::Int16:
-                w.Int(row.*field.i16);
-                break;
-            case EFieldType::Int32:
-                w.Int(row.*field.i32);
-                break;
-            case EFieldType::Float:
-                w.Double(static_cast<double>(row.*field.f32));
-                break;
-            case EFieldType::String:
-                w.String((row.*field.str).c_str());
-                break;
-        }
-    }
-    w.EndObject();
-}
-
-template <class Row>
-void writeTable(rapidjson::Writer<rapidjson::StringBuffer>& w, const char* name, const std::vector<Row>& rows) {
-    w.StartObject();
-    w.Key("name");
-    w.String(name);
-    w.Key("version");
-    w.Int(1);
-    w.Key("data");
-    w.StartArray();
-    for (const Row& row : rows) {
-        writeRow(w, row);
-    }
-    w.EndArray();
-    w.EndObject();
-}
-
-}  // namespace
+using QvTableDocumentWriter::writeTable;
 
 void qvDriveLogic(float dt) { QvVelkLogic::getInstance()->update(dt); }
 
