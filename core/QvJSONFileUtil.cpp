@@ -84,6 +84,59 @@ const rapidjson::Value* findMember(const rapidjson::Value& object, const std::st
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
+// The value under `key` in the scrambled file at `path`; null when the file
+// does not read or holds no such member.
+const rapidjson::Value* readMember(const std::string& path, const std::string& key, rapidjson::Document& document) {
+    if (!QvJSONFileUtil::readFile(path, document, true)) {
+        return nullptr;
+    }
+    return findMember(document, key);
+}
+
+template <class T>
+bool readScalar(const std::string& path, const std::string& key, T& out) {
+    rapidjson::Document document;
+    const rapidjson::Value* value = readMember(path, key, document);
+    if (value == nullptr || !value->Is<T>()) {
+        return false;
+    }
+    out = value->Get<T>();
+    return true;
+}
+
+// One array element as a list entry; false when it is of another type.
+bool listEntry(const rapidjson::Value& element, int& out) {
+    if (!element.IsInt()) {
+        return false;
+    }
+    out = element.GetInt();
+    return true;
+}
+
+bool listEntry(const rapidjson::Value& element, std::string& out) {
+    if (!element.IsString()) {
+        return false;
+    }
+    out.assign(element.GetString(), element.GetStringLength());
+    return true;
+}
+
+template <class T>
+bool readList(const std::string& path, const std::string& key, std::set<T>& out) {
+    rapidjson::Document document;
+    const rapidjson::Value* array = readMember(path, key, document);
+    if (array == nullptr || !array->IsArray()) {
+        return false;
+    }
+    for (const rapidjson::Value& element : array->GetArray()) {
+        T entry;
+        if (listEntry(element, entry)) {
+            out.insert(entry);
+        }
+    }
+    return true;
+}
+
 // Writes every byte to a temporary file beside `path`, flushes it to the disk
 // and only then puts it in place of `path`.
 bool replaceFile(const std::string& path, const std::string& bytes) {
@@ -195,16 +248,7 @@ void QvJSONFileUtil::_setMember(rapidjson::Document& document, const std::string
 }
 
 bool QvJSONFileUtil::getIntFromLocalJSONFile(const std::string& name, const std::string& key, int& out) {
-    rapidjson::Document document;
-    if (!readFile(_localPath(name), document, true)) {
-        return false;
-    }
-    const rapidjson::Value* value = findMember(document, key);
-    if (value == nullptr || !value->IsInt()) {
-        return false;
-    }
-    out = value->GetInt();
-    return true;
+    return readScalar(_localPath(name), key, out);
 }
 
 bool QvJSONFileUtil::setIntToLocalJSONFile(const std::string& name, const std::string& key, int value) {
@@ -216,16 +260,7 @@ bool QvJSONFileUtil::setIntToLocalJSONFile(const std::string& name, const std::s
 }
 
 bool QvJSONFileUtil::getUIntFromLocalJSONFile(const std::string& name, const std::string& key, unsigned& out) {
-    rapidjson::Document document;
-    if (!readFile(_localPath(name), document, true)) {
-        return false;
-    }
-    const rapidjson::Value* value = findMember(document, key);
-    if (value == nullptr || !value->IsUint()) {
-        return false;
-    }
-    out = value->GetUint();
-    return true;
+    return readScalar(_localPath(name), key, out);
 }
 
 bool QvJSONFileUtil::setUIntToLocalJSONFile(const std::string& name, const std::string& key, unsigned value) {
@@ -237,38 +272,12 @@ bool QvJSONFileUtil::setUIntToLocalJSONFile(const std::string& name, const std::
 }
 
 bool QvJSONFileUtil::getListFromLocalJSONFile(const std::string& name, const std::string& key, std::set<int>& out) {
-    rapidjson::Document document;
-    if (!readFile(_localPath(name), document, true)) {
-        return false;
-    }
-    const rapidjson::Value* array = findMember(document, key);
-    if (array == nullptr || !array->IsArray()) {
-        return false;
-    }
-    for (const rapidjson::Value& element : array->GetArray()) {
-        if (element.IsInt()) {
-            out.insert(element.GetInt());
-        }
-    }
-    return true;
+    return readList(_localPath(name), key, out);
 }
 
 bool QvJSONFileUtil::getListFromLocalJSONFile(const std::string& name, const std::string& key,
                                               std::set<std::string>& out) {
-    rapidjson::Document document;
-    if (!readFile(_localPath(name), document, true)) {
-        return false;
-    }
-    const rapidjson::Value* array = findMember(document, key);
-    if (array == nullptr || !array->IsArray()) {
-        return false;
-    }
-    for (const rapidjson::Value& element : array->GetArray()) {
-        if (element.IsString()) {
-            out.insert(std::string(element.GetString(), element.GetStringLength()));
-        }
-    }
-    return true;
+    return readList(_localPath(name), key, out);
 }
 
 bool QvJSONFileUtil::setListToLocalJSONFile(const std::string& name, const std::string& key,
@@ -301,10 +310,7 @@ bool QvJSONFileUtil::setListToLocalJSONFile(const std::string& name, const std::
 bool QvJSONFileUtil::isExistIntValueArrayInLocalJSONFile(const std::string& name, const std::string& key,
                                                          int value) {
     rapidjson::Document document;
-    if (!readFile(_localPath(name), document, true)) {
-        return false;
-    }
-    const rapidjson::Value* array = findMember(document, key);
+    const rapidjson::Value* array = readMember(_localPath(name), key, document);
     if (array == nullptr || !array->IsArray()) {
         return false;
     }
@@ -337,10 +343,7 @@ bool QvJSONFileUtil::addIntValueArrayToLocalJSONFile(const std::string& name, co
 
 bool QvJSONFileUtil::getColor3BFromJSONFile(const std::string& path, const std::string& key, eng::Color3B& out) {
     rapidjson::Document document;
-    if (!readFile(path, document, true)) {
-        return false;
-    }
-    const rapidjson::Value* colour = findMember(document, key);
+    const rapidjson::Value* colour = readMember(path, key, document);
     if (colour == nullptr) {
         return false;
     }
