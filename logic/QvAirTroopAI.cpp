@@ -4,7 +4,6 @@
 
 #include "QvCharacter.h"
 #include "QvIBuilding.h"
-#include "QvRetargetter.h"
 #include "QvTableRows.h"
 #include "QvTroopFlocker.h"
 #include "QvTroopSearch.h"
@@ -217,18 +216,9 @@ QvAirTroopAI::~QvAirTroopAI() = default;
 
 void QvAirTroopAI::updateOnTick(float dt) { _fsm.update(dt); }
 
-void QvAirTroopAI::onBuildingDestroy(int16_t bid) {
-    QvTroopState* current = _fsm.getCurrentState();
-    if (current && _character && bid == _character->getTargetBID()) {
-        current->onEvent(EFSMEvent::TARGET_BUILDING_DESTROYED);
-    }
-}
+void QvAirTroopAI::onBuildingDestroy(int16_t bid) { _onTargetBuildingDestroy(bid); }
 
-void QvAirTroopAI::onAttackedFromTroop(int16_t tid) {
-    if (_character && _character->getRetargetter()) {
-        _character->getRetargetter()->addAttacker(tid);
-    }
-}
+void QvAirTroopAI::onAttackedFromTroop(int16_t tid) { _addAttacker(tid); }
 
 void QvAirTroopAI::onEndCombat() { _fsm.changeState(ECharacterState::FINAL); }
 

@@ -320,32 +320,10 @@ void QvAlliedTroopAI::updateOnTick(float dt) {
     _fsm.update(dt);
 }
 
-void QvAlliedTroopAI::onBuildingDestroy(int16_t bid) {
-    QvTroopState* current = _fsm.getCurrentState();
-    if (current && _character && bid == _character->getTargetBID()) {
-        current->onEvent(EFSMEvent::TARGET_BUILDING_DESTROYED);
-    }
-}
+void QvAlliedTroopAI::onBuildingDestroy(int16_t bid) { _onTargetBuildingDestroy(bid); }
 
-void QvAlliedTroopAI::onTroopFallen(int16_t tid) {
-    QvTroopState* current = _fsm.getCurrentState();
-    if (current && _character && tid == _character->getTargetTID()) {
-        current->onEvent(EFSMEvent::TARGET_TROOP_FALLEN);
-    }
-}
+void QvAlliedTroopAI::onTroopFallen(int16_t tid) { _onTargetTroopFallen(tid); }
 
-void QvAlliedTroopAI::onStun(QvPoint origin, float strength) {
-    QvTroopState* current = _fsm.getCurrentState();
-    if (!current || current->getId() == ECharacterState::STUNNED || !_character) {
-        return;
-    }
-    const stTroopTable* row = _character->getTable();
-    if (!row || row->bouncable != 1) {
-        return;
-    }
-    _proc->stunOrigin = origin;
-    _proc->stunStrength = strength;
-    _fsm.changeState(ECharacterState::STUNNED);
-}
+void QvAlliedTroopAI::onStun(QvPoint origin, float strength) { _stunIfBouncable(origin, strength); }
 
 void QvAlliedTroopAI::onEndCombat() { _fsm.changeState(ECharacterState::FINAL); }

@@ -7,7 +7,6 @@
 #include "QvCombatSystem.h"
 #include "QvIBuilding.h"
 #include "QvMapSystem.h"
-#include "QvRetargetter.h"
 #include "QvSearchBuildingCache.h"
 #include "QvTroopSearch.h"
 #include "QvUtil.h"
@@ -204,18 +203,9 @@ void QvBombBoxTroopAI::updateOnTick(float dt) {
     _fsm.update(dt);
 }
 
-void QvBombBoxTroopAI::onBuildingDestroy(int16_t bid) {
-    QvTroopState* current = _fsm.getCurrentState();
-    if (current && _character && bid == _character->getTargetBID()) {
-        current->onEvent(EFSMEvent::TARGET_BUILDING_DESTROYED);
-    }
-}
+void QvBombBoxTroopAI::onBuildingDestroy(int16_t bid) { _onTargetBuildingDestroy(bid); }
 
-void QvBombBoxTroopAI::onAttackedFromTroop(int16_t tid) {
-    if (_character && _character->getRetargetter()) {
-        _character->getRetargetter()->addAttacker(tid);
-    }
-}
+void QvBombBoxTroopAI::onAttackedFromTroop(int16_t tid) { _addAttacker(tid); }
 
 void QvBombBoxTroopAI::onEndCombat() { _fsm.changeState(ECharacterState::FINAL); }
 

@@ -3,8 +3,6 @@
 #include "QvCharacter.h"
 #include "QvIBuilding.h"
 #include "QvMapSystem.h"
-#include "QvRetargetter.h"
-#include "QvTableRows.h"
 #include "QvTroopStates.h"
 #include "QvUtil.h"
 #include "QvVelkLogic.h"
@@ -53,32 +51,11 @@ void QvDefaultTroopAI::onBuildingDestroy(int16_t bid) {
     }
 }
 
-void QvDefaultTroopAI::onTroopFallen(int16_t tid) {
-    QvTroopState* current = _fsm.getCurrentState();
-    if (current && _character && tid == _character->getTargetTID()) {
-        current->onEvent(EFSMEvent::TARGET_TROOP_FALLEN);
-    }
-}
+void QvDefaultTroopAI::onTroopFallen(int16_t tid) { _onTargetTroopFallen(tid); }
 
-void QvDefaultTroopAI::onStun(QvPoint origin, float strength) {
-    QvTroopState* current = _fsm.getCurrentState();
-    if (!current || current->getId() == ECharacterState::STUNNED || !_character) {
-        return;
-    }
-    const stTroopTable* row = _character->getTable();
-    if (!row || row->bouncable != 1) {
-        return;
-    }
-    _proc->stunOrigin = origin;
-    _proc->stunStrength = strength;
-    _fsm.changeState(ECharacterState::STUNNED);
-}
+void QvDefaultTroopAI::onStun(QvPoint origin, float strength) { _stunIfBouncable(origin, strength); }
 
-void QvDefaultTroopAI::onAttackedFromTroop(int16_t tid) {
-    if (_character && _character->getRetargetter()) {
-        _character->getRetargetter()->addAttacker(tid);
-    }
-}
+void QvDefaultTroopAI::onAttackedFromTroop(int16_t tid) { _addAttacker(tid); }
 
 void QvDefaultTroopAI::onEndCombat() { _fsm.changeState(ECharacterState::FINAL); }
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "QvCharacter.h"
-#include "QvRetargetter.h"
 #include "QvTableRows.h"
 #include "QvTroopSearch.h"
 #include "QvUtil.h"
@@ -81,18 +80,9 @@ QvHealerAI::~QvHealerAI() = default;
 
 void QvHealerAI::updateOnTick(float dt) { _fsm.update(dt); }
 
-void QvHealerAI::onTroopFallen(int16_t tid) {
-    QvTroopState* current = _fsm.getCurrentState();
-    if (current && _character && tid == _character->getTargetTID()) {
-        current->onEvent(EFSMEvent::TARGET_TROOP_FALLEN);
-    }
-}
+void QvHealerAI::onTroopFallen(int16_t tid) { _onTargetTroopFallen(tid); }
 
-void QvHealerAI::onAttackedFromTroop(int16_t tid) {
-    if (_character && _character->getRetargetter()) {
-        _character->getRetargetter()->addAttacker(tid);
-    }
-}
+void QvHealerAI::onAttackedFromTroop(int16_t tid) { _addAttacker(tid); }
 
 void QvHealerAI::onEndCombat() { _fsm.changeState(ECharacterState::FINAL); }
 

@@ -50,6 +50,17 @@ public:
     stTroopFSMProc* getProc() const { return _proc; }
 
 protected:
+    // Hook bodies the troop controllers share.
+    // Event 0 (or 2) to the current state when bid (tid) is the character's
+    // target building (troop).
+    void _onTargetBuildingDestroy(int16_t bid);
+    void _onTargetTroopFallen(int16_t tid);
+    // Into the stun state with the push's origin and strength, unless the
+    // character is stunned already or its row is not "bouncable".
+    void _stunIfBouncable(QvPoint origin, float strength);
+    // The attacker joins the character's retargetter, when it has one.
+    void _addAttacker(int16_t tid);
+
     QvCharacter* _character;  // not owned
     QvFSM<QvCharacter> _fsm;
     stTroopFSMProc* _proc;    // owned; null unless asked for
