@@ -11,7 +11,6 @@
 #include "QvVelkLogic.h"
 
 namespace {
-constexpr int kSearchCountLimit = 9;
 constexpr int kHighestCrowdLimit = 100;
 constexpr int kFlockSteps = 10;
 }  // namespace
@@ -27,9 +26,7 @@ void QvState_AirTroopIdle::onEnter(int /*previous*/) {
 }
 
 int QvState_AirTroopIdle::onUpdate(float /*dt*/, int& next) {
-    const int32_t w = _wait;
-    _wait = w - 1;
-    if (w > 0 || QvVelkLogic::getInstance()->getSearchCount() > kSearchCountLimit) {
+    if (!QvTroopSearch::maySearch(_wait)) {
         return STAY;
     }
     QvCharacter* c = _proc->character;
@@ -52,14 +49,7 @@ int QvState_AirTroopIdle::onUpdate(float /*dt*/, int& next) {
     const QvTile tile = c->getTilePos();
     if (troop && (!building || QvUtil::getDistance(building->getCharTileCenter(), QvTroopSearch::asPoint(tile)) >
                                    QvUtil::getDistance(tile, troop->getTilePos()))) {
-        c->setTargetTID(troop->getTID());
-        if (troopInRange) {
-            next = ECharacterState::ATTACKING;
-        } else {
-            c->setFollowTarget(troop->getTID());
-            next = ECharacterState::MOVING;
-        }
-        return CHANGE;
+        return QvTroopSearch::chaseTroop(c, troop, troopInRange, next);
     }
     return _attackBuilding(building, *row, next);
 }
@@ -88,14 +78,7 @@ int QvState_AirTroopIdle::_attackBuilding(QvIBuilding* building, const stTroopTa
             next = ECharacterState::MOVING;
             return CHANGE;
         }
-        c->setTargetBID(bid);
-        if (code == 0) {
-            next = ECharacterState::ATTACKING;
-            return CHANGE;
-        }
-        c->moveTo(tile, false, nullptr, false);
-        next = ECharacterState::MOVING;
-        return CHANGE;
+        return QvTroopSearch::approachBuilding(c, bid, code == 0, tile, next);
     }
 
     // A flyer without reach attacks from above the building: it stops on the
@@ -107,11 +90,7 @@ int QvState_AirTroopIdle::_attackBuilding(QvIBuilding* building, const stTroopTa
     }
     const int x = static_cast<int>(centre.x) + (static_cast<float>(own.x) >= centre.x ? 1 : 0);
     const int y = static_cast<int>(centre.y) + (static_cast<float>(own.y) >= centre.y ? 1 : 0);
-    tile = QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y));
-    c->setTargetBID(bid);
-    c->moveTo(tile, false, nullptr, false);
-    next = ECharacterState::MOVING;
-    return CHANGE;
+    return QvTroopSearch::approachBuilding(c, bid, false, QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)), next);
 }
 
 QvIBuilding* QvState_AirTroopIdle::_searchTargetBuilding(const stTroopTable& row) {

@@ -15,31 +15,10 @@
 
 namespace {
 
-constexpr int kSearchCountLimit = 9;
 // Buildings and the defender's units.
 constexpr int kHitBuildingsAndDefenders = 35;
 
 QvVelkLogic* logic() { return QvVelkLogic::getInstance(); }
-
-// Counts the idle wait down and holds back while too many searches ran in
-// this tick; true when the state may search.
-bool maySearch(int32_t& wait) {
-    const int32_t w = wait;
-    wait = w - 1;
-    return w <= 0 && logic()->getSearchCount() <= kSearchCountLimit;
-}
-
-// Sets the troop as target: attack (or heal) when in range, else follow it.
-int chaseTroop(QvCharacter* c, const QvCharacter* troop, bool inRange, int& next) {
-    c->setTargetTID(troop->getTID());
-    if (inRange) {
-        next = ECharacterState::ATTACKING;
-    } else {
-        c->setFollowTarget(troop->getTID());
-        next = ECharacterState::MOVING;
-    }
-    return QvTroopState::CHANGE;
-}
 
 }  // namespace
 
@@ -54,7 +33,7 @@ void QvState_AlliedTroopIdle::onEnter(int /*previous*/) {
 }
 
 int QvState_AlliedTroopIdle::onUpdate(float /*dt*/, int& next) {
-    if (!maySearch(_wait)) {
+    if (!QvTroopSearch::maySearch(_wait)) {
         return STAY;
     }
     QvCharacter* c = _proc->character;
@@ -64,7 +43,7 @@ int QvState_AlliedTroopIdle::onUpdate(float /*dt*/, int& next) {
     }
     bool inRange = false;
     const QvCharacter* troop = _searchTarget(*row, inRange);
-    return troop ? chaseTroop(c, troop, inRange, next) : STAY;
+    return troop ? QvTroopSearch::chaseTroop(c, troop, inRange, next) : STAY;
 }
 
 QvCharacter* QvState_AlliedTroopIdle::_searchTarget(const stTroopTable& row, bool& inRange) {
@@ -91,7 +70,7 @@ void QvState_AlliedTroopHealerIdle::onEnter(int /*previous*/) {
 }
 
 int QvState_AlliedTroopHealerIdle::onUpdate(float /*dt*/, int& next) {
-    if (!maySearch(_wait)) {
+    if (!QvTroopSearch::maySearch(_wait)) {
         return STAY;
     }
     QvCharacter* c = _proc->character;
@@ -101,21 +80,15 @@ int QvState_AlliedTroopHealerIdle::onUpdate(float /*dt*/, int& next) {
     }
     bool inRange = false;
     if (const QvCharacter* troop = _searchTargetCharacter(*row, inRange)) {
-        return chaseTroop(c, troop, inRange, next);
+        return QvTroopSearch::chaseTroop(c, troop, inRange, next);
     }
     QvIBuilding* building = _searchTargetBuilding();
     if (!building) {
         return STAY;
     }
-    c->setTargetBID(building->getBID());
     QvTile tile(0, 0);
-    if (QvTroopSearch::canAttack(c, *row, building, &tile) == 0) {
-        next = ECharacterState::ATTACKING;
-        return CHANGE;
-    }
-    c->moveTo(tile, false, nullptr, false);
-    next = ECharacterState::MOVING;
-    return CHANGE;
+    const bool buildingInRange = QvTroopSearch::canAttack(c, *row, building, &tile) == 0;
+    return QvTroopSearch::approachBuilding(c, building->getBID(), buildingInRange, tile, next);
 }
 
 QvCharacter* QvState_AlliedTroopHealerIdle::_searchTargetCharacter(const stTroopTable& row, bool& inRange) {

@@ -89,14 +89,7 @@ int QvState_BombBoxIdle::onUpdate(float /*dt*/, int& next) {
     if (dir != EDirection::NONE) {
         _proc->searchDirection = dir;
     }
-    c->setTargetBID(bid);
-    if (inRange) {
-        next = ECharacterState::ATTACKING;
-        return CHANGE;
-    }
-    c->moveTo(tile, false, nullptr, false);
-    next = ECharacterState::MOVING;
-    return CHANGE;
+    return QvTroopSearch::approachBuilding(c, bid, inRange, tile, next);
 }
 
 int16_t QvState_BombBoxIdle::_searchDeepDir(bool& inRange, QvTile& attackTile) {

@@ -8,10 +8,6 @@
 #include "QvUtil.h"
 #include "QvVelkLogic.h"
 
-namespace {
-constexpr int kSearchCountLimit = 9;
-}
-
 // ---------------------------------------------------------------- idle
 
 QvState_HealerIdle::QvState_HealerIdle(stTroopFSMProc* proc) : QvTroopState(ECharacterState::IDLE, proc), _wait(0) {
@@ -24,9 +20,7 @@ void QvState_HealerIdle::onEnter(int /*previous*/) {
 }
 
 int QvState_HealerIdle::onUpdate(float /*dt*/, int& next) {
-    const int32_t w = _wait;
-    _wait = w - 1;
-    if (w > 0 || QvVelkLogic::getInstance()->getSearchCount() > kSearchCountLimit) {
+    if (!QvTroopSearch::maySearch(_wait)) {
         return STAY;
     }
     QvCharacter* c = _proc->character;
@@ -39,14 +33,7 @@ int QvState_HealerIdle::onUpdate(float /*dt*/, int& next) {
     if (!troop) {
         return STAY;
     }
-    c->setTargetTID(troop->getTID());
-    if (inRange) {
-        next = ECharacterState::ATTACKING;
-    } else {
-        c->setFollowTarget(troop->getTID());
-        next = ECharacterState::MOVING;
-    }
-    return CHANGE;
+    return QvTroopSearch::chaseTroop(c, troop, inRange, next);
 }
 
 QvCharacter* QvState_HealerIdle::_searchTargetCharacter(const stTroopTable& row, bool& inRange) {

@@ -5,6 +5,7 @@
 
 #include "QvCharacter.h"
 #include "QvCharacterManager.h"
+#include "QvFSM.h"
 #include "QvIBuilding.h"
 #include "QvMapSystem.h"
 #include "QvTableRows.h"
@@ -78,6 +79,34 @@ QvCharacter* QvTroopSearch::firstUnmarked(const std::vector<QvCharacter*>& sorte
         }
     }
     return sorted.front();
+}
+
+bool QvTroopSearch::maySearch(int32_t& wait) {
+    const int32_t w = wait;
+    wait = w - 1;
+    return w <= 0 && QvVelkLogic::getInstance()->getSearchCount() <= kSearchCountLimit;
+}
+
+int QvTroopSearch::chaseTroop(QvCharacter* c, const QvCharacter* troop, bool inRange, int& next) {
+    c->setTargetTID(troop->getTID());
+    if (inRange) {
+        next = ECharacterState::ATTACKING;
+    } else {
+        c->setFollowTarget(troop->getTID());
+        next = ECharacterState::MOVING;
+    }
+    return QvIFSMState<QvCharacter>::CHANGE;
+}
+
+int QvTroopSearch::approachBuilding(QvCharacter* c, int16_t bid, bool inRange, QvTile attackTile, int& next) {
+    c->setTargetBID(bid);
+    if (inRange) {
+        next = ECharacterState::ATTACKING;
+    } else {
+        c->moveTo(attackTile, false, nullptr, false);
+        next = ECharacterState::MOVING;
+    }
+    return QvIFSMState<QvCharacter>::CHANGE;
 }
 
 bool QvTroopSearch::inRange(const stTroopTable& row, float d) { return row.rng_min <= d && d < row.rng_max; }

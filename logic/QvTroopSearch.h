@@ -10,9 +10,13 @@ class QvIBuilding;
 struct stTroopTable;
 
 // Unit searches of the flyer, healer and clan troop states: a radius that
-// grows from a start value until something is found.
+// grows from a start value until something is found. Also the steps the
+// troop idle states share once they have found a target.
 class QvTroopSearch {
 public:
+    // More searches than this in one tick hold the idle states back.
+    static constexpr int kSearchCountLimit = 9;
+
     // The search stops once the radius passes this value; grown radii are
     // capped at the largest radius.
     static constexpr int kStopRadius = 99;
@@ -43,6 +47,16 @@ public:
     // The range test of a character at its tile against a building, with the
     // row's ranges cut to whole tiles and the building's "size_b_x".
     static int canAttack(const QvCharacter* c, const stTroopTable& row, const QvIBuilding* building, QvTile* out);
+
+    // Counts an idle state's wait down; true when it had run out and no more
+    // than kSearchCountLimit searches ran in this tick.
+    static bool maySearch(int32_t& wait);
+    // Sets the troop as target: attacking (or healing) when in range, else
+    // moving and following it. Returns the machine's CHANGE.
+    static int chaseTroop(QvCharacter* c, const QvCharacter* troop, bool inRange, int& next);
+    // Sets the building as target: attacking when in range, else moving to
+    // the attack tile (straight, no wall check). Returns the machine's CHANGE.
+    static int approachBuilding(QvCharacter* c, int16_t bid, bool inRange, QvTile attackTile, int& next);
 
     // Lookups through the logic; null for -1 or an unknown id.
     static QvCharacter* character(int16_t tid);

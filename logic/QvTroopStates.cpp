@@ -13,13 +13,13 @@
 #include "QvSearchBuildingCache.h"
 #include "QvTable.h"
 #include "QvTroopFlocker.h"
+#include "QvTroopSearch.h"
 #include "QvUtil.h"
 #include "QvVelkLogic.h"
 #include "QvWalkableMap.h"
 
 namespace {
 
-constexpr int kSearchCountLimit = 9;
 constexpr int kLargestTroopSearchRadius = 100;
 constexpr int kCrowdLimit = 5;
 constexpr int kHighestCrowdLimit = 100;
@@ -99,9 +99,7 @@ void QvState_TroopIdle::onEnter(int /*previous*/) {
 }
 
 int QvState_TroopIdle::onUpdate(float /*dt*/, int& next) {
-    const int32_t w = _wait;
-    _wait = w - 1;
-    if (w > 0 || logic()->getSearchCount() > kSearchCountLimit) {
+    if (!QvTroopSearch::maySearch(_wait)) {
         return STAY;
     }
     QvCharacter* c = _proc->character;
@@ -127,14 +125,7 @@ int QvState_TroopIdle::onUpdate(float /*dt*/, int& next) {
     const QvTile tile = c->getTilePos();
     if (troop && (!building || QvUtil::getDistance(building->getCharTileCenter(), asPoint(tile)) >
                                    QvUtil::getDistance(tile, troop->getTilePos()))) {
-        c->setTargetTID(troop->getTID());
-        if (troopInRange) {
-            next = ECharacterState::ATTACKING;
-        } else {
-            c->setFollowTarget(troop->getTID());
-            next = ECharacterState::MOVING;
-        }
-        return CHANGE;
+        return QvTroopSearch::chaseTroop(c, troop, troopInRange, next);
     }
 
     const int16_t bid = building->getBID();
