@@ -38,17 +38,14 @@ int QvState_AirTroopIdle::onUpdate(float /*dt*/, int& next) {
     QvIBuilding* building = _searchTargetBuilding(*row);
     QvCharacter* troop = nullptr;
     bool troopInRange = false;
-    if (row->priority_type == EBuildingCategory::ALL_BUT_WALLS || row->priority_type == EBuildingCategory::DEFENCE ||
-        !building) {
+    if (QvTroopSearch::looksForTroops(*row, building)) {
         troop = _searchTargetCharacter(*row, troopInRange);
         if (!troop && !building) {
             return STAY;
         }
     }
 
-    const QvTile tile = c->getTilePos();
-    if (troop && (!building || QvUtil::getDistance(building->getCharTileCenter(), QvTroopSearch::asPoint(tile)) >
-                                   QvUtil::getDistance(tile, troop->getTilePos()))) {
+    if (troop && QvTroopSearch::troopIsNearer(c, troop, building)) {
         return QvTroopSearch::chaseTroop(c, troop, troopInRange, next);
     }
     return _attackBuilding(building, *row, next);

@@ -87,6 +87,17 @@ bool QvTroopSearch::maySearch(int32_t& wait) {
     return w <= 0 && QvVelkLogic::getInstance()->getSearchCount() <= kSearchCountLimit;
 }
 
+bool QvTroopSearch::looksForTroops(const stTroopTable& row, const QvIBuilding* building) {
+    return row.priority_type == EBuildingCategory::ALL_BUT_WALLS || row.priority_type == EBuildingCategory::DEFENCE ||
+           !building;
+}
+
+bool QvTroopSearch::troopIsNearer(const QvCharacter* c, const QvCharacter* troop, const QvIBuilding* building) {
+    const QvTile tile = c->getTilePos();
+    return !building || QvUtil::getDistance(building->getCharTileCenter(), asPoint(tile)) >
+                            QvUtil::getDistance(tile, troop->getTilePos());
+}
+
 int QvTroopSearch::chaseTroop(QvCharacter* c, const QvCharacter* troop, bool inRange, int& next) {
     c->setTargetTID(troop->getTID());
     if (inRange) {

@@ -51,6 +51,13 @@ public:
     // Counts an idle state's wait down; true when it had run out and no more
     // than kSearchCountLimit searches ran in this tick.
     static bool maySearch(int32_t& wait);
+    // Whether an idle troop with a building in view (or none) looks for an
+    // enemy troop too: it fights troops besides its category of buildings,
+    // or no building is left.
+    static bool looksForTroops(const stTroopTable& row, const QvIBuilding* building);
+    // Whether the troop is the target to take: there is no building, or the
+    // building's centre lies further from the character's tile than the troop.
+    static bool troopIsNearer(const QvCharacter* c, const QvCharacter* troop, const QvIBuilding* building);
     // Sets the troop as target: attacking (or healing) when in range, else
     // moving and following it. Returns the machine's CHANGE.
     static int chaseTroop(QvCharacter* c, const QvCharacter* troop, bool inRange, int& next);

@@ -114,20 +114,18 @@ int QvState_TroopIdle::onUpdate(float /*dt*/, int& next) {
 
     QvCharacter* troop = nullptr;
     bool troopInRange = false;
-    if (row->priority_type == EBuildingCategory::ALL_BUT_WALLS || row->priority_type == EBuildingCategory::DEFENCE ||
-        !building) {
+    if (QvTroopSearch::looksForTroops(*row, building)) {
         troop = _searchTargetCharacter(*row, troopInRange);
         if (!troop && !building) {
             return STAY;
         }
     }
 
-    const QvTile tile = c->getTilePos();
-    if (troop && (!building || QvUtil::getDistance(building->getCharTileCenter(), asPoint(tile)) >
-                                   QvUtil::getDistance(tile, troop->getTilePos()))) {
+    if (troop && QvTroopSearch::troopIsNearer(c, troop, building)) {
         return QvTroopSearch::chaseTroop(c, troop, troopInRange, next);
     }
 
+    const QvTile tile = c->getTilePos();
     const int16_t bid = building->getBID();
     if (buildingInRange) {
         c->setTargetBID(bid);
