@@ -11,7 +11,7 @@
 #include "QvMapSystem.h"
 #include "QvRandom.h"
 #include "QvSearchBuildingCache.h"
-#include "QvTable.h"
+#include "QvTableRows.h"
 #include "QvTroopFlocker.h"
 #include "QvTroopSearch.h"
 #include "QvUtil.h"
@@ -34,39 +34,6 @@ QvVelkLogic* logic() { return QvVelkLogic::getInstance(); }
 QvCharacterManager* characters() { return logic()->getCharacterManager(); }
 
 QvMapSystem* mapSystem() { return logic()->getMapSystem(); }
-
-QvCharacter* findCharacter(int16_t tid) {
-    QvCharacterManager* manager = characters();
-    return (manager && tid != -1) ? manager->getCharacter(tid) : nullptr;
-}
-
-QvIBuilding* findBuilding(int16_t bid) {
-    QvMapSystem* map = mapSystem();
-    return (map && bid != -1) ? map->getBuilding(bid) : nullptr;
-}
-
-QvPoint asPoint(QvTile t) { return QvPoint(static_cast<float>(t.x), static_cast<float>(t.y)); }
-
-QvTile truncated(QvPoint p) {
-    return QvTile(static_cast<int8_t>(static_cast<int>(p.x)), static_cast<int8_t>(static_cast<int>(p.y)));
-}
-
-int8_t bodySize(const QvIBuilding* building) {
-    const QvTable* table = logic()->getTable();
-    const stBuildingTable* row =
-        (table && building) ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel()))
-                            : nullptr;
-    return row ? row->size_b_x : 0;
-}
-
-bool inTroopRange(const stTroopTable& row, float d) { return row.rng_min <= d && d < row.rng_max; }
-
-// Range test against a building from the character's tile.
-int canAttackBuilding(const QvCharacter* c, const stTroopTable& row, const QvIBuilding* building, QvTile* out,
-                      const QvIBuilding* footprint) {
-    return QvUtil::canAttack(asPoint(c->getTilePos()), building->getCharTileCenter(), QvUtil::wholeTiles(row.rng_min),
-                             QvUtil::wholeTiles(row.rng_max), bodySize(building), c->getAirUnit(), out, footprint);
-}
 
 // Events 0, 2 and 4 drop both targets, event 1 the building.
 void dropTargets(QvCharacter* c, int event) {
@@ -139,7 +106,7 @@ int QvState_TroopIdle::onUpdate(float /*dt*/, int& next) {
     }
     int16_t wallBid = -1;
     QvTile end = c->moveTo(goal, !c->getAirUnit(), &wallBid, false);
-    const QvIBuilding* wall = findBuilding(wallBid);
+    const QvIBuilding* wall = QvTroopSearch::building(wallBid);
     if (!wall) {
         c->setTargetBID(bid);
         c->setPossessionTile(end);
@@ -148,8 +115,9 @@ int QvState_TroopIdle::onUpdate(float /*dt*/, int& next) {
     }
 
     // A wall blocks the route: it becomes the target.
-    const int code = QvUtil::canAttack(asPoint(tile), wall->getCharTileCenter(), QvUtil::wholeTiles(row->rng_min),
-                                       QvUtil::wholeTiles(row->rng_max), bodySize(wall), c->getAirUnit(), &end, wall);
+    const int code = QvUtil::canAttack(QvTroopSearch::asPoint(tile), wall->getCharTileCenter(),
+                                       QvUtil::wholeTiles(row->rng_min), QvUtil::wholeTiles(row->rng_max),
+                                       QvTroopSearch::bodySize(wall), c->getAirUnit(), &end, wall);
     c->setTargetBID(wallBid);
     if (code == 0) {
         next = ECharacterState::ATTACKING;
@@ -172,17 +140,11 @@ QvIBuilding* QvState_TroopIdle::_searchTargetBuilding(const stTroopTable& row, b
             cache->cache(c->getTType(), c->getTilePos(), bid, inRange, attackTile);
         }
     }
-    return findBuilding(bid);
+    return QvTroopSearch::building(bid);
 }
 
 QvCharacter* QvState_TroopIdle::_searchTargetCharacter(const stTroopTable& row, bool& inRange) {
-    int filter = 0;
-    if (row.dmg_grd != 0) {
-        filter |= QvCharacterManager::FILTER_GROUND;
-    }
-    if (row.dmg_air != 0) {
-        filter |= QvCharacterManager::FILTER_AIR;
-    }
+    const int filter = QvTroopSearch::filterFor(row, false);
     QvCharacterManager* manager = characters();
     if (!manager || filter == 0) {
         return nullptr;
@@ -194,7 +156,7 @@ QvCharacter* QvState_TroopIdle::_searchTargetCharacter(const stTroopTable& row, 
     const float growth = logic()->getTroopSearchAreaInc();
     for (;;) {
         const int8_t radius = static_cast<int8_t>(std::max(0, std::min(r, kLargestTroopSearchRadius)));
-        manager->findCharacters(asPoint(tile), 0, radius, filter, found);
+        manager->findCharacters(QvTroopSearch::asPoint(tile), 0, radius, filter, found);
         if (r > 99 || !found.empty()) {
             break;
         }
@@ -206,14 +168,8 @@ QvCharacter* QvState_TroopIdle::_searchTargetCharacter(const stTroopTable& row, 
         return nullptr;
     }
     QvUtil::sortCharactersByDistance(found, tile);
-    QvCharacter* chosen = found.front();
-    for (QvCharacter* candidate : found) {
-        if (!candidate->getKillAtOnce()) {
-            chosen = candidate;
-            break;
-        }
-    }
-    inRange = inTroopRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
+    QvCharacter* chosen = QvTroopSearch::firstUnmarked(found);
+    inRange = QvTroopSearch::inRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
     return chosen;
 }
 
@@ -272,7 +228,7 @@ int QvState_TroopMove::onUpdate(float dt, int& next) {
     QvMapSystem* map = mapSystem();
     const QvWalkableMap* walkable = map ? map->getWalkableMap() : nullptr;
     if (walkable) {
-        const QvIBuilding* under = findBuilding(walkable->getBID(tile));
+        const QvIBuilding* under = QvTroopSearch::building(walkable->getBID(tile));
         if (under && !under->getDestroy()) {
             return STAY;  // walking over a standing building
         }
@@ -282,17 +238,17 @@ int QvState_TroopMove::onUpdate(float dt, int& next) {
         return STAY;
     }
     if (c->getTargetTID() != -1) {
-        const QvCharacter* troop = findCharacter(c->getTargetTID());
+        const QvCharacter* troop = QvTroopSearch::character(c->getTargetTID());
         if (!troop) {
             next = ECharacterState::IDLE;
             return CHANGE;
         }
-        if (inTroopRange(*row, QvUtil::getDistance(tile, troop->getTilePos()))) {
+        if (QvTroopSearch::inRange(*row, QvUtil::getDistance(tile, troop->getTilePos()))) {
             next = ECharacterState::ATTACKING;
             return CHANGE;
         }
-    } else if (const QvIBuilding* building = findBuilding(c->getTargetBID())) {
-        if (canAttackBuilding(c, *row, building, nullptr, nullptr) == 0) {
+    } else if (const QvIBuilding* building = QvTroopSearch::building(c->getTargetBID())) {
+        if (QvTroopSearch::canAttack(c, *row, building, nullptr) == 0) {
             next = ECharacterState::ATTACKING;
             return CHANGE;
         }
@@ -339,12 +295,12 @@ void QvState_TroopAttack::_beginAttack() {
     QvCharacter* troop = nullptr;
     const bool atTroop = c->getTargetTID() != -1;
     if (atTroop) {
-        troop = findCharacter(c->getTargetTID());
+        troop = QvTroopSearch::character(c->getTargetTID());
         if (troop) {
             dir = QvUtil::getTileWorldDirection(tile, troop->getTilePos());
         }
-    } else if (const QvIBuilding* building = findBuilding(c->getTargetBID())) {
-        dir = QvUtil::getTileWorldDirection(tile, truncated(building->getCharTileCenter()));
+    } else if (const QvIBuilding* building = QvTroopSearch::building(c->getTargetBID())) {
+        dir = QvUtil::getTileWorldDirection(tile, QvTroopSearch::truncated(building->getCharTileCenter()));
     }
     c->setAttackDir(dir);
 
@@ -379,7 +335,7 @@ int QvState_TroopAttack::onUpdate(float /*dt*/, int& next) {
     }
 
     if (c->getTargetTID() != -1) {
-        QvCharacter* troop = findCharacter(c->getTargetTID());
+        QvCharacter* troop = QvTroopSearch::character(c->getTargetTID());
         if (_tickCount == row->atk_hit_tick) {
             _doHit(troop, *row);
             if (_bombBox && troop) {
@@ -394,7 +350,7 @@ int QvState_TroopAttack::onUpdate(float /*dt*/, int& next) {
             next = ECharacterState::IDLE;
             return CHANGE;
         }
-        if (inTroopRange(*row, QvUtil::getDistance(c->getTilePos(), troop->getTilePos()))) {
+        if (QvTroopSearch::inRange(*row, QvUtil::getDistance(c->getTilePos(), troop->getTilePos()))) {
             _beginAttack();
             return STAY;
         }
@@ -403,7 +359,7 @@ int QvState_TroopAttack::onUpdate(float /*dt*/, int& next) {
         return CHANGE;
     }
 
-    const QvIBuilding* building = findBuilding(c->getTargetBID());
+    const QvIBuilding* building = QvTroopSearch::building(c->getTargetBID());
     if (_tickCount == row->atk_hit_tick) {
         _doHit(building, *row);
         if (_bombBox && building) {
@@ -446,11 +402,11 @@ void QvState_TroopAttack::_doHit(QvCharacter* target, const stTroopTable& row) {
         // A healer's hits reach its own side.
         const bool againstDefender = c->getAttacker() != _healer;
         combat->hitPosition(c->getTID(), -1, againstDefender ? kHitDefenderUnits : kHitAttackerUnits,
-                            asPoint(targetTile), c->getGroundDamage(), c->getAirDamage(), row.rad_splash,
-                            row.bounce_dist, category, row.priority_mod, delay, 0);
+                            QvTroopSearch::asPoint(targetTile), c->getGroundDamage(), c->getAirDamage(),
+                            row.rad_splash, row.bounce_dist, category, row.priority_mod, delay, 0);
     } else {
         combat->hitTarget_Troop(c->getTID(), -1, target->getTID(), c->getGroundDamage(), c->getAirDamage(),
-                                row.bounce_dist, asPoint(targetTile), delay, row.rad_splash);
+                                row.bounce_dist, QvTroopSearch::asPoint(targetTile), delay, row.rad_splash);
     }
     logic()->getLogicEventHandler()->onTroopFire(c->getTID(), false, target->getTID(), delay);
 }
@@ -466,8 +422,8 @@ void QvState_TroopAttack::_doHit(const QvIBuilding* target, const stTroopTable& 
     if (_dropBomb) {
         // The bomb falls where the flyer is, whether or not its target still stands.
         combat->hitPosition(c->getTID(), -1, c->getAttacker() ? kHitBuildingsAndDefenders : kHitAttackerUnits,
-                            asPoint(tile), c->getGroundDamage(), c->getAirDamage(), row.rad_splash, row.bounce_dist,
-                            category, row.priority_mod, 0.0f, 0);
+                            QvTroopSearch::asPoint(tile), c->getGroundDamage(), c->getAirDamage(), row.rad_splash,
+                            row.bounce_dist, category, row.priority_mod, 0.0f, 0);
         logic()->getLogicEventHandler()->onTroopFire(c->getTID(), true, c->getTargetBID(), 0.0f);
         return;
     }
@@ -477,7 +433,7 @@ void QvState_TroopAttack::_doHit(const QvIBuilding* target, const stTroopTable& 
     const QvPoint centre = target->getCharTileCenter();
     float delay = 0.0f;
     if (row.proj_dist > 0.0f) {
-        delay = QvUtil::getDistance(tile, truncated(centre)) / row.proj_dist;
+        delay = QvUtil::getDistance(tile, QvTroopSearch::truncated(centre)) / row.proj_dist;
     }
     if (row.rad_splash > 0.0f) {
         combat->hitPosition(c->getTID(), -1, kHitBuildings, centre, c->getGroundDamage(), c->getAirDamage(),
@@ -493,7 +449,7 @@ void QvState_TroopAttack::onExit(int /*next*/) { _releaseKillMark(); }
 
 void QvState_TroopAttack::_releaseKillMark() {
     if (_killMarkedTid != -1) {
-        if (QvCharacter* marked = findCharacter(_killMarkedTid)) {
+        if (QvCharacter* marked = QvTroopSearch::character(_killMarkedTid)) {
             marked->unsetKillAtOnce();
         }
     }
@@ -521,7 +477,7 @@ void QvState_TroopStun::onEnter(int /*previous*/) {
         if (dx == 0 && dy == 0) {
             dir = static_cast<EDirection::e>(2 + logic()->getRandom()->getRandomNumber() % 8);
         } else {
-            dir = QvUtil::getTileDirection(origin, asPoint(tile));
+            dir = QvUtil::getTileDirection(origin, QvTroopSearch::asPoint(tile));
         }
         QvMapSystem* map = mapSystem();
         const QvWalkableMap* walkable = map ? map->getWalkableMap() : nullptr;
