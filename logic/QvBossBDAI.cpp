@@ -24,29 +24,16 @@ QvBossBDAI::QvBossBDAI(QvIBuilding* building) : QvIBuildingAI(building) {
     _fsm.start(EBuildingState::IDLE);
 }
 
-QvBossBDAI::~QvBossBDAI() {
-    for (const auto& entry : _fsm.getStates()) {
-        delete entry.second;
-    }
-    _fsm.clear();
-}
+QvBossBDAI::~QvBossBDAI() { deleteStates(_fsm); }
 
 void QvBossBDAI::update(float /*dt*/) {}
 
-void QvBossBDAI::updateOnTick(float dt) {
-    if (_building && !_building->getDestroy()) {
-        _fsm.update(dt);
-    }
-}
+void QvBossBDAI::updateOnTick(float dt) { tickWhileStanding(_building, _fsm, dt); }
 
 // Shots land where the targets stood, fallen or not.
 void QvBossBDAI::onTroopFall(int16_t /*tid*/) {}
 
-void QvBossBDAI::onBuildingDestroy(int16_t bid) {
-    if (_building && bid == _building->getBID()) {
-        _fsm.changeState(EBuildingState::FINAL);
-    }
-}
+void QvBossBDAI::onBuildingDestroy(int16_t bid) { finishOnOwnDestroy(_building, _fsm, bid); }
 
 // ---- idle -------------------------------------------------------------------
 

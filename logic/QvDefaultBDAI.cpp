@@ -41,20 +41,11 @@ QvDefaultBDAI::QvDefaultBDAI(QvIBuilding* building) : QvIBuildingAI(building) {
     _fsm.start(EBuildingState::IDLE);
 }
 
-QvDefaultBDAI::~QvDefaultBDAI() {
-    for (const auto& entry : _fsm.getStates()) {
-        delete entry.second;
-    }
-    _fsm.clear();
-}
+QvDefaultBDAI::~QvDefaultBDAI() { deleteStates(_fsm); }
 
 void QvDefaultBDAI::update(float /*dt*/) {}
 
-void QvDefaultBDAI::updateOnTick(float dt) {
-    if (_building && !_building->getDestroy()) {
-        _fsm.update(dt);
-    }
-}
+void QvDefaultBDAI::updateOnTick(float dt) { tickWhileStanding(_building, _fsm, dt); }
 
 void QvDefaultBDAI::onTroopFall(int16_t tid) {
     if (_building && !_building->getDestroy() && tid == _proc.targetTid && _fsm.getCurrentState()) {
@@ -68,11 +59,7 @@ void QvDefaultBDAI::onTroopUntargetable(int16_t tid) {
     }
 }
 
-void QvDefaultBDAI::onBuildingDestroy(int16_t bid) {
-    if (_building && bid == _building->getBID()) {
-        _fsm.changeState(EBuildingState::FINAL);
-    }
-}
+void QvDefaultBDAI::onBuildingDestroy(int16_t bid) { finishOnOwnDestroy(_building, _fsm, bid); }
 
 // ---- idle -------------------------------------------------------------------
 

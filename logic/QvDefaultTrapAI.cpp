@@ -25,26 +25,13 @@ QvDefaultTrapAI::QvDefaultTrapAI(QvIBuilding* building) : QvIBuildingAI(building
     _fsm.start(EBuildingState::IDLE);
 }
 
-QvDefaultTrapAI::~QvDefaultTrapAI() {
-    for (const auto& entry : _fsm.getStates()) {
-        delete entry.second;
-    }
-    _fsm.clear();
-}
+QvDefaultTrapAI::~QvDefaultTrapAI() { deleteStates(_fsm); }
 
 void QvDefaultTrapAI::update(float /*dt*/) {}
 
-void QvDefaultTrapAI::updateOnTick(float dt) {
-    if (_building && !_building->getDestroy()) {
-        _fsm.update(dt);
-    }
-}
+void QvDefaultTrapAI::updateOnTick(float dt) { tickWhileStanding(_building, _fsm, dt); }
 
-void QvDefaultTrapAI::onBuildingDestroy(int16_t bid) {
-    if (_building && bid == _building->getBID()) {
-        _fsm.changeState(EBuildingState::FINAL);
-    }
-}
+void QvDefaultTrapAI::onBuildingDestroy(int16_t bid) { finishOnOwnDestroy(_building, _fsm, bid); }
 
 // ---- idle -------------------------------------------------------------------
 

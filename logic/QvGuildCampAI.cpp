@@ -35,18 +35,9 @@ QvGuildCampAI::QvGuildCampAI(QvIBuilding* building) : QvIBuildingAI(building) {
     _fsm.start(EBuildingState::IDLE);
 }
 
-QvGuildCampAI::~QvGuildCampAI() {
-    for (const auto& entry : _fsm.getStates()) {
-        delete entry.second;
-    }
-    _fsm.clear();
-}
+QvGuildCampAI::~QvGuildCampAI() { deleteStates(_fsm); }
 
-void QvGuildCampAI::updateOnTick(float dt) {
-    if (_building && !_building->getDestroy()) {
-        _fsm.update(dt);
-    }
-}
+void QvGuildCampAI::updateOnTick(float dt) { tickWhileStanding(_building, _fsm, dt); }
 
 // ---- idle -------------------------------------------------------------------
 
