@@ -74,6 +74,35 @@ float QvUtil::getDistance<float>(const position<float>& a, const position<float>
     return octile(static_cast<int>(std::fabs(b.x - a.x)), static_cast<int>(std::fabs(b.y - a.y)));
 }
 
+namespace {
+
+// The direction of an angle in degrees [0, 360): eight sectors of 45 degrees,
+// UP round 0, then UP_RIGHT, RIGHT and so on.
+EDirection::e sectorDirection(float a) {
+    if (a <= 22.5f || a >= 337.5f) return EDirection::UP;
+    if (a < 67.5f) return EDirection::UP_RIGHT;
+    if (a <= 112.5f) return EDirection::RIGHT;
+    if (a < 157.5f) return EDirection::DOWN_RIGHT;
+    if (a < 202.5f) return EDirection::DOWN;
+    if (a < 247.5f) return EDirection::DOWN_LEFT;
+    if (a < 292.5f) return EDirection::LEFT;
+    return EDirection::UP_LEFT;
+}
+
+EDirection::e tileDirection(float dx, float dy) {
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len == 0.0f) {
+        return EDirection::NONE;
+    }
+    float a = static_cast<float>(std::acos(static_cast<double>(-dy / len)) * 57.295780181884766);
+    if (dx < 0.0f) {
+        a = 360.0f - a;
+    }
+    return sectorDirection(a);
+}
+
+}  // namespace
+
 EDirection::e QvUtil::getTileWorldDirection(QvTile from, QvTile to) {
     const int dx = static_cast<int8_t>(to.x - from.x);
     const int dy = static_cast<int8_t>(to.y - from.y);
@@ -91,38 +120,8 @@ EDirection::e QvUtil::getTileWorldDirection(QvTile from, QvTile to) {
     if (a >= 360.0f) {
         a = a - 360.0f;
     }
-    if (a <= 22.5f || a >= 337.5f) return EDirection::UP;
-    if (a < 67.5f) return EDirection::UP_RIGHT;
-    if (a <= 112.5f) return EDirection::RIGHT;
-    if (a < 157.5f) return EDirection::DOWN_RIGHT;
-    if (a < 202.5f) return EDirection::DOWN;
-    if (a < 247.5f) return EDirection::DOWN_LEFT;
-    if (a < 292.5f) return EDirection::LEFT;
-    return EDirection::UP_LEFT;
+    return sectorDirection(a);
 }
-
-namespace {
-
-EDirection::e tileDirection(float dx, float dy) {
-    const float len = std::sqrt(dx * dx + dy * dy);
-    if (len == 0.0f) {
-        return EDirection::NONE;
-    }
-    float a = static_cast<float>(std::acos(static_cast<double>(-dy / len)) * 57.295780181884766);
-    if (dx < 0.0f) {
-        a = 360.0f - a;
-    }
-    if (a <= 22.5f || a >= 337.5f) return EDirection::UP;
-    if (a < 67.5f) return EDirection::UP_RIGHT;
-    if (a <= 112.5f) return EDirection::RIGHT;
-    if (a < 157.5f) return EDirection::DOWN_RIGHT;
-    if (a < 202.5f) return EDirection::DOWN;
-    if (a < 247.5f) return EDirection::DOWN_LEFT;
-    if (a < 292.5f) return EDirection::LEFT;
-    return EDirection::UP_LEFT;
-}
-
-}  // namespace
 
 EDirection::e QvUtil::getTileDirection(QvPoint from, QvPoint to) { return tileDirection(to.x - from.x, to.y - from.y); }
 
