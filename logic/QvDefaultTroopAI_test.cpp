@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "QvAsciiBase.h"
+#include "QvTroopArena.h"
 #include "QvCharacter.h"
 #include "QvCharacterManager.h"
 #include "QvCombatSystem.h"
-#include "QvRecordingEventHandler.h"
 #include "QvTroopStates.h"
 #include "QvUtil.h"
 #include "QvVelkLogic.h"
@@ -60,78 +58,15 @@ QvTestTables arenaTables() {
     return t;
 }
 
-// A fresh logic for each arena.
-struct FreshLogic {
-    FreshLogic() { QvVelkLogic::purgeInstance(); }
-    ~FreshLogic() { QvVelkLogic::purgeInstance(); }
-};
-
-// A painted base with a character manager, a recording handler and a
-// running combat.
-class Arena {
+// The troop arena with this file's legend and tables, the attacker without
+// army left to deploy.
+class Arena : public QvTroopArena {
 public:
     explicit Arena(const std::vector<std::string>& picture, const QvTestTables& tables = arenaTables())
-        : _fresh(), _base(picture, {{'T', kTownHall, 1}, {'w', kWall, 1}, {'S', kGoldStorage, 1}}, tables) {
-        QvVelkLogic* logic = QvVelkLogic::getInstance();
-        logic->setCharacterManager(&_characters);
-        _base.map().prepareForBattle();
-        logic->init();
-        logic->setLogicEventHandler(new QvRecordingEventHandler(&log));
-        logic->onCombatReady(0, false, false);
-        logic->onCombatStart();
-    }
-    ~Arena() {
-        QvVelkLogic* logic = QvVelkLogic::getInstance();
-        logic->uninit();
-        _characters.clearCharacter();
-        logic->setCharacterManager(nullptr);
-    }
+        : QvTroopArena(picture, {{'T', kTownHall, 1}, {'w', kWall, 1}, {'S', kGoldStorage, 1}}, tables, false) {}
 
-    QvCharacter* attacker(int x, int y, int8_t ttype = kMelee) {
-        return _characters.addCharacter(ttype, 1, static_cast<int8_t>(x), static_cast<int8_t>(y),
-                                        QvCharacterManager::DEPLOY_ATTACKER);
-    }
-    QvCharacter* defender(int x, int y) {
-        return _characters.addCharacter(kDefender, 1, static_cast<int8_t>(x), static_cast<int8_t>(y),
-                                        QvCharacterManager::DEPLOY_ALLIED);
-    }
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            QvVelkLogic::getInstance()->update(QvVelkLogic::kTick);
-        }
-    }
-    // Ticks until the condition holds; false after the limit.
-    template <typename F>
-    bool tickUntil(F done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) {
-                return true;
-            }
-            tick();
-        }
-        return done();
-    }
-    std::vector<std::string> linesOf(const std::string& operation) const {
-        std::vector<std::string> out;
-        for (const std::string& line : log) {
-            const size_t begin = line.find(' ') + 1;
-            const size_t end = line.find(' ', begin);
-            if (line.compare(begin, end == std::string::npos ? std::string::npos : end - begin, operation) == 0) {
-                out.push_back(line);
-            }
-        }
-        return out;
-    }
-    static int tickOf(const std::string& line) { return std::stoi(line.substr(0, line.find(' '))); }
-
-    QvAsciiBase& base() { return _base; }
-    QvCharacterManager& characters() { return _characters; }
-    std::vector<std::string> log;
-
-private:
-    FreshLogic _fresh;
-    QvAsciiBase _base;
-    QvCharacterManager _characters;
+    QvCharacter* attacker(int x, int y, int8_t ttype = kMelee) { return QvTroopArena::attacker(ttype, x, y); }
+    QvCharacter* defender(int x, int y) { return clanTroop(kDefender, x, y); }
 };
 
 QvTroopState* currentState(const QvCharacter* c) {

@@ -8,7 +8,7 @@ QvTroopArena::_FreshLogic::_FreshLogic() { QvVelkLogic::purgeInstance(); }
 QvTroopArena::_FreshLogic::~_FreshLogic() { QvVelkLogic::purgeInstance(); }
 
 QvTroopArena::QvTroopArena(const std::vector<std::string>& picture, const std::vector<QvAsciiBase::stLegend>& legend,
-                           const QvTestTables& tables)
+                           const QvTestTables& tables, bool armyLeft)
     : _fresh(), _base(picture, legend, tables) {
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     logic->setCharacterManager(&_characters);
@@ -18,7 +18,9 @@ QvTroopArena::QvTroopArena(const std::vector<std::string>& picture, const std::v
     logic->onCombatReady(0, false, false);
     // Army left to deploy: the combat ends by its time limit or objectives,
     // not for lack of attackers.
-    logic->getCombatSystem()->setAllArmyCount(kArmyLeft, false);
+    if (armyLeft) {
+        logic->getCombatSystem()->setAllArmyCount(kArmyLeft, false);
+    }
     logic->onCombatStart();
 }
 

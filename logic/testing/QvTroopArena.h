@@ -11,14 +11,17 @@
 // Test support: a painted base (QvAsciiBase) with a character manager, a
 // recording event handler and a running combat in a fresh logic. Units come
 // from addCharacter with the deploy flags given; ticks run through the
-// logic's update. The attacker has army left to deploy throughout, so the
-// combat does not end when no attacking unit is on the field.
+// logic's update. Unless told otherwise the attacker has army left to deploy
+// throughout, so the combat does not end when no attacking unit is on the
+// field.
 class QvTroopArena {
 public:
     static constexpr int kArmyLeft = 1000;
 
+    // armyLeft false: the combat system's army count is left as the combat
+    // start sets it.
     QvTroopArena(const std::vector<std::string>& picture, const std::vector<QvAsciiBase::stLegend>& legend,
-                 const QvTestTables& tables);
+                 const QvTestTables& tables, bool armyLeft = true);
     ~QvTroopArena();
     QvTroopArena(const QvTroopArena&) = delete;
     QvTroopArena& operator=(const QvTroopArena&) = delete;
