@@ -105,16 +105,8 @@ QvCharacter* QvState_AirTroopIdle::_searchTargetCharacter(const stTroopTable& ro
     if (filter == 0) {
         return nullptr;
     }
-    QvCharacter* c = _proc->character;
-    const QvTile tile = c->getTilePos();
-    std::vector<QvCharacter*> found;
-    if (QvTroopSearch::findGrowing(tile, QvVelkLogic::getInstance()->getTroopSearchArea(), filter, found) == 0) {
-        return nullptr;
-    }
-    QvUtil::sortCharactersByDistance(found, tile);
-    QvCharacter* chosen = QvTroopSearch::firstUnmarked(found);
-    inRange = QvTroopSearch::inRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
-    return chosen;
+    return QvTroopSearch::nearestTarget(_proc->character, row, QvVelkLogic::getInstance()->getTroopSearchArea(), filter,
+                                        inRange);
 }
 
 // ---------------------------------------------------------------- move

@@ -47,16 +47,8 @@ int QvState_AlliedTroopIdle::onUpdate(float /*dt*/, int& next) {
 }
 
 QvCharacter* QvState_AlliedTroopIdle::_searchTarget(const stTroopTable& row, bool& inRange) {
-    const QvTile tile = _proc->character->getTilePos();
-    std::vector<QvCharacter*> found;
-    if (QvTroopSearch::findGrowing(tile, logic()->getTroopSearchArea(), QvTroopSearch::filterFor(row, true), found) ==
-        0) {
-        return nullptr;
-    }
-    QvUtil::sortCharactersByDistance(found, tile);
-    QvCharacter* chosen = QvTroopSearch::firstUnmarked(found);
-    inRange = QvTroopSearch::inRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
-    return chosen;
+    return QvTroopSearch::nearestTarget(_proc->character, row, logic()->getTroopSearchArea(),
+                                        QvTroopSearch::filterFor(row, true), inRange);
 }
 
 // ---------------------------------------------------------------- clan healer idle
@@ -92,16 +84,8 @@ int QvState_AlliedTroopHealerIdle::onUpdate(float /*dt*/, int& next) {
 }
 
 QvCharacter* QvState_AlliedTroopHealerIdle::_searchTargetCharacter(const stTroopTable& row, bool& inRange) {
-    const QvTile tile = _proc->character->getTilePos();
-    std::vector<QvCharacter*> found;
-    if (QvTroopSearch::findGrowing(tile, logic()->getTroopSearchArea(), QvTroopSearch::filterFor(row, false),
-                                   found) == 0) {
-        return nullptr;
-    }
-    QvUtil::sortCharactersByDistanceAndHP(found, tile);
-    QvCharacter* chosen = found.front();
-    inRange = QvTroopSearch::inRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
-    return chosen;
+    return QvTroopSearch::healTarget(_proc->character, row, logic()->getTroopSearchArea(),
+                                     QvTroopSearch::filterFor(row, false), inRange);
 }
 
 QvIBuilding* QvState_AlliedTroopHealerIdle::_searchTargetBuilding() {

@@ -1,11 +1,7 @@
 #include "QvHealerAI.h"
 
-#include <vector>
-
 #include "QvCharacter.h"
-#include "QvTableRows.h"
 #include "QvTroopSearch.h"
-#include "QvUtil.h"
 #include "QvVelkLogic.h"
 
 // ---------------------------------------------------------------- idle
@@ -37,18 +33,8 @@ int QvState_HealerIdle::onUpdate(float /*dt*/, int& next) {
 }
 
 QvCharacter* QvState_HealerIdle::_searchTargetCharacter(const stTroopTable& row, bool& inRange) {
-    const int filter = QvTroopSearch::filterFor(row, true);
-    QvCharacter* c = _proc->character;
-    const QvTile tile = c->getTilePos();
-    std::vector<QvCharacter*> found;
     const int start = kAreaFactor * QvVelkLogic::getInstance()->getTroopSearchArea();
-    if (QvTroopSearch::findGrowing(tile, start, filter, found) == 0) {
-        return nullptr;
-    }
-    QvUtil::sortCharactersByDistanceAndHP(found, tile);
-    QvCharacter* chosen = found.front();
-    inRange = QvTroopSearch::inRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
-    return chosen;
+    return QvTroopSearch::healTarget(_proc->character, row, start, QvTroopSearch::filterFor(row, true), inRange);
 }
 
 // ---------------------------------------------------------------- controller

@@ -69,6 +69,32 @@ int QvTroopSearch::findGrowing(QvTile tile, int startRadius, int filter, std::ve
     return static_cast<int>(out.size());
 }
 
+QvCharacter* QvTroopSearch::nearestTarget(const QvCharacter* c, const stTroopTable& row, int startRadius, int filter,
+                                          bool& inRange) {
+    const QvTile tile = c->getTilePos();
+    std::vector<QvCharacter*> found;
+    if (findGrowing(tile, startRadius, filter, found) == 0) {
+        return nullptr;
+    }
+    QvUtil::sortCharactersByDistance(found, tile);
+    QvCharacter* chosen = firstUnmarked(found);
+    inRange = QvTroopSearch::inRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
+    return chosen;
+}
+
+QvCharacter* QvTroopSearch::healTarget(const QvCharacter* c, const stTroopTable& row, int startRadius, int filter,
+                                       bool& inRange) {
+    const QvTile tile = c->getTilePos();
+    std::vector<QvCharacter*> found;
+    if (findGrowing(tile, startRadius, filter, found) == 0) {
+        return nullptr;
+    }
+    QvUtil::sortCharactersByDistanceAndHP(found, tile);
+    QvCharacter* chosen = found.front();
+    inRange = QvTroopSearch::inRange(row, QvUtil::getDistance(tile, chosen->getTilePos()));
+    return chosen;
+}
+
 QvCharacter* QvTroopSearch::firstUnmarked(const std::vector<QvCharacter*>& sorted) {
     if (sorted.empty()) {
         return nullptr;

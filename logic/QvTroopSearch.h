@@ -38,6 +38,16 @@ public:
     // factor, until something is found or r passes 99. Returns out's size.
     static int findGrowing(QvTile tile, int startRadius, int filter, std::vector<QvCharacter*>& out);
 
+    // The unit to attack round the character's tile (see findGrowing): the
+    // nearest, preferring one no attacker is about to kill at once. Null for
+    // none, and inRange is then left as it is.
+    static QvCharacter* nearestTarget(const QvCharacter* c, const stTroopTable& row, int startRadius, int filter,
+                                      bool& inRange);
+    // The unit to heal round the character's tile: wounded ones first, then
+    // the nearest. Null for none, and inRange is then left as it is.
+    static QvCharacter* healTarget(const QvCharacter* c, const stTroopTable& row, int startRadius, int filter,
+                                   bool& inRange);
+
     // The first unit of a sorted list that no attacker is about to kill at
     // once; the first one when every unit is marked. Null for an empty list.
     static QvCharacter* firstUnmarked(const std::vector<QvCharacter*>& sorted);
