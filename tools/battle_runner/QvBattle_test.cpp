@@ -3,45 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "QvBattleTestTable.h"
 #include "QvRecordingEventHandler.h"
 #include "QvTable.h"
 
 namespace {
 
-std::string readAsset(const std::string& name) {
-    std::ifstream in(std::string(QV_ASSETS_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class QvBattleTest : public ::testing::Test {
+class QvBattleTest : public QvAssetTableTest {
 protected:
-    static void SetUpTestSuite() {
-        _table = new QvTable();
-        ASSERT_TRUE(_table->loadFromJSONText(readAsset("Table.json")));
-    }
-    static void TearDownTestSuite() {
-        delete _table;
-        _table = nullptr;
-    }
-
-    QvTable& table() { return *_table; }
     stBase sampleBase() {
         stBase base;
         std::string error;
-        EXPECT_TRUE(QvBattle::parseBase(readAsset("samples/base.json"), table(), base, error)) << error;
+        EXPECT_TRUE(QvBattle::parseBase(qvReadAsset("samples/base.json"), table(), base, error)) << error;
         return base;
     }
-
-    static QvTable* _table;
 };
-
-QvTable* QvBattleTest::_table = nullptr;
 
 std::vector<std::string> withoutEnd(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
@@ -65,7 +44,7 @@ TEST_F(QvBattleTest, AFullBattleIsReproducedFromItsRecord) {
         bool wipedOut;  // the defences stop every troop before the time runs out
     };
     const Case cases[] = {
-        {"sample army", readAsset("samples/army.json"), 3, false},
+        {"sample army", qvReadAsset("samples/army.json"), 3, false},
         {"three weak troops",
          R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":2,"y":44},{"tick":1,"ttype":3,"tlevel":1,"x":44,"y":2},
                         {"tick":9,"ttype":2,"tlevel":1,"x":85,"y":44}]})",

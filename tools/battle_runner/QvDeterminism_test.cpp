@@ -6,26 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "QvBattle.h"
 #include "QvBattleDigest.h"
+#include "QvBattleTestTable.h"
 #include "QvRecordingEventHandler.h"
 #include "QvTable.h"
 
 namespace {
 
 const char* const kBattles[] = {"walls", "air_boss", "clan_traps", "on_time"};
-
-std::string readAsset(const std::string& name) {
-    std::ifstream in(std::string(QV_ASSETS_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A client's effects drawing from the C library's generator on every event.
 class NoisyHandler : public QvRecordingEventHandler {
@@ -67,25 +60,16 @@ struct stBattleFiles {
     std::vector<stTickDigest> stored;
 };
 
-class Determinism : public ::testing::Test {
+class Determinism : public QvAssetTableTest {
 protected:
-    static void SetUpTestSuite() {
-        _table = new QvTable();
-        ASSERT_TRUE(_table->loadFromJSONText(readAsset("Table.json")));
-    }
-    static void TearDownTestSuite() {
-        delete _table;
-        _table = nullptr;
-    }
-
     static stBattleFiles load(const std::string& name) {
         stBattleFiles files;
         const std::string dir = "samples/determinism/" + name;
         std::string error;
-        EXPECT_TRUE(QvBattle::parseBase(readAsset(dir + ".base.json"), *_table, files.base, error)) << error;
-        EXPECT_TRUE(QvBattle::parseArmy(readAsset(dir + ".army.json"), *_table, files.base, files.army, error))
+        EXPECT_TRUE(QvBattle::parseBase(qvReadAsset(dir + ".base.json"), *_table, files.base, error)) << error;
+        EXPECT_TRUE(QvBattle::parseArmy(qvReadAsset(dir + ".army.json"), *_table, files.base, files.army, error))
             << error;
-        EXPECT_TRUE(qvParseTickDigests(readAsset(dir + ".ticks"), files.stored)) << dir << ".ticks";
+        EXPECT_TRUE(qvParseTickDigests(qvReadAsset(dir + ".ticks"), files.stored)) << dir << ".ticks";
         return files;
     }
 
@@ -95,11 +79,7 @@ protected:
         QvBattle battle(*_table, files.base, new Handler(&log));
         return battle.runArmy(files.army);
     }
-
-    static QvTable* _table;
 };
-
-QvTable* Determinism::_table = nullptr;
 
 TEST_F(Determinism, EveryBattleGivesItsStoredDigests) {
     for (const char* name : kBattles) {
