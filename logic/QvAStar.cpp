@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 // Tile steps of the directions 2..9 (north, then clockwise); the odd entries
@@ -10,6 +11,12 @@ const int8_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 const int8_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 const float kStepCost[8] = {1.0f, 1.414f, 1.0f, 1.414f, 1.0f, 1.414f, 1.0f, 1.414f};
 constexpr int kWallType = 110;
+
+uint32_t bitsOf(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 // What the walkable map's getCost gives for a stored cost under a wall rule.
 int8_t costUnder(int8_t cost, int gridKind) {
@@ -50,28 +57,32 @@ QvAStar::QvAStar(const QvWalkableMap* map)
     _freeNodes.reserve(cells + 2);
 }
 
+int QvAStar::_gridKind(EWallCost::e wallCost, bool ignoreTerrain) {
+    if (ignoreTerrain) {
+        return kGridIgnoreTerrain;
+    }
+    if (wallCost == EWallCost::FLAT || wallCost == EWallCost::BLOCKED) {
+        return wallCost;
+    }
+    return EWallCost::STORED;  // what getCost does with any other value
+}
+
 // The tile costs a search reads, bordered by blocked tiles so that a step off
 // the map needs no test of its own. Refreshed when the map's costs changed.
-const int8_t* QvAStar::_costGrid(EWallCost::e wallCost, bool ignoreTerrain) {
-    int kind = EWallCost::STORED;  // what getCost does with any other value
-    if (ignoreTerrain) {
-        kind = kGridIgnoreTerrain;
-    } else if (wallCost == EWallCost::FLAT || wallCost == EWallCost::BLOCKED) {
-        kind = wallCost;
-    }
-    const uint64_t version = ignoreTerrain ? 1 : _map->getCostVersion();
+const int8_t* QvAStar::_costGrid(int kind) {
+    const uint64_t version = _gridVersion(kind);
     std::vector<int8_t>& grid = _grids[kind];
-    if (_gridVersion[kind] != version) {
+    if (_gridBuilt[kind] != version) {
         const std::vector<int8_t>& stored = _map->getStoredCosts();
         grid.assign(_cells.size(), QvWalkableMap::kBlocked);
         for (int y = 0; y < _height; ++y) {
             for (int x = 0; x < _width; ++x) {
                 const int8_t cost = stored[static_cast<size_t>(x + y * _width)];
                 grid[_cellOf(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)))] =
-                    ignoreTerrain ? int8_t{0} : costUnder(cost, kind);
+                    kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(cost, kind);
             }
         }
-        _gridVersion[kind] = version;
+        _gridBuilt[kind] = version;
     }
     return grid.data();
 }
@@ -168,8 +179,54 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         }
         return false;
     }
-    const int8_t* costs = _costGrid(wallCost, ignoreTerrain);
+    const int kind = _gridKind(wallCost, ignoreTerrain);
+    const uint64_t version = _gridVersion(kind);
+    const uint32_t maxCostBits = bitsOf(maxCost);
+    const uint32_t weightBits = bitsOf(_heuristicWeight);
 
+    stRemembered* answer = nullptr;
+    stRemembered* oldest = &_remembered[0];
+    for (stRemembered& r : _remembered) {
+        if (r.version == version && r.from == from && r.to == to && r.kind == kind &&
+            r.maxIterations == maxIterations && r.maxCostBits == maxCostBits && r.weightBits == weightBits) {
+            answer = &r;
+            break;
+        }
+        if (r.lastUse < oldest->lastUse) {
+            oldest = &r;
+        }
+    }
+    if (!answer) {
+        answer = oldest;
+        int32_t last = -1;
+        answer->found = _search(from, to, maxCost, maxIterations, _costGrid(kind), answer->iterations, last);
+        answer->version = version;
+        answer->from = from;
+        answer->to = to;
+        answer->kind = kind;
+        answer->maxIterations = maxIterations;
+        answer->maxCostBits = maxCostBits;
+        answer->weightBits = weightBits;
+        answer->chain.clear();
+        for (int32_t i = last; i >= 0; i = _nodes[static_cast<size_t>(i)].parent) {
+            answer->chain.push_back({_nodes[static_cast<size_t>(i)].tile, _nodes[static_cast<size_t>(i)].g});
+        }
+    }
+    answer->lastUse = ++_uses;
+
+    if (path) {
+        if (!answer->chain.empty()) {
+            _buildPath(answer->chain, stopAtWall, path);
+        }
+        path->iterations = answer->iterations;
+    }
+    return answer->found;
+}
+
+// One search from scratch. last receives the node the route ends on: the
+// goal node, else the open node of least f, else the closed one.
+bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
+                      int& iterations, int32_t& last) {
     _open.clear();
     _nodes.clear();
     _freeNodes.clear();
@@ -188,7 +245,7 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
     _heapPush({_nodes[static_cast<size_t>(start)].f, start});
     _cells[_cellOf(from)] = {openMark, start};
 
-    int iterations = 0;
+    iterations = 0;
     int32_t goal = -1;
     while (!_open.empty() && goal < 0) {
         if (maxIterations > 0 && ++iterations > maxIterations) {
@@ -242,18 +299,12 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         }
     }
 
-    if (path) {
-        int32_t last = goal;
-        if (last < 0 && !_open.empty()) {
-            last = _open.front().node;
-        }
-        if (last < 0) {
-            last = _closedTop;
-        }
-        if (last >= 0) {
-            _buildPath(last, stopAtWall, path);
-        }
-        path->iterations = iterations;
+    last = goal;
+    if (last < 0 && !_open.empty()) {
+        last = _open.front().node;
+    }
+    if (last < 0) {
+        last = _closedTop;
     }
     return goal >= 0;
 }
@@ -261,23 +312,22 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
 // Walks from the last node back to the start. With stopAtWall every wall tile
 // met drops what was gathered behind it, so the route ends in front of the
 // wall nearest to the start.
-void QvAStar::_buildPath(int32_t last, bool stopAtWall, stPath* path) const {
+void QvAStar::_buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const {
     path->tiles.clear();
     path->wallBid = -1;
-    path->endTile = _nodes[static_cast<size_t>(last)].tile;
-    path->cost = _nodes[static_cast<size_t>(last)].g;
-    for (int32_t i = last; i >= 0; i = _nodes[static_cast<size_t>(i)].parent) {
-        const QvAStarNode& node = _nodes[static_cast<size_t>(i)];
-        if (stopAtWall && _map->getBID(node.tile) >= 0 && _map->isKindOf(node.tile, kWallType)) {
+    path->endTile = chain.front().tile;
+    path->cost = chain.front().g;
+    for (const stStep& step : chain) {
+        if (stopAtWall && _map->getBID(step.tile) >= 0 && _map->isKindOf(step.tile, kWallType)) {
             path->tiles.clear();
-            path->wallBid = _map->getBID(node.tile);
+            path->wallBid = _map->getBID(step.tile);
             continue;
         }
         if (path->tiles.empty()) {
-            path->endTile = node.tile;
-            path->cost = node.g;
+            path->endTile = step.tile;
+            path->cost = step.g;
         }
-        path->tiles.push_back(node.tile);
+        path->tiles.push_back(step.tile);
     }
     std::reverse(path->tiles.begin(), path->tiles.end());
 }

@@ -43,6 +43,11 @@ struct QvHeuristic {
 // Tile costs are read from the map's stored costs (kept here per wall rule,
 // with a blocked border round the map, and copied again whenever the map's
 // costs change), not through the map's virtual getCost.
+//
+// Many units ask for the same route while the map stays the same: the last
+// searches are remembered with the map's cost version they ran on, and a
+// search asked again gives the remembered route (the wall stop is applied
+// afresh, as walls may have fallen since).
 class QvAStar {
 public:
     static constexpr float kDefaultHeuristicWeight = 2.0f;
@@ -78,7 +83,33 @@ private:
     // Cost grids: one per wall rule, and one for searches that ignore terrain.
     enum { kGridIgnoreTerrain = 3, kGridCount = 4 };
 
-    const int8_t* _costGrid(EWallCost::e wallCost, bool ignoreTerrain);
+    struct stStep {
+        QvTile tile;
+        float g;
+    };
+    // A finished search: its question, the cost version of its grid, and the
+    // nodes from the last one back to the start.
+    struct stRemembered {
+        uint64_t version = 0;  // 0: unused
+        uint64_t lastUse = 0;
+        QvTile from;
+        QvTile to;
+        uint32_t maxCostBits = 0;
+        uint32_t weightBits = 0;
+        int maxIterations = 0;
+        int kind = 0;
+        bool found = false;
+        int iterations = 0;
+        std::vector<stStep> chain;
+    };
+    static constexpr size_t kRemembered = 32;
+
+    static int _gridKind(EWallCost::e wallCost, bool ignoreTerrain);
+    uint64_t _gridVersion(int kind) const { return kind == kGridIgnoreTerrain ? 1 : _map->getCostVersion(); }
+
+    const int8_t* _costGrid(int kind);
+    bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
+                 int& iterations, int32_t& last);
     size_t _cellOf(QvTile t) const {
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
     }
@@ -86,7 +117,7 @@ private:
     void _heapPush(stOpenEntry entry);
     int32_t _heapPop();
     void _removeFromOpen(int32_t node);
-    void _buildPath(int32_t last, bool stopAtWall, stPath* path) const;
+    void _buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const;
 
     const QvWalkableMap* _map;
     int _width;
@@ -105,5 +136,8 @@ private:
     std::vector<int32_t> _freeNodes;
 
     std::vector<int8_t> _grids[kGridCount];  // bordered like _cells, 127 on the border
-    uint64_t _gridVersion[kGridCount] = {};  // the map's cost version each grid holds, 0 none
+    uint64_t _gridBuilt[kGridCount] = {};  // the map's cost version each grid holds, 0 none
+
+    stRemembered _remembered[kRemembered];
+    uint64_t _uses = 0;
 };

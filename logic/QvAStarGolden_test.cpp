@@ -109,3 +109,62 @@ TEST(QvAStarGolden, MatchesThePlainSearchOnRandomMaps) {
         }
     }
 }
+
+// Units ask the same questions again and again while walls take damage and
+// fall: a few questions asked over and over, with tiles repainted in between
+// (sometimes to the cost they already had), still get the plain search's
+// answer every time.
+TEST(QvAStarGolden, RepeatedSearchesFollowMapChanges) {
+    std::mt19937 rng(0x0dd5eedu);
+    for (int round = 0; round < 12; ++round) {
+        const int w = 20 + static_cast<int>(rng() % 100);
+        const int h = 20 + static_cast<int>(rng() % 100);
+        const std::unique_ptr<QvWalkableMap> map = randomMap(rng, w, h);
+        QvAStar astar(map.get());
+        QvReferenceAStar reference(map.get());
+        struct stQuestion {
+            QvTile from;
+            QvTile to;
+            EWallCost::e kind;
+            float maxCost;
+            int maxIterations;
+            bool ignoreTerrain;
+        };
+        std::vector<stQuestion> questions;
+        for (int i = 0; i < 48; ++i) {  // more than are remembered
+            questions.push_back({randomTile(rng, w, h), randomTile(rng, w, h), static_cast<EWallCost::e>(rng() % 3),
+                                 rng() % 5 == 0 ? static_cast<float>(10 + rng() % 100) : 0.0f,
+                                 rng() % 5 == 0 ? static_cast<int>(1 + rng() % 500) : 0, rng() % 10 == 0});
+        }
+        for (int ask = 0; ask < 400; ++ask) {
+            if (rng() % 8 == 0) {
+                const QvTile t = randomTile(rng, w, h);
+                const int8_t now = map->getCost(t, EWallCost::STORED);
+                const int8_t costs[] = {now, 0, 5, 40, QvWalkableMap::kBlocked};
+                QvAsciiMap::paint(*map, t, costs[rng() % 5]);
+            }
+            if (rng() % 50 == 0) {
+                const float weight = rng() % 2 ? 2.0f : 1.5f;
+                astar.setHeuristicWeight(weight);
+                reference.setHeuristicWeight(weight);
+            }
+            const stQuestion& q = questions[rng() % (ask < 200 ? 8 : questions.size())];
+            stPath expected;
+            stPath actual;
+            const bool expectedFound =
+                reference.findPath(q.from, q.to, q.maxCost, q.maxIterations, q.kind, false, q.ignoreTerrain, &expected);
+            const bool found = rng() % 4 == 0
+                                   ? astar.findPath(q.from, q.to, q.maxCost, q.maxIterations, q.kind, false,
+                                                    q.ignoreTerrain, nullptr)
+                                   : astar.findPath(q.from, q.to, q.maxCost, q.maxIterations, q.kind, false,
+                                                    q.ignoreTerrain, &actual);
+            ASSERT_EQ(expectedFound, found) << "round " << round << " ask " << ask;
+            if (!actual.tiles.empty()) {
+                ASSERT_TRUE(expected.tiles == actual.tiles && expected.endTile == actual.endTile &&
+                            sameBits(expected.cost, actual.cost) && expected.iterations == actual.iterations)
+                    << "round " << round << " ask " << ask << "\nexpected " << describe(expected, expectedFound)
+                    << "\nactual   " << describe(actual, found);
+            }
+        }
+    }
+}
