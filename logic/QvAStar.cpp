@@ -1,8 +1,10 @@
 #include "QvAStar.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 // Tile steps of the directions 2..9 (north, then clockwise); the odd entries
@@ -68,23 +70,55 @@ int QvAStar::_gridKind(EWallCost::e wallCost, bool ignoreTerrain) {
 }
 
 // The tile costs a search reads, bordered by blocked tiles so that a step off
-// the map needs no test of its own. Refreshed when the map's costs changed.
+// the map needs no test of its own. Refreshed when the map's costs changed;
+// remembered searches that read a changed tile are forgotten then.
 const int8_t* QvAStar::_costGrid(int kind) {
-    const uint64_t version = _gridVersion(kind);
+    const uint64_t version = kind == kGridIgnoreTerrain ? 1 : _map->getCostVersion();
     std::vector<int8_t>& grid = _grids[kind];
-    if (_gridBuilt[kind] != version) {
-        const std::vector<int8_t>& stored = _map->getStoredCosts();
+    if (_gridBuilt[kind] == version) {
+        return grid.data();
+    }
+    if (grid.empty()) {
         grid.assign(_cells.size(), QvWalkableMap::kBlocked);
-        for (int y = 0; y < _height; ++y) {
-            for (int x = 0; x < _width; ++x) {
-                const int8_t cost = stored[static_cast<size_t>(x + y * _width)];
-                grid[_cellOf(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)))] =
-                    kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(cost, kind);
+    }
+    const std::vector<int8_t>& stored = _map->getStoredCosts();
+    _changed.clear();
+    bool tooMany = false;
+    for (int y = 0; y < _height; ++y) {
+        int8_t* row = &grid[_cellOf(QvTile(0, static_cast<int8_t>(y)))];
+        const int8_t* from = &stored[static_cast<size_t>(y * _width)];
+        for (int x = 0; x < _width; ++x) {
+            const int8_t cost = kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind);
+            if (row[x] != cost) {
+                row[x] = cost;
+                if (_changed.size() < kMaxTrackedChanges) {
+                    _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+                } else {
+                    tooMany = true;
+                }
             }
         }
-        _gridBuilt[kind] = version;
     }
+    _gridBuilt[kind] = version;
+    _forgetChanged(kind, _changed, tooMany);
     return grid.data();
+}
+
+void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany) {
+    for (stRemembered& r : _remembered) {
+        if (!r.valid || r.kind != kind) {
+            continue;
+        }
+        for (const QvTile& t : changed) {
+            if (t.x >= r.readMinX && t.x <= r.readMaxX && t.y >= r.readMinY && t.y <= r.readMaxY) {
+                r.valid = false;
+                break;
+            }
+        }
+        if (tooMany) {
+            r.valid = false;
+        }
+    }
 }
 
 int32_t QvAStar::_newNode(int32_t parent, QvTile tile, int direction, float g, float f) {
@@ -180,15 +214,15 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         return false;
     }
     const int kind = _gridKind(wallCost, ignoreTerrain);
-    const uint64_t version = _gridVersion(kind);
+    const int8_t* costs = _costGrid(kind);
     const uint32_t maxCostBits = bitsOf(maxCost);
     const uint32_t weightBits = bitsOf(_heuristicWeight);
 
     stRemembered* answer = nullptr;
     stRemembered* oldest = &_remembered[0];
     for (stRemembered& r : _remembered) {
-        if (r.version == version && r.from == from && r.to == to && r.kind == kind &&
-            r.maxIterations == maxIterations && r.maxCostBits == maxCostBits && r.weightBits == weightBits) {
+        if (r.valid && r.from == from && r.to == to && r.kind == kind && r.maxIterations == maxIterations &&
+            r.maxCostBits == maxCostBits && r.weightBits == weightBits) {
             answer = &r;
             break;
         }
@@ -199,8 +233,7 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
     if (!answer) {
         answer = oldest;
         int32_t last = -1;
-        answer->found = _search(from, to, maxCost, maxIterations, _costGrid(kind), answer->iterations, last);
-        answer->version = version;
+        answer->found = _search(from, to, maxCost, maxIterations, costs, *answer, last);
         answer->from = from;
         answer->to = to;
         answer->kind = kind;
@@ -208,8 +241,16 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         answer->maxCostBits = maxCostBits;
         answer->weightBits = weightBits;
         answer->chain.clear();
-        for (int32_t i = last; i >= 0; i = _nodes[static_cast<size_t>(i)].parent) {
+        for (int32_t i = last; i >= 0 && answer->chain.size() <= kMaxRememberedSteps;
+             i = _nodes[static_cast<size_t>(i)].parent) {
             answer->chain.push_back({_nodes[static_cast<size_t>(i)].tile, _nodes[static_cast<size_t>(i)].g});
+        }
+        answer->valid = answer->chain.size() <= kMaxRememberedSteps;
+        if (!answer->valid) {  // a rare long route: built from the nodes, not kept
+            std::vector<stStep>().swap(answer->chain);
+            for (int32_t i = last; i >= 0; i = _nodes[static_cast<size_t>(i)].parent) {
+                answer->chain.push_back({_nodes[static_cast<size_t>(i)].tile, _nodes[static_cast<size_t>(i)].g});
+            }
         }
     }
     answer->lastUse = ++_uses;
@@ -220,13 +261,16 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         }
         path->iterations = answer->iterations;
     }
+    if (!answer->valid) {
+        std::vector<stStep>().swap(answer->chain);
+    }
     return answer->found;
 }
 
 // One search from scratch. last receives the node the route ends on: the
 // goal node, else the open node of least f, else the closed one.
 bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
-                      int& iterations, int32_t& last) {
+                      stRemembered& answer, int32_t& last) {
     _open.clear();
     _nodes.clear();
     _freeNodes.clear();
@@ -239,14 +283,21 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     const uint32_t closedMark = openMark + 1;
     const ptrdiff_t stride = _width + 2;
     const ptrdiff_t cellStep[8] = {-stride, 1 - stride, 1, 1 + stride, stride, stride - 1, -1, -1 - stride};
+    // Tiles are compared by cell; a goal off the map is never met.
+    const size_t goalCell = _map->isInside(to) ? _cellOf(to) : SIZE_MAX;
+    const float costLimit = maxCost > 0.0f ? maxCost : std::numeric_limits<float>::infinity();
 
     const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to);
     const int32_t start = _newNode(-1, from, kStartDirection, 0.0f, startH + 0.0f);
     _heapPush({_nodes[static_cast<size_t>(start)].f, start});
     _cells[_cellOf(from)] = {openMark, start};
 
-    iterations = 0;
+    int iterations = 0;
     int32_t goal = -1;
+    int minX = from.x;
+    int minY = from.y;
+    int maxX = from.x;
+    int maxY = from.y;
     while (!_open.empty() && goal < 0) {
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
@@ -254,7 +305,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         const int32_t current = _heapPop();
         const QvAStarNode node = _nodes[static_cast<size_t>(current)];
         const size_t cell = _cellOf(node.tile);
-        if (node.tile == to) {
+        if (cell == goalCell) {
             _cells[cell].mark = 0;
             goal = current;  // only when the search starts on the goal
             continue;
@@ -263,6 +314,10 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             _closedTop = current;
         }
         _cells[cell].mark = closedMark;
+        minX = std::min<int>(minX, node.tile.x);
+        minY = std::min<int>(minY, node.tile.y);
+        maxX = std::max<int>(maxX, node.tile.x);
+        maxY = std::max<int>(maxY, node.tile.y);
 
         for (int d = 0; d < 8; ++d) {
             const size_t next = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + cellStep[d]);
@@ -271,12 +326,12 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
                 continue;  // also every step off the map
             }
             const float g = kStepCost[d] + node.g + static_cast<float>(tileCost);
-            if (maxCost > 0.0f && g > maxCost) {
+            if (g > costLimit) {
                 continue;
             }
             const QvTile tile(static_cast<int8_t>(node.tile.x + kStepX[d]),
                               static_cast<int8_t>(node.tile.y + kStepY[d]));
-            if (tile == to) {
+            if (next == goalCell) {
                 goal = _newNode(current, tile, d + 2, g, g);
                 break;
             }
@@ -299,6 +354,12 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         }
     }
 
+    // The costs read are those of the expanded tiles' neighbours.
+    answer.iterations = iterations;
+    answer.readMinX = minX - 1;
+    answer.readMinY = minY - 1;
+    answer.readMaxX = maxX + 1;
+    answer.readMaxY = maxY + 1;
     last = goal;
     if (last < 0 && !_open.empty()) {
         last = _open.front().node;

@@ -44,10 +44,11 @@ struct QvHeuristic {
 // with a blocked border round the map, and copied again whenever the map's
 // costs change), not through the map's virtual getCost.
 //
-// Many units ask for the same route while the map stays the same: the last
-// searches are remembered with the map's cost version they ran on, and a
-// search asked again gives the remembered route (the wall stop is applied
-// afresh, as walls may have fallen since).
+// Many units ask for the same route while the map changes little: the last
+// searches are remembered with the part of the map whose costs they read,
+// and a search asked again gives the remembered route as long as no cost in
+// that part has changed (the wall stop is applied afresh, as walls may have
+// fallen since).
 class QvAStar {
 public:
     static constexpr float kDefaultHeuristicWeight = 2.0f;
@@ -87,10 +88,10 @@ private:
         QvTile tile;
         float g;
     };
-    // A finished search: its question, the cost version of its grid, and the
-    // nodes from the last one back to the start.
+    // A finished search: its question, its answer, the nodes from the last one
+    // back to the start, and the box of tiles whose costs it may have read.
     struct stRemembered {
-        uint64_t version = 0;  // 0: unused
+        bool valid = false;
         uint64_t lastUse = 0;
         QvTile from;
         QvTile to;
@@ -100,16 +101,22 @@ private:
         int kind = 0;
         bool found = false;
         int iterations = 0;
+        int readMinX = 0;
+        int readMinY = 0;
+        int readMaxX = -1;
+        int readMaxY = -1;
         std::vector<stStep> chain;
     };
-    static constexpr size_t kRemembered = 32;
+    static constexpr size_t kRemembered = 64;
+    static constexpr size_t kMaxRememberedSteps = 1024;
+    // More changed tiles than this between two searches forget every search.
+    static constexpr size_t kMaxTrackedChanges = 64;
 
     static int _gridKind(EWallCost::e wallCost, bool ignoreTerrain);
-    uint64_t _gridVersion(int kind) const { return kind == kGridIgnoreTerrain ? 1 : _map->getCostVersion(); }
-
     const int8_t* _costGrid(int kind);
+    void _forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany);
     bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
-                 int& iterations, int32_t& last);
+                 stRemembered& answer, int32_t& last);
     size_t _cellOf(QvTile t) const {
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
     }
@@ -137,6 +144,8 @@ private:
 
     std::vector<int8_t> _grids[kGridCount];  // bordered like _cells, 127 on the border
     uint64_t _gridBuilt[kGridCount] = {};  // the map's cost version each grid holds, 0 none
+
+    std::vector<QvTile> _changed;  // tiles whose cost changed, while a grid is refreshed
 
     stRemembered _remembered[kRemembered];
     uint64_t _uses = 0;
