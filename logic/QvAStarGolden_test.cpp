@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -116,9 +117,9 @@ TEST(QvAStarGolden, MatchesThePlainSearchOnRandomMaps) {
 // answer every time.
 TEST(QvAStarGolden, RepeatedSearchesFollowMapChanges) {
     std::mt19937 rng(0x0dd5eedu);
-    for (int round = 0; round < 12; ++round) {
-        const int w = 20 + static_cast<int>(rng() % 100);
-        const int h = 20 + static_cast<int>(rng() % 100);
+    for (int round = 0; round < 16; ++round) {
+        const int w = 16 + static_cast<int>(rng() % 48);
+        const int h = 16 + static_cast<int>(rng() % 48);
         const std::unique_ptr<QvWalkableMap> map = randomMap(rng, w, h);
         QvAStar astar(map.get());
         QvReferenceAStar reference(map.get());
@@ -136,9 +137,19 @@ TEST(QvAStarGolden, RepeatedSearchesFollowMapChanges) {
                                  rng() % 5 == 0 ? static_cast<float>(10 + rng() % 100) : 0.0f,
                                  rng() % 5 == 0 ? static_cast<int>(1 + rng() % 500) : 0, rng() % 10 == 0});
         }
-        for (int ask = 0; ask < 400; ++ask) {
-            if (rng() % 8 == 0) {
-                const QvTile t = randomTile(rng, w, h);
+        for (int ask = 0; ask < 1500; ++ask) {
+            if (rng() % 4 == 0) {
+                // Mostly next to a question's straight line, where the edge of
+                // what a search has read tends to lie.
+                const stQuestion& near = questions[rng() % 8];
+                const float along = static_cast<float>(rng() % 101) / 100.0f;
+                const int x = near.from.x + static_cast<int>(along * static_cast<float>(near.to.x - near.from.x)) +
+                              static_cast<int>(rng() % 7) - 3;
+                const int y = near.from.y + static_cast<int>(along * static_cast<float>(near.to.y - near.from.y)) +
+                              static_cast<int>(rng() % 7) - 3;
+                const QvTile t = rng() % 4 == 0 ? randomTile(rng, w, h)
+                                                : QvTile(static_cast<int8_t>(std::min(std::max(x, 0), w - 1)),
+                                                         static_cast<int8_t>(std::min(std::max(y, 0), h - 1)));
                 const int8_t now = map->getCost(t, EWallCost::STORED);
                 const int8_t costs[] = {now, 0, 5, 40, QvWalkableMap::kBlocked};
                 QvAsciiMap::paint(*map, t, costs[rng() % 5]);
@@ -148,7 +159,7 @@ TEST(QvAStarGolden, RepeatedSearchesFollowMapChanges) {
                 astar.setHeuristicWeight(weight);
                 reference.setHeuristicWeight(weight);
             }
-            const stQuestion& q = questions[rng() % (ask < 200 ? 8 : questions.size())];
+            const stQuestion& q = questions[rng() % (ask < 750 ? 8 : questions.size())];
             stPath expected;
             stPath actual;
             const bool expectedFound =
