@@ -57,6 +57,7 @@ QvAStar::QvAStar(const QvWalkableMap* map)
     // node is freed before its successor is made; add the goal node.
     _nodes.reserve(cells + 2);
     _freeNodes.reserve(cells + 2);
+    _expanded.resize((_cells.size() + 63) / 64);
 }
 
 int QvAStar::_gridKind(EWallCost::e wallCost, bool ignoreTerrain) {
@@ -110,8 +111,19 @@ void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool 
             continue;
         }
         for (const QvTile& t : changed) {
-            if (t.x >= r.readMinX && t.x <= r.readMaxX && t.y >= r.readMinY && t.y <= r.readMaxY) {
-                r.valid = false;
+            if (t.x < r.readMinX || t.x > r.readMaxX || t.y < r.readMinY || t.y > r.readMaxY) {
+                continue;
+            }
+            const size_t centre = _cellOf(t);
+            const size_t stride = static_cast<size_t>(_width + 2);
+            for (const size_t row : {centre - stride, centre, centre + stride}) {
+                for (size_t c = row - 1; c <= row + 1; ++c) {
+                    if (r.expanded[c / 64] >> (c % 64) & 1u) {
+                        r.valid = false;
+                    }
+                }
+            }
+            if (!r.valid) {
                 break;
             }
         }
@@ -294,6 +306,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
 
     int iterations = 0;
     int32_t goal = -1;
+    std::fill(_expanded.begin(), _expanded.end(), 0);
     int minX = from.x;
     int minY = from.y;
     int maxX = from.x;
@@ -314,6 +327,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             _closedTop = current;
         }
         _cells[cell].mark = closedMark;
+        _expanded[cell / 64] |= uint64_t{1} << (cell % 64);
         minX = std::min<int>(minX, node.tile.x);
         minY = std::min<int>(minY, node.tile.y);
         maxX = std::max<int>(maxX, node.tile.x);
@@ -360,6 +374,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     answer.readMinY = minY - 1;
     answer.readMaxX = maxX + 1;
     answer.readMaxY = maxY + 1;
+    answer.expanded = _expanded;
     last = goal;
     if (last < 0 && !_open.empty()) {
         last = _open.front().node;

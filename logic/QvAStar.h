@@ -45,9 +45,9 @@ struct QvHeuristic {
 // costs change), not through the map's virtual getCost.
 //
 // Many units ask for the same route while the map changes little: the last
-// searches are remembered with the part of the map whose costs they read,
-// and a search asked again gives the remembered route as long as no cost in
-// that part has changed (the wall stop is applied afresh, as walls may have
+// searches are remembered with the tiles whose costs they read, and a search
+// asked again gives the remembered route as long as none of those costs has
+// changed (the wall stop is applied afresh, as walls may have
 // fallen since).
 class QvAStar {
 public:
@@ -89,7 +89,9 @@ private:
         float g;
     };
     // A finished search: its question, its answer, the nodes from the last one
-    // back to the start, and the box of tiles whose costs it may have read.
+    // back to the start, and the tiles it expanded (one bit per cell of the
+    // bordered grid) inside their bounding box: it read the costs of their
+    // neighbours.
     struct stRemembered {
         bool valid = false;
         uint64_t lastUse = 0;
@@ -106,11 +108,12 @@ private:
         int readMaxX = -1;
         int readMaxY = -1;
         std::vector<stStep> chain;
+        std::vector<uint64_t> expanded;
     };
     static constexpr size_t kRemembered = 64;
     static constexpr size_t kMaxRememberedSteps = 1024;
     // More changed tiles than this between two searches forget every search.
-    static constexpr size_t kMaxTrackedChanges = 64;
+    static constexpr size_t kMaxTrackedChanges = 512;
 
     static int _gridKind(EWallCost::e wallCost, bool ignoreTerrain);
     const int8_t* _costGrid(int kind);
@@ -146,6 +149,7 @@ private:
     uint64_t _gridBuilt[kGridCount] = {};  // the map's cost version each grid holds, 0 none
 
     std::vector<QvTile> _changed;  // tiles whose cost changed, while a grid is refreshed
+    std::vector<uint64_t> _expanded;  // this search's expanded cells, one bit each
 
     stRemembered _remembered[kRemembered];
     uint64_t _uses = 0;
