@@ -37,7 +37,8 @@ struct QvHeuristic {
 // Weighted A* over the eight neighbours of a character tile, with wall costs
 // from the walkable map, optional cost and iteration limits, a partial route
 // when the goal is not reached and a mode that stops in front of the first
-// wall. Nodes, lists and the tile index are sized to the map once, so a search
+// wall. Nodes, lists and the tile index are sized to the map once; once the
+// remembered searches below have grown to their routes' lengths, a search
 // allocates nothing (besides growing the caller's tile list on first use).
 //
 // Tile costs are read from the map's stored costs (kept here per wall rule,
@@ -47,8 +48,7 @@ struct QvHeuristic {
 // Many units ask for the same route while the map changes little: the last
 // searches are remembered with the tiles whose costs they read, and a search
 // asked again gives the remembered route as long as none of those costs has
-// changed (the wall stop is applied afresh, as walls may have
-// fallen since).
+// changed (the wall stop is applied afresh, as walls may have fallen since).
 class QvAStar {
 public:
     static constexpr float kDefaultHeuristicWeight = 2.0f;
