@@ -343,10 +343,8 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             if (g > costLimit) {
                 continue;
             }
-            const QvTile tile(static_cast<int8_t>(node.tile.x + kStepX[d]),
-                              static_cast<int8_t>(node.tile.y + kStepY[d]));
             if (next == goalCell) {
-                goal = _newNode(current, tile, d + 2, g, g);
+                goal = _newNode(current, to, d + 2, g, g);
                 break;
             }
             stCell& entry = _cells[next];
@@ -357,6 +355,8 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             if (open && !(g < _nodes[static_cast<size_t>(entry.node)].g)) {
                 continue;  // the open node is at least as good
             }
+            const QvTile tile(static_cast<int8_t>(node.tile.x + kStepX[d]),
+                              static_cast<int8_t>(node.tile.y + kStepY[d]));
             const float f = _heuristicWeight * QvHeuristic::GetDistance(tile, to) + g;
             if (open) {
                 _removeFromOpen(entry.node);
