@@ -292,8 +292,10 @@ private:
     int _wallCount = 0;
 };
 
-// goal: null for the far corner, else the town hall's door.
-void runRoutes(benchmark::State& state, EWallCost::e wallCost, bool toTownHall) {
+// goal: null for the far corner, else the town hall's door. The path finder
+// remembers its last searches, so each search starts from another tile of
+// the top edge (more of them than are remembered) unless repeated is set.
+void runRoutes(benchmark::State& state, EWallCost::e wallCost, bool toTownHall, bool repeated = false) {
     Base base;
     QvAStar& astar = *base.map().getPathFinder();
     const QvTile from(0, 0);
@@ -307,8 +309,10 @@ void runRoutes(benchmark::State& state, EWallCost::e wallCost, bool toTownHall) 
     g_bytes = 0;
     g_counting = true;
     long long searches = 0;
+    constexpr int kStarts = 97;
     for (auto _ : state) {
-        found = astar.findPath(from, to, 0.0f, 0, wallCost, false, false, &path);
+        const QvTile start = repeated ? from : QvTile(static_cast<int8_t>(searches % kStarts), 0);
+        found = astar.findPath(start, to, 0.0f, 0, wallCost, false, false, &path);
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(path.tiles.data());  // not the float cost: some library versions mangle floats
         ++searches;
@@ -347,6 +351,8 @@ void BM_CornerToCorner_FlatWalls(benchmark::State& state) { runRoutes(state, EWa
 void BM_CornerToCorner_WallsBlock(benchmark::State& state) { runRoutes(state, EWallCost::BLOCKED, false); }
 // Worst case: a goal behind closed rings, every reachable tile is expanded.
 void BM_UnreachableBehindWalls(benchmark::State& state) { runRoutes(state, EWallCost::BLOCKED, true); }
+// The same search asked again and again on an unchanged map, as many units do.
+void BM_CornerToCorner_Repeated(benchmark::State& state) { runRoutes(state, EWallCost::STORED, false, true); }
 
 }  // namespace
 
@@ -354,3 +360,4 @@ BENCHMARK(BM_CornerToCorner_StoredWalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CornerToCorner_FlatWalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CornerToCorner_WallsBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnreachableBehindWalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CornerToCorner_Repeated)->Unit(benchmark::kMicrosecond);

@@ -1,17 +1,35 @@
 #include "QvAStar.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-
+#include <cstring>
+#include <limits>
 
 namespace {
-// Tile steps of the directions 2..9 (north, then clockwise).
+// Tile steps of the directions 2..9 (north, then clockwise); the odd entries
+// are the diagonals 3, 5, 7 and 9.
 const int8_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 const int8_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+const float kStepCost[8] = {1.0f, 1.414f, 1.0f, 1.414f, 1.0f, 1.414f, 1.0f, 1.414f};
 constexpr int kWallType = 110;
 
-bool isDiagonalDirection(int direction) {
-    return direction == 3 || direction == 5 || direction == 7 || direction == 9;
+uint32_t bitsOf(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// What the walkable map's getCost gives for a stored cost under a wall rule.
+int8_t costUnder(int8_t cost, int gridKind) {
+    switch (gridKind) {
+    case EWallCost::FLAT:
+        return (cost == 0 || cost == QvWalkableMap::kBlocked) ? cost : QvWalkableMap::kFlatWallCost;
+    case EWallCost::BLOCKED:
+        return cost == 0 ? int8_t{0} : QvWalkableMap::kBlocked;
+    default:
+        return cost;
+    }
 }
 }  // namespace
 
@@ -34,92 +52,140 @@ QvAStar::QvAStar(const QvWalkableMap* map)
     : _map(map), _width(map ? map->getWidth() : 0), _height(map ? map->getHeight() : 0) {
     const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
     _open.reserve(cells);
-    _index.resize(cells);
-    // Every tile holds at most one open or closed node; add the goal node and
-    // the candidate that is compared with an open node.
-    _nodes.resize(cells + 2);
-    _freeRing.resize(cells + 2);
+    _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
+    // Every tile holds at most one open or closed node, and a replaced open
+    // node is freed before its successor is made; add the goal node.
+    _nodes.reserve(cells + 2);
+    _freeNodes.reserve(cells + 2);
+    _expanded.resize((_cells.size() + 63) / 64);
 }
 
-float QvAStar::_getCost(int direction, const QvAStarNode* parent, int8_t tileCost) {
-    const float step = isDiagonalDirection(direction) ? 1.414f : 1.0f;
-    return step + parent->g + static_cast<float>(tileCost);
+int QvAStar::_gridKind(EWallCost::e wallCost, bool ignoreTerrain) {
+    if (ignoreTerrain) {
+        return kGridIgnoreTerrain;
+    }
+    if (wallCost == EWallCost::FLAT || wallCost == EWallCost::BLOCKED) {
+        return wallCost;
+    }
+    return EWallCost::STORED;  // what getCost does with any other value
 }
 
-void QvAStar::_reset() {
-    _open.clear();
-    _closedTop = nullptr;
-    _freshNext = 0;
-    _freeHead = 0;
-    _freeCount = 0;
-    if (++_stamp == 0) {  // wrapped: old stamps could match again
-        std::fill(_index.begin(), _index.end(), stIndexEntry());
-        _stamp = 1;
+// The tile costs a search reads, bordered by blocked tiles so that a step off
+// the map needs no test of its own. Refreshed when the map's costs changed;
+// remembered searches that read a changed tile are forgotten then.
+const int8_t* QvAStar::_costGrid(int kind) {
+    const uint64_t version = kind == kGridIgnoreTerrain ? 1 : _map->getCostVersion();
+    std::vector<int8_t>& grid = _grids[kind];
+    if (_gridBuilt[kind] == version) {
+        return grid.data();
+    }
+    if (grid.empty()) {
+        grid.assign(_cells.size(), QvWalkableMap::kBlocked);
+    }
+    const std::vector<int8_t>& stored = _map->getStoredCosts();
+    _changed.clear();
+    bool tooMany = false;
+    for (int y = 0; y < _height; ++y) {
+        int8_t* row = &grid[_cellOf(QvTile(0, static_cast<int8_t>(y)))];
+        const int8_t* from = &stored[static_cast<size_t>(y * _width)];
+        for (int x = 0; x < _width; ++x) {
+            const int8_t cost = kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind);
+            if (row[x] != cost) {
+                row[x] = cost;
+                if (_changed.size() < kMaxTrackedChanges) {
+                    _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+                } else {
+                    tooMany = true;
+                }
+            }
+        }
+    }
+    _gridBuilt[kind] = version;
+    _forgetChanged(kind, _changed, tooMany);
+    return grid.data();
+}
+
+void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany) {
+    for (stRemembered& r : _remembered) {
+        if (!r.valid || r.kind != kind) {
+            continue;
+        }
+        for (const QvTile& t : changed) {
+            if (t.x < r.readMinX || t.x > r.readMaxX || t.y < r.readMinY || t.y > r.readMaxY) {
+                continue;
+            }
+            const size_t centre = _cellOf(t);
+            const size_t stride = static_cast<size_t>(_width + 2);
+            for (const size_t row : {centre - stride, centre, centre + stride}) {
+                for (size_t c = row - 1; c <= row + 1; ++c) {
+                    if (r.expanded[c / 64] >> (c % 64) & 1u) {
+                        r.valid = false;
+                    }
+                }
+            }
+            if (!r.valid) {
+                break;
+            }
+        }
+        if (tooMany) {
+            r.valid = false;
+        }
     }
 }
 
-QvAStarNode* QvAStar::_takeNode() {
-    QvAStarNode* node = nullptr;
-    if (_freeCount > 0) {
-        node = _freeRing[_freeHead];
-        _freeHead = (_freeHead + 1) % _freeRing.size();
-        --_freeCount;
-    } else if (_freshNext < _nodes.size()) {
-        node = &_nodes[_freshNext++];
+int32_t QvAStar::_newNode(int32_t parent, QvTile tile, int direction, float g, float f) {
+    int32_t index;
+    if (!_freeNodes.empty()) {
+        index = _freeNodes.back();
+        _freeNodes.pop_back();
     } else {
-        return nullptr;
+        index = static_cast<int32_t>(_nodes.size());
+        _nodes.emplace_back();
     }
-    node->clear();
-    return node;
-}
-
-void QvAStar::_freeNode(QvAStarNode* node) {
-    _freeRing[(_freeHead + _freeCount) % _freeRing.size()] = node;
-    ++_freeCount;
-}
-
-QvAStar::stIndexEntry& QvAStar::_entry(QvTile t) {
-    stIndexEntry& e = _index[static_cast<size_t>(t.x + t.y * _width)];
-    if (e.stamp != _stamp) {
-        e = stIndexEntry();
-        e.stamp = _stamp;
-    }
-    return e;
+    QvAStarNode& node = _nodes[static_cast<size_t>(index)];
+    node.parent = parent;
+    node.g = g;
+    node.f = f;
+    node.tile = tile;
+    node.direction = static_cast<int8_t>(direction);
+    return index;
 }
 
 // Insertion: append, then move up while the parent has a strictly greater f.
-void QvAStar::_heapPush(std::vector<QvAStarNode*>& heap, QvAStarNode* node) {
-    size_t hole = heap.size();
-    heap.push_back(node);
+void QvAStar::_heapPush(stOpenEntry entry) {
+    size_t hole = _open.size();
+    _open.push_back(entry);
+    stOpenEntry* heap = _open.data();
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
-        if (!(heap[parent]->f > node->f)) {
+        if (!(heap[parent].f > entry.f)) {
             break;
         }
         heap[hole] = heap[parent];
         hole = parent;
     }
-    heap[hole] = node;
+    heap[hole] = entry;
 }
 
 // Removal of the top: take the last entry out, walk a hole down from the top
 // into the child of smaller f (the right one on a tie) while it has two
 // children, then into a lone left child, and put the last entry back in by
 // insertion from the hole.
-QvAStarNode* QvAStar::_heapPop(std::vector<QvAStarNode*>& heap) {
-    QvAStarNode* top = heap.front();
-    QvAStarNode* last = heap.back();
-    heap.pop_back();
-    const size_t n = heap.size();
+int32_t QvAStar::_heapPop() {
+    const int32_t top = _open.front().node;
+    const stOpenEntry last = _open.back();
+    _open.pop_back();
+    const size_t n = _open.size();
     if (n == 0) {
         return top;
     }
+    stOpenEntry* heap = _open.data();
     size_t hole = 0;
     for (;;) {
         const size_t left = 2 * hole + 1;
         const size_t right = left + 1;
         if (right < n) {
-            const size_t child = heap[right]->f > heap[left]->f ? left : right;
+            const size_t child = heap[right].f > heap[left].f ? left : right;
             heap[hole] = heap[child];
             hole = child;
         } else {
@@ -132,7 +198,7 @@ QvAStarNode* QvAStar::_heapPop(std::vector<QvAStarNode*>& heap) {
     }
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
-        if (!(heap[parent]->f > last->f)) {
+        if (!(heap[parent].f > last.f)) {
             break;
         }
         heap[hole] = heap[parent];
@@ -142,19 +208,10 @@ QvAStarNode* QvAStar::_heapPop(std::vector<QvAStarNode*>& heap) {
     return top;
 }
 
-// Pushing on a heap that is never popped moves a node to the top only when
-// its f is strictly below the top's, so the first closed node of least f stays
-// on top: kept here without the heap.
-void QvAStar::_close(QvAStarNode* node) {
-    if (!_closedTop || _closedTop->f > node->f) {
-        _closedTop = node;
-    }
-}
-
 // Takes the node out by moving every later entry one place toward the front.
 // The heap order is left as it falls: routes depend on this exact rule.
-void QvAStar::_removeFromOpen(QvAStarNode* node) {
-    auto it = std::find(_open.begin(), _open.end(), node);
+void QvAStar::_removeFromOpen(int32_t node) {
+    auto it = std::find_if(_open.begin(), _open.end(), [node](const stOpenEntry& e) { return e.node == node; });
     if (it != _open.end()) {
         _open.erase(it);
     }
@@ -168,138 +225,185 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         }
         return false;
     }
-    _reset();
+    const int kind = _gridKind(wallCost, ignoreTerrain);
+    const int8_t* costs = _costGrid(kind);
+    const uint32_t maxCostBits = bitsOf(maxCost);
+    const uint32_t weightBits = bitsOf(_heuristicWeight);
 
-    QvAStarNode* start = _takeNode();
-    start->tile = from;
-    start->direction = kStartDirection;
-    start->g = 0.0f;
-    start->h = _heuristicWeight * QvHeuristic::GetDistance(from, to);
-    start->f = start->h + start->g;
-    _heapPush(_open, start);
-    stIndexEntry& startEntry = _entry(from);
-    startEntry.node = start;
-    startEntry.state = kOpen;
-
-    int iterations = 0;
-    QvAStarNode* goal = nullptr;
-    for (;;) {
-        if (_open.empty() || goal) {
+    stRemembered* answer = nullptr;
+    stRemembered* oldest = &_remembered[0];
+    for (stRemembered& r : _remembered) {
+        if (r.valid && r.from == from && r.to == to && r.kind == kind && r.maxIterations == maxIterations &&
+            r.maxCostBits == maxCostBits && r.weightBits == weightBits) {
+            answer = &r;
             break;
         }
+        if (r.lastUse < oldest->lastUse) {
+            oldest = &r;
+        }
+    }
+    if (!answer) {
+        answer = oldest;
+        int32_t last = -1;
+        answer->found = _search(from, to, maxCost, maxIterations, costs, *answer, last);
+        answer->from = from;
+        answer->to = to;
+        answer->kind = kind;
+        answer->maxIterations = maxIterations;
+        answer->maxCostBits = maxCostBits;
+        answer->weightBits = weightBits;
+        answer->chain.clear();
+        for (int32_t i = last; i >= 0 && answer->chain.size() <= kMaxRememberedSteps;
+             i = _nodes[static_cast<size_t>(i)].parent) {
+            answer->chain.push_back({_nodes[static_cast<size_t>(i)].tile, _nodes[static_cast<size_t>(i)].g});
+        }
+        answer->valid = answer->chain.size() <= kMaxRememberedSteps;
+        if (!answer->valid) {  // a rare long route: built from the nodes, not kept
+            std::vector<stStep>().swap(answer->chain);
+            for (int32_t i = last; i >= 0; i = _nodes[static_cast<size_t>(i)].parent) {
+                answer->chain.push_back({_nodes[static_cast<size_t>(i)].tile, _nodes[static_cast<size_t>(i)].g});
+            }
+        }
+    }
+    answer->lastUse = ++_uses;
+
+    if (path) {
+        if (!answer->chain.empty()) {
+            _buildPath(answer->chain, stopAtWall, path);
+        }
+        path->iterations = answer->iterations;
+    }
+    if (!answer->valid) {
+        std::vector<stStep>().swap(answer->chain);
+    }
+    return answer->found;
+}
+
+// One search from scratch. last receives the node the route ends on: the
+// goal node, else the open node of least f, else the closed one.
+bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
+                      stRemembered& answer, int32_t& last) {
+    _open.clear();
+    _nodes.clear();
+    _freeNodes.clear();
+    _closedTop = -1;
+    if (++_stamp >= 0x7fffffffu) {  // marks are about to wrap: old ones could match again
+        std::fill(_cells.begin(), _cells.end(), stCell());
+        _stamp = 1;
+    }
+    const uint32_t openMark = 2 * _stamp;
+    const uint32_t closedMark = openMark + 1;
+    const ptrdiff_t stride = _width + 2;
+    const ptrdiff_t cellStep[8] = {-stride, 1 - stride, 1, 1 + stride, stride, stride - 1, -1, -1 - stride};
+    // Tiles are compared by cell; a goal off the map is never met.
+    const size_t goalCell = _map->isInside(to) ? _cellOf(to) : SIZE_MAX;
+    const float costLimit = maxCost > 0.0f ? maxCost : std::numeric_limits<float>::infinity();
+
+    const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to);
+    const int32_t start = _newNode(-1, from, kStartDirection, 0.0f, startH + 0.0f);
+    _heapPush({_nodes[static_cast<size_t>(start)].f, start});
+    _cells[_cellOf(from)] = {openMark, start};
+
+    int iterations = 0;
+    int32_t goal = -1;
+    std::fill(_expanded.begin(), _expanded.end(), 0);
+    int minX = from.x;
+    int minY = from.y;
+    int maxX = from.x;
+    int maxY = from.y;
+    while (!_open.empty() && goal < 0) {
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
         }
-        QvAStarNode* current = _heapPop(_open);
-        stIndexEntry& currentEntry = _entry(current->tile);
-        currentEntry.node = nullptr;
-        currentEntry.state = kNone;
-        if (current->tile == to) {
+        const int32_t current = _heapPop();
+        const QvAStarNode node = _nodes[static_cast<size_t>(current)];
+        const size_t cell = _cellOf(node.tile);
+        if (cell == goalCell) {
+            _cells[cell].mark = 0;
             goal = current;  // only when the search starts on the goal
             continue;
         }
-        _close(current);
-        currentEntry.node = current;
-        currentEntry.state = kClosed;
+        if (_closedTop < 0 || _nodes[static_cast<size_t>(_closedTop)].f > node.f) {
+            _closedTop = current;
+        }
+        _cells[cell].mark = closedMark;
+        _expanded[cell / 64] |= uint64_t{1} << (cell % 64);
+        minX = std::min<int>(minX, node.tile.x);
+        minY = std::min<int>(minY, node.tile.y);
+        maxX = std::max<int>(maxX, node.tile.x);
+        maxY = std::max<int>(maxY, node.tile.y);
 
         for (int d = 0; d < 8; ++d) {
-            const int direction = d + 2;
-            const int nx = current->tile.x + kStepX[d];
-            const int ny = current->tile.y + kStepY[d];
-            if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) {
+            const size_t next = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + cellStep[d]);
+            const int8_t tileCost = costs[next];
+            if (tileCost == QvWalkableMap::kBlocked) {
+                continue;  // also every step off the map
+            }
+            const float g = kStepCost[d] + node.g + static_cast<float>(tileCost);
+            if (g > costLimit) {
                 continue;
             }
-            const QvTile tile(static_cast<int8_t>(nx), static_cast<int8_t>(ny));
-            int8_t tileCost = 0;
-            if (!ignoreTerrain) {
-                tileCost = _map->getCost(tile, wallCost);
-                if (tileCost == QvWalkableMap::kBlocked) {
-                    continue;
-                }
-            }
-            const float g = _getCost(direction, current, tileCost);
-            if (maxCost > 0.0f && g > maxCost) {
-                continue;
-            }
-            if (tile == to) {
-                goal = _takeNode();
-                if (goal) {
-                    goal->parent = current;
-                    goal->direction = direction;
-                    goal->tile = tile;
-                    goal->g = g;
-                    goal->f = g;
-                    goal->h = 0.0f;
-                }
+            if (next == goalCell) {
+                goal = _newNode(current, to, d + 2, g, g);
                 break;
             }
-            stIndexEntry& entry = _entry(tile);
-            if (entry.state == kClosed) {
+            stCell& entry = _cells[next];
+            if (entry.mark == closedMark) {
                 continue;
             }
-            QvAStarNode* node = _takeNode();
-            if (!node) {
-                continue;  // cannot happen: the pool holds a node per tile
+            const bool open = entry.mark == openMark;
+            if (open && !(g < _nodes[static_cast<size_t>(entry.node)].g)) {
+                continue;  // the open node is at least as good
             }
-            node->parent = current;
-            node->direction = direction;
-            node->tile = tile;
-            node->g = g;
-            node->h = _heuristicWeight * QvHeuristic::GetDistance(tile, to);
-            node->f = node->h + g;
-            if (entry.state == kOpen) {
-                QvAStarNode* old = entry.node;
-                if (node->g < old->g) {
-                    _removeFromOpen(old);
-                    _freeNode(old);
-                    _heapPush(_open, node);
-                    entry.node = node;
-                } else {
-                    _freeNode(node);
-                }
-            } else {
-                _heapPush(_open, node);
-                entry.node = node;
-                entry.state = kOpen;
+            const QvTile tile(static_cast<int8_t>(node.tile.x + kStepX[d]),
+                              static_cast<int8_t>(node.tile.y + kStepY[d]));
+            const float f = _heuristicWeight * QvHeuristic::GetDistance(tile, to) + g;
+            if (open) {
+                _removeFromOpen(entry.node);
+                _freeNodes.push_back(entry.node);
             }
+            entry.node = _newNode(current, tile, d + 2, g, f);
+            entry.mark = openMark;
+            _heapPush({f, entry.node});
         }
     }
 
-    if (path) {
-        const QvAStarNode* last = goal;
-        if (!last && !_open.empty()) {
-            last = _open.front();
-        }
-        if (!last) {
-            last = _closedTop;
-        }
-        if (last) {
-            _buildPath(last, stopAtWall, path);
-        }
-        path->iterations = iterations;
+    // The costs read are those of the expanded tiles' neighbours.
+    answer.iterations = iterations;
+    answer.readMinX = minX - 1;
+    answer.readMinY = minY - 1;
+    answer.readMaxX = maxX + 1;
+    answer.readMaxY = maxY + 1;
+    answer.expanded = _expanded;
+    last = goal;
+    if (last < 0 && !_open.empty()) {
+        last = _open.front().node;
     }
-    return goal != nullptr;
+    if (last < 0) {
+        last = _closedTop;
+    }
+    return goal >= 0;
 }
 
 // Walks from the last node back to the start. With stopAtWall every wall tile
 // met drops what was gathered behind it, so the route ends in front of the
 // wall nearest to the start.
-void QvAStar::_buildPath(const QvAStarNode* last, bool stopAtWall, stPath* path) const {
+void QvAStar::_buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const {
     path->tiles.clear();
     path->wallBid = -1;
-    path->endTile = last->tile;
-    path->cost = last->g;
-    for (const QvAStarNode* node = last; node; node = node->parent) {
-        if (stopAtWall && _map->getBID(node->tile) >= 0 && _map->isKindOf(node->tile, kWallType)) {
+    path->endTile = chain.front().tile;
+    path->cost = chain.front().g;
+    for (const stStep& step : chain) {
+        if (stopAtWall && _map->getBID(step.tile) >= 0 && _map->isKindOf(step.tile, kWallType)) {
             path->tiles.clear();
-            path->wallBid = _map->getBID(node->tile);
+            path->wallBid = _map->getBID(step.tile);
             continue;
         }
         if (path->tiles.empty()) {
-            path->endTile = node->tile;
-            path->cost = node->g;
+            path->endTile = step.tile;
+            path->cost = step.g;
         }
-        path->tiles.push_back(node->tile);
+        path->tiles.push_back(step.tile);
     }
     std::reverse(path->tiles.begin(), path->tiles.end());
 }

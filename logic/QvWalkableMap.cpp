@@ -26,6 +26,7 @@ QvWalkableMap::QvWalkableMap(int8_t width, int8_t height)
 
 void QvWalkableMap::clear() {
     std::fill(_cost.begin(), _cost.end(), 0);
+    ++_costVersion;
     std::fill(_bid.begin(), _bid.end(), -1);
     std::fill(_groundCount.begin(), _groundCount.end(), 0);
     std::fill(_airCount.begin(), _airCount.end(), 0);
@@ -82,8 +83,9 @@ int8_t QvWalkableMap::getCharacterCountAt(QvTile t, bool air) const {
 }
 
 void QvWalkableMap::_setCost(int x, int y, int8_t cost) {
-    if (x >= 0 && y >= 0 && x < _width && y < _height) {
+    if (x >= 0 && y >= 0 && x < _width && y < _height && _cost[x + y * _width] != cost) {
         _cost[x + y * _width] = cost;
+        ++_costVersion;
     }
 }
 
@@ -171,6 +173,7 @@ void QvWalkableMap::updateBuilding(QvIBuilding* building) {
 
 void QvWalkableMap::setBuildings(const std::map<int16_t, QvIBuilding*>& buildings) {
     std::fill(_cost.begin(), _cost.end(), 0);
+    ++_costVersion;
     std::fill(_bid.begin(), _bid.end(), -1);
     for (const auto& entry : buildings) {
         if (entry.second) {

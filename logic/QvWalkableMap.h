@@ -43,6 +43,10 @@ public:
     int16_t getBID(QvTile t) const;
     // 127 outside the grid.
     virtual int8_t getCost(QvTile t, EWallCost::e wallCost) const;
+    // The stored costs, x + y * width, and a number that changes whenever one
+    // of them does: lets the path finder keep its own copies.
+    const std::vector<int8_t>& getStoredCosts() const { return _cost; }
+    uint64_t getCostVersion() const { return _costVersion; }
 
     void addCharacterAt(QvTile t, bool air);
     void removeCharacterAt(QvTile t, bool air);
@@ -74,6 +78,7 @@ private:
     std::vector<int16_t> _bid;        // -1 none
     std::vector<int8_t> _groundCount;
     std::vector<int8_t> _airCount;
+    uint64_t _costVersion = 1;
     int8_t _width;
     int8_t _height;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "QvAStar.h"
+#include "QvWalkableMap.h"
+
+// Test support: a plain, unoptimised copy of the path finder's search, kept
+// as the yardstick that the real one must match route for route: the same
+// open-list heap rule, the same removal of a replaced open node by shifting
+// the later entries, the same partial route and wall handling.
+class QvReferenceAStar {
+public:
+    explicit QvReferenceAStar(const QvWalkableMap* map) : _map(map) {}
+
+    void setHeuristicWeight(float weight) { _weight = weight; }
+
+    bool findPath(QvTile from, QvTile to, float maxCost, int maxIterations, EWallCost::e wallCost,
+                  bool stopAtWall, bool ignoreTerrain, stPath* path) const;
+
+private:
+    const QvWalkableMap* _map;
+    float _weight = QvAStar::kDefaultHeuristicWeight;
+};
