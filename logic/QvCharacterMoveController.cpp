@@ -16,9 +16,6 @@ float stepLength(const QvCharacterPos& pos) {
                                                  : QvCharacterMoveController::kStraightStep;
 }
 
-// A whole-tile range from a table value, as the range test takes it.
-int8_t tileRange(float range) { return static_cast<int8_t>(static_cast<int>(range)); }
-
 }  // namespace
 
 QvCharacterMoveController::QvCharacterMoveController(QvCharacter* character)
@@ -198,8 +195,8 @@ void QvCharacterMoveController::refinePath(int16_t bid) {
     if (!troop || !row) {
         return;
     }
-    const int8_t rngMin = tileRange(troop->rng_min);
-    const int8_t rngMax = tileRange(troop->rng_max);
+    const int8_t rngMin = QvUtil::wholeTiles(troop->rng_min);
+    const int8_t rngMax = QvUtil::wholeTiles(troop->rng_max);
     const QvPoint centre = building->getCharTileCenter();
     bool dropped = false;
     while (_route.tiles.size() >= 2) {

@@ -309,6 +309,24 @@ TEST(QvCharacterMoveController, RefinedRouteEndsAtTheFirstTileInRangeAndKeepsOne
     }
 }
 
+// A range no int holds reads as no range, as every other range reader takes it.
+TEST(QvCharacterMoveController, RefiningWithAnOutOfRangeTableRangeKeepsTheRoute) {
+    for (float range : {1e30f, -3.0e38f}) {
+        QvCharacterWorld world;
+        world.troop(1, 1).rng_min = range;
+        world.troop(1, 1).rng_max = range;
+        world.buildingRow(10, 1, 3);
+        ASSERT_TRUE(world.load());
+        world.addBuilding(7, 10, 1, {10, 10});
+        QvCharacter* unit = walker(world, 1, {2, 18});
+        unit->moveTo({15, 18}, false, nullptr, false);
+        const std::vector<QvTile> planned = unit->getMoveController()->getRoute().tiles;
+        ASSERT_GT(planned.size(), 3u);
+        unit->refinePath(7);
+        EXPECT_FALSE(unit->getMoveController()->getRoute().tiles.empty()) << range;
+    }
+}
+
 namespace {
 
 // Stands in for a unit's AI: on every tick it writes down the unit's
