@@ -1,6 +1,7 @@
 #include "QvCharacter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "QvBuff.h"
 #include "QvCharacterMoveController.h"
@@ -31,8 +32,19 @@ const QvTable* table() {
     return logic ? logic->getTable() : nullptr;
 }
 
+// Cut toward zero; an amount no int holds (a broken table's modifier) stops
+// at the 16-bit ends, and one that is no number at all is no damage.
 int16_t scaledDamage(int16_t damage, float modifier) {
     const float value = static_cast<float>(damage) * (1.0f + modifier);
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value <= -2147483520.0f) {
+        return std::numeric_limits<int16_t>::min();
+    }
+    if (value >= 2147483520.0f) {
+        return std::numeric_limits<int16_t>::max();
+    }
     return static_cast<int16_t>(static_cast<int>(value));
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,24 @@ TEST(QvCharacter, DamageScalesWithTheModifier) {
     EXPECT_EQ(0.5f, u.unit->getModBuff(EBuffType::DAMAGE));
     u.unit->setModBuff(EBuffType::MARK, 3.0f);  // changes nothing
     EXPECT_EQ(0.0f, u.unit->getModBuff(EBuffType::MARK));
+}
+
+TEST(QvCharacter, DamageFromAnOverflowingModifierStopsAtTheSixteenBitEnds) {
+    struct Case {
+        int16_t damage;
+        float modifier;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {25, FLT_MAX, INT16_MAX},    // past the int range
+        {-25, FLT_MAX, INT16_MIN},
+        {0, std::numeric_limits<float>::infinity(), 0},  // 0 * inf is no number
+    };
+    for (const Case& c : cases) {
+        Unit u([&c](stTroopTable& r) { r.dmg_grd = c.damage; });
+        u.unit->setModBuff(EBuffType::DAMAGE, c.modifier);
+        EXPECT_EQ(c.expected, u.unit->getGroundDamage()) << c.damage << " " << c.modifier;
+    }
 }
 
 TEST(QvCharacter, ModifierBuffsRestartInsteadOfStackingAndEndPerList) {
