@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,28 @@ TEST(QvDefaultTroopAI, AttacksTheNearerEnemyTroopAndLooksAgainWhenItFalls) {
     // Then the town hall.
     ASSERT_TRUE(arena.tickUntil([&] { return troop->getTargetBID() != -1; }, 20));
     EXPECT_EQ(arena.base().building('T')->getBID(), troop->getTargetBID());
+}
+
+// A growth factor from a broken table that takes the search radius past the
+// int range (either way) still ends the search at the largest radius.
+TEST(QvDefaultTroopAI, ASearchGrowthPastTheIntRangeStillFindsTheEnemy) {
+    for (const float rate : {FLT_MAX, -FLT_MAX}) {
+        QvTestTables tables = arenaTables();
+        tables.global().path_rad_search = rate > 0.0f ? 1 : -100;
+        tables.global().path_rad_search_rate = rate;
+        Arena arena(
+            {
+                "..........",
+                "........TT",
+                "........TT",
+                "..........",
+            },
+            tables);
+        QvCharacter* enemy = arena.defender(3, 3);
+        QvCharacter* troop = arena.attacker(2, 2);
+        ASSERT_TRUE(arena.tickUntil([&] { return troop->getState() == ECharacterState::ATTACKING; })) << rate;
+        EXPECT_EQ(enemy->getTID(), troop->getTargetTID()) << rate;
+    }
 }
 
 // At equal distance the building wins; an enemy marked to be killed at once

@@ -160,8 +160,15 @@ QvCharacter* QvState_TroopIdle::_searchTargetCharacter(const stTroopTable& row, 
         if (r > 99 || !found.empty()) {
             break;
         }
-        // A factor that cannot grow the radius grows it a tile at a time.
-        const int grown = static_cast<int>(static_cast<float>(r) * growth);
+        // A factor that cannot grow the radius grows it a tile at a time; one
+        // that grows it past the int range (a broken table) to the largest.
+        const float scaled = static_cast<float>(r) * growth;
+        int grown = r + 1;
+        if (scaled >= static_cast<float>(kLargestTroopSearchRadius)) {
+            grown = kLargestTroopSearchRadius;
+        } else if (scaled > -2147483520.0f) {
+            grown = static_cast<int>(scaled);
+        }
         r = std::min(std::max(grown, r + 1), kLargestTroopSearchRadius);
     }
     if (found.empty()) {
