@@ -99,13 +99,23 @@ void QvCombatHQ::_countObjective() {
     events()->onChanged_CombatDestroyRate(_destroyedObjectives, _objectives);
 }
 
+// The objectives counted at the start are the buildings whose row gives them
+// hit points; a row without (a broken table) makes no objective to destroy.
+bool QvCombatHQ::_counted(const QvIBuilding* building) {
+    const QvTable* table = QvVelkLogic::getInstance()->getTable();
+    const stBuildingTable* row =
+        table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
+    return row && row->hp > 0;
+}
+
 void QvCombatHQ::onBuildingDestroyed(const QvIBuilding* building) {
     if (!building) {
         return;
     }
     const int16_t btype = building->getType();
-    // The building is marked destroyed by now; what counts is its kind.
-    const bool objective = isObjectiveType(btype);
+    // The building is marked destroyed by now; what counts is its kind, and
+    // that it was counted among the objectives at the start.
+    const bool objective = isObjectiveType(btype) && _counted(building);
     const float before = _percent(_destroyedObjectives);
 
     if (!_bossBase) {

@@ -82,6 +82,7 @@ private:
     float _percent(int destroyed) const;
     void _addStar();
     void _countObjective();
+    static bool _counted(const QvIBuilding* building);
 
     int16_t _objectives;
     int16_t _destroyedObjectives;

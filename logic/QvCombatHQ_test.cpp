@@ -23,7 +23,9 @@ const char* kTables = R"([
     {"btype": 60, "blevel": 1, "hp": 100},
     {"btype": 110, "blevel": 1, "hp": 100},
     {"btype": 14000, "blevel": 1, "hp": 100},
-    {"btype": 18001, "blevel": 1, "hp": 1}
+    {"btype": 18001, "blevel": 1, "hp": 1},
+    {"btype": 40, "blevel": 1, "hp": -1},
+    {"btype": 50, "blevel": 1, "hp": 0}
   ]}
 ])";
 
@@ -97,6 +99,21 @@ TEST_F(CombatHQTest, WallsAndTrapsAreListedButNeverCount) {
     EXPECT_EQ(hq.getDestroyBuildingVec(), (std::vector<int16_t>{1, 2}));
     EXPECT_FALSE(QvCombatHQ::isCombatObjective(building(3, 14001 + 1)));
     EXPECT_TRUE(QvCombatHQ::isCombatObjective(building(4, 14000)));
+}
+
+// A building whose row gives it no hit points was not counted at the start,
+// so its fall cannot take the count past the objectives.
+TEST_F(CombatHQTest, BuildingsWithoutHitPointsOrRowAreNoObjectives) {
+    hq.setNumBuildingCombatObjective(1);
+    destroy(building(1, 40));
+    destroy(building(2, 50));
+    destroy(building(3, 70));  // no row
+    EXPECT_EQ(hq.getNumAccomplishCombatObjective(), 0);
+    EXPECT_EQ(hq.getStarPoint(), 0);
+    destroy(building(4, 20));
+    EXPECT_EQ(hq.getNumAccomplishCombatObjective(), 1);
+    EXPECT_EQ(hq.getStarPoint(), 1);
+    EXPECT_EQ(hq.getDestroyBuildingVec(), (std::vector<int16_t>{1, 2, 3, 4}));
 }
 
 TEST_F(CombatHQTest, NoObjectivesNeverHalfDestroyed) {
