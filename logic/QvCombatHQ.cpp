@@ -31,8 +31,16 @@ bool QvCombatHQ::isObjectiveType(int16_t btype) {
     return !wall && !trap;
 }
 
+bool QvCombatHQ::isObjectiveBuilding(const QvIBuilding* building) {
+    if (!isObjectiveType(building->getType())) {
+        return false;
+    }
+    const stBuildingTable* row = building->getBuildingTable();
+    return row && row->hp > 0;
+}
+
 bool QvCombatHQ::isCombatObjective(const QvIBuilding* building) {
-    return isObjectiveType(building->getType()) && !building->getDestroy();
+    return isObjectiveBuilding(building) && !building->getDestroy();
 }
 
 void QvCombatHQ::clear() {
@@ -101,13 +109,6 @@ void QvCombatHQ::_countObjective() {
 
 // The objectives counted at the start are the buildings whose row gives them
 // hit points; a row without (a broken table) makes no objective to destroy.
-bool QvCombatHQ::_counted(const QvIBuilding* building) {
-    const QvTable* table = QvVelkLogic::getInstance()->getTable();
-    const stBuildingTable* row =
-        table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
-    return row && row->hp > 0;
-}
-
 void QvCombatHQ::onBuildingDestroyed(const QvIBuilding* building) {
     if (!building) {
         return;
@@ -115,7 +116,7 @@ void QvCombatHQ::onBuildingDestroyed(const QvIBuilding* building) {
     const int16_t btype = building->getType();
     // The building is marked destroyed by now; what counts is its kind, and
     // that it was counted among the objectives at the start.
-    const bool objective = isObjectiveType(btype) && _counted(building);
+    const bool objective = isObjectiveBuilding(building);
     const float before = _percent(_destroyedObjectives);
 
     if (!_bossBase) {

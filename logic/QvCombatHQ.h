@@ -53,8 +53,11 @@ public:
     bool isBossBase() const { return _bossBase; }
     bool isBossDestroyed() const { return _bossDestroyed; }
 
-    // A building that counts for destruction: not a wall, not a trap, not
-    // destroyed yet. The boss building counts.
+    // A building that counts for destruction: neither a wall nor a trap, with
+    // hit points in its table row. The map system counts the base's
+    // objectives and the score counts destroyed ones by this one rule.
+    static bool isObjectiveBuilding(const QvIBuilding* building);
+    // An objective not destroyed yet.
     static bool isCombatObjective(const QvIBuilding* building);
     // Neither a wall nor a trap.
     static bool isObjectiveType(int16_t btype);
@@ -82,7 +85,6 @@ private:
     float _percent(int destroyed) const;
     void _addStar();
     void _countObjective();
-    static bool _counted(const QvIBuilding* building);
 
     int16_t _objectives;
     int16_t _destroyedObjectives;

@@ -8,6 +8,7 @@
 #include "QvBossBDAI.h"
 #include "QvBuildingAnalyzer.h"
 #include "QvCharacterManager.h"
+#include "QvCombatHQ.h"
 #include "QvDefaultBDAI.h"
 #include "QvDefaultTrapAI.h"
 #include "QvGuildCampAI.h"
@@ -32,7 +33,6 @@ constexpr int kBoss = 14000;
 
 bool isTrap(int type) { return type >= 14002 && type <= 15040; }
 bool isGuildCamp(int type) { return type == 190 || type == 200 || type == 201; }
-bool isDecoration(int type) { return type >= 18001 && type <= 18149; }
 
 // Truncation toward zero that stays defined for amounts beyond the int range.
 int truncToInt(float v) {
@@ -231,14 +231,7 @@ bool QvMapSystem::isExistBoss() const {
 int QvMapSystem::getBuildingNumCombatObjective() const {
     int count = 0;
     for (const auto& entry : _buildings) {
-        const QvIBuilding* building = entry.second;
-        const int type = building->getType();
-        if (type == kWall || isTrap(type) || isDecoration(type)) {
-            continue;
-        }
-        const stBuildingTable* row =
-            _row(building);
-        if (row && row->hp > 0) {
+        if (QvCombatHQ::isObjectiveBuilding(entry.second)) {
             ++count;
         }
     }
