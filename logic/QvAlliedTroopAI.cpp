@@ -33,11 +33,8 @@ void QvState_AlliedTroopIdle::onEnter(int /*previous*/) {
 }
 
 int QvState_AlliedTroopIdle::onUpdate(float /*dt*/, int& next) {
-    if (!QvTroopSearch::maySearch(_wait)) {
-        return STAY;
-    }
     QvCharacter* c = _proc->character;
-    const stTroopTable* row = c->getTable();
+    const stTroopTable* row = QvTroopSearch::searchRow(c, _wait);
     if (!row) {
         return STAY;
     }
@@ -62,11 +59,8 @@ void QvState_AlliedTroopHealerIdle::onEnter(int /*previous*/) {
 }
 
 int QvState_AlliedTroopHealerIdle::onUpdate(float /*dt*/, int& next) {
-    if (!QvTroopSearch::maySearch(_wait)) {
-        return STAY;
-    }
     QvCharacter* c = _proc->character;
-    const stTroopTable* row = c->getTable();
+    const stTroopTable* row = QvTroopSearch::searchRow(c, _wait);
     if (!row) {
         return STAY;
     }

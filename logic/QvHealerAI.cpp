@@ -16,11 +16,8 @@ void QvState_HealerIdle::onEnter(int /*previous*/) {
 }
 
 int QvState_HealerIdle::onUpdate(float /*dt*/, int& next) {
-    if (!QvTroopSearch::maySearch(_wait)) {
-        return STAY;
-    }
     QvCharacter* c = _proc->character;
-    const stTroopTable* row = c->getTable();
+    const stTroopTable* row = QvTroopSearch::searchRow(c, _wait);
     if (!row) {
         return STAY;
     }

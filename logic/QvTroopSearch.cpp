@@ -113,6 +113,10 @@ bool QvTroopSearch::maySearch(int32_t& wait) {
     return w <= 0 && QvVelkLogic::getInstance()->getSearchCount() <= kSearchCountLimit;
 }
 
+const stTroopTable* QvTroopSearch::searchRow(const QvCharacter* c, int32_t& wait) {
+    return maySearch(wait) ? c->getTable() : nullptr;
+}
+
 bool QvTroopSearch::looksForTroops(const stTroopTable& row, const QvIBuilding* building) {
     return row.priority_type == EBuildingCategory::ALL_BUT_WALLS || row.priority_type == EBuildingCategory::DEFENCE ||
            !building;

@@ -61,6 +61,9 @@ public:
     // Counts an idle state's wait down; true when it had run out and no more
     // than kSearchCountLimit searches ran in this tick.
     static bool maySearch(int32_t& wait);
+    // The character's troop row when its idle state searches this tick
+    // (maySearch), else null; the wait counts down either way.
+    static const stTroopTable* searchRow(const QvCharacter* c, int32_t& wait);
     // Whether an idle troop with a building in view (or none) looks for an
     // enemy troop too: it fights troops besides its category of buildings,
     // or no building is left.

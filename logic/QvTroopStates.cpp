@@ -66,11 +66,8 @@ void QvState_TroopIdle::onEnter(int /*previous*/) {
 }
 
 int QvState_TroopIdle::onUpdate(float /*dt*/, int& next) {
-    if (!QvTroopSearch::maySearch(_wait)) {
-        return STAY;
-    }
     QvCharacter* c = _proc->character;
-    const stTroopTable* row = c->getTable();
+    const stTroopTable* row = QvTroopSearch::searchRow(c, _wait);
     if (!row) {
         return STAY;
     }
