@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "QvAStar.h"
-#include "QvIBuilding.h"
-#include "QvMapSystem.h"
-#include "QvTable.h"
-#include "QvVelkLogic.h"
-#include "QvWalkableMap.h"
+#include "map/QvAStar.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvMapSystem.h"
+#include "tables/QvTable.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvWalkableMap.h"
 
 // The replaced allocation functions below pair malloc with free; GCC cannot
 // see that and warns about the pairing.

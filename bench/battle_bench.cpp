@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "QvBattle.h"
-#include "QvTable.h"
+#include "tables/QvTable.h"
 
 namespace {
 

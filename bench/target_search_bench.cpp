@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "QvCharacter.h"
-#include "QvIBuilding.h"
+#include "units/QvCharacter.h"
+#include "buildings/QvIBuilding.h"
 #include "QvSampleBase.h"
-#include "QvSearchBuildingCache.h"
-#include "QvTroopFlocker.h"
+#include "map/QvSearchBuildingCache.h"
+#include "units/QvTroopFlocker.h"
 #include "QvUtil.h"
-#include "QvVelkLogic.h"
-#include "QvWalkableMap.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvWalkableMap.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "EngFileUtils.h"
 #include "EngObject.h"
-#include "QvCharacterManager.h"
+#include "units/QvCharacterManager.h"
 #include "QvCombatHistoryController.h"
 #include "QvExternalLogicEventHandler.h"
-#include "QvJSONFileUtil.h"
-#include "QvMapSystem.h"
+#include "files/QvJSONFileUtil.h"
+#include "map/QvMapSystem.h"
 #include "QvUIConfig.h"
-#include "QvVelkLogic.h"
+#include "combat/QvVelkLogic.h"
 #include "testing/QvClientTestSupport.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacter.h"
-#include "QvICharacterController.h"
+#include "units/QvCharacter.h"
+#include "units/QvICharacterController.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "QvAStar.h"
-#include "QvBuildingAnalyzer.h"
-#include "QvCharacter.h"
-#include "QvCharacterManager.h"
-#include "QvIBuilding.h"
-#include "QvMapSystem.h"
-#include "QvTable.h"
-#include "QvVillageTroopAI.h"
-#include "QvWalkableMap.h"
+#include "map/QvAStar.h"
+#include "map/QvBuildingAnalyzer.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvMapSystem.h"
+#include "tables/QvTable.h"
+#include "units/QvVillageTroopAI.h"
+#include "map/QvWalkableMap.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "QvLogicTypes.h"
 #include "QvPosition.h"
-#include "QvRandom.h"
-#include "QvVelkLogic.h"
+#include "combat/QvRandom.h"
+#include "combat/QvVelkLogic.h"
 
 class QvCharacter;
 class QvIBuilding;

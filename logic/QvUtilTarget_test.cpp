@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "QvCharacter.h"
-#include "QvIBuilding.h"
+#include "units/QvCharacter.h"
+#include "buildings/QvIBuilding.h"
 #include "QvSampleBase.h"
 #include "QvUtil.h"
-#include "QvVelkLogic.h"
-#include "QvVillageTroopAI.h"
+#include "combat/QvVelkLogic.h"
+#include "units/QvVillageTroopAI.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "QvCharacter.h"
-#include "QvIBuilding.h"
-#include "QvMapSystem.h"
-#include "QvRand48.h"
-#include "QvTable.h"
-#include "QvWalkableMap.h"
-#include "QvAStar.h"
+#include "units/QvCharacter.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvMapSystem.h"
+#include "combat/QvRand48.h"
+#include "tables/QvTable.h"
+#include "map/QvWalkableMap.h"
+#include "map/QvAStar.h"
 #include "QvAsciiMap.h"
 
 namespace {

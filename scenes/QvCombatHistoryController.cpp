@@ -1,7 +1,7 @@
 #include "QvCombatHistoryController.h"
 
 #include "EngFileUtils.h"
-#include "QvJSONFileUtil.h"
+#include "files/QvJSONFileUtil.h"
 
 QvCombatHistoryController::~QvCombatHistoryController() {
     uninit();

@@ -11,8 +11,8 @@
 #include <rapidjson/writer.h>
 
 #include "EngFileUtils.h"
-#include "QvJSONFileUtil.h"
-#include "QvTable.h"
+#include "files/QvJSONFileUtil.h"
+#include "tables/QvTable.h"
 #include "QvUIConfig.h"
 #include "testing/QvClientTestSupport.h"
 

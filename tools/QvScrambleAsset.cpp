@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "QvJSONFileUtil.h"
+#include "files/QvJSONFileUtil.h"
 
 namespace {
 

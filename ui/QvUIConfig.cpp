@@ -1,7 +1,7 @@
 #include "QvUIConfig.h"
 
 #include "EngFileUtils.h"
-#include "QvJSONFileUtil.h"
+#include "files/QvJSONFileUtil.h"
 
 QvUIConfig::QvUIConfig() {
     _loadConfig();

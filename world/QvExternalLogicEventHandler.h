@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QvILogicEventHandler.h"
+#include "combat/QvILogicEventHandler.h"
 
 // The client's side of the logic's events: turns them into views, effects,
 // sounds and notifications. The five operations that keep the logic itself

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacterManager.h"
-#include "QvMapSystem.h"
-#include "QvVelkLogic.h"
+#include "units/QvCharacterManager.h"
+#include "map/QvMapSystem.h"
+#include "combat/QvVelkLogic.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // estimate agree.
 
 #include "EngDirector.h"
-#include "QvGameData.h"
-#include "QvMapSystem.h"
-#include "QvVelkLogic.h"
+#include "state/QvGameData.h"
+#include "map/QvMapSystem.h"
+#include "combat/QvVelkLogic.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <rapidjson/document.h>

@@ -5,9 +5,9 @@
 // building objects as the server writes them, and frames of the engine.
 
 #include "EngDirector.h"
-#include "QvBuilding.h"
-#include "QvMapSystem.h"
-#include "QvVelkLogic.h"
+#include "state/QvBuilding.h"
+#include "map/QvMapSystem.h"
+#include "combat/QvVelkLogic.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <rapidjson/document.h>

@@ -7,10 +7,10 @@
 #include "EngFileUtils.h"
 #include "EngNotificationCenter.h"
 #include "EngObject.h"
-#include "QvClock.h"
-#include "QvGameData.h"
+#include "text/QvClock.h"
+#include "state/QvGameData.h"
 #include "QvSharedInstanceManager.h"
-#include "QvTable.h"
+#include "tables/QvTable.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "QvTableDocumentWriter.h"
-#include "QvVelkLogic.h"
-#include "QvWalkableMap.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvWalkableMap.h"
 
 namespace {
 constexpr int16_t kWall = 110;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "QvAStar.h"
-#include "QvIBuilding.h"
-#include "QvMapSystem.h"
+#include "map/QvAStar.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvMapSystem.h"
 #include "QvPosition.h"
-#include "QvTable.h"
-#include "QvTableRows.h"
+#include "tables/QvTable.h"
+#include "tables/QvTableRows.h"
 
 // Test support: game tables assembled from row records and loaded through
 // the table document, so the rows reach the logic the way real ones do.

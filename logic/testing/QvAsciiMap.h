@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "QvAStar.h"
+#include "map/QvAStar.h"
 #include "QvPosition.h"
-#include "QvWalkableMap.h"
+#include "map/QvWalkableMap.h"
 
 // Test support: a walkable map painted from a picture, one character per
 // character tile, rows top (y = 0) to bottom:

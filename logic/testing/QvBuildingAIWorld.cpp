@@ -1,9 +1,9 @@
 #include "QvBuildingAIWorld.h"
 
-#include "QvCharacterManager.h"
-#include "QvMapSystem.h"
+#include "units/QvCharacterManager.h"
+#include "map/QvMapSystem.h"
 #include "QvRecordingEventHandler.h"
-#include "QvTable.h"
+#include "tables/QvTable.h"
 
 bool QvBuildingAIWorld::load(int8_t tileSizeX, int8_t tileSizeY) {
     if (!world.load(tileSizeX, tileSizeY)) {

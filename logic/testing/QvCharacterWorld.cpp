@@ -2,8 +2,8 @@
 
 #include "QvAsciiMap.h"
 #include "QvTableDocumentWriter.h"
-#include "QvVelkLogic.h"
-#include "QvWalkableMap.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvWalkableMap.h"
 
 using QvTableDocumentWriter::writeTable;
 

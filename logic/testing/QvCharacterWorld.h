@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacterManager.h"
-#include "QvIBuilding.h"
-#include "QvMapSystem.h"
+#include "units/QvCharacterManager.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvMapSystem.h"
 #include "QvPosition.h"
-#include "QvTable.h"
-#include "QvTableRows.h"
+#include "tables/QvTable.h"
+#include "tables/QvTableRows.h"
 
 // Test support: a fresh logic with tables, a map system of the given size in
 // building tiles and a character manager, installed in the logic for the

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "QvCombatSystem.h"
-#include "QvILogicEventHandler.h"
-#include "QvVelkLogic.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvILogicEventHandler.h"
+#include "combat/QvVelkLogic.h"
 
 // A logic event handler for tests: writes one line per event as it arrives,
 // before the base runs (so events the base work causes come after it), then

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QvAStar.h"
-#include "QvWalkableMap.h"
+#include "map/QvAStar.h"
+#include "map/QvWalkableMap.h"
 
 // Test support: a plain, unoptimised copy of the path finder's search, kept
 // as the yardstick that the real one must match route for route: the same

@@ -1,6 +1,6 @@
 #include "QvSampleBase.h"
 
-#include "QvVelkLogic.h"
+#include "combat/QvVelkLogic.h"
 
 std::vector<std::string> QvSampleBase::picture() {
     return {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "QvAsciiBase.h"
-#include "QvCharacterManager.h"
+#include "units/QvCharacterManager.h"
 
 // Test support: a small defended base for target searches, 20 x 16 building
 // tiles (40 x 32 character tiles), with a character manager installed in the

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "QvTableRows.h"
+#include "tables/QvTableRows.h"
 
 // Test support: writes row records as a table document, an array of
 // {"name", "version": 1, "data": [rows]} objects, every row with all its

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QvScheduler.h"
-#include "QvVelkLogic.h"
+#include "combat/QvScheduler.h"
+#include "combat/QvVelkLogic.h"
 
 // Test support: drives the logic one whole tick per step. Construction runs
 // half a tick of frame time, so that every later step runs a frame slice, a

@@ -1,8 +1,8 @@
 #include "QvTroopArena.h"
 
-#include "QvCombatSystem.h"
+#include "combat/QvCombatSystem.h"
 #include "QvRecordingEventHandler.h"
-#include "QvVelkLogic.h"
+#include "combat/QvVelkLogic.h"
 
 QvTroopArena::_FreshLogic::_FreshLogic() { QvVelkLogic::purgeInstance(); }
 QvTroopArena::_FreshLogic::~_FreshLogic() { QvVelkLogic::purgeInstance(); }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "QvAsciiBase.h"
-#include "QvCharacter.h"
-#include "QvCharacterManager.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 // Test support: a painted base (QvAsciiBase) with a character manager, a
 // recording event handler and a running combat in a fresh logic. Units come

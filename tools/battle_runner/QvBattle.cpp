@@ -8,15 +8,15 @@
 #include <map>
 #include <set>
 
-#include "QvCharacter.h"
-#include "QvCombatHQ.h"
-#include "QvCombatSystem.h"
-#include "QvILogicEventHandler.h"
-#include "QvReplayManager.h"
-#include "QvTable.h"
-#include "QvTableRows.h"
+#include "units/QvCharacter.h"
+#include "combat/QvCombatHQ.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvILogicEventHandler.h"
+#include "combat/QvReplayManager.h"
+#include "tables/QvTable.h"
+#include "tables/QvTableRows.h"
 #include "QvUtil.h"
-#include "QvVelkLogic.h"
+#include "combat/QvVelkLogic.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacterManager.h"
-#include "QvIBuilding.h"
-#include "QvMapSystem.h"
+#include "units/QvCharacterManager.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvMapSystem.h"
 #include "QvPosition.h"
 
 class QvILogicEventHandler;

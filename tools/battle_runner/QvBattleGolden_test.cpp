@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "QvAStar.h"
+#include "map/QvAStar.h"
 #include "QvBattle.h"
 #include "QvRecordingEventHandler.h"
 #include "QvReferenceAStar.h"
-#include "QvTable.h"
+#include "tables/QvTable.h"
 
 // Battles of the sample files pinned to what they produced when recorded:
 // every event, the outcome and the replay record. The game server re-runs

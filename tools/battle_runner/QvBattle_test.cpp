@@ -8,7 +8,7 @@
 
 #include "QvBattleTestTable.h"
 #include "QvRecordingEventHandler.h"
-#include "QvTable.h"
+#include "tables/QvTable.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "QvBattleDigest.h"
 #include "QvBattleTestTable.h"
 #include "QvRecordingEventHandler.h"
-#include "QvTable.h"
+#include "tables/QvTable.h"
 
 namespace {
 

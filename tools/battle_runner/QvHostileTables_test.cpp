@@ -21,8 +21,8 @@
 
 #include "QvBattle.h"
 #include "QvBattleTestTable.h"
-#include "QvTable.h"
-#include "QvTableRows.h"
+#include "tables/QvTable.h"
+#include "tables/QvTableRows.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "QvBattle.h"
 #include "QvBattleDigest.h"
 #include "QvRecordingEventHandler.h"
-#include "QvTable.h"
+#include "tables/QvTable.h"
 
 namespace {
 

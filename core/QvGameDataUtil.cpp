@@ -1,5 +1,0 @@
-#include "QvGameDataUtil.h"
-
-std::string QvGameDataUtil::getCurPlatformBillingCode() {
-    return "cn_brx";
-}

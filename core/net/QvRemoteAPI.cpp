@@ -1,0 +1,140 @@
+#include "net/QvRemoteAPI.h"
+
+#include "EngHttpClient.h"
+#include "EngNotificationCenter.h"
+
+namespace {
+
+const char* const kServerDisconnected = "onServerDisconnected";
+const size_t kParseStackCapacity = 1024;
+
+} // namespace
+
+QvRemoteAPI::~QvRemoteAPI()
+{
+    if (_callbackTarget != nullptr)
+        _callbackTarget->release();
+}
+
+void QvRemoteAPI::setCallbackTarget(eng::Object* target)
+{
+    if (target != nullptr)
+        target->retain();
+    if (_callbackTarget != nullptr)
+        _callbackTarget->release();
+    _callbackTarget = target;
+}
+
+void QvRemoteAPI::call(QvRemoteAPIParam* param)
+{
+    auto* api = new QvRemoteAPI();
+    if (param == nullptr || param->getUrl().empty()) {
+        api->release();
+        return;
+    }
+    api->_callback = param->getCallback();
+    api->_responseCallback = param->getResponseCallback();
+    api->setCallbackTarget(param->getCallbackTarget());
+    api->_callbackImage = param->getCallbackImage();
+    api->_userParam = param->getUserParam();
+    api->_userData = param->getUserData();
+    api->_saveLocal = param->getSaveLocal();
+    api->_reloadOnError = param->getReloadOnError();
+    api->_retryCount = param->getRetryCount();
+    api->_url = param->getUrl();
+    api->_apiName = param->getAPIName();
+    api->_paramString = param->getParamString();
+    call(api);
+}
+
+void QvRemoteAPI::call(QvRemoteAPI* api)
+{
+    if (api == nullptr)
+        return;
+    auto* request = new eng::HttpRequest();
+    request->setUrl(api->getUrl() + api->getAPIName());
+    const std::string& params = api->getParamString();
+    if (params.empty()) {
+        request->setRequestType(eng::HttpRequest::Type::GET);
+    } else {
+        request->setRequestType(eng::HttpRequest::Type::POST);
+        request->setRequestData(params.data(), params.size());
+    }
+    request->setResponseCallback(api, eng_httpresponse_selector(QvRemoteAPI::_onResponse));   // retains api
+    request->setTag(api->getAPIName());
+    eng::HttpClient::getInstance()->send(request);
+    request->release();
+}
+
+void QvRemoteAPI::_onResponse(eng::HttpClient*, eng::HttpResponse* response)
+{
+    if (response == nullptr) {
+        _onFinalFailure();
+        return;
+    }
+    if (!response->isSucceed()) {
+        if (response->getResponseCode() == 408 || _retryCount <= 0) {
+            _onFinalFailure();
+            return;
+        }
+        --_retryCount;
+        call(this);
+        return;
+    }
+
+    const std::vector<char>& data = response->getResponseData();
+    const std::string body(data.begin(), data.end());
+    if (_callback != nullptr || _responseCallback != nullptr) {
+        rapidjson::Document document(nullptr, kParseStackCapacity);
+        const int status = document.Parse(body.data(), body.size()).HasParseError() ? -1 : 0;
+        if (_callback != nullptr)
+            doCallback(status, document);
+        else
+            doResponseCallback(status, document);
+    } else if (_callbackImage != nullptr) {
+        doCallbackImage(0, body, _userParam, _saveLocal);
+    } else {
+        release();                                     // nobody to tell; end the request all the same
+    }
+}
+
+void QvRemoteAPI::_onFinalFailure()
+{
+    if (_reloadOnError)
+        eng::NotificationCenter::get()->postNotification(kServerDisconnected);
+    rapidjson::Document empty;
+    if (_callback != nullptr)
+        doCallback(-1, empty);
+    else if (_responseCallback != nullptr)
+        doResponseCallback(-1, empty);
+    else if (_callbackImage != nullptr)
+        doCallbackImage(-1, std::string(), std::string(), false);
+    else
+        release();
+}
+
+bool QvRemoteAPI::_targetIsHeldElsewhere() const
+{
+    return _callbackTarget != nullptr && _callbackTarget->getReferenceCount() > 1;
+}
+
+void QvRemoteAPI::doCallback(int status, rapidjson::Document& document)
+{
+    if (_callback != nullptr && _targetIsHeldElsewhere())
+        (_callbackTarget->*_callback)(status, document);
+    release();
+}
+
+void QvRemoteAPI::doResponseCallback(int status, rapidjson::Document& document)
+{
+    if (_responseCallback != nullptr && _targetIsHeldElsewhere())
+        (_callbackTarget->*_responseCallback)(status, document, this);
+    release();
+}
+
+void QvRemoteAPI::doCallbackImage(int status, const std::string& body, const std::string& userParam, bool saveLocal)
+{
+    if (_callbackImage != nullptr && _targetIsHeldElsewhere())
+        (_callbackTarget->*_callbackImage)(status, body, userParam, saveLocal);
+    release();
+}

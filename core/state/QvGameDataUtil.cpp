@@ -1,0 +1,5 @@
+#include "state/QvGameDataUtil.h"
+
+std::string QvGameDataUtil::getCurPlatformBillingCode() {
+    return "cn_brx";
+}

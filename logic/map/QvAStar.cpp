@@ -1,0 +1,409 @@
+#include "map/QvAStar.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+// Tile steps of the directions 2..9 (north, then clockwise); the odd entries
+// are the diagonals 3, 5, 7 and 9.
+const int8_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+const int8_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+const float kStepCost[8] = {1.0f, 1.414f, 1.0f, 1.414f, 1.0f, 1.414f, 1.0f, 1.414f};
+constexpr int kWallType = 110;
+
+uint32_t bitsOf(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// What the walkable map's getCost gives for a stored cost under a wall rule.
+int8_t costUnder(int8_t cost, int gridKind) {
+    switch (gridKind) {
+    case EWallCost::FLAT:
+        return (cost == 0 || cost == QvWalkableMap::kBlocked) ? cost : QvWalkableMap::kFlatWallCost;
+    case EWallCost::BLOCKED:
+        return cost == 0 ? int8_t{0} : QvWalkableMap::kBlocked;
+    default:
+        return cost;
+    }
+}
+}  // namespace
+
+void stPath::clear() {
+    tiles.clear();
+    endTile = QvTile(0, 0);
+    cost = 0.0f;
+    iterations = 0;
+    wallBid = -1;
+}
+
+float QvHeuristic::GetDistance(QvTile a, QvTile b) {
+    const int dx = std::abs(a.x - b.x);
+    const int dy = std::abs(a.y - b.y);
+    const int m = std::min(dx, dy);
+    return static_cast<float>(dx + dy - 2 * m) + 1.414f * static_cast<float>(m);
+}
+
+QvAStar::QvAStar(const QvWalkableMap* map)
+    : _map(map), _width(map ? map->getWidth() : 0), _height(map ? map->getHeight() : 0) {
+    const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+    _open.reserve(cells);
+    _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
+    // Every tile holds at most one open or closed node, and a replaced open
+    // node is freed before its successor is made; add the goal node.
+    _nodes.reserve(cells + 2);
+    _freeNodes.reserve(cells + 2);
+    _expanded.resize((_cells.size() + 63) / 64);
+}
+
+int QvAStar::_gridKind(EWallCost::e wallCost, bool ignoreTerrain) {
+    if (ignoreTerrain) {
+        return kGridIgnoreTerrain;
+    }
+    if (wallCost == EWallCost::FLAT || wallCost == EWallCost::BLOCKED) {
+        return wallCost;
+    }
+    return EWallCost::STORED;  // what getCost does with any other value
+}
+
+// The tile costs a search reads, bordered by blocked tiles so that a step off
+// the map needs no test of its own. Refreshed when the map's costs changed;
+// remembered searches that read a changed tile are forgotten then.
+const int8_t* QvAStar::_costGrid(int kind) {
+    const uint64_t version = kind == kGridIgnoreTerrain ? 1 : _map->getCostVersion();
+    std::vector<int8_t>& grid = _grids[kind];
+    if (_gridBuilt[kind] == version) {
+        return grid.data();
+    }
+    if (grid.empty()) {
+        grid.assign(_cells.size(), QvWalkableMap::kBlocked);
+    }
+    const std::vector<int8_t>& stored = _map->getStoredCosts();
+    _changed.clear();
+    bool tooMany = false;
+    for (int y = 0; y < _height; ++y) {
+        int8_t* row = &grid[_cellOf(QvTile(0, static_cast<int8_t>(y)))];
+        const int8_t* from = &stored[static_cast<size_t>(y * _width)];
+        for (int x = 0; x < _width; ++x) {
+            const int8_t cost = kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind);
+            if (row[x] != cost) {
+                row[x] = cost;
+                if (_changed.size() < kMaxTrackedChanges) {
+                    _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+                } else {
+                    tooMany = true;
+                }
+            }
+        }
+    }
+    _gridBuilt[kind] = version;
+    _forgetChanged(kind, _changed, tooMany);
+    return grid.data();
+}
+
+void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany) {
+    for (stRemembered& r : _remembered) {
+        if (!r.valid || r.kind != kind) {
+            continue;
+        }
+        for (const QvTile& t : changed) {
+            if (t.x < r.readMinX || t.x > r.readMaxX || t.y < r.readMinY || t.y > r.readMaxY) {
+                continue;
+            }
+            const size_t centre = _cellOf(t);
+            const size_t stride = static_cast<size_t>(_width + 2);
+            for (const size_t row : {centre - stride, centre, centre + stride}) {
+                for (size_t c = row - 1; c <= row + 1; ++c) {
+                    if (r.expanded[c / 64] >> (c % 64) & 1u) {
+                        r.valid = false;
+                    }
+                }
+            }
+            if (!r.valid) {
+                break;
+            }
+        }
+        if (tooMany) {
+            r.valid = false;
+        }
+    }
+}
+
+int32_t QvAStar::_newNode(int32_t parent, QvTile tile, int direction, float g, float f) {
+    int32_t index;
+    if (!_freeNodes.empty()) {
+        index = _freeNodes.back();
+        _freeNodes.pop_back();
+    } else {
+        index = static_cast<int32_t>(_nodes.size());
+        _nodes.emplace_back();
+    }
+    QvAStarNode& node = _nodes[static_cast<size_t>(index)];
+    node.parent = parent;
+    node.g = g;
+    node.f = f;
+    node.tile = tile;
+    node.direction = static_cast<int8_t>(direction);
+    return index;
+}
+
+// Insertion: append, then move up while the parent has a strictly greater f.
+void QvAStar::_heapPush(stOpenEntry entry) {
+    size_t hole = _open.size();
+    _open.push_back(entry);
+    stOpenEntry* heap = _open.data();
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!(heap[parent].f > entry.f)) {
+            break;
+        }
+        heap[hole] = heap[parent];
+        hole = parent;
+    }
+    heap[hole] = entry;
+}
+
+// Removal of the top: take the last entry out, walk a hole down from the top
+// into the child of smaller f (the right one on a tie) while it has two
+// children, then into a lone left child, and put the last entry back in by
+// insertion from the hole.
+int32_t QvAStar::_heapPop() {
+    const int32_t top = _open.front().node;
+    const stOpenEntry last = _open.back();
+    _open.pop_back();
+    const size_t n = _open.size();
+    if (n == 0) {
+        return top;
+    }
+    stOpenEntry* heap = _open.data();
+    size_t hole = 0;
+    for (;;) {
+        const size_t left = 2 * hole + 1;
+        const size_t right = left + 1;
+        if (right < n) {
+            const size_t child = heap[right].f > heap[left].f ? left : right;
+            heap[hole] = heap[child];
+            hole = child;
+        } else {
+            if (left < n) {
+                heap[hole] = heap[left];
+                hole = left;
+            }
+            break;
+        }
+    }
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!(heap[parent].f > last.f)) {
+            break;
+        }
+        heap[hole] = heap[parent];
+        hole = parent;
+    }
+    heap[hole] = last;
+    return top;
+}
+
+// Takes the node out by moving every later entry one place toward the front.
+// The heap order is left as it falls: routes depend on this exact rule.
+void QvAStar::_removeFromOpen(int32_t node) {
+    auto it = std::find_if(_open.begin(), _open.end(), [node](const stOpenEntry& e) { return e.node == node; });
+    if (it != _open.end()) {
+        _open.erase(it);
+    }
+}
+
+bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
+                       EWallCost::e wallCost, bool stopAtWall, bool ignoreTerrain, stPath* path) {
+    if (!_map || !_map->isInside(from)) {
+        if (path) {
+            path->clear();
+        }
+        return false;
+    }
+    const int kind = _gridKind(wallCost, ignoreTerrain);
+    const int8_t* costs = _costGrid(kind);
+    const uint32_t maxCostBits = bitsOf(maxCost);
+    const uint32_t weightBits = bitsOf(_heuristicWeight);
+
+    stRemembered* answer = nullptr;
+    stRemembered* oldest = &_remembered[0];
+    for (stRemembered& r : _remembered) {
+        if (r.valid && r.from == from && r.to == to && r.kind == kind && r.maxIterations == maxIterations &&
+            r.maxCostBits == maxCostBits && r.weightBits == weightBits) {
+            answer = &r;
+            break;
+        }
+        if (r.lastUse < oldest->lastUse) {
+            oldest = &r;
+        }
+    }
+    if (!answer) {
+        answer = oldest;
+        int32_t last = -1;
+        answer->found = _search(from, to, maxCost, maxIterations, costs, *answer, last);
+        answer->from = from;
+        answer->to = to;
+        answer->kind = kind;
+        answer->maxIterations = maxIterations;
+        answer->maxCostBits = maxCostBits;
+        answer->weightBits = weightBits;
+        answer->chain.clear();
+        for (int32_t i = last; i >= 0 && answer->chain.size() <= kMaxRememberedSteps;
+             i = _nodes[static_cast<size_t>(i)].parent) {
+            answer->chain.push_back({_nodes[static_cast<size_t>(i)].tile, _nodes[static_cast<size_t>(i)].g});
+        }
+        answer->valid = answer->chain.size() <= kMaxRememberedSteps;
+        if (!answer->valid) {  // a rare long route: built from the nodes, not kept
+            std::vector<stStep>().swap(answer->chain);
+            for (int32_t i = last; i >= 0; i = _nodes[static_cast<size_t>(i)].parent) {
+                answer->chain.push_back({_nodes[static_cast<size_t>(i)].tile, _nodes[static_cast<size_t>(i)].g});
+            }
+        }
+    }
+    answer->lastUse = ++_uses;
+
+    if (path) {
+        if (!answer->chain.empty()) {
+            _buildPath(answer->chain, stopAtWall, path);
+        }
+        path->iterations = answer->iterations;
+    }
+    if (!answer->valid) {
+        std::vector<stStep>().swap(answer->chain);
+    }
+    return answer->found;
+}
+
+// One search from scratch. last receives the node the route ends on: the
+// goal node, else the open node of least f, else the closed one.
+bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
+                      stRemembered& answer, int32_t& last) {
+    _open.clear();
+    _nodes.clear();
+    _freeNodes.clear();
+    _closedTop = -1;
+    if (++_stamp >= 0x7fffffffu) {  // marks are about to wrap: old ones could match again
+        std::fill(_cells.begin(), _cells.end(), stCell());
+        _stamp = 1;
+    }
+    const uint32_t openMark = 2 * _stamp;
+    const uint32_t closedMark = openMark + 1;
+    const ptrdiff_t stride = _width + 2;
+    const ptrdiff_t cellStep[8] = {-stride, 1 - stride, 1, 1 + stride, stride, stride - 1, -1, -1 - stride};
+    // Tiles are compared by cell; a goal off the map is never met.
+    const size_t goalCell = _map->isInside(to) ? _cellOf(to) : SIZE_MAX;
+    const float costLimit = maxCost > 0.0f ? maxCost : std::numeric_limits<float>::infinity();
+
+    const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to);
+    const int32_t start = _newNode(-1, from, kStartDirection, 0.0f, startH + 0.0f);
+    _heapPush({_nodes[static_cast<size_t>(start)].f, start});
+    _cells[_cellOf(from)] = {openMark, start};
+
+    int iterations = 0;
+    int32_t goal = -1;
+    std::fill(_expanded.begin(), _expanded.end(), 0);
+    int minX = from.x;
+    int minY = from.y;
+    int maxX = from.x;
+    int maxY = from.y;
+    while (!_open.empty() && goal < 0) {
+        if (maxIterations > 0 && ++iterations > maxIterations) {
+            break;
+        }
+        const int32_t current = _heapPop();
+        const QvAStarNode node = _nodes[static_cast<size_t>(current)];
+        const size_t cell = _cellOf(node.tile);
+        if (cell == goalCell) {
+            _cells[cell].mark = 0;
+            goal = current;  // only when the search starts on the goal
+            continue;
+        }
+        if (_closedTop < 0 || _nodes[static_cast<size_t>(_closedTop)].f > node.f) {
+            _closedTop = current;
+        }
+        _cells[cell].mark = closedMark;
+        _expanded[cell / 64] |= uint64_t{1} << (cell % 64);
+        minX = std::min<int>(minX, node.tile.x);
+        minY = std::min<int>(minY, node.tile.y);
+        maxX = std::max<int>(maxX, node.tile.x);
+        maxY = std::max<int>(maxY, node.tile.y);
+
+        for (int d = 0; d < 8; ++d) {
+            const size_t next = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + cellStep[d]);
+            const int8_t tileCost = costs[next];
+            if (tileCost == QvWalkableMap::kBlocked) {
+                continue;  // also every step off the map
+            }
+            const float g = kStepCost[d] + node.g + static_cast<float>(tileCost);
+            if (g > costLimit) {
+                continue;
+            }
+            if (next == goalCell) {
+                goal = _newNode(current, to, d + 2, g, g);
+                break;
+            }
+            stCell& entry = _cells[next];
+            if (entry.mark == closedMark) {
+                continue;
+            }
+            const bool open = entry.mark == openMark;
+            if (open && !(g < _nodes[static_cast<size_t>(entry.node)].g)) {
+                continue;  // the open node is at least as good
+            }
+            const QvTile tile(static_cast<int8_t>(node.tile.x + kStepX[d]),
+                              static_cast<int8_t>(node.tile.y + kStepY[d]));
+            const float f = _heuristicWeight * QvHeuristic::GetDistance(tile, to) + g;
+            if (open) {
+                _removeFromOpen(entry.node);
+                _freeNodes.push_back(entry.node);
+            }
+            entry.node = _newNode(current, tile, d + 2, g, f);
+            entry.mark = openMark;
+            _heapPush({f, entry.node});
+        }
+    }
+
+    // The costs read are those of the expanded tiles' neighbours.
+    answer.iterations = iterations;
+    answer.readMinX = minX - 1;
+    answer.readMinY = minY - 1;
+    answer.readMaxX = maxX + 1;
+    answer.readMaxY = maxY + 1;
+    answer.expanded = _expanded;
+    last = goal;
+    if (last < 0 && !_open.empty()) {
+        last = _open.front().node;
+    }
+    if (last < 0) {
+        last = _closedTop;
+    }
+    return goal >= 0;
+}
+
+// Walks from the last node back to the start. With stopAtWall every wall tile
+// met drops what was gathered behind it, so the route ends in front of the
+// wall nearest to the start.
+void QvAStar::_buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const {
+    path->tiles.clear();
+    path->wallBid = -1;
+    path->endTile = chain.front().tile;
+    path->cost = chain.front().g;
+    for (const stStep& step : chain) {
+        if (stopAtWall && _map->getBID(step.tile) >= 0 && _map->isKindOf(step.tile, kWallType)) {
+            path->tiles.clear();
+            path->wallBid = _map->getBID(step.tile);
+            continue;
+        }
+        if (path->tiles.empty()) {
+            path->endTile = step.tile;
+            path->cost = step.g;
+        }
+        path->tiles.push_back(step.tile);
+    }
+    std::reverse(path->tiles.begin(), path->tiles.end());
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "QvPosition.h"
+#include "map/QvWalkableMap.h"
+
+// A found route.
+struct stPath {
+    std::vector<QvTile> tiles;  // walking order, from the start tile to the last tile kept
+    QvTile endTile;             // the last tile kept (the goal when it was reached)
+    float cost = 0.0f;          // accumulated cost of the end tile
+    int iterations = 0;         // expansions counted, only under an iteration limit
+    int16_t wallBid = -1;       // the wall the route stops in front of, -1 for none
+
+    // Keeps the tile list's storage, so that a reused path does not allocate.
+    void clear();
+};
+
+// One search node. Nodes live in the path finder's array and link to their
+// parent by index (-1 for the start node).
+struct QvAStarNode {
+    int32_t parent = -1;
+    float g = 0.0f;  // cost from the start
+    float f = 0.0f;  // g + weighted heuristic
+    QvTile tile;
+    int8_t direction = 0;  // step from the parent; 10 for the start node
+};
+
+struct QvHeuristic {
+    // Octile distance between two character tiles.
+    static float GetDistance(QvTile a, QvTile b);
+};
+
+// Weighted A* over the eight neighbours of a character tile, with wall costs
+// from the walkable map, optional cost and iteration limits, a partial route
+// when the goal is not reached and a mode that stops in front of the first
+// wall. Nodes, lists and the tile index are sized to the map once; once the
+// remembered searches below have grown to their routes' lengths, a search
+// allocates nothing (besides growing the caller's tile list on first use).
+//
+// Tile costs are read from the map's stored costs (kept here per wall rule,
+// with a blocked border round the map, and copied again whenever the map's
+// costs change), not through the map's virtual getCost.
+//
+// Many units ask for the same route while the map changes little: the last
+// searches are remembered with the tiles whose costs they read, and a search
+// asked again gives the remembered route as long as none of those costs has
+// changed (the wall stop is applied afresh, as walls may have fallen since).
+class QvAStar {
+public:
+    static constexpr float kDefaultHeuristicWeight = 2.0f;
+    static constexpr int kStartDirection = 10;
+
+    // A null map gives a path finder that finds nothing.
+    explicit QvAStar(const QvWalkableMap* map);
+    QvAStar(const QvAStar&) = delete;
+    QvAStar& operator=(const QvAStar&) = delete;
+
+    // maxCost <= 0 and maxIterations <= 0 mean no limit. Returns true when the
+    // goal was reached; path (may be null) receives the route, else the
+    // partial route toward the most promising node.
+    bool findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
+                  EWallCost::e wallCost, bool stopAtWall, bool ignoreTerrain, stPath* path);
+
+    void setHeuristicWeight(float weight) { _heuristicWeight = weight; }
+    float getHeuristicWeight() const { return _heuristicWeight; }
+
+private:
+    // An open-list entry carries its node's f, so that heap moves compare
+    // without reaching into the node array.
+    struct stOpenEntry {
+        float f;
+        int32_t node;
+    };
+    // A tile of the bordered grid: open while mark is twice the search stamp
+    // (node is then its open node), closed at twice the stamp plus one.
+    struct stCell {
+        uint32_t mark = 0;
+        int32_t node = -1;
+    };
+    // Cost grids: one per wall rule, and one for searches that ignore terrain.
+    enum { kGridIgnoreTerrain = 3, kGridCount = 4 };
+
+    struct stStep {
+        QvTile tile;
+        float g;
+    };
+    // A finished search: its question, its answer, the nodes from the last one
+    // back to the start, and the tiles it expanded (one bit per cell of the
+    // bordered grid) inside their bounding box: it read the costs of their
+    // neighbours.
+    struct stRemembered {
+        bool valid = false;
+        uint64_t lastUse = 0;
+        QvTile from;
+        QvTile to;
+        uint32_t maxCostBits = 0;
+        uint32_t weightBits = 0;
+        int maxIterations = 0;
+        int kind = 0;
+        bool found = false;
+        int iterations = 0;
+        int readMinX = 0;
+        int readMinY = 0;
+        int readMaxX = -1;
+        int readMaxY = -1;
+        std::vector<stStep> chain;
+        std::vector<uint64_t> expanded;
+    };
+    static constexpr size_t kRemembered = 64;
+    static constexpr size_t kMaxRememberedSteps = 1024;
+    // More changed tiles than this between two searches forget every search.
+    static constexpr size_t kMaxTrackedChanges = 512;
+
+    static int _gridKind(EWallCost::e wallCost, bool ignoreTerrain);
+    const int8_t* _costGrid(int kind);
+    void _forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany);
+    bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
+                 stRemembered& answer, int32_t& last);
+    size_t _cellOf(QvTile t) const {
+        return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
+    }
+    int32_t _newNode(int32_t parent, QvTile tile, int direction, float g, float f);
+    void _heapPush(stOpenEntry entry);
+    int32_t _heapPop();
+    void _removeFromOpen(int32_t node);
+    void _buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const;
+
+    const QvWalkableMap* _map;
+    int _width;
+    int _height;
+    float _heuristicWeight = kDefaultHeuristicWeight;
+
+    std::vector<stOpenEntry> _open;  // binary heap on f, smallest on top
+    // The closed list is a heap under the same rule that only ever grows and
+    // whose top alone is read: its top is the first closed node of least f.
+    int32_t _closedTop = -1;
+    std::vector<stCell> _cells;  // (width + 2) x (height + 2), the border unused
+    uint32_t _stamp = 0;
+
+    // This search's nodes; freed ones are handed out again before new ones.
+    std::vector<QvAStarNode> _nodes;
+    std::vector<int32_t> _freeNodes;
+
+    std::vector<int8_t> _grids[kGridCount];  // bordered like _cells, 127 on the border
+    uint64_t _gridBuilt[kGridCount] = {};  // the map's cost version each grid holds, 0 none
+
+    std::vector<QvTile> _changed;  // tiles whose cost changed, while a grid is refreshed
+    std::vector<uint64_t> _expanded;  // this search's expanded cells, one bit each
+
+    stRemembered _remembered[kRemembered];
+    uint64_t _uses = 0;
+};

@@ -1,0 +1,78 @@
+#include "map/QvSearchBuildingCache.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "map/QvAStar.h"
+#include "units/QvCharacter.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvMapSystem.h"
+#include "tables/QvTable.h"
+#include "QvUtil.h"
+#include "combat/QvVelkLogic.h"
+
+void QvSearchBuildingCache::cache(int8_t ttype, QvTile from, int16_t bid, bool /*inRange*/, QvTile attackTile) {
+    stEntry entry;
+    entry.from = from;
+    entry.bid = bid;
+    entry.attackTile = attackTile;
+    _entries[ttype].push_back(entry);
+}
+
+bool QvSearchBuildingCache::_matches(const QvCharacter* character, QvTile tile, const stEntry& entry) const {
+    if (entry.from == tile) {
+        return true;
+    }
+    if (character->getTType() == kExactTileOnlyType || !_pathFinder) {
+        return false;
+    }
+    // Each expansion of the route search reaches one tile farther at most:
+    // a tile beyond that many steps cannot be reached within the limit.
+    const int dx = std::abs(static_cast<int>(entry.from.x) - static_cast<int>(tile.x));
+    const int dy = std::abs(static_cast<int>(entry.from.y) - static_cast<int>(tile.y));
+    if (std::max(dx, dy) > kNearbyIterations) {
+        return false;
+    }
+    return _pathFinder->findPath(tile, entry.from, 0.0f, kNearbyIterations, EWallCost::STORED, false, false,
+                                 nullptr);
+}
+
+int16_t QvSearchBuildingCache::findCache(const QvCharacter* character, bool& inRange, QvTile& attackTile) const {
+    if (!character) {
+        return -1;
+    }
+    auto list = _entries.find(character->getTType());
+    if (list == _entries.end() || list->second.empty()) {
+        return -1;
+    }
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    const QvMapSystem* map = logic->getMapSystem();
+    const QvTable* table = logic->getTable();
+    const QvTile tile = character->getTilePos();
+    int16_t result = -1;
+    for (const stEntry& entry : list->second) {
+        if (!_matches(character, tile, entry)) {
+            continue;
+        }
+        attackTile = entry.attackTile;
+        result = entry.bid;
+        const QvIBuilding* building = map ? map->getBuilding(entry.bid) : nullptr;
+        if (!building) {
+            continue;
+        }
+        const stTroopTable* troop = character->getTable();
+        const stBuildingTable* row =
+            table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
+        const QvPoint from(static_cast<float>(tile.x), static_cast<float>(tile.y));
+        inRange = QvUtil::canAttack(from, building->getCharTileCenter(), troop ? QvUtil::wholeTiles(troop->rng_min) : 0,
+                                    troop ? QvUtil::wholeTiles(troop->rng_max) : 0, row ? row->size_b_x : 0,
+                                    character->getAirUnit(), nullptr, building) == 0;
+    }
+    return result;
+}
+
+void QvSearchBuildingCache::invalidateAll() {
+    for (auto& entry : _entries) {
+        entry.second.clear();
+    }
+}

@@ -1,0 +1,340 @@
+#include "units/QvCharacterManager.h"
+
+#include "units/QvAirTroopAI.h"
+#include "units/QvAlliedTroopAI.h"
+#include "units/QvBombBoxTroopAI.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterMoveController.h"
+#include "units/QvCitizenAI.h"
+#include "units/QvDefaultTroopAI.h"
+#include "units/QvHealerAI.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvMapSystem.h"
+#include "tables/QvTable.h"
+#include "QvUtil.h"
+#include "combat/QvVelkLogic.h"
+#include "units/QvVillageTroopAI.h"
+#include "units/QvWorkerAI.h"
+
+namespace {
+
+constexpr int8_t kBombBoxType = 5;
+constexpr int8_t kBomberType = 6;
+constexpr int8_t kHealerType = 8;
+constexpr int8_t kFlyerType = 9;
+constexpr int8_t kWorkerType = 101;
+constexpr int8_t kCitizenType = 102;
+constexpr int16_t kBuilderHutType = 60;
+constexpr int kRetargetRange = 10;
+constexpr int kRetargetFilter = 0x31;  // the attacker's ground and air units
+
+const stTroopTable* troopRow(int8_t ttype, int8_t tlevel) {
+    const QvTable* table = QvVelkLogic::getInstance()->getTable();
+    return table ? table->getTroop(ttype, static_cast<uint8_t>(tlevel)) : nullptr;
+}
+
+// Troops that go for any building or for defences look again when attacked.
+bool retargets(const stTroopTable& row) { return row.priority_type == 0 || row.priority_type == 2; }
+
+QvICharacterController* attackerAI(QvCharacter* character, int8_t ttype) {
+    switch (ttype) {
+        case kBombBoxType:
+            return new QvBombBoxTroopAI(character);
+        case kBomberType:
+        case kFlyerType:
+            return new QvAirTroopAI(character);
+        case kHealerType:
+            return new QvHealerAI(character);
+        default:
+            return new QvDefaultTroopAI(character);
+    }
+}
+
+QvCharacterMoveController* newMoveController(QvCharacter* character, float speed, QvTile tile) {
+    auto* move = new QvCharacterMoveController(character);
+    move->setMoveSpeed(speed);
+    move->setInitialPos(tile);
+    return move;
+}
+
+}  // namespace
+
+QvCharacterManager::~QvCharacterManager() { clearCharacter(); }
+
+template <typename F>
+void QvCharacterManager::_forEach(Units& units, F f) {
+    auto it = units.begin();
+    while (it != units.end()) {
+        const int16_t tid = it->first;
+        f(*it->second);
+        it = units.upper_bound(tid);
+    }
+}
+
+int16_t QvCharacterManager::_peekTid() const {
+    int16_t candidate = _tidCounter;
+    for (int i = 0; i < kMaxTid; ++i) {
+        candidate = (candidate >= kMaxTid || candidate < 1) ? 1 : static_cast<int16_t>(candidate + 1);
+        if (_troops.count(candidate) == 0 && _extras.count(candidate) == 0) {
+            return candidate;
+        }
+    }
+    return -1;
+}
+
+QvCharacter* QvCharacterManager::addCharacter(int8_t ttype, int8_t tlevel, int8_t x, int8_t y, int deployFlags) {
+    const stTroopTable* row = troopRow(ttype, tlevel);
+    const int16_t tid = _peekTid();
+    if (!row || tid < 0) {
+        return nullptr;
+    }
+    _tidCounter = tid;
+    const QvTile tile(x, y);
+
+    auto character = std::make_unique<QvCharacter>();
+    QvCharacter* c = character.get();
+    c->setTID(tid);
+    c->setTType(ttype);
+    c->setTLevel(tlevel);
+    c->setHP(row->hp);
+    c->setController(QvICharacterController::CONTROLLER_MOVE, newMoveController(c, row->move_dist, tile));
+    c->setAirUnit(row->isflying == 1);
+
+    QvICharacterController* ai = nullptr;
+    if (deployFlags & DEPLOY_VILLAGE) {
+        auto* village = new QvVillageTroopAI(c);
+        village->setInTroopCamp((deployFlags & DEPLOY_ALLIED) == 0);
+        ai = village;
+    } else if (deployFlags & DEPLOY_ATTACKER) {
+        c->setAttacker(true);
+        ai = attackerAI(c, ttype);
+        if (retargets(*row)) {
+            c->createRetargetter();
+        }
+    } else {
+        c->setAttacker(false);
+        ai = new QvAlliedTroopAI(c);
+    }
+    c->setController(QvICharacterController::CONTROLLER_AI, ai);
+    if (deployFlags & DEPLOY_ALLIED) {
+        c->setAllied(true);
+    }
+    c->setCharacterPos(QvCharacterPos(tile, tile, 0.0f));
+    c->setPossessionTile(tile);
+    _troops.emplace(tid, std::move(character));
+    return c;
+}
+
+QvCharacter* QvCharacterManager::_addVillager(int16_t bid, int8_t ttype, bool worker) {
+    QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    QvIBuilding* building = map ? map->getBuilding(bid) : nullptr;
+    if (!building || (worker && building->getType() != kBuilderHutType)) {
+        return nullptr;
+    }
+    const stTroopTable* row = troopRow(ttype, 1);
+    const int16_t tid = _peekTid();
+    if (!row || tid < 0) {
+        return nullptr;
+    }
+    _tidCounter = tid;
+    const QvTile door = building->getCharTileDoorPos();
+
+    auto character = std::make_unique<QvCharacter>();
+    QvCharacter* c = character.get();
+    c->setTID(tid);
+    c->setTType(ttype);
+    c->setTLevel(1);
+    c->setHP(row->hp);
+    c->setAirUnit(false);
+    c->setAttacker(false);
+    c->setTilePos(door);
+    c->setController(QvICharacterController::CONTROLLER_MOVE, newMoveController(c, row->move_dist, door));
+    QvICharacterController* ai = worker ? static_cast<QvICharacterController*>(new QvWorkerAI(c, bid))
+                                        : static_cast<QvICharacterController*>(new QvCitizenAI(c, bid));
+    c->setController(QvICharacterController::CONTROLLER_AI, ai);
+    _extras.emplace(tid, std::move(character));
+    return c;
+}
+
+QvCharacter* QvCharacterManager::addCitizen(int16_t bid) { return _addVillager(bid, kCitizenType, false); }
+
+QvCharacter* QvCharacterManager::addWorker(int16_t bid) { return _addVillager(bid, kWorkerType, true); }
+
+QvCharacter* QvCharacterManager::getCharacter(int16_t tid) {
+    auto it = _troops.find(tid);
+    return it == _troops.end() ? nullptr : it->second.get();
+}
+
+QvCharacter* QvCharacterManager::getExtraCharacter(int16_t tid) {
+    auto it = _extras.find(tid);
+    return it == _extras.end() ? nullptr : it->second.get();
+}
+
+void QvCharacterManager::removeCharacter(int16_t tid) {
+    auto it = _troops.find(tid);
+    if (it == _troops.end()) {
+        return;
+    }
+    // Out of the map before it is deleted, so that nothing finds it on the way.
+    std::unique_ptr<QvCharacter> doomed = std::move(it->second);
+    _troops.erase(it);
+}
+
+int16_t QvCharacterManager::removeCharacterByType(int8_t ttype, bool allied) {
+    for (const auto& entry : _troops) {
+        const QvCharacter& c = *entry.second;
+        if (c.getTType() == ttype && c.getAllied() == allied) {
+            const int16_t tid = entry.first;
+            removeCharacter(tid);
+            return tid;
+        }
+    }
+    return -1;
+}
+
+int QvCharacterManager::getCharacterCount(int8_t ttype, bool allied) const {
+    int count = 0;
+    for (const auto& entry : _troops) {
+        if (entry.second->getTType() == ttype && entry.second->getAllied() == allied) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int QvCharacterManager::setCharacterCurrentLevel(int8_t ttype, int8_t tlevel, bool allied) {
+    int changed = 0;
+    for (const auto& entry : _troops) {
+        QvCharacter& c = *entry.second;
+        if (c.getTType() != ttype || c.getAllied() != allied || c.getTLevel() == tlevel) {
+            continue;
+        }
+        c.setTLevel(tlevel);
+        if (const stTroopTable* row = troopRow(ttype, tlevel)) {
+            c.setHP(row->hp);
+        }
+        ++changed;
+    }
+    return changed;
+}
+
+bool QvCharacterManager::isCharacterExist(int filter) const {
+    for (const auto& entry : _troops) {
+        if (entry.second->isCharAttr(filter)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_t minDist, int8_t maxDist,
+                                 int filter) const {
+    if (!c.getTargetable() || c.getAttacker() != ((filter & FILTER_ATTACKER) != 0)) {
+        return false;
+    }
+    const bool wanted = c.getAirUnit() ? (filter & FILTER_AIR) != 0 : (filter & FILTER_GROUND) != 0;
+    if (!wanted) {
+        return false;
+    }
+    const QvTile tile = c.getTilePos();
+    const float d = QvUtil::getDistance(pos, QvPoint(static_cast<float>(tile.x), static_cast<float>(tile.y)));
+    return static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist);
+}
+
+int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDist, int filter,
+                                       std::vector<QvCharacter*>& out) const {
+    if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
+        return 0;
+    }
+    for (const auto& entry : _troops) {
+        if (_passes(*entry.second, pos, minDist, maxDist, filter)) {
+            out.push_back(entry.second.get());
+        }
+    }
+    return static_cast<int>(out.size());
+}
+
+bool QvCharacterManager::isCharacter(QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const {
+    if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
+        return false;
+    }
+    for (const auto& entry : _troops) {
+        if (_passes(*entry.second, pos, minDist, maxDist, filter)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void QvCharacterManager::getAlliedCharacters(std::vector<QvCharacter*>& out) const {
+    for (const auto& entry : _troops) {
+        if (entry.second->getAllied()) {
+            out.push_back(entry.second.get());
+        }
+    }
+}
+
+void QvCharacterManager::update(float dt) {
+    _forEach(_troops, [dt](QvCharacter& c) { c.update(dt); });
+    _forEach(_extras, [dt](QvCharacter& c) { c.update(dt); });
+}
+
+void QvCharacterManager::updateOnTick(float dt) {
+    // Every unit walks its tick first, so that each troop's tick sees all
+    // units where they stand at this tick.
+    _forEach(_troops, [dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
+    _forEach(_extras, [dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
+
+    std::vector<QvCharacter*> near;
+    _forEach(_troops, [this, dt, &near](QvCharacter& c) {
+        if (c.updateRetargetter()) {
+            near.clear();
+            const QvTile tile = c.getTilePos();
+            findCharacters(QvPoint(static_cast<float>(tile.x), static_cast<float>(tile.y)), 0, kRetargetRange,
+                           kRetargetFilter, near);
+            for (QvCharacter* other : near) {
+                const stTroopTable* row = other->getTable();
+                if (row && retargets(*row)) {
+                    other->setTargetBID(-1);
+                    other->forceFSMState(ECharacterState::IDLE);
+                }
+            }
+        }
+        c.updateOnTick(dt);
+    });
+}
+
+void QvCharacterManager::onBuildingPosChanged(int16_t bid) {
+    _forEach(_troops, [bid](QvCharacter& c) { c.onBuildingMoveChanged(bid); });
+    _forEach(_extras, [bid](QvCharacter& c) { c.onBuildingMoveChanged(bid); });
+}
+
+void QvCharacterManager::onCombatBegin() {
+    _forEach(_troops, [](QvCharacter& c) { c.onCombatBegin(); });
+    _forEach(_extras, [](QvCharacter& c) { c.onCombatBegin(); });
+}
+
+void QvCharacterManager::onBuildingDestroy(int16_t bid) {
+    _forEach(_troops, [bid](QvCharacter& c) { c.onBuildingDestroy(bid); });
+}
+
+void QvCharacterManager::onTroopFallen(int16_t tid) {
+    _forEach(_troops, [tid](QvCharacter& c) { c.onTroopFallen(tid); });
+}
+
+void QvCharacterManager::onTroopUntargetable(int16_t tid) {
+    _forEach(_troops, [tid](QvCharacter& c) { c.onTroopUntargetable(tid); });
+}
+
+void QvCharacterManager::onCombatEnd() {
+    _forEach(_troops, [](QvCharacter& c) { c.onCombatEnd(); });
+}
+
+void QvCharacterManager::clearCharacter() {
+    // Emptied before the units are deleted, so that nothing finds them on
+    // the way.
+    Units troops;
+    Units extras;
+    troops.swap(_troops);
+    extras.swap(_extras);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "units/QvCharacter.h"
+#include "QvPosition.h"
+
+// Owns every unit of the shown base: the troops of a combat or of the home
+// village, and apart from them the citizens and workers. Creates units with
+// their controllers, runs their frame and tick updates, finds them by id,
+// type and area and passes the logic's notifications on. Every walk over the
+// units is in ascending tid order; replays rely on it.
+class QvCharacterManager {
+public:
+    // Deploy flags of addCharacter.
+    enum EDeployFlag : int {
+        DEPLOY_ATTACKER = 1,
+        DEPLOY_VILLAGE = 2,
+        DEPLOY_ALLIED = 4,
+    };
+    // Bits of a unit search (findCharacters, isCharacter).
+    enum EFilter : int {
+        FILTER_ATTACKER = 1,
+        FILTER_GROUND = 0x10,
+        FILTER_AIR = 0x20,
+    };
+    static constexpr int16_t kMaxTid = 32766;
+
+    QvCharacterManager() = default;
+    QvCharacterManager(const QvCharacterManager&) = delete;
+    QvCharacterManager& operator=(const QvCharacterManager&) = delete;
+    // Deletes every unit.
+    virtual ~QvCharacterManager();
+
+    // Creation. Each returns null, creating nothing and using no tid, when the
+    // unit's troop row is missing (or, for citizens and workers, the building).
+    QvCharacter* addCharacter(int8_t ttype, int8_t tlevel, int8_t x, int8_t y, int deployFlags);
+    QvCharacter* addCitizen(int16_t bid);
+    // Builder's huts only.
+    QvCharacter* addWorker(int16_t bid);
+
+    // Lookup and removal; troops only unless named otherwise.
+    virtual QvCharacter* getCharacter(int16_t tid);
+    QvCharacter* getExtraCharacter(int16_t tid);
+    // Nothing when absent.
+    virtual void removeCharacter(int16_t tid);
+    // The lowest tid of that type and allied flag, deleted; -1 for none.
+    int16_t removeCharacterByType(int8_t ttype, bool allied);
+    int getCharacterCount(int8_t ttype, bool allied) const;
+    // Returns how many troops changed level.
+    int setCharacterCurrentLevel(int8_t ttype, int8_t tlevel, bool allied);
+    // Any troop passing QvCharacter::isCharAttr with the filter.
+    bool isCharacterExist(int filter) const;
+    // Appends in tid order every targetable troop passing the filter whose
+    // tile lies at min <= distance < max from the position; returns the
+    // vector's size (0 at once when the filter asks for neither kind).
+    int findCharacters(QvPoint pos, int8_t minDist, int8_t maxDist, int filter, std::vector<QvCharacter*>& out) const;
+    bool isCharacter(QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const;
+    void getAlliedCharacters(std::vector<QvCharacter*>& out) const;
+    const std::map<int16_t, std::unique_ptr<QvCharacter>>& getCharacters() const { return _troops; }
+    const std::map<int16_t, std::unique_ptr<QvCharacter>>& getExtraCharacters() const { return _extras; }
+
+    // Frame slice: troops, then citizens and workers.
+    virtual void update(float dt);
+    // Logic tick: every unit's walk, then retargetting and the tick of each
+    // troop. Citizens and workers get no tick of their controllers.
+    virtual void updateOnTick(float dt);
+    // Troops, then citizens and workers.
+    virtual void onBuildingPosChanged(int16_t bid);
+    virtual void onCombatBegin();
+    // Troops only.
+    virtual void onBuildingDestroy(int16_t bid);
+    virtual void onTroopFallen(int16_t tid);
+    virtual void onTroopUntargetable(int16_t tid);
+    virtual void onCombatEnd();
+    // Deletes every unit; the tid sequence goes on.
+    virtual void clearCharacter();
+
+    int16_t getTidCounter() const { return _tidCounter; }
+
+private:
+    using Units = std::map<int16_t, std::unique_ptr<QvCharacter>>;
+
+    // The next free tid after the counter (1 follows 32766), or -1 when
+    // every tid is taken. Does not advance the counter.
+    int16_t _peekTid() const;
+    QvCharacter* _addVillager(int16_t bid, int8_t ttype, bool worker);
+    bool _passes(const QvCharacter& character, QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const;
+    // Visits the units in tid order; a unit removed or added on the way is
+    // skipped or visited in turn.
+    template <typename F>
+    static void _forEach(Units& units, F f);
+
+    Units _troops;
+    Units _extras;  // citizens and workers
+    int16_t _tidCounter = 0;
+};

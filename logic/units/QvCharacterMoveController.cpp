@@ -1,0 +1,215 @@
+#include "units/QvCharacterMoveController.h"
+
+#include <algorithm>
+
+#include "units/QvCharacterManager.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvMapSystem.h"
+#include "tables/QvTable.h"
+#include "QvUtil.h"
+#include "combat/QvVelkLogic.h"
+
+namespace {
+
+float stepLength(const QvCharacterPos& pos) {
+    return QvUtil::isDiagonal(pos.from, pos.to) ? QvCharacterMoveController::kDiagonalStep
+                                                 : QvCharacterMoveController::kStraightStep;
+}
+
+}  // namespace
+
+QvCharacterMoveController::QvCharacterMoveController(QvCharacter* character)
+    : QvICharacterController(character, false),
+      _moveSpeed(0.0f),
+      _pos(QvTile(0, 0), QvTile(0, 0), -1.0f),
+      _replanTimer(-1.0f),
+      _followTid(-1),
+      _shown(false),
+      _sinceTick(0.0f) {}
+
+QvCharacterMoveController::~QvCharacterMoveController() = default;
+
+void QvCharacterMoveController::setInitialPos(QvTile tile) {
+    _pos.from = tile;
+    _pos.to = tile;
+}
+
+float QvCharacterMoveController::_speed() const {
+    return _moveSpeed + _character->getModBuff(EBuffType::MOVE_SPEED);
+}
+
+void QvCharacterMoveController::_adopt() {
+    const QvCharacterPos current = _character->getCharacterPos();
+    if (!_shown || current != _shownPos) {
+        _pos = current;
+        _shownPos = current;
+        _shown = true;
+    }
+}
+
+void QvCharacterMoveController::_show(const QvCharacterPos& pos) {
+    _character->setCharacterPos(pos);
+    _shownPos = pos;
+    _shown = true;
+}
+
+// Each step is measured by its own length, so a distance long enough for
+// several steps walks a diagonal as 1.414 and a straight step as 1.0 whatever
+// came before. With the route used up the character stops on its to tile.
+size_t QvCharacterMoveController::_walk(QvCharacterPos& pos, float distance, size_t next) const {
+    if (pos.from == pos.to) {
+        return next;
+    }
+    pos.progress = distance + pos.progress;
+    float step = stepLength(pos);
+    while (step <= pos.progress) {
+        pos.from = pos.to;
+        if (next >= _route.tiles.size()) {
+            // The route is walked to its end: the rest of the distance is
+            // not needed (a standing unit starts its next route at 0).
+            pos.progress = 0.0f;
+            break;
+        }
+        pos.to = _route.tiles[next];
+        ++next;
+        pos.progress = pos.progress - step;
+        step = stepLength(pos);
+    }
+    return next;
+}
+
+void QvCharacterMoveController::stepOnTick(float dt) {
+    if (!_character) {
+        return;
+    }
+    _adopt();
+    if (_character->getState() == ECharacterState::MOVING) {
+        const float distance = dt * _speed();
+        const size_t used = _walk(_pos, distance, 0);
+        _route.tiles.erase(_route.tiles.begin(), _route.tiles.begin() + static_cast<std::ptrdiff_t>(used));
+        _character->setMoving(_pos.from != _pos.to);
+    }
+    _sinceTick = 0.0f;
+    _show(_pos);
+}
+
+void QvCharacterMoveController::update(float dt) {
+    if (!_character || _character->getState() != ECharacterState::MOVING) {
+        return;
+    }
+    _adopt();
+    _sinceTick = std::min(QvVelkLogic::kTick, std::max(0.0f, _sinceTick + dt));
+    QvCharacterPos view = _pos;
+    _walk(view, _sinceTick * _speed(), 0);
+    _show(view);
+}
+
+int QvCharacterMoveController::findPath(QvTile goal, bool stopAtWall, bool wallsBlock, int16_t* outWallBid,
+                                        QvTile* outEndTile, bool flatWalls) {
+    if (!_character) {
+        return 0;
+    }
+    _adopt();
+    QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    QvAStar* finder = map ? map->getPathFinder() : nullptr;
+    if (finder) {
+        _route.clear();
+        EWallCost::e wallCost = EWallCost::STORED;
+        if (flatWalls || !_character->getAttacker()) {
+            wallCost = EWallCost::FLAT;
+        } else if (wallsBlock) {
+            wallCost = EWallCost::BLOCKED;
+        }
+        finder->findPath(_pos.to, goal, 0.0f, 0, wallCost, stopAtWall, _character->getAirUnit(), &_route);
+        // A route of the start tile alone leads nowhere; its wall bid stays.
+        if (_route.tiles.size() <= 1) {
+            _route.tiles.clear();
+        }
+    }
+    const bool routeFound = !_route.tiles.empty();
+    if (finder && routeFound) {
+        if (_pos.from != _pos.to) {
+            // The first tile is the one being stepped to.
+            _route.tiles.erase(_route.tiles.begin());
+        } else {
+            _pos.from = _route.tiles[0];
+            _pos.to = _route.tiles[1];
+            _route.tiles.erase(_route.tiles.begin(), _route.tiles.begin() + 2);
+            _pos.progress = 0.0f;
+        }
+    }
+    if (outWallBid) {
+        *outWallBid = _route.wallBid;
+    }
+    if (outEndTile) {
+        *outEndTile = routeFound ? _route.endTile : _pos.from;
+    }
+    return static_cast<int>(_route.tiles.size());
+}
+
+void QvCharacterMoveController::setFollowTarget(int16_t tid) {
+    if (tid != _followTid) {
+        _followTid = tid;
+        _replanTimer = -1.0f;
+    }
+}
+
+void QvCharacterMoveController::updateOnTick(float dt) {
+    if (!_character || _character->getState() != ECharacterState::MOVING || _followTid == -1) {
+        return;
+    }
+    if (_replanTimer < 0.0f) {
+        _replan();
+        return;
+    }
+    _replanTimer = _replanTimer + dt;
+    if (_replanTimer >= kReplanInterval) {
+        _replan();
+    }
+}
+
+void QvCharacterMoveController::_replan() {
+    _replanTimer = 0.0f;
+    QvCharacterManager* manager = QvVelkLogic::getInstance()->getCharacterManager();
+    QvCharacter* target = manager ? manager->getCharacter(_followTid) : nullptr;
+    if (!target) {
+        return;
+    }
+    _route.clear();
+    findPath(target->getTilePos(), false, true, nullptr, nullptr, false);
+}
+
+void QvCharacterMoveController::refinePath(int16_t bid) {
+    if (!_character) {
+        return;
+    }
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    QvMapSystem* map = logic->getMapSystem();
+    const QvIBuilding* building = map ? map->getBuilding(bid) : nullptr;
+    const QvTable* table = logic->getTable();
+    if (!building || !table) {
+        return;
+    }
+    const stTroopTable* troop = _character->getTable();
+    const stBuildingTable* row = table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel()));
+    if (!troop || !row) {
+        return;
+    }
+    const int8_t rngMin = QvUtil::wholeTiles(troop->rng_min);
+    const int8_t rngMax = QvUtil::wholeTiles(troop->rng_max);
+    const QvPoint centre = building->getCharTileCenter();
+    bool dropped = false;
+    while (_route.tiles.size() >= 2) {
+        const QvTile before = _route.tiles[_route.tiles.size() - 2];
+        const QvPoint from(static_cast<float>(before.x), static_cast<float>(before.y));
+        if (QvUtil::canAttack(from, centre, rngMin, rngMax, row->size_b_x, _character->getAirUnit(), nullptr,
+                              nullptr) != 0) {
+            break;
+        }
+        _route.tiles.pop_back();
+        dropped = true;
+    }
+    if (dropped) {
+        _route.endTile = _route.tiles.back();
+    }
+}

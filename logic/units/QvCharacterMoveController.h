@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+#include "map/QvAStar.h"
+#include "units/QvCharacter.h"
+#include "units/QvICharacterController.h"
+#include "QvPosition.h"
+
+// The movement of one character: its route, the walk along it, and the
+// re-planning once a second while it follows another character.
+//
+// The walk advances in whole logic ticks only (stepOnTick, run by the
+// character manager for every unit before any unit's tick), so the tiles,
+// the route and the moving flag at a tick depend on the ticks alone, never on
+// how the frame time was cut into slices. Between ticks, update() shows the
+// character ahead of its tick position by the frame time since the tick
+// (at most one tick) along the same route, without consuming it: a smooth
+// position for the view that the next tick replaces by the tick position.
+class QvCharacterMoveController : public QvICharacterController {
+public:
+    static constexpr float kStraightStep = 1.0f;
+    static constexpr float kDiagonalStep = 1.414f;
+    static constexpr float kReplanInterval = 1.0f;
+
+    explicit QvCharacterMoveController(QvCharacter* character);
+    ~QvCharacterMoveController() override;
+
+    // The view position between ticks, in the moving state only.
+    void update(float dt) override;
+    // Re-plans toward the followed character, in the moving state only.
+    void updateOnTick(float dt) override;
+
+    virtual float getMoveSpeed() const { return _moveSpeed; }
+    virtual void setMoveSpeed(float v) { _moveSpeed = v; }
+
+    void setInitialPos(QvTile tile);
+
+    // Plans a route to the goal tile from the tile the character steps to.
+    // Defending characters always count walls flat (10); otherwise wallsBlock
+    // makes walls impassable, else they cost what the map stores. Returns the
+    // number of route tiles left after the current step; outWallBid gets the
+    // wall the route stops at (-1 none), outEndTile the route's end tile or
+    // the from tile when no route remains. Both may be null.
+    int findPath(QvTile goal, bool stopAtWall, bool wallsBlock, int16_t* outWallBid, QvTile* outEndTile,
+                 bool flatWalls);
+
+    // A different tid re-plans at the next tick; -1 stops following.
+    void setFollowTarget(int16_t tid);
+    int16_t getFollowTarget() const { return _followTid; }
+
+    // Drops route tiles from the end while the tile before the last one is
+    // in attack range of the building; at least one tile stays.
+    void refinePath(int16_t bid);
+
+    // One tick of walking; see the class comment.
+    void stepOnTick(float dt);
+
+    const stPath& getRoute() const { return _route; }
+    // The position at the last tick.
+    const QvCharacterPos& getTickPos() const { return _pos; }
+    float getReplanTimer() const { return _replanTimer; }
+
+private:
+    // Takes over a position someone else gave the character since it was
+    // last written here.
+    void _adopt();
+    // Walks pos forward by distance along the route from route tile index
+    // next on; returns the index of the first tile not yet stepped to.
+    size_t _walk(QvCharacterPos& pos, float distance, size_t next) const;
+    void _show(const QvCharacterPos& pos);
+    void _replan();
+    float _speed() const;
+
+    float _moveSpeed;
+    stPath _route;
+    QvCharacterPos _pos;
+    float _replanTimer;
+    int16_t _followTid;
+    // What was last handed to the character, and the frame time since the tick.
+    QvCharacterPos _shownPos;
+    bool _shown;
+    float _sinceTick;
+};
