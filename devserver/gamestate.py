@@ -171,6 +171,11 @@ def sample_player():
     return {"user": user, "building": buildings, "army": list(army.values())}
 
 
+def _insert(table, names):
+    """An INSERT of the named columns (constants of this module), values bound."""
+    return "INSERT INTO %s (%s) VALUES (%s)" % (table, ", ".join(names), ", ".join("?" * len(names)))
+
+
 def _session(record):
     values = [v for k, v in record["params"] if k == "session"]
     return values[-1] if values else None
@@ -227,26 +232,20 @@ class GameState:
 
     def _store(self, uid, session, user, buildings, army):
         """Writes an account whole; a new one when uid is None. Returns the uid."""
-        names = list(USER_FIELDS)
-        values = [user[n] for n in names]
+        names = ["ver_building"] + list(USER_FIELDS)
+        values = [user.get("ver_building", 1)] + [user[n] for n in USER_FIELDS]
         if uid is None:
-            cursor = self._db.execute(
-                "INSERT INTO accounts (ver_building, %s) VALUES (?, %s)" % (", ".join(names), ", ".join("?" * len(names))),
-                [user.get("ver_building", 1)] + values)
-            uid = cursor.lastrowid
+            uid = self._db.execute(_insert("accounts", names), values).lastrowid
             self._db.execute("INSERT INTO sessions (session, uid) VALUES (?, ?)", (session, uid))
         else:
-            self._db.execute(
-                "UPDATE accounts SET ver_building = ?, %s WHERE uid = ?" % ", ".join(n + " = ?" for n in names),
-                [user["ver_building"]] + values + [uid])
+            assignments = ", ".join(n + " = ?" for n in names)
+            self._db.execute("UPDATE accounts SET %s WHERE uid = ?" % assignments, values + [uid])
             self._db.execute("DELETE FROM buildings WHERE uid = ?", (uid,))
             self._db.execute("DELETE FROM army WHERE uid = ?", (uid,))
-        self._db.executemany(
-            "INSERT INTO buildings (uid, %s) VALUES (?, %s)" % (", ".join(BUILDING_NAMES), ", ".join("?" * len(BUILDING_NAMES))),
-            [[uid] + [b.get(n) for n in BUILDING_NAMES] for b in buildings])
-        self._db.executemany(
-            "INSERT INTO army (uid, %s) VALUES (?, %s)" % (", ".join(ARMY_NAMES), ", ".join("?" * len(ARMY_NAMES))),
-            [[uid] + [a[n] for n in ARMY_NAMES] for a in army])
+        self._db.executemany(_insert("buildings", ("uid",) + BUILDING_NAMES),
+                             [[uid] + [b.get(n) for n in BUILDING_NAMES] for b in buildings])
+        self._db.executemany(_insert("army", ("uid",) + ARMY_NAMES),
+                             [[uid] + [a[n] for n in ARMY_NAMES] for a in army])
         return uid
 
     def _uid(self, session):
@@ -261,7 +260,8 @@ class GameState:
         return dict(zip(names, row))
 
     def _buildings(self, uid):
-        rows = self._db.execute("SELECT %s FROM buildings WHERE uid = ? ORDER BY bid" % ", ".join(BUILDING_NAMES), (uid,))
+        columns = ", ".join(BUILDING_NAMES)
+        rows = self._db.execute("SELECT %s FROM buildings WHERE uid = ? ORDER BY bid" % columns, (uid,))
         return [{n: v for n, v in zip(BUILDING_NAMES, row) if v is not None} for row in rows]
 
     def _army(self, uid):

@@ -83,7 +83,8 @@ class GameStateTest(unittest.TestCase):
         base = sample("base.json")
         data = self.game("get_user_data.php", "session=S1&platform_sign=android%2Ccn_brx%2Clang_EN&imei=DEV")
         user = data["user"]
-        self.assertEqual((0, base["gold"], base["mana"], -1), (data["error"], user["gold"], user["mana"], user["tutorial"]))
+        self.assertEqual((0, base["gold"], base["mana"], -1),
+                         (data["error"], user["gold"], user["mana"], user["tutorial"]))
         troops = collections.Counter()
         levels = {}
         for deploy in sample("army.json")["deploys"]:
@@ -138,7 +139,8 @@ class GameStateTest(unittest.TestCase):
         self.assertEqual({"ver_building": 7}, self.game("get_world_data.php", "session=S2")["user"])
 
     def test_restore_clears_destroy_in_the_players_base_only(self):
-        self.ok("POST", "account", {"session": "S2", "building": [building(1, destroy=1), building(2), building(3, destroy=5, upgrade_start=9)]})
+        base = [building(1, destroy=1), building(2), building(3, destroy=5, upgrade_start=9)]
+        self.ok("POST", "account", {"session": "S2", "building": base})
         self.ok("POST", "account", {"session": "S3", "building": [building(1, destroy=1)]})
         before = self.account("S2")
         self.assertEqual({"error": 0}, self.game("restore_building.php", "session=S2"))
