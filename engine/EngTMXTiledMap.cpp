@@ -128,7 +128,11 @@ bool inflateExactly(const std::vector<unsigned char>& in, size_t length, std::ve
 }
 
 bool readData(const XMLElement* data, size_t count, std::vector<uint32_t>* tiles) {
-    if (data == nullptr || data->FirstChildElement("chunk") != nullptr) return false;
+    if (data == nullptr) {
+        tiles->assign(count, 0);  // a layer without data has no tiles yet
+        return true;
+    }
+    if (data->FirstChildElement("chunk") != nullptr) return false;
     tiles->reserve(count);
     const char* encoding = data->Attribute("encoding");
     const char* compression = data->Attribute("compression");

@@ -11,7 +11,7 @@
 // Sizes are read as whole numbers: map width and height 1 to kMaxSide tiles,
 // tile width and height 1 to kMaxSide units. Layer data may be CSV, base64
 // (plain, zlib or gzip) or <tile> elements and must hold exactly one GID per
-// tile of the layer, whose size is the map's. Tilesets may sit in the map or
+// tile of the layer, whose size is the map's; a layer without data is empty. Tilesets may sit in the map or
 // in a .tsx file beside it. A document that breaks any of this gives no map
 // (create returns null).
 

@@ -12,17 +12,7 @@
 
 namespace {
 
-class TMXTiledMapTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        eng::Director::get()->reset();
-        eng::FileUtils::get()->setAlertHandler([](const std::string&) {});
-    }
-    void TearDown() override {
-        eng::FileUtils::get()->reset();
-        eng::Director::get()->reset();
-    }
-};
+class TMXTiledMapTest : public engtest::EngineTest {};
 
 // A 3 x 2 orthogonal map of 10 x 8 tiles with one layer; the data element's
 // attributes and text are the argument.
@@ -129,6 +119,13 @@ TEST_F(TMXTiledMapTest, LayerDataInEveryEncoding) {
         ASSERT_NE(map, nullptr) << d;
         EXPECT_EQ(map->layerNamed("L")->getTiles(), gids) << d;
     }
+    eng::TMXTiledMap* bare = eng::TMXTiledMap::createWithXML(
+        "<map width=\"3\" height=\"2\" tilewidth=\"10\" tileheight=\"8\"><layer name=\"L\" width=\"3\" "
+        "height=\"2\"/></map>",
+        "");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->layerNamed("L")->getTiles(), std::vector<uint32_t>(6, 0));  // no data: no tiles
+
     // A tileset in a file beside the map.
     engtest::TempDir tmp;
     tmp.write("t.tsx", "<tileset name=\"outside\" tilewidth=\"10\" tileheight=\"8\" spacing=\"1\"/>");
@@ -161,8 +158,6 @@ TEST_F(TMXTiledMapTest, BrokenMapsGiveNoMap) {
         {"too many tiles", "<map width=\"10000\" height=\"10000\" tilewidth=\"10\" tileheight=\"8\"/>"},
         {"no tile height", "<map width=\"3\" height=\"2\" tilewidth=\"10\"/>"},
         {"layer of another size", orthoMap(csv, "width=\"2\" height=\"3\"")},
-        {"layer without data", "<map width=\"3\" height=\"2\" tilewidth=\"10\" tileheight=\"8\">"
-                               "<layer name=\"L\" width=\"3\" height=\"2\"/></map>"},
         {"csv one short", orthoMap("encoding=\"csv\">1,2,3,4,5")},
         {"csv one over", orthoMap("encoding=\"csv\">1,2,3,4,5,6,7")},
         {"csv empty entry", orthoMap("encoding=\"csv\">1,2,,4,5,6")},
