@@ -118,6 +118,16 @@ bool insideCharGrid(const stBase& base, long x, long y) {
     return x >= 0 && y >= 0 && x < 2L * base.sizeX && y < 2L * base.sizeY;
 }
 
+// A building of the base as the map system takes it.
+std::unique_ptr<QvIBuilding> makeBuilding(const stBaseBuilding& b) {
+    auto building = std::make_unique<QvIBuilding>();
+    building->setBID(b.bid);
+    building->setType(b.btype);
+    building->setLevel(b.blevel);
+    building->setQvTilePos(QvTile(b.x, b.y));
+    return building;
+}
+
 // The base's buildings on a map of their own, to tell where the client lets
 // a troop down: outside the base's territory.
 class Territory {
@@ -128,11 +138,7 @@ public:
             return false;
         }
         for (const stBaseBuilding& b : base.buildings) {
-            auto building = std::make_unique<QvIBuilding>();
-            building->setBID(b.bid);
-            building->setType(b.btype);
-            building->setLevel(b.blevel);
-            building->setQvTilePos(QvTile(b.x, b.y));
+            std::unique_ptr<QvIBuilding> building = makeBuilding(b);
             _map.addBuilding(building.get());
             _buildings.push_back(std::move(building));
         }
@@ -154,24 +160,6 @@ struct stFootprint {
 
 stFootprint footprint(const stBaseBuilding& b, const stBuildingTable& row) {
     return {b.x - row.size_t_x + 1, b.y - row.size_t_y + 1, b.x, b.y};
-}
-
-// The record's fields as the logic's import cuts them: pieces at ";", fields
-// at ",", empty ones dropped.
-std::vector<std::string> cut(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        if (end > start) {
-            pieces.push_back(text.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return pieces;
 }
 
 struct stRecordField {
@@ -204,9 +192,9 @@ const std::vector<stRecordField>* recordFields(const std::string& letter) {
 // width it is stored in; the import itself would cut it without a word.
 bool checkRecordFields(const std::string& text, std::string& error) {
     int deploys = 0;
-    for (const std::string& piece : cut(text, ';')) {
-        const std::vector<std::string> fields = cut(piece, ',');
-        const std::vector<stRecordField>* expected = recordFields(fields[0]);
+    for (const std::string& piece : QvReplayManager::cut(text, ';')) {
+        const std::vector<std::string> fields = QvReplayManager::cut(piece, ',');
+        const std::vector<stRecordField>* expected = fields.empty() ? nullptr : recordFields(fields[0]);
         if (!expected || fields.size() != expected->size() + 1) {
             continue;  // ignored by the import
         }
@@ -575,11 +563,7 @@ QvBattle::QvBattle(QvTable& table, const stBase& base, QvILogicEventHandler* han
 
     std::vector<QvIBuilding*> all;
     for (const stBaseBuilding& b : base.buildings) {
-        auto building = std::make_unique<QvIBuilding>();
-        building->setBID(b.bid);
-        building->setType(b.btype);
-        building->setLevel(b.blevel);
-        building->setQvTilePos(QvTile(b.x, b.y));
+        std::unique_ptr<QvIBuilding> building = makeBuilding(b);
         building->setDestroy(b.destroyed);
         const stBuildingTable* row = building->getBuildingTable();
         building->setHP(b.destroyed || !row ? int16_t{0} : row->hp);

@@ -262,6 +262,7 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
         {"V,10;T, 40;N,0;", "\"total tick\" is \" 40\""},
         {"V,10;T,4x;N,0;", "\"total tick\" is \"4x\""},
         {"V,10;T,40;N,0;D,1,2;X,99999999999;", ""},  // parts the import ignores are not read
+        {"V,10;T,40;N,0;,;,,;", ""},                  // pieces of commas alone are empty parts
         {"V,10;T,40;N,1;D,5,1,3,2,44,2;", "deploy flags 2 are none of 1, 4 and 5"},
         {"V,10;T,40;N,1;D,5,1,42,2,44,1;", "no troop row for ttype 1 level 42"},
         {"V,10;T,40;N,1;D,5,52,42,2,44,1;", "no spell row for ttype 52 level 42"},
