@@ -2,12 +2,12 @@
 
 #include "EngNotificationCenter.h"
 #include "files/QvJSONFileUtil.h"
+#include "QvCoreNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
 
 namespace {
 
-const char* const kChanged = "onNewContentsChanged";
 
 const char* const kUserRanking = "UserRanking";
 const char* const kAchievement = "Achievement";
@@ -34,7 +34,7 @@ std::set<int> readUnread() {
 }
 
 void postChanged() {
-    eng::NotificationCenter::get()->postNotification(kChanged);
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnNewContentsChanged);
 }
 
 }  // namespace
@@ -58,17 +58,17 @@ bool QvNewContentsController::init() {
 
     eng::NotificationCenter* center = eng::NotificationCenter::get();
     center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onCrownButtonClicked),
-                        "onCrownButtonClicked");
+                        QvCoreNotifications::kOnCrownButtonClicked);
     center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onAchievementButtonClicked),
-                        "onClick_Achievement");
+                        QvCoreNotifications::kOnClick_Achievement);
     center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onCombatButtonClicked),
-                        "onCombatButtonClicked");
+                        QvCoreNotifications::kOnCombatButtonClicked);
     center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onSinglePlayButtonClicked),
-                        "onOpenSinglePlayDialog");
-    center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onReadOldTable), "onReadOldTable");
-    center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onReadNewTable), "onReadNewTable");
+                        QvCoreNotifications::kOnOpenSinglePlayDialog);
+    center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onReadOldTable), QvCoreNotifications::kOnReadOldTable);
+    center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onReadNewTable), QvCoreNotifications::kOnReadNewTable);
     center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::onReadShopItemList),
-                        "onReadShopItemList");
+                        QvCoreNotifications::kOnReadShopItemList);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "EngFileUtils.h"
 #include "EngNotificationCenter.h"
 #include "files/QvJSONFileUtil.h"
+#include "QvCoreNotifications.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         RegistryTest::SetUp();
         eng::AutoreleasePool::framePool()->clear();  // services an earlier registry left to the pool
-        recorder = new qvtest::NotificationRecorder({"onNewContentsChanged"});
+        recorder = new qvtest::NotificationRecorder({QvCoreNotifications::kOnNewContentsChanged});
     }
     void TearDown() override {
         recorder->release();
@@ -70,7 +71,7 @@ protected:
         loadTables({shopTable(gids)});
         post(notification);
     }
-    void shown(const Ids& ids) { post("onReadShopItemList", MSG_onReadShopItemList::create(ids)); }
+    void shown(const Ids& ids) { post(QvCoreNotifications::kOnReadShopItemList, MSG_onReadShopItemList::create(ids)); }
 
     qvtest::NotificationRecorder* recorder = nullptr;
 };
@@ -82,10 +83,10 @@ TEST_F(QvNewContentsControllerTest, OpeningAListClearsItsBadgeForGood) {
         const char* key;
         Flag isNew;
     } lists[] = {
-        {"onCrownButtonClicked", "UserRanking", [] { return marks()->isNewUserRanking(); }},
-        {"onClick_Achievement", "Achievement", [] { return marks()->isNewAchievement(); }},
-        {"onCombatButtonClicked", "Combat", [] { return marks()->isNewCombat(); }},
-        {"onOpenSinglePlayDialog", "SinglePlay", [] { return marks()->isNewSinglePlay(); }},
+        {QvCoreNotifications::kOnCrownButtonClicked, "UserRanking", [] { return marks()->isNewUserRanking(); }},
+        {QvCoreNotifications::kOnClick_Achievement, "Achievement", [] { return marks()->isNewAchievement(); }},
+        {QvCoreNotifications::kOnCombatButtonClicked, "Combat", [] { return marks()->isNewCombat(); }},
+        {QvCoreNotifications::kOnOpenSinglePlayDialog, "SinglePlay", [] { return marks()->isNewSinglePlay(); }},
     };
     for (const auto& list : lists) {
         EXPECT_TRUE(list.isNew()) << list.key;  // a fresh install
@@ -95,7 +96,7 @@ TEST_F(QvNewContentsControllerTest, OpeningAListClearsItsBadgeForGood) {
         recorder->posted.clear();
         post(lists[i].notification);
         post(lists[i].notification);  // every click tells, also the second
-        EXPECT_EQ((Strings{"onNewContentsChanged", "onNewContentsChanged"}), recorder->posted);
+        EXPECT_EQ((Strings{QvCoreNotifications::kOnNewContentsChanged, QvCoreNotifications::kOnNewContentsChanged}), recorder->posted);
         int stored = 0;
         EXPECT_TRUE(QvJSONFileUtil::getIntFromLocalJSONFile("ContentsVersion.json", lists[i].key, stored));
         EXPECT_EQ(1, stored);
@@ -116,40 +117,40 @@ TEST_F(QvNewContentsControllerTest, OpenedFlagsAreReadOnlyFromIntegers) {
 }
 
 TEST_F(QvNewContentsControllerTest, ShopItemsAddedByATableUpdateAreNewUntilShown) {
-    readTables({1, 2}, "onReadOldTable");
-    readTables({1, 2, 501, 502}, "onReadNewTable");
+    readTables({1, 2}, QvCoreNotifications::kOnReadOldTable);
+    readTables({1, 2, 501, 502}, QvCoreNotifications::kOnReadNewTable);
     EXPECT_EQ((Ids{501, 502}), unread());
     EXPECT_TRUE(marks()->isUnreadShopItem(501));
     EXPECT_FALSE(marks()->isUnreadShopItem(1));
 
     recorder->posted.clear();
     shown({501, 7});
-    EXPECT_EQ(Strings{"onNewContentsChanged"}, recorder->posted);
+    EXPECT_EQ(Strings{QvCoreNotifications::kOnNewContentsChanged}, recorder->posted);
     EXPECT_EQ(Ids{502}, unread());
     shown({501});
     eng::Object* other = new eng::Object();
-    post("onReadShopItemList", other);
+    post(QvCoreNotifications::kOnReadShopItemList, other);
     other->release();
-    post("onReadShopItemList");
-    EXPECT_EQ(Strings{"onNewContentsChanged"}, recorder->posted);  // nothing more was removed
+    post(QvCoreNotifications::kOnReadShopItemList);
+    EXPECT_EQ(Strings{QvCoreNotifications::kOnNewContentsChanged}, recorder->posted);  // nothing more was removed
     EXPECT_EQ(Ids{502}, unread());
 
     // The shop's own call tells in any case.
     marks()->setReadShopItem({502});
-    EXPECT_EQ((Strings{"onNewContentsChanged", "onNewContentsChanged"}), recorder->posted);
+    EXPECT_EQ((Strings{QvCoreNotifications::kOnNewContentsChanged, QvCoreNotifications::kOnNewContentsChanged}), recorder->posted);
     EXPECT_TRUE(unread().empty());
 }
 
 TEST_F(QvNewContentsControllerTest, CurrentTablesAddNothingAndAFirstStartMarksEverything) {
-    readTables({1, 2}, "onReadOldTable");
-    readTables({1, 2}, "onReadNewTable");
+    readTables({1, 2}, QvCoreNotifications::kOnReadOldTable);
+    readTables({1, 2}, QvCoreNotifications::kOnReadNewTable);
     EXPECT_TRUE(unread().empty());
     EXPECT_TRUE(std::ifstream(filePath()).good());  // the list is stored even when nothing was added
 
     // Items already unread stay; a start without cached tables marks all.
     writeFile(R"({"unreadshopitem":[9]})");
     restart();
-    readTables({1, 2}, "onReadNewTable");
+    readTables({1, 2}, QvCoreNotifications::kOnReadNewTable);
     EXPECT_EQ((Ids{1, 2, 9}), unread());
 }
 
@@ -163,7 +164,7 @@ TEST_F(QvNewContentsControllerTest, ScreenMarksAreStoredAndZeroUntilThen) {
     marks()->setLastReadClanBoardSN(812);
     marks()->setLastClanState(3);
     marks()->setLastEventDCOpenedInfo(4000000000u, 14);
-    post("onCombatButtonClicked");
+    post(QvCoreNotifications::kOnCombatButtonClicked);
     restart();
     EXPECT_EQ(812, marks()->getLastReadClanBoardSN());
     EXPECT_EQ(3, marks()->getLastClanState());
@@ -200,12 +201,12 @@ TEST_F(QvNewContentsControllerTest, GoneControllerHearsNothing) {
     EXPECT_EQ(before, center->getObserverCount());
     (void)own;
     recorder->posted.clear();
-    for (const char* name : {"onCrownButtonClicked", "onClick_Achievement", "onCombatButtonClicked",
-                             "onOpenSinglePlayDialog", "onReadOldTable", "onReadNewTable", "onReadShopItemList"}) {
+    for (const char* name : {QvCoreNotifications::kOnCrownButtonClicked, QvCoreNotifications::kOnClick_Achievement, QvCoreNotifications::kOnCombatButtonClicked,
+                             QvCoreNotifications::kOnOpenSinglePlayDialog, QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable, QvCoreNotifications::kOnReadShopItemList}) {
         post(name);
     }
     // Only the registry's controller answered, once per click.
-    EXPECT_EQ(Strings(4, "onNewContentsChanged"), recorder->posted);
+    EXPECT_EQ(Strings(4, QvCoreNotifications::kOnNewContentsChanged), recorder->posted);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "files/QvJSONFileUtil.h"
 #include "net/QvRemoteAPI.h"
 #include "net/QvServerConfig.h"
+#include "QvCoreNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 const size_t kParseStackCapacity = 1024;
 const char* const kVersionTable = "version";
-const char* const kReadOldTable = "onReadOldTable";
-const char* const kReadNewTable = "onReadNewTable";
 
 // The string "name" of a table element, or null when it has none.
 const rapidjson::Value* elementName(const rapidjson::Value& element) {
@@ -160,7 +159,7 @@ bool QvTableController::loadTable(eng::Object* target, eng::SEL_CallFuncO select
     if (QvTable* table = tables()) {
         table->loadFromJSON(_cachedDocument);
     }
-    eng::NotificationCenter::get()->postNotification(kReadOldTable);
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnReadOldTable);
     if (_loading && !_send("get_const_table_ver.php", kVersionTable,
                            qv_remoteapi_selector(QvTableController::onTotalVersionReceived))) {
         onTableLoadedFailed();
@@ -359,7 +358,7 @@ void QvTableController::onTableLoaded() {
     QvTable* table = tables();
     const bool loaded = _cacheParsed && table != nullptr && table->loadFromJSON(_cachedDocument);
     if (loaded) {
-        eng::NotificationCenter::get()->postNotification(kReadNewTable);
+        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnReadNewTable);
     }
     _deliver(loaded ? 0 : -1);
 }

@@ -1,12 +1,13 @@
 #include "content/QvTableController.h"
 
+#include "content/QvNewContentsController.h"
 #include "EngDirector.h"
 #include "EngFileUtils.h"
 #include "EngHttpClient.h"
-#include "QvDevServer.h"
 #include "files/QvJSONFileUtil.h"
-#include "content/QvNewContentsController.h"
 #include "net/QvServerConfig.h"
+#include "QvCoreNotifications.h"
+#include "QvDevServer.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ protected:
         std::filesystem::create_directories(_packaged);
         eng::FileUtils::get()->setAssetRoot(_packaged);
         receiver = new Receiver();
-        recorder = new qvtest::NotificationRecorder({"onReadOldTable", "onReadNewTable", "onServerDisconnected"});
+        recorder = new qvtest::NotificationRecorder({QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable, QvCoreNotifications::kOnServerDisconnected});
     }
     void TearDown() override {
         EXPECT_FALSE(controller()->isLoading());
@@ -237,7 +238,7 @@ using Strings = std::vector<std::string>;
 
 TEST_F(QvTableControllerTest, FirstStartWithoutAnyCopyDownloadsTheWholeDocumentAndStoresIt) {
     EXPECT_EQ(std::vector<int>{0}, load());
-    EXPECT_EQ(Strings{"onReadNewTable"}, recorder->posted);
+    EXPECT_EQ(Strings{QvCoreNotifications::kOnReadNewTable}, recorder->posted);
 
     const auto requests = server.requests();
     ASSERT_EQ(1u, requests.size());
@@ -253,7 +254,7 @@ TEST_F(QvTableControllerTest, FirstStartWithoutAnyCopyDownloadsTheWholeDocumentA
 
     // The next start finds the stored copy current.
     EXPECT_EQ(std::vector<int>{0}, load());
-    EXPECT_EQ((Strings{"onReadOldTable", "onReadNewTable"}), recorder->posted);
+    EXPECT_EQ((Strings{QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable}), recorder->posted);
     const auto next = server.requests();
     ASSERT_EQ(2u, next.size());
     EXPECT_EQ("get_const_table_ver.php", next[1].endpoint);
@@ -271,7 +272,7 @@ TEST_F(QvTableControllerTest, PackagedCopyIsStoredAndLoadedBeforeTheVersionCheck
     ASSERT_TRUE(controller()->loadTable(receiver, kOnLoaded));
 
     // At once: the packaged copy is in the writable directory and loaded.
-    EXPECT_EQ(Strings{"onReadOldTable"}, recorder->posted);
+    EXPECT_EQ(Strings{QvCoreNotifications::kOnReadOldTable}, recorder->posted);
     EXPECT_EQ((std::set<int>{1, 2}), shopItems());
     rapidjson::Document cached;
     ASSERT_TRUE(readCache(cached));
@@ -279,7 +280,7 @@ TEST_F(QvTableControllerTest, PackagedCopyIsStoredAndLoadedBeforeTheVersionCheck
 
     ASSERT_TRUE(finished());
     EXPECT_EQ(std::vector<int>{0}, receiver->results);
-    EXPECT_EQ((Strings{"onReadOldTable", "onReadNewTable"}), recorder->posted);
+    EXPECT_EQ((Strings{QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable}), recorder->posted);
     EXPECT_EQ(Strings{"get_const_table_ver.php"}, endpoints(server.requests()));
     std::set<int> unread;
     QvSharedInstanceManager::sharedInstance()->newContentsController->getUnreadShopItem(unread);
@@ -294,7 +295,7 @@ TEST_F(QvTableControllerTest, ChangedAndNewTablesAreAskedForTogetherAndMergedInt
                                                          "{\"data\":[]}," + kShopV2 + "," + kTroopV1 + "," +
                                                          kVersionV4 + "]}]"));
     EXPECT_EQ(std::vector<int>{0}, load());
-    EXPECT_EQ((Strings{"onReadOldTable", "onReadNewTable"}), recorder->posted);
+    EXPECT_EQ((Strings{QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable}), recorder->posted);
 
     const auto requests = server.requests();
     EXPECT_EQ((Strings{"get_const_table_ver.php", "get_const_table.php", "get_const_table.php"}), endpoints(requests));
@@ -395,9 +396,9 @@ TEST_F(QvTableControllerTest, BadAnswersFailTheLoadAndKeepTheCachedCopy) {
             ASSERT_TRUE(server.script("get_const_table.php", c.tableAnswers));
         }
         EXPECT_EQ(std::vector<int>{-1}, load());
-        Strings expected = {"onReadOldTable"};
+        Strings expected = {QvCoreNotifications::kOnReadOldTable};
         if (c.disconnected) {
-            expected.push_back("onServerDisconnected");
+            expected.push_back(QvCoreNotifications::kOnServerDisconnected);
         }
         EXPECT_EQ(expected, recorder->posted);
         EXPECT_EQ(before, fileBytes(cachePath()));
@@ -426,7 +427,7 @@ TEST_F(QvTableControllerTest, BadFullDownloadStoresNothing) {
         EXPECT_FALSE(std::filesystem::exists(cachePath()));
         EXPECT_FALSE(table()->isLoaded());
         for (const std::string& name : recorder->posted) {
-            EXPECT_EQ("onServerDisconnected", name);
+            EXPECT_EQ(QvCoreNotifications::kOnServerDisconnected, name);
         }
     }
 }
@@ -463,7 +464,7 @@ TEST_F(QvTableControllerTest, CorruptCachedFileFallsBackToThePackagedCopyOrTheDo
         writePackaged(packaged);
         std::ofstream(cachePath(), std::ios::binary | std::ios::trunc) << c.bytes;
         EXPECT_EQ(std::vector<int>{0}, load());
-        EXPECT_EQ((Strings{"onReadOldTable", "onReadNewTable"}), recorder->posted);
+        EXPECT_EQ((Strings{QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable}), recorder->posted);
         rapidjson::Document cached;
         ASSERT_TRUE(readCache(cached));
         EXPECT_TRUE(cached == parse(packaged));
@@ -526,7 +527,7 @@ TEST_F(QvTableControllerTest, FailedStoreFailsTheLoadAndLoadsNothingNew) {
                                                          "," + kTroopV1 + "," + kVersionV4 + "]}]"));
     QvJSONFileUtil::setWriteFunction(&failingWrite);
     EXPECT_EQ(std::vector<int>{-1}, load());
-    EXPECT_EQ(Strings{"onReadOldTable"}, recorder->posted);
+    EXPECT_EQ(Strings{QvCoreNotifications::kOnReadOldTable}, recorder->posted);
     EXPECT_EQ(before, fileBytes(cachePath()));
     EXPECT_EQ((std::set<int>{1, 2}), shopItems());
     EXPECT_TRUE(controller()->getCachedDocument() == parse(kCached));

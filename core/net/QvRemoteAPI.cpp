@@ -2,6 +2,7 @@
 
 #include "EngHttpClient.h"
 #include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
 #include "QvJSONText.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 namespace {
 
-const char* const kServerDisconnected = "onServerDisconnected";
 const size_t kParseStackCapacity = 1024;
 const long kServiceUnavailable = 503;
 
@@ -145,7 +145,7 @@ void QvRemoteAPI::_onResponse(eng::HttpClient*, eng::HttpResponse* response)
 void QvRemoteAPI::_onFinalFailure()
 {
     if (_reloadOnError)
-        eng::NotificationCenter::get()->postNotification(kServerDisconnected);
+        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnServerDisconnected);
     rapidjson::Document empty;
     if (_callback != nullptr)
         doCallback(-1, empty);

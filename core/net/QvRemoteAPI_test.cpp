@@ -3,6 +3,7 @@
 #include "EngDirector.h"
 #include "EngHttpClient.h"
 #include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
 #include "QvDevServer.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +77,8 @@ protected:
         eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
         caller = new Caller(&log);
         observer = new eng::Object();
-        eng::NotificationCenter::get()->addObserver(observer, "onServerDisconnected",
-                                                    [this](eng::Object*) { log.push_back("onServerDisconnected"); });
+        eng::NotificationCenter::get()->addObserver(observer, QvCoreNotifications::kOnServerDisconnected,
+                                                    [this](eng::Object*) { log.push_back(QvCoreNotifications::kOnServerDisconnected); });
     }
     void TearDown() override
     {
@@ -167,7 +168,7 @@ TEST_F(QvRemoteAPITest, RetriesTimeOutsAndBadAnswers)
 {
     const char* const read = "get_user_data.php";
     const char* const effect = "buy_cash_item.php";
-    const std::vector<std::string> failed = {"onServerDisconnected", "json -1 null"};
+    const std::vector<std::string> failed = {QvCoreNotifications::kOnServerDisconnected, "json -1 null"};
     const struct {
         const char* name;
         const char* endpoint;
@@ -259,7 +260,7 @@ TEST_F(QvRemoteAPITest, NoServerAtAllEndsInTheDisconnectNotification)
     p->setRetryCount(2);
     QvRemoteAPI::call(p);
     ASSERT_TRUE(finished());
-    EXPECT_EQ((std::vector<std::string>{"onServerDisconnected", "json -1 null"}), log);
+    EXPECT_EQ((std::vector<std::string>{QvCoreNotifications::kOnServerDisconnected, "json -1 null"}), log);
 }
 
 TEST_F(QvRemoteAPITest, ResponseAndImageCallbacks)
@@ -336,7 +337,7 @@ TEST_F(QvRemoteAPITest, RequestsWithoutACallbackStillEnd)
         QvRemoteAPI::call(p);
     }
     ASSERT_TRUE(finished());
-    EXPECT_EQ(std::vector<std::string>{"onServerDisconnected"}, log);
+    EXPECT_EQ(std::vector<std::string>{QvCoreNotifications::kOnServerDisconnected}, log);
     EXPECT_EQ(1u, caller->getReferenceCount());        // TearDown checks nothing leaked
 }
 

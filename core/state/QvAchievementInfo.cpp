@@ -1,10 +1,11 @@
 #include "state/QvAchievementInfo.h"
 
 #include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
+#include "QvSharedInstanceManager.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
 #include "state/QvRecordInfo.h"
-#include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
 
@@ -86,7 +87,7 @@ bool QvAchievementInfo::_apply(const rapidjson::Value& achievement, bool checked
     if (changed) {
         MSG_onChangeAchievementInfo* message = new MSG_onChangeAchievementInfo();
         message->setaid(aid);
-        eng::NotificationCenter::get()->postNotification("onChangeAchievementInfo", message);
+        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChangeAchievementInfo, message);
         message->release();
     }
     return true;
@@ -173,7 +174,7 @@ void QvAchievementInfo::checkComplete(int32_t aid) {
         MSG_onAchievementComplete* message = new MSG_onAchievementComplete();
         message->setaid(aid);
         message->setalevel(getObjectiveLevel(aid));
-        eng::NotificationCenter::get()->postNotification("onAchievementComplete", message);
+        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnAchievementComplete, message);
         message->release();
     }
 }

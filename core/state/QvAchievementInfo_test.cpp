@@ -1,5 +1,6 @@
 #include "state/QvAchievementInfo.h"
 
+#include "QvCoreNotifications.h"
 #include "state/QvRecordInfo.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
@@ -26,7 +27,7 @@ protected:
     // Records every "onAchievementComplete" with its aid and level.
     struct CompleteRecorder : eng::Object {
         CompleteRecorder() {
-            eng::NotificationCenter::get()->addObserver(this, "onAchievementComplete", [this](eng::Object* payload) {
+            eng::NotificationCenter::get()->addObserver(this, QvCoreNotifications::kOnAchievementComplete, [this](eng::Object* payload) {
                 auto* message = dynamic_cast<MSG_onAchievementComplete*>(payload);
                 ASSERT_NE(message, nullptr);
                 posted.emplace_back(message->getaid(), message->getalevel());
@@ -40,7 +41,7 @@ protected:
 };
 
 TEST_F(QvAchievementInfoTest, RecordTakesIntegersAndPostsOnceWhenAnyChanged) {
-    NotificationRecorder recorder({"onChange_RecordInfo"});
+    NotificationRecorder recorder({QvCoreNotifications::kOnChange_RecordInfo});
     gameData()->updateRecordInfoFromJSON(fixture["record"]);
     EXPECT_EQ(recorder.posted.size(), 1u);
     EXPECT_EQ(record()->getRemoveObstacle(), 103);
@@ -66,7 +67,7 @@ TEST_F(QvAchievementInfoTest, RecordTakesIntegersAndPostsOnceWhenAnyChanged) {
 TEST_F(QvAchievementInfoTest, LevelsLoadSilentlyAndChangesCarryTheAid) {
     std::vector<int32_t> changed;
     eng::Object observer;
-    eng::NotificationCenter::get()->addObserver(&observer, "onChangeAchievementInfo", [&](eng::Object* payload) {
+    eng::NotificationCenter::get()->addObserver(&observer, QvCoreNotifications::kOnChangeAchievementInfo, [&](eng::Object* payload) {
         auto* message = dynamic_cast<MSG_onChangeAchievementInfo*>(payload);
         ASSERT_NE(message, nullptr);
         changed.push_back(message->getaid());

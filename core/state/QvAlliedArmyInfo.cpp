@@ -1,9 +1,10 @@
 #include "state/QvAlliedArmyInfo.h"
 
 #include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
+#include "QvSharedInstanceManager.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
-#include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
 
@@ -32,7 +33,7 @@ void QvAlliedArmyInfo::_appendEntries(const rapidjson::Value& troops, ArmyList& 
 void QvAlliedArmyInfo::loadAlliedArmyFromJSON(const rapidjson::Value& troops) {
     _allied.clear();
     _appendEntries(troops, _allied);
-    eng::NotificationCenter::get()->postNotification("onAlliedArmyHasChanged");
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnAlliedArmyHasChanged);
 }
 
 void QvAlliedArmyInfo::loadTargetAlliedArmyFromJSON(const rapidjson::Value& troops) {

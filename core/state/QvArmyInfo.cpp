@@ -1,8 +1,9 @@
 #include "state/QvArmyInfo.h"
 
 #include "EngNotificationCenter.h"
-#include "state/QvJSONReadUtil.h"
+#include "QvCoreNotifications.h"
 #include "QvSharedInstanceManager.h"
+#include "state/QvJSONReadUtil.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
 
@@ -66,9 +67,9 @@ bool QvArmyInfo::loadFromJSON(const rapidjson::Value& value, bool notify) {
         return false;
     }
     _client = _server;
-    eng::NotificationCenter::get()->postNotification("onChange_Army_Ex");
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChange_Army_Ex);
     if (notify) {
-        eng::NotificationCenter::get()->postNotification("onChange_Army");
+        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChange_Army);
     }
     return true;
 }

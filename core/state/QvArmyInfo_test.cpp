@@ -1,4 +1,5 @@
 #include "state/QvAlliedArmyInfo.h"
+#include "QvCoreNotifications.h"
 #include "state/QvArmyInfo.h"
 
 #include "testing/QvArmyTestSupport.h"
@@ -53,17 +54,17 @@ TEST_F(QvArmyInfoTest, LoadMergesIntoTheServerCopyAndCopiesItToTheClient) {
     };
     const Case cases[] = {
         {"one entry, level defaults to 1", "[]", "[{\"ttype\":3,\"cnt\":5}]", false, true, {{3, 1, 5}},
-         {"onChange_Army_Ex"}},
+         {QvCoreNotifications::kOnChange_Army_Ex}},
         {"notify adds the second notification", "[]", "[{\"ttype\":1,\"tlevel\":2,\"cnt\":4}]", true, true,
-         {{1, 2, 4}}, {"onChange_Army_Ex", "onChange_Army"}},
+         {{1, 2, 4}}, {QvCoreNotifications::kOnChange_Army_Ex, QvCoreNotifications::kOnChange_Army}},
         {"a single object", "[]", "{\"ttype\":51,\"tlevel\":2,\"cnt\":1}", false, true, {{51, 2, 1}},
-         {"onChange_Army_Ex"}},
+         {QvCoreNotifications::kOnChange_Army_Ex}},
         {"entries without an integer type are skipped", "[]",
          "[{\"cnt\":5},{\"ttype\":\"3\",\"cnt\":1},{\"ttype\":2.5,\"cnt\":1},7,{\"ttype\":0,\"cnt\":2}]", false, true,
-         {}, {"onChange_Army_Ex"}},
+         {}, {QvCoreNotifications::kOnChange_Army_Ex}},
         {"a known type keeps what the element leaves out",
          "[{\"ttype\":1,\"tlevel\":3,\"cnt\":4},{\"ttype\":2,\"cnt\":1}]", "[{\"ttype\":1,\"cnt\":9}]", false,
-         true, {{1, 3, 9}, {2, 1, 1}}, {"onChange_Army_Ex"}},
+         true, {{1, 3, 9}, {2, 1, 1}}, {QvCoreNotifications::kOnChange_Army_Ex}},
         {"other values change and post nothing", "[{\"ttype\":1,\"cnt\":4}]", "\"army\"", true, false,
          {{1, 1, 4}}, {}},
         {"null changes nothing", "[{\"ttype\":1,\"cnt\":4}]", "null", true, false, {{1, 1, 4}}, {}},
@@ -74,7 +75,7 @@ TEST_F(QvArmyInfoTest, LoadMergesIntoTheServerCopyAndCopiesItToTheClient) {
         data->clearAllArmyInfo();
         data->updateArmyInfoFromJSON(json(c.before), false);
         data->appendArmyInfo_C(2);  // the load must overwrite the client copy
-        NotificationRecorder recorder({"onChange_Army_Ex", "onChange_Army"});
+        NotificationRecorder recorder({QvCoreNotifications::kOnChange_Army_Ex, QvCoreNotifications::kOnChange_Army});
         EXPECT_EQ(data->updateArmyInfoFromJSON(json(c.value), c.notify), c.result);
         EXPECT_EQ(recorder.posted, c.posted);
         EXPECT_EQ(entries(data->getArmyInfo_Const()->getArmyInfo_Const()), c.army);
@@ -141,13 +142,13 @@ TEST_F(QvArmyInfoTest, ServerAndClientCopiesCompare) {
 
 TEST_F(QvArmyInfoTest, ClanTroopLoadersKeepWellFormedElementsInOrder) {
     QvGameData* data = gameData();
-    NotificationRecorder recorder({"onAlliedArmyHasChanged"});
+    NotificationRecorder recorder({QvCoreNotifications::kOnAlliedArmyHasChanged});
     data->updateAlliedArmyInfoFromJSON(
         json("[{\"ttype\":2,\"tlevel\":1,\"cnt\":1},{\"ttype\":1,\"tlevel\":2},{\"ttype\":1,\"tlevel\":2,\"cnt\":3.7},"
              "{\"ttype\":\"3\",\"tlevel\":1,\"cnt\":1},{\"ttype\":3,\"tlevel\":1,\"cnt\":2}]"));
     const std::vector<ArmyEntry> own = {{2, 1, 1}, {1, 2, 3}, {3, 1, 2}};
     EXPECT_EQ(entries(data->getAlliedArmyInfo()->getAlliedArmyInfo_Const()), own);
-    EXPECT_EQ(recorder.posted, std::vector<std::string>{"onAlliedArmyHasChanged"});
+    EXPECT_EQ(recorder.posted, std::vector<std::string>{QvCoreNotifications::kOnAlliedArmyHasChanged});
     EXPECT_TRUE(data->isExistAlliedArmy());
     EXPECT_EQ(data->getAlliedArmyInfo()->getAlliedArmyHousingSpace(), 5 + 3 * 1 + 2 * 2);
 

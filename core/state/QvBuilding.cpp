@@ -2,9 +2,10 @@
 
 #include "EngDirector.h"
 #include "EngScheduler.h"
+#include "QvCoreNotifications.h"
+#include "QvSharedInstanceManager.h"
 #include "state/QvBuildingMessages.h"
 #include "state/QvGameData.h"
-#include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
 
@@ -273,7 +274,7 @@ void QvBuilding::_onUpgradeEnd() {
     scheduler()->schedule(
         kUpgradeRecheckTimer, _timerTarget, [this](float) { _onUpgradeRecheck(); }, kUpgradeRecheckInterval,
         eng::Scheduler::kRepeatForever, 0.0f, false);
-    qvPostBuildingNotification<MSG_onEndTimeBuildingUpgrade>("onEndTimeBuildingUpgrade", getBID());
+    qvPostBuildingNotification<MSG_onEndTimeBuildingUpgrade>(QvCoreNotifications::kOnEndTimeBuildingUpgrade, getBID());
 }
 
 void QvBuilding::_onUpgradeRecheck() {
@@ -283,7 +284,7 @@ void QvBuilding::_onUpgradeRecheck() {
         scheduler()->unschedule(kUpgradeRecheckTimer, _timerTarget);
         return;
     }
-    qvPostBuildingNotification<MSG_onEndTimeBuildingUpgrade>("onEndTimeBuildingUpgrade", getBID());
+    qvPostBuildingNotification<MSG_onEndTimeBuildingUpgrade>(QvCoreNotifications::kOnEndTimeBuildingUpgrade, getBID());
 }
 
 void QvBuilding::_onBoostEnd() {
@@ -319,11 +320,11 @@ void QvBuilding::_onRepairStep(float dt) {
     }
     const int32_t bid = getBID();
     if (revived) {
-        qvPostBuildingNotification<MSG_onChange_Building>("onChange_Building", bid);
+        qvPostBuildingNotification<MSG_onChange_Building>(QvCoreNotifications::kOnChange_Building, bid);
     }
-    qvPostBuildingNotification<MSG_onChange_Building_HP>("onChange_Building_HP", bid);
+    qvPostBuildingNotification<MSG_onChange_Building_HP>(QvCoreNotifications::kOnChange_Building_HP, bid);
 }
 
 void QvBuilding::_postChanged() {
-    qvPostBuildingNotification<MSG_onChange_Building>("onChange_Building", getBID());
+    qvPostBuildingNotification<MSG_onChange_Building>(QvCoreNotifications::kOnChange_Building, getBID());
 }

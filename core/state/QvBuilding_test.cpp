@@ -1,5 +1,6 @@
 #include "state/QvBuilding.h"
 
+#include "QvCoreNotifications.h"
 #include "state/QvBuildingMessages.h"
 #include "tables/QvTableRows.h"
 #include "testing/QvBuildingTestSupport.h"
@@ -16,7 +17,7 @@ using qvtest::parseJSON;
 class BuildingRecorder : public eng::Object {
 public:
     BuildingRecorder() {
-        for (const char* name : {"onEndTimeBuildingUpgrade", "onChange_Building", "onChange_Building_HP"}) {
+        for (const char* name : {QvCoreNotifications::kOnEndTimeBuildingUpgrade, QvCoreNotifications::kOnChange_Building, QvCoreNotifications::kOnChange_Building_HP}) {
             eng::NotificationCenter::get()->addObserver(this, name, [this, name](eng::Object* payload) {
                 auto* building = dynamic_cast<QvBuildingIDPayload*>(payload);
                 posted.push_back(std::string(name) + ":" + (building ? std::to_string(building->getbid()) : "-"));
@@ -333,7 +334,7 @@ TEST_F(QvBuildingTest, RemovingABuildingCancelsAllItsTimers) {
     const int liveObjects = eng::Object::getLiveObjectCount();
     gameData()->removeBuilding(5);
     // Removed from inside its own repair step as well.
-    eng::NotificationCenter::get()->addObserver(&remover, "onChange_Building_HP", [this](eng::Object*) {
+    eng::NotificationCenter::get()->addObserver(&remover, QvCoreNotifications::kOnChange_Building_HP, [this](eng::Object*) {
         gameData()->removeBuilding(6);
     });
     runFrames(10, 0.5f);

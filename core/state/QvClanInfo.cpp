@@ -1,6 +1,7 @@
 #include "state/QvClanInfo.h"
 
 #include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
 #include "state/QvJSONReadUtil.h"
 
 #include <rapidjson/document.h>
@@ -75,9 +76,9 @@ void QvClanInfo::loadEgoClanInfoFromJSON(const rapidjson::Value& clan) {
         break;
     }
 
-    if (_egoJoinState != joinStateBefore) post("onChange_ClanInfo");
-    if (_lastRequestTroopTime != requestTimeBefore) post("onChange_ClanLastRequestTroopTime");
-    if (_egoClanData.getMark() != markBefore) post("onChange_EgoClanMark");
+    if (_egoJoinState != joinStateBefore) post(QvCoreNotifications::kOnChange_ClanInfo);
+    if (_lastRequestTroopTime != requestTimeBefore) post(QvCoreNotifications::kOnChange_ClanLastRequestTroopTime);
+    if (_egoClanData.getMark() != markBefore) post(QvCoreNotifications::kOnChange_EgoClanMark);
 }
 
 void QvClanInfo::loadEgoClanDataFromJSON(const rapidjson::Value& data) {
@@ -85,7 +86,7 @@ void QvClanInfo::loadEgoClanDataFromJSON(const rapidjson::Value& data) {
         return;
     }
     _egoClanData.loadClanDataFromJSON(data);
-    post("OnUpdateEgoClanInfo");
+    post(QvCoreNotifications::kOnUpdateEgoClanInfo);
 }
 
 void QvClanInfo::loadClanBoardFromJSON(const rapidjson::Value& board) {
@@ -116,8 +117,8 @@ void QvClanInfo::loadClanBoardFromJSON(const rapidjson::Value& board) {
         }
     }
     if (getLastBoardSN() != lastSNBefore) {
-        post("OnChangeClanBoard");
-        post("onRefreshClanBoardUnreadCount");
+        post(QvCoreNotifications::kOnChangeClanBoard);
+        post(QvCoreNotifications::kOnRefreshClanBoardUnreadCount);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "state/QvClanInfo.h"
 
+#include "QvCoreNotifications.h"
 #include "state/QvNoticeInfo.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
@@ -9,8 +10,8 @@ namespace {
 using qvtest::NotificationRecorder;
 
 const std::vector<std::string> kClanNotifications = {
-    "OnUpdateEgoClanInfo", "onChange_ClanInfo",  "onChange_ClanLastRequestTroopTime",
-    "onChange_EgoClanMark", "OnChangeClanBoard", "onRefreshClanBoardUnreadCount",
+    QvCoreNotifications::kOnUpdateEgoClanInfo, QvCoreNotifications::kOnChange_ClanInfo,  QvCoreNotifications::kOnChange_ClanLastRequestTroopTime,
+    QvCoreNotifications::kOnChange_EgoClanMark, QvCoreNotifications::kOnChangeClanBoard, QvCoreNotifications::kOnRefreshClanBoardUnreadCount,
 };
 
 class QvClanInfoTest : public qvtest::RegistryTest {
@@ -37,8 +38,8 @@ protected:
 
 TEST_F(QvClanInfoTest, MemberLoadsItsClanAndPostsWhatChanged) {
     EXPECT_EQ(applyClan("member"),
-              (std::vector<std::string>{"OnUpdateEgoClanInfo", "onChange_ClanInfo",
-                                        "onChange_ClanLastRequestTroopTime", "onChange_EgoClanMark"}));
+              (std::vector<std::string>{QvCoreNotifications::kOnUpdateEgoClanInfo, QvCoreNotifications::kOnChange_ClanInfo,
+                                        QvCoreNotifications::kOnChange_ClanLastRequestTroopTime, QvCoreNotifications::kOnChange_EgoClanMark}));
     EXPECT_EQ(clan()->getEgoClanID(), 77);
     EXPECT_EQ(clan()->getEgoJoinState(), QvClanInfo::kMember);
     EXPECT_EQ(clan()->getEgoGrade(), EClanGrade::Chief);
@@ -63,11 +64,11 @@ TEST_F(QvClanInfoTest, MemberLoadsItsClanAndPostsWhatChanged) {
     EXPECT_TRUE(clan()->getTargetClanData()->empty());
 
     // The same object again: only the clan data's own notice.
-    EXPECT_EQ(applyClan("member"), std::vector<std::string>{"OnUpdateEgoClanInfo"});
+    EXPECT_EQ(applyClan("member"), std::vector<std::string>{QvCoreNotifications::kOnUpdateEgoClanInfo});
 
     // A new mark with a member list that is no array: the members stay.
     EXPECT_EQ(applyClan("new_mark_without_members"),
-              (std::vector<std::string>{"OnUpdateEgoClanInfo", "onChange_EgoClanMark"}));
+              (std::vector<std::string>{QvCoreNotifications::kOnUpdateEgoClanInfo, QvCoreNotifications::kOnChange_EgoClanMark}));
     EXPECT_EQ(data->getMark(), 6);
     EXPECT_EQ(data->getMemberList().size(), 2u);
     EXPECT_EQ(data->getName(), "Tide");
@@ -85,7 +86,7 @@ TEST_F(QvClanInfoTest, LeavingEmptiesBothClansAndTheBoard) {
     gameData()->updateClanBoardFromJSON(fixture["board"]);
     ASSERT_FALSE(clan()->getBoardData().empty());
 
-    EXPECT_EQ(applyClan("leave"), (std::vector<std::string>{"onChange_ClanInfo", "onChange_EgoClanMark"}));
+    EXPECT_EQ(applyClan("leave"), (std::vector<std::string>{QvCoreNotifications::kOnChange_ClanInfo, QvCoreNotifications::kOnChange_EgoClanMark}));
     EXPECT_EQ(clan()->getEgoJoinState(), QvClanInfo::kNotJoined);
     EXPECT_EQ(clan()->getEgoClanID(), 0);     // even though the object named one
     EXPECT_EQ(clan()->getEgoGrade(), -1);     // likewise
@@ -98,7 +99,7 @@ TEST_F(QvClanInfoTest, LeavingEmptiesBothClansAndTheBoard) {
 }
 
 TEST_F(QvClanInfoTest, RequestOrInvitationLoadsTheTargetClan) {
-    EXPECT_EQ(applyClan("requested"), std::vector<std::string>{"onChange_ClanInfo"});
+    EXPECT_EQ(applyClan("requested"), std::vector<std::string>{QvCoreNotifications::kOnChange_ClanInfo});
     EXPECT_EQ(clan()->getEgoJoinState(), QvClanInfo::kJoinRequested);
     EXPECT_EQ(clan()->getTargetClanData()->getUID(), 90);
     EXPECT_EQ(clan()->getTargetClanData()->getName(), "Reef");
@@ -107,7 +108,7 @@ TEST_F(QvClanInfoTest, RequestOrInvitationLoadsTheTargetClan) {
 
 TEST_F(QvClanInfoTest, BoardMergesBySerialAndMarksFinishedRequestsDone) {
     EXPECT_EQ(mergeBoard("board"),
-              (std::vector<std::string>{"OnChangeClanBoard", "onRefreshClanBoardUnreadCount"}));
+              (std::vector<std::string>{QvCoreNotifications::kOnChangeClanBoard, QvCoreNotifications::kOnRefreshClanBoardUnreadCount}));
     const QvClanInfo::BoardMap& board = clan()->getBoardData();
     ASSERT_EQ(board.size(), 4u);  // 0 (no serial), 38, 40, 41
     EXPECT_EQ(clan()->getLastBoardSN(), 41);
@@ -123,7 +124,7 @@ TEST_F(QvClanInfoTest, BoardMergesBySerialAndMarksFinishedRequestsDone) {
 
     // 41 is replaced; 42 finishes the request 40.
     EXPECT_EQ(mergeBoard("board_update"),
-              (std::vector<std::string>{"OnChangeClanBoard", "onRefreshClanBoardUnreadCount"}));
+              (std::vector<std::string>{QvCoreNotifications::kOnChangeClanBoard, QvCoreNotifications::kOnRefreshClanBoardUnreadCount}));
     EXPECT_EQ(board.size(), 5u);
     EXPECT_EQ(board.at(41).getMessage(), "fixed");
     EXPECT_TRUE(board.at(40).getDone());

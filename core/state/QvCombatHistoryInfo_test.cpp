@@ -1,5 +1,6 @@
 #include "state/QvCombatHistoryInfo.h"
 
+#include "QvCoreNotifications.h"
 #include "state/QvSimpleDefenseInfo.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
@@ -101,7 +102,7 @@ TEST_F(QvCombatHistoryInfoTest, NthNewestCid) {
 
 TEST_F(QvCombatHistoryInfoTest, DefencesNewerThanTheLogAreUnread) {
     loadBattles(100, 120);
-    NotificationRecorder recorder({"onChangedCombatRecordUnreadCount"});
+    NotificationRecorder recorder({QvCoreNotifications::kOnChangedCombatRecordUnreadCount});
     gameData()->updateSimpleDefenseInfo(fixture["defences"]);
     EXPECT_EQ(recorder.posted.size(), 1u);
     const QvSimpleDefenseInfo::RecordMap& records = defences()->getRecordMap();
@@ -129,7 +130,7 @@ TEST_F(QvCombatHistoryInfoTest, DefencesNewerThanTheLogAreUnread) {
 
 TEST_F(QvCombatHistoryInfoTest, ReadingAndClearingDefences) {
     gameData()->updateSimpleDefenseInfo(fixture["defences"]);
-    NotificationRecorder recorder({"onChangedCombatRecordUnreadCount"});
+    NotificationRecorder recorder({QvCoreNotifications::kOnChangedCombatRecordUnreadCount});
     gameData()->clearSimpleDefenseInfo();
     EXPECT_TRUE(defences()->getRecordMap().empty());
     EXPECT_EQ(defences()->getUnreadRecord(), 3);  // clearing keeps the count

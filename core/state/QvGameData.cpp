@@ -1,11 +1,12 @@
 #include "state/QvGameData.h"
 
 #include "EngNotificationCenter.h"
-#include "text/QvClock.h"
-#include "state/QvGameDataUtil.h"
+#include "QvCoreNotifications.h"
 #include "QvSharedInstanceManager.h"
-#include "text/QvStringUtil.h"
+#include "state/QvGameDataUtil.h"
 #include "tables/QvTable.h"
+#include "text/QvClock.h"
+#include "text/QvStringUtil.h"
 #include "text/QvTableUtil.h"
 
 #include <rapidjson/document.h>
@@ -160,14 +161,14 @@ void QvGameData::updateUserInfoFromJSON(const rapidjson::Value& user) {
         }
     }
 
-    if (nickChanged) post("onChange_EgoNick");
-    if (expChanged) post("onChange_EgoExp");
-    if (crownChanged) post("onChange_EgoCrown");
-    if (resourceChanged) post("onChange_EgoResource");
-    if (shieldChanged) post("onChange_ShieldEndTime");
-    if (gemChanged) post("onChange_Gem");
-    if (tutorialChanged) post("onChange_TutorialStep_Server");
-    if (firstPaymentChanged) post("onChange_FirstPayment");
+    if (nickChanged) post(QvCoreNotifications::kOnChange_EgoNick);
+    if (expChanged) post(QvCoreNotifications::kOnChange_EgoExp);
+    if (crownChanged) post(QvCoreNotifications::kOnChange_EgoCrown);
+    if (resourceChanged) post(QvCoreNotifications::kOnChange_EgoResource);
+    if (shieldChanged) post(QvCoreNotifications::kOnChange_ShieldEndTime);
+    if (gemChanged) post(QvCoreNotifications::kOnChange_Gem);
+    if (tutorialChanged) post(QvCoreNotifications::kOnChange_TutorialStep_Server);
+    if (firstPaymentChanged) post(QvCoreNotifications::kOnChange_FirstPayment);
 }
 
 void QvGameData::updateTargetUserInfoFromJSON(const rapidjson::Value& user) {

@@ -4,14 +4,15 @@
 
 #include "state/QvGameData.h"
 
-#include "EngNotificationCenter.h"
-#include "state/QvBuildingMessages.h"
 #include "buildings/QvIBuilding.h"
+#include "EngNotificationCenter.h"
 #include "map/QvMapSystem.h"
+#include "QvCoreNotifications.h"
 #include "QvSharedInstanceManager.h"
+#include "QvUtil.h"
+#include "state/QvBuildingMessages.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
-#include "QvUtil.h"
 
 #include <rapidjson/document.h>
 
@@ -204,7 +205,7 @@ void QvGameData::removeBuilding(int16_t bid) {
             map->updateMapInfo();
         }
         building->release();
-        qvPostBuildingNotification<MSG_onRemove_Building>("onRemove_Building", bid);
+        qvPostBuildingNotification<MSG_onRemove_Building>(QvCoreNotifications::kOnRemove_Building, bid);
     }
     updateWorkerNum();
 }
@@ -248,26 +249,26 @@ void QvGameData::onCheckBuildingChanged(const QvBuilding& oldBuilding, const QvB
     if (upgradeStartChanged) {
         auto* payload = qvCreateBuildingPayload<MSG_onChange_Building_UpgradeStartTime>(bid);
         payload->setupgrade(upgraded);
-        eng::NotificationCenter::get()->postNotification("onChange_Building_UpgradeStartTime", payload);
+        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChange_Building_UpgradeStartTime, payload);
         updateWorkerNum();
         checkTentUpgradeAndUpdateQueueTimer(bid);
         updateFindMatchCost();
     }
     if (varTimeChanged) {
-        qvPostBuildingNotification<MSG_onChange_Building_VarTime>("onChange_Building_VarTime", bid);
+        qvPostBuildingNotification<MSG_onChange_Building_VarTime>(QvCoreNotifications::kOnChange_Building_VarTime, bid);
     }
     if (levelChanged) {
-        qvPostBuildingNotification<MSG_onChange_Building_Level>("onChange_Building_Level", bid);
+        qvPostBuildingNotification<MSG_onChange_Building_Level>(QvCoreNotifications::kOnChange_Building_Level, bid);
         updateMaxResourceAmount();
         updateMaxStoreTroopHousingSpace();
         updateMaxStoreSpellCount();
         updateEgoTownHouseLevel();
     }
     if (boostEndChanged) {
-        qvPostBuildingNotification<MSG_onChange_Building_BoostTime>("onChange_Building_BoostTime", bid);
+        qvPostBuildingNotification<MSG_onChange_Building_BoostTime>(QvCoreNotifications::kOnChange_Building_BoostTime, bid);
     }
     if (shownChanged) {
-        qvPostBuildingNotification<MSG_onChange_Building>("onChange_Building", bid);
+        qvPostBuildingNotification<MSG_onChange_Building>(QvCoreNotifications::kOnChange_Building, bid);
     }
     if (moved) {
         if (QvMapSystem* map = mapSystem()) {
@@ -328,10 +329,10 @@ void QvGameData::setEgoInfoFromCurWorld() {
     _egoTotalWorkerNum = _totalWorkerNum;
     _egoWorkingWorkerNum = _workingWorkerNum;
     if (maxChanged) {
-        post("onChange_MaxResource");
+        post(QvCoreNotifications::kOnChange_MaxResource);
     }
     if (workersChanged) {
-        post("onChange_Worker");
+        post(QvCoreNotifications::kOnChange_Worker);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "state/QvGameData.h"
 
+#include "QvCoreNotifications.h"
 #include "state/QvBuildingMessages.h"
 #include "testing/QvBuildingTestSupport.h"
 
@@ -12,9 +13,9 @@ using qvtest::buildingJSON;
 using qvtest::parseJSON;
 
 const char* const kBuildingNotifications[] = {
-    "onChange_Building_UpgradeStartTime", "onChange_Building_VarTime", "onChange_Building_Level",
-    "onChange_Building_BoostTime",        "onChange_Building",         "onRemove_Building",
-    "onChange_MaxResource",               "onChange_Worker",
+    QvCoreNotifications::kOnChange_Building_UpgradeStartTime, QvCoreNotifications::kOnChange_Building_VarTime, QvCoreNotifications::kOnChange_Building_Level,
+    QvCoreNotifications::kOnChange_Building_BoostTime,        QvCoreNotifications::kOnChange_Building,         QvCoreNotifications::kOnRemove_Building,
+    QvCoreNotifications::kOnChange_MaxResource,               QvCoreNotifications::kOnChange_Worker,
 };
 
 // Records the notifications of the shown base as "name:bid", with ":up" for
@@ -94,7 +95,7 @@ TEST_F(QvShownBaseTest, IncompleteObjectsAreRefusedAndCannotCollide) {
     EXPECT_EQ(mapSystem().getBuilding(9), buildings.at(9));
     EXPECT_EQ(gameData()->getTotalWorkerNum(), 1);
     // Only the player's own figures are posted on this path.
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onChange_MaxResource", "onChange_Worker"}));
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnChange_MaxResource, QvCoreNotifications::kOnChange_Worker}));
 
     // A value that is not an array leaves the base as it was.
     EXPECT_EQ(gameData()->updateAllBuildingFromJSON(parseJSON("{\"bid\":1}"), false), -1);
@@ -141,7 +142,7 @@ TEST_F(QvShownBaseTest, DerivedValuesOfASampleBase) {
     EXPECT_EQ(data->getMaxManaDepotResource(), 1500);
     EXPECT_EQ(data->getNextBID(), 21);
     EXPECT_EQ(mapSystem().getBuildings().size(), 19u);
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onChange_MaxResource", "onChange_Worker"}));
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnChange_MaxResource, QvCoreNotifications::kOnChange_Worker}));
 
     // Without the buildings the answers fall back.
     data->clearAllBuilding();
@@ -187,14 +188,14 @@ TEST_F(QvShownBaseTest, ChangesArePostedInOrderWithTheBuildingID) {
     };
     const Case cases[] = {
         {"level only", buildingJSON(6, 30, 1, 11, 5), buildingJSON(6, 30, 2, 11, 5),
-         {"onChange_Building_Level:6", "onChange_MaxResource", "onChange_Building:6"}},
+         {"onChange_Building_Level:6", QvCoreNotifications::kOnChange_MaxResource, "onChange_Building:6"}},
         {"upgrade finished", buildingJSON(6, 30, 1, 11, 5, "\"upgrade_start\":1700000000"),
          buildingJSON(6, 30, 2, 11, 5, "\"upgrade_start\":0"),
-         {"onChange_Building_UpgradeStartTime:6:up", "onChange_Worker", "onChange_Building_Level:6",
-          "onChange_MaxResource", "onChange_Building:6"}},
+         {"onChange_Building_UpgradeStartTime:6:up", QvCoreNotifications::kOnChange_Worker, "onChange_Building_Level:6",
+          QvCoreNotifications::kOnChange_MaxResource, "onChange_Building:6"}},
         {"upgrade started", buildingJSON(6, 30, 1, 11, 5),
          buildingJSON(6, 30, 1, 11, 5, "\"upgrade_start\":1700000000"),
-         {"onChange_Building_UpgradeStartTime:6", "onChange_Worker", "onChange_Building:6"}},
+         {"onChange_Building_UpgradeStartTime:6", QvCoreNotifications::kOnChange_Worker, "onChange_Building:6"}},
         {"collected", buildingJSON(4, 20, 1, 5, 5, "\"var_time\":100"),
          buildingJSON(4, 20, 1, 5, 5, "\"var_time\":200"),
          {"onChange_Building_VarTime:4", "onChange_Building:4"}},
@@ -270,7 +271,7 @@ TEST_F(QvShownBaseTest, BuildingsAreAddedUpdatedAndRemoved) {
     EXPECT_EQ(gameData()->getTotalWorkerNum(), 1);
     EXPECT_EQ(gameData()->getWorkingWorkerNum(), 1);
     EXPECT_EQ(recorder.posted,
-              (std::vector<std::string>{"onChange_Building_UpgradeStartTime:2:up", "onChange_Worker",
+              (std::vector<std::string>{"onChange_Building_UpgradeStartTime:2:up", QvCoreNotifications::kOnChange_Worker,
                                         "onChange_Building_Level:2", "onChange_Building:2"}));
 
     // The same id again copies the data into the stored building.
@@ -279,7 +280,7 @@ TEST_F(QvShownBaseTest, BuildingsAreAddedUpdatedAndRemoved) {
     ASSERT_TRUE(gameData()->updateBuilding(hut));
     EXPECT_EQ(gameData()->findBuilding(2), stored);
     EXPECT_EQ(stored->getUpgradeStart(), 0u);
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onChange_Building_UpgradeStartTime:2", "onChange_Worker",
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onChange_Building_UpgradeStartTime:2", QvCoreNotifications::kOnChange_Worker,
                                                          "onChange_Building:2"}));
     QvBuilding unnamed;
     EXPECT_FALSE(gameData()->updateBuilding(unnamed));
@@ -292,7 +293,7 @@ TEST_F(QvShownBaseTest, BuildingsAreAddedUpdatedAndRemoved) {
     EXPECT_EQ(mapSystem().getBuilding(2), nullptr);
     EXPECT_EQ(mapSystem().getTerritoryType(4, 4), 0);
     EXPECT_EQ(gameData()->getTotalWorkerNum(), 0);
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onRemove_Building:2", "onChange_Worker"}));
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onRemove_Building:2", QvCoreNotifications::kOnChange_Worker}));
 }
 
 TEST_F(QvShownBaseTest, MineStocksGrowFromTheCollectionTime) {
@@ -363,7 +364,7 @@ TEST_F(QvShownBaseTest, ResourcesAreSpreadOverTheStorages) {
 
     // An observer may take the buildings off the base while they are filled.
     eng::Object remover;
-    eng::NotificationCenter::get()->addObserver(&remover, "onChange_Building",
+    eng::NotificationCenter::get()->addObserver(&remover, QvCoreNotifications::kOnChange_Building,
                                                 [this](eng::Object*) { gameData()->clearAllBuilding(); });
     gameData()->updateResourceStorageAmount(0.0f, 0.0f, false);
     eng::NotificationCenter::get()->removeAllObservers(&remover);

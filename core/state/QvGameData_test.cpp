@@ -1,5 +1,6 @@
 #include "state/QvGameData.h"
 
+#include "QvCoreNotifications.h"
 #include "tables/QvTableRows.h"
 #include "testing/QvClientTestSupport.h"
 
@@ -11,8 +12,8 @@ using qvtest::NotificationRecorder;
 using qvtest::tableElement;
 
 const std::vector<std::string> kProfileNotifications = {
-    "onChange_EgoNick",       "onChange_EgoExp", "onChange_EgoCrown",           "onChange_EgoResource",
-    "onChange_ShieldEndTime", "onChange_Gem",    "onChange_TutorialStep_Server", "onChange_FirstPayment",
+    QvCoreNotifications::kOnChange_EgoNick,       QvCoreNotifications::kOnChange_EgoExp, QvCoreNotifications::kOnChange_EgoCrown,           QvCoreNotifications::kOnChange_EgoResource,
+    QvCoreNotifications::kOnChange_ShieldEndTime, QvCoreNotifications::kOnChange_Gem,    QvCoreNotifications::kOnChange_TutorialStep_Server, QvCoreNotifications::kOnChange_FirstPayment,
 };
 
 rapidjson::Document parse(const char* json) {
@@ -76,15 +77,15 @@ TEST_F(QvGameDataTest, UserObjectPostsEachChangeOnceInOrder) {
         std::vector<std::string> posted;
     };
     const Case cases[] = {
-        {"{}", "{\"gold\":1234.9}", {"onChange_EgoResource"}},
+        {"{}", "{\"gold\":1234.9}", {QvCoreNotifications::kOnChange_EgoResource}},
         {"{\"gold\":1234.9}", "{\"gold\":1234}", {}},
         {"{}", "{\"first_payment\":-1}", {}},
-        {"{}", "{\"first_payment\":3}", {"onChange_FirstPayment"}},
-        {"{\"first_payment\":3}", "{\"first_payment\":0.9}", {"onChange_FirstPayment"}},
+        {"{}", "{\"first_payment\":3}", {QvCoreNotifications::kOnChange_FirstPayment}},
+        {"{\"first_payment\":3}", "{\"first_payment\":0.9}", {QvCoreNotifications::kOnChange_FirstPayment}},
         {"{\"nick\":\"Ann\"}", "{\"nick\":\"Ann\"}", {}},
         {"{}", "{\"nick\":\"\"}", {}},
-        {"{}", "{\"gold\":5,\"mana\":6}", {"onChange_EgoResource"}},
-        {"{\"gold\":5}", "{\"gold\":5,\"mana\":6}", {"onChange_EgoResource"}},
+        {"{}", "{\"gold\":5,\"mana\":6}", {QvCoreNotifications::kOnChange_EgoResource}},
+        {"{\"gold\":5}", "{\"gold\":5,\"mana\":6}", {QvCoreNotifications::kOnChange_EgoResource}},
         {"{}", "{\"uid\":3,\"ver_building\":4,\"achievement_review\":1,\"achievement_level\":2,"
                "\"cooltime1\":9,\"cooltime2\":9,\"cooltime3\":9}",
          {}},
@@ -111,7 +112,7 @@ TEST_F(QvGameDataTest, NotificationsComeAfterEveryKeyIsApplied) {
     eng::Object observer;
     int32_t gemSeen = -1;
     bool paidSeen = false;
-    eng::NotificationCenter::get()->addObserver(&observer, "onChange_EgoNick", [&](eng::Object*) {
+    eng::NotificationCenter::get()->addObserver(&observer, QvCoreNotifications::kOnChange_EgoNick, [&](eng::Object*) {
         gemSeen = gameData()->getGem();
         paidSeen = gameData()->getFirstPayment();
     });

@@ -1,5 +1,6 @@
 #include "state/QvGlobalRankingInfo.h"
 
+#include "QvCoreNotifications.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
 
@@ -112,7 +113,7 @@ TEST_F(QvGlobalRankingInfoTest, FirstRowTakesTheFirstPlaceWhateverItsCrowns) {
 }
 
 TEST_F(QvGlobalRankingInfoTest, ClanPageRanksClansAndUpdatesTheOwnClan) {
-    qvtest::NotificationRecorder recorder({"OnUpdateEgoClanInfo"});
+    qvtest::NotificationRecorder recorder({QvCoreNotifications::kOnUpdateEgoClanInfo});
     gameData()->updateClanGlobalRankingInfoFromJson(fixture["clan_page"]);
     EXPECT_EQ(recorder.posted.size(), 1u);
     EXPECT_EQ(gameData()->getClanInfo()->getEgoClanData()->getMark(), 8);

@@ -1,6 +1,7 @@
 #include "state/QvRecordInfo.h"
 
 #include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
 #include "state/QvJSONReadUtil.h"
 
 #include <rapidjson/document.h>
@@ -39,7 +40,7 @@ bool QvRecordInfo::loadFromJSON(const rapidjson::Value& record) {
         }
     }
     if (changed) {
-        eng::NotificationCenter::get()->postNotification("onChange_RecordInfo");
+        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChange_RecordInfo);
     }
     return true;
 }

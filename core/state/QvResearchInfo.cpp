@@ -3,10 +3,11 @@
 #include "EngDirector.h"
 #include "EngNotificationCenter.h"
 #include "EngScheduler.h"
+#include "QvCoreNotifications.h"
+#include "QvSharedInstanceManager.h"
 #include "state/QvArmyInfo.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
-#include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
 
@@ -70,7 +71,7 @@ bool QvResearchInfo::loadFromJSON(const rapidjson::Value& research) {
     QvJSONReadUtil::readUint(research, "proceed_time", _proceedTime);
     updateSchedule();
     if (_researchStart != oldStart || _proceedTime != oldProceed) {
-        eng::NotificationCenter::get()->postNotification("onChangeResearchStartTime");
+        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChangeResearchStartTime);
     }
     return true;
 }
@@ -103,7 +104,7 @@ void QvResearchInfo::updateSchedule() {
 }
 
 void QvResearchInfo::onResearchTimer(float) {
-    eng::NotificationCenter::get()->postNotification("onResearchTimer");
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnResearchTimer);
     scheduler()->schedule(eng_schedule_selector(QvResearchInfo::onCheckFinishTimer), this, kCheckInterval, false);
 }
 
@@ -112,5 +113,5 @@ void QvResearchInfo::onCheckFinishTimer(float) {
         scheduler()->unschedule(eng_schedule_selector(QvResearchInfo::onCheckFinishTimer), this);
         return;
     }
-    eng::NotificationCenter::get()->postNotification("onResearchTimer");
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnResearchTimer);
 }

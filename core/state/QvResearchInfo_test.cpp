@@ -1,4 +1,5 @@
 #include "state/QvResearchInfo.h"
+#include "QvCoreNotifications.h"
 #include "state/QvSinglePlayInfo.h"
 
 #include "testing/QvArmyTestSupport.h"
@@ -21,7 +22,7 @@ protected:
     // Frames of 0.5 s until "onResearchTimer" is posted; the seconds it took,
     // or -1 within the limit.
     double secondsUntilTimer(double limit) {
-        NotificationRecorder recorder({"onResearchTimer"});
+        NotificationRecorder recorder({QvCoreNotifications::kOnResearchTimer});
         for (double t = 0.5; t <= limit; t += 0.5) {
             runSeconds(0.5);
             if (!recorder.posted.empty()) {
@@ -33,7 +34,7 @@ protected:
 };
 
 TEST_F(QvResearchInfoTest, LoaderKeepsTypedKeysAndPostsStartChanges) {
-    NotificationRecorder recorder({"onChangeResearchStartTime"});
+    NotificationRecorder recorder({QvCoreNotifications::kOnChangeResearchStartTime});
     EXPECT_FALSE(info()->loadFromJSON(json("[1]")));
     EXPECT_TRUE(recorder.posted.empty());
 
@@ -93,10 +94,10 @@ TEST_F(QvResearchInfoTest, TimerFiresAtTheEndThenChecksEveryTwoSeconds) {
 
     // The answer that repeats the research re-arms the timer without posting
     // a change; the time being over, it fires on the next frame.
-    NotificationRecorder changes({"onChangeResearchStartTime"});
+    NotificationRecorder changes({QvCoreNotifications::kOnChangeResearchStartTime});
     applyResearch(research(kNow - 3000, 1, 2, 0));
     EXPECT_TRUE(changes.posted.empty());
-    NotificationRecorder timer({"onResearchTimer"});
+    NotificationRecorder timer({QvCoreNotifications::kOnResearchTimer});
     runFrame();
     EXPECT_EQ(timer.posted.size(), 1u);
 
@@ -107,7 +108,7 @@ TEST_F(QvResearchInfoTest, TimerFiresAtTheEndThenChecksEveryTwoSeconds) {
 }
 
 TEST_F(QvResearchInfoTest, OverdueResearchFiresOnTheNextFrame) {
-    NotificationRecorder timer({"onResearchTimer"});
+    NotificationRecorder timer({QvCoreNotifications::kOnResearchTimer});
     applyResearch(research(kNow - 4000, 1, 2, 0));
     EXPECT_TRUE(timer.posted.empty());
     runFrame();

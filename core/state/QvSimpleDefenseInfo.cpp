@@ -1,10 +1,11 @@
 #include "state/QvSimpleDefenseInfo.h"
 
 #include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
+#include "QvSharedInstanceManager.h"
 #include "state/QvCombatHistoryInfo.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
-#include "QvSharedInstanceManager.h"
 
 #include <rapidjson/document.h>
 
@@ -31,10 +32,10 @@ void QvSimpleDefenseInfo::loadFromJSON(const rapidjson::Value& defences) {
             ++_unreadCount;
         }
     }
-    eng::NotificationCenter::get()->postNotification("onChangedCombatRecordUnreadCount");
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChangedCombatRecordUnreadCount);
 }
 
 void QvSimpleDefenseInfo::clearUnreadRecord() {
     _unreadCount = 0;
-    eng::NotificationCenter::get()->postNotification("onChangedCombatRecordUnreadCount");
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChangedCombatRecordUnreadCount);
 }

@@ -1,9 +1,10 @@
 #include "state/QvSocialFriendInfo.h"
 
 #include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
+#include "QvSharedInstanceManager.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
-#include "QvSharedInstanceManager.h"
 
 #include <rapidjson/document.h>
 
@@ -109,7 +110,7 @@ void QvSocialFriendInfo::LoadQuillFriendsInfoFromJson(const rapidjson::Value& fr
             _appFriends[info.quill_id] = info;
         }
     }
-    post("onQuillFriendsHasChanged");
+    post(QvCoreNotifications::kOnQuillFriendsHasChanged);
 }
 
 void QvSocialFriendInfo::LoadUninvitableFriendsFromJson(const rapidjson::Value& uninvitable) {
@@ -249,10 +250,10 @@ void QvSocialFriendInfo::LoadSocialInfoFromJson(const rapidjson::Value& social) 
     int32_t limit = 0;
     if (J::readInt(social, "limit_gift_gem", limit)) {
         _limitGiftGem = limit;
-        post("onLimitGiftGemInfoChanged");
+        post(QvCoreNotifications::kOnLimitGiftGemInfoChanged);
     }
     if (inboxSizeChanged) {
-        post("onGiftCountChanged");
+        post(QvCoreNotifications::kOnGiftCountChanged);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "state/QvSocialFriendInfo.h"
 
+#include "QvCoreNotifications.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
 
@@ -54,7 +55,7 @@ TEST_F(QvSocialFriendInfoTest, OwnPlatformAccount) {
 }
 
 TEST_F(QvSocialFriendInfoTest, FriendDocumentRebuildsFriendsAndInvitationLists) {
-    NotificationRecorder recorder({"onQuillFriendsHasChanged"});
+    NotificationRecorder recorder({QvCoreNotifications::kOnQuillFriendsHasChanged});
     for (int load = 0; load < 2; ++load) {
         social()->LoadQuillFriendsInfoFromJson(fixture["friends"]);
         EXPECT_EQ(keys(social()->getQuillFriendMap()), (IDList{"q-a", "q-b", "q-c"}));
@@ -160,9 +161,9 @@ TEST_F(QvSocialFriendInfoTest, AppFriendFlagsSurviveAFriendDocumentReload) {
 
 TEST_F(QvSocialFriendInfoTest, InboxGiftsAndTheirNotifications) {
     loadFriends();
-    NotificationRecorder recorder({"onLimitGiftGemInfoChanged", "onGiftCountChanged"});
+    NotificationRecorder recorder({QvCoreNotifications::kOnLimitGiftGemInfoChanged, QvCoreNotifications::kOnGiftCountChanged});
     gameData()->getSocialFriendInfo()->LoadSocialInfoFromJson(fixture["social"]);
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onLimitGiftGemInfoChanged", "onGiftCountChanged"}));
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnLimitGiftGemInfoChanged, QvCoreNotifications::kOnGiftCountChanged}));
     EXPECT_EQ(social()->getInboxSize(), 3);
     EXPECT_EQ(social()->getLimitGiftGem(), 3);
 
@@ -194,7 +195,7 @@ TEST_F(QvSocialFriendInfoTest, InboxGiftsAndTheirNotifications) {
     // The same limit posts again; an unchanged size posts nothing.
     gameData()->getSocialFriendInfo()->LoadSocialInfoFromJson(fixture["social"]);
     EXPECT_EQ(recorder.posted.size(), 3u);
-    EXPECT_EQ(recorder.posted.back(), "onLimitGiftGemInfoChanged");
+    EXPECT_EQ(recorder.posted.back(), QvCoreNotifications::kOnLimitGiftGemInfoChanged);
 
     ASSERT_NE(social()->getInBoxItem(2), nullptr);
     EXPECT_NE(dynamic_cast<QvSocialFriendInfo::_stQuillTroopGiftInfo*>(social()->getInBoxItem(2)), nullptr);

@@ -3,9 +3,10 @@
 #include "EngDirector.h"
 #include "EngNotificationCenter.h"
 #include "EngScheduler.h"
+#include "QvCoreNotifications.h"
+#include "QvSharedInstanceManager.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
-#include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
 
@@ -59,7 +60,7 @@ void QvSpellTrainingInfo::loadFromJSON(const rapidjson::Value& training) {
         }
     }
     updateTimer();
-    eng::NotificationCenter::get()->postNotification("onChangeSpellTrainInfo",
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChangeSpellTrainInfo,
                                                      qvCreateBuildingPayload<MSG_onChangeSpellTrainInfo>(_bid));
 }
 
@@ -90,7 +91,7 @@ void QvSpellTrainingInfo::_onTimer(float) {
 }
 
 void QvSpellTrainingInfo::raiseCompleteSpellTraining() {
-    eng::NotificationCenter::get()->postNotification("onSpellTrainComplete",
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnSpellTrainComplete,
                                                      qvCreateBuildingPayload<MSG_onSpellTrainComplete>(_bid));
 }
 

@@ -3,10 +3,11 @@
 #include "EngDirector.h"
 #include "EngNotificationCenter.h"
 #include "EngScheduler.h"
+#include "QvCoreNotifications.h"
+#include "QvSharedInstanceManager.h"
 #include "state/QvBuilding.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
-#include "QvSharedInstanceManager.h"
 #include "state/QvSystemMessagePayload.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
@@ -117,7 +118,7 @@ int32_t QvTroopTrainQueue::pushTroop(int8_t type) {
         }
         ++it->count;
     } else if (_client.size() >= kMaxEntries) {
-        eng::NotificationCenter::get()->postNotification("onSystemMessage",
+        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnSystemMessage,
                                                          MSG_onSystemMessage::create("MSG_R_Train_Queue"));
         return 0;
     } else {
@@ -237,7 +238,7 @@ int8_t QvTroopTrainQueue::trainCompleteFront() {
         return 0;  // empty, no row, or the troop waits for room
     }
     const int8_t type = _client.front().type;
-    eng::NotificationCenter::get()->postNotification("onTrainPreComplete",
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnTrainPreComplete,
                                                      qvCreateBuildingPayload<MSG_onTrainPreComplete>(_bid));
     // An observer may have changed the queue.
     if (_client.empty() || _client.front().type != type) {
@@ -251,7 +252,7 @@ int8_t QvTroopTrainQueue::trainCompleteFront() {
     MSG_onTrainComplete* payload = qvCreateBuildingPayload<MSG_onTrainComplete>(_bid);
     payload->setctype(type);
     payload->setclevel(data->getCurArmyLevel(type));
-    eng::NotificationCenter::get()->postNotification("onTrainComplete", payload);
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnTrainComplete, payload);
     return type;
 }
 
@@ -315,7 +316,7 @@ void QvTroopTrainQueue::_onTrainTimer(float) {
 }
 
 void QvTroopTrainQueue::notifyChange() {
-    eng::NotificationCenter::get()->postNotification("onChange_TroopTrainQueue",
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChange_TroopTrainQueue,
                                                      qvCreateBuildingPayload<MSG_onChange_TroopTrainQueue>(_bid));
 }
 

@@ -1,5 +1,6 @@
 #include "state/QvTroopTrainQueue.h"
 
+#include "QvCoreNotifications.h"
 #include "state/QvSystemMessagePayload.h"
 #include "testing/QvArmyTestSupport.h"
 
@@ -34,18 +35,18 @@ class TrainingRecorder : public eng::Object {
 public:
     TrainingRecorder() {
         auto* center = eng::NotificationCenter::get();
-        center->addObserver(this, "onChange_TroopTrainQueue", [this](eng::Object* payload) {
+        center->addObserver(this, QvCoreNotifications::kOnChange_TroopTrainQueue, [this](eng::Object* payload) {
             events.push_back("change " + std::to_string(static_cast<MSG_onChange_TroopTrainQueue*>(payload)->getbid()));
         });
-        center->addObserver(this, "onTrainPreComplete", [this](eng::Object* payload) {
+        center->addObserver(this, QvCoreNotifications::kOnTrainPreComplete, [this](eng::Object* payload) {
             events.push_back("pre " + std::to_string(static_cast<MSG_onTrainPreComplete*>(payload)->getbid()));
         });
-        center->addObserver(this, "onTrainComplete", [this](eng::Object* payload) {
+        center->addObserver(this, QvCoreNotifications::kOnTrainComplete, [this](eng::Object* payload) {
             auto* done = static_cast<MSG_onTrainComplete*>(payload);
             events.push_back("done " + std::to_string(done->getbid()) + " type " + std::to_string(done->getctype()) +
                              " lv " + std::to_string(done->getclevel()));
         });
-        center->addObserver(this, "onSystemMessage", [this](eng::Object* payload) {
+        center->addObserver(this, QvCoreNotifications::kOnSystemMessage, [this](eng::Object* payload) {
             events.push_back("message " + static_cast<MSG_onSystemMessage*>(payload)->gettext());
         });
     }
@@ -445,12 +446,12 @@ TEST_F(QvTroopTrainQueueTest, UpgradingBarracksPausesItsTraining) {
 
 TEST_F(QvTroopTrainQueueTest, TrainingValuesFillQueuesAndWorkingFlags) {
     QvGameData* data = gameData();
-    NotificationRecorder recorder({"onChange_TroopTrainQueue", "onChangeSpellTrainInfo"});
+    NotificationRecorder recorder({QvCoreNotifications::kOnChange_TroopTrainQueue, QvCoreNotifications::kOnChangeSpellTrainInfo});
     applyTraining("[" + trainingObject(1, 80, kNow, {{1, 2}}) + "," + trainingObject(2, 80, kNow, {}) + "," +
                   trainingObject(7, 100, kNow, {{51, 1}}) + "," + trainingObject(5, 70, kNow, {{1, 1}}) +
                   ",{\"bid\":\"6\",\"btype\":80}]");
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onChange_TroopTrainQueue", "onChange_TroopTrainQueue",
-                                                         "onChangeSpellTrainInfo"}));
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnChange_TroopTrainQueue, QvCoreNotifications::kOnChange_TroopTrainQueue,
+                                                         QvCoreNotifications::kOnChangeSpellTrainInfo}));
     EXPECT_EQ(data->getAllTrainingQueue().size(), 2u);
     EXPECT_TRUE(data->findBuilding(1)->getWorking());
     EXPECT_FALSE(data->findBuilding(2)->getWorking());
@@ -467,7 +468,7 @@ TEST_F(QvTroopTrainQueueTest, TrainingValuesFillQueuesAndWorkingFlags) {
 
     // A single object replaces one barracks' queue.
     applyTraining(trainingObject(1, 80, kNow, {}));
-    EXPECT_EQ(recorder.posted, std::vector<std::string>{"onChange_TroopTrainQueue"});
+    EXPECT_EQ(recorder.posted, std::vector<std::string>{QvCoreNotifications::kOnChange_TroopTrainQueue});
     EXPECT_FALSE(data->findBuilding(1)->getWorking());
     EXPECT_TRUE(data->isAllTrainingServerQueueEmpty());
     applyTraining(trainingObject(7, 100, kNow, {}));
@@ -492,7 +493,7 @@ TEST_F(QvTroopTrainQueueTest, QueueTotalsAtThePlayersLevels) {
 
 TEST_F(QvTroopTrainQueueTest, SpellFactoryTimerReportsTheFrontSpell) {
     QvSpellTrainingInfo* spells = gameData()->getSpellTrainingInfo();
-    NotificationRecorder recorder({"onSpellTrainComplete"});
+    NotificationRecorder recorder({QvCoreNotifications::kOnSpellTrainComplete});
     // Spell 51 brews in 300 s; started 100 s ago.
     applyTraining("[" + trainingObject(7, 100, kNow - 100, {{51, 2}, {52, 1}, {51, 1}}) + "]");
     EXPECT_EQ(spells->getBID(), 7);
@@ -503,7 +504,7 @@ TEST_F(QvTroopTrainQueueTest, SpellFactoryTimerReportsTheFrontSpell) {
     runSeconds(199.5);
     EXPECT_TRUE(recorder.posted.empty());
     runSeconds(1);
-    EXPECT_EQ(recorder.withPayload, std::vector<std::string>{"onSpellTrainComplete"});
+    EXPECT_EQ(recorder.withPayload, std::vector<std::string>{QvCoreNotifications::kOnSpellTrainComplete});
     // The brewed spell stays until the next answer.
     EXPECT_EQ(spells->getQueueCount(), 4);
 
