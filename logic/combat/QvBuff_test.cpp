@@ -10,7 +10,7 @@
 #include "QvCharacterWorld.h"
 #include "combat/QvCombatSystem.h"
 #include "buildings/QvIBuilding.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "combat/QvVelkLogic.h"
 
 namespace {

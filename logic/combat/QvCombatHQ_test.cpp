@@ -9,7 +9,7 @@
 #include "QvCharacterWorld.h"
 #include "combat/QvCombatSystem.h"
 #include "buildings/QvIBuilding.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
 

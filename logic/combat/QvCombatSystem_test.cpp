@@ -11,7 +11,7 @@
 #include "QvCharacterWorld.h"
 #include "combat/QvCombatHQ.h"
 #include "buildings/QvIBuilding.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "combat/QvReplayManager.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"

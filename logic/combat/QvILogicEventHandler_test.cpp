@@ -12,7 +12,7 @@
 #include "units/QvCharacterManager.h"
 #include "combat/QvCombatSystem.h"
 #include "map/QvMapSystem.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "combat/QvVelkLogic.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "combat/QvCombatSystem.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvRandom.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "combat/QvReplayManager.h"
 #include "combat/QvSpellManager.h"
 #include "tables/QvTable.h"

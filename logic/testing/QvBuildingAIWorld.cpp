@@ -2,7 +2,7 @@
 
 #include "units/QvCharacterManager.h"
 #include "map/QvMapSystem.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "tables/QvTable.h"
 
 bool QvBuildingAIWorld::load(int8_t tileSizeX, int8_t tileSizeY) {

@@ -1,7 +1,7 @@
 #include "QvTroopArena.h"
 
 #include "combat/QvCombatSystem.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "combat/QvVelkLogic.h"
 
 QvTroopArena::_FreshLogic::_FreshLogic() { QvVelkLogic::purgeInstance(); }

@@ -14,7 +14,7 @@
 #include "QvCharacterWorld.h"
 #include "buildings/QvIBuilding.h"
 #include "units/QvICharacterController.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"

@@ -16,7 +16,7 @@
 #include "QvCharacterWorld.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvRandom.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "combat/QvScheduler.h"
 #include "QvTickDriver.h"
 #include "combat/QvVelkLogic.h"

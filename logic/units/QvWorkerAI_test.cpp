@@ -12,7 +12,7 @@
 #include "QvCharacterWorld.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvRandom.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "QvTickDriver.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"

@@ -11,7 +11,7 @@
 
 #include "map/QvAStar.h"
 #include "QvBattle.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "QvReferenceAStar.h"
 #include "tables/QvTable.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "QvBattleTestTable.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "tables/QvTable.h"
 
 namespace {

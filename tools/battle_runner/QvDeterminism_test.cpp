@@ -13,7 +13,7 @@
 #include "QvBattle.h"
 #include "QvBattleDigest.h"
 #include "QvBattleTestTable.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "tables/QvTable.h"
 
 namespace {

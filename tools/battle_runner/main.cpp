@@ -17,7 +17,7 @@
 
 #include "QvBattle.h"
 #include "QvBattleDigest.h"
-#include "QvRecordingEventHandler.h"
+#include "combat/QvRecordingEventHandler.h"
 #include "tables/QvTable.h"
 
 namespace {

@@ -9,9 +9,10 @@
 #include "combat/QvILogicEventHandler.h"
 #include "combat/QvVelkLogic.h"
 
-// A logic event handler for tests: writes one line per event as it arrives,
-// before the base runs (so events the base work causes come after it), then
-// calls the base for the five operations whose base does work.
+// A logic event handler that writes one line per event as it arrives, before
+// the base runs (so events the base work causes come after it), then calls the
+// base for the five operations whose base does work. The battle runner's
+// digests are made of these lines, and tests compare them.
 //
 // Line format: "<combat tick> <operation> <name>=<value> ...", for example
 //   "12 onTroopFall tid=3 ttype=1 tlevel=2 attacker=true"
