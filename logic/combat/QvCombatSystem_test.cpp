@@ -13,6 +13,7 @@
 #include "buildings/QvIBuilding.h"
 #include "QvRecordingEventHandler.h"
 #include "combat/QvReplayManager.h"
+#include "map/QvWalkableMap.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
 
@@ -120,6 +121,45 @@ TEST_F(CombatTest, MultiplierAppliesOnlyToItsCategory) {
     EXPECT_EQ(townHall->getHP(), 90);
 }
 
+// The product is held to 16 bits: a big hit on a storage with many hit
+// points destroys it instead of wrapping round into a heal.
+TEST_F(CombatTest, MultipliedDamageNeverWrapsIntoAHeal) {
+    stBuildingTable& row = world.buildingRow(kGoldStorage, 2, 1);
+    row.hp = 30000;
+    row.store_gold = 1000;
+    ASSERT_TRUE(world.load());
+    const struct {
+        int16_t damage;
+        int8_t multiplier;
+        int16_t hpBefore;
+        int16_t hpAfter;
+    } cases[] = {
+        {20000, 2, 30000, 0},       // 40000 would wrap to -25536
+        {16000, 127, 30000, 0},     // far beyond 16 bits
+        {10000, 3, 30000, 0},       // exactly 30000
+        {1000, 3, 30000, 27000},
+        {100, -2, 20000, 20000},    // a broken row's multiplier: no hit, no heal
+        {-100, 2, 20000, 20200},    // a heal is doubled like a hit
+    };
+    std::vector<QvIBuilding*> storages;
+    for (const auto& c : cases) {
+        const auto bid = static_cast<int16_t>(40 + storages.size());
+        storages.push_back(world.addBuilding(bid, kGoldStorage, 2, QvTile(static_cast<int8_t>(2 * storages.size()), 14)));
+        storages.back()->setHP(c.hpBefore);
+    }
+    startCombat();
+    for (size_t i = 0; i < storages.size(); ++i) {
+        combat->hitTarget_Building(-1, -1, storages[i]->getBID(), cases[i].damage, EBuildingCategory::RESOURCE,
+                                   cases[i].multiplier, 0.0f);
+    }
+    tick();
+    for (size_t i = 0; i < storages.size(); ++i) {
+        SCOPED_TRACE(std::to_string(cases[i].damage) + " x " + std::to_string(cases[i].multiplier));
+        EXPECT_EQ(storages[i]->getHP(), cases[i].hpAfter);
+        EXPECT_EQ(storages[i]->getDestroy(), cases[i].hpAfter == 0);
+    }
+}
+
 TEST_F(CombatTest, DelayedHitLandsInTheTickItFallsDue) {
     startCombat();
     combat->hitTarget_Building(-1, -1, 1, 30, EBuildingCategory::ALL, 1, 0.25f);
@@ -149,6 +189,32 @@ TEST_F(CombatTest, TroopHitsAreSummedAndFallenUnitsLeave) {
     EXPECT_EQ(linesOf("onTroopFall"),
               (std::vector<std::string>{"1 onTroopFall tid=" + std::to_string(bTid) + " ttype=1 tlevel=1 attacker=false",
                                         "1 onTroopFall tid=" + std::to_string(cTid) + " ttype=2 tlevel=1 attacker=false"}));
+}
+
+// A client's handler that hears of a fall but leaves the base operation out.
+class ForgetfulHandler : public QvILogicEventHandler {
+public:
+    explicit ForgetfulHandler(int& falls) : _falls(falls) {}
+    void onTroopFall(int16_t, int8_t, int8_t, bool) override { ++_falls; }
+
+private:
+    int& _falls;
+};
+
+TEST_F(CombatTest, AUnitAtNoHitPointsLeavesWhateverTheHandlerDoes) {
+    int falls = 0;
+    logic->setLogicEventHandler(new ForgetfulHandler(falls));
+    startCombat();
+    QvCharacter* target = unit(1, QvTile(20, 20));
+    ASSERT_TRUE(target);
+    const int16_t tid = target->getTID();
+    EXPECT_EQ(world.map().getWalkableMap()->getCharacterCountAt(QvTile(20, 20), false), 1);
+    combat->hitTarget_Troop(-1, 5, tid, 100, 0, 0.0f, QvPoint(20, 20), 0.0f, 0.0f);
+    tick();
+    EXPECT_EQ(world.manager().getCharacter(tid), nullptr);
+    EXPECT_EQ(falls, 1) << "the handler hears of it once";
+    EXPECT_EQ(world.map().getWalkableMap()->getCharacterCountAt(QvTile(20, 20), false), 0)
+        << "its tile is free again";
 }
 
 TEST_F(CombatTest, AreaHitWithHousingLimitTakesTheLargestThatFit) {
