@@ -342,49 +342,52 @@ std::string where(const QvCharacter& c) {
     return out.str();
 }
 
-// Every unit's place as the step of a tick that runs before the units' own
-// turns sees it.
-void see(const char* step, int tick, std::vector<std::string>& seen) {
-    for (const auto& entry : QvVelkLogic::getInstance()->getCharacterManager()->getCharacters()) {
-        seen.push_back(std::string(step) + " tick " + std::to_string(tick) + " unit " +
-                       std::to_string(entry.first) + " " + where(*entry.second));
-    }
-}
-
-// Looks where the units are when a delayed hit lands: a scheduler entry due
-// every tick, as a hit delayed by whole ticks fires.
-class HitWatcher : public QvIScheduleHandler {
+// Writes down every unit's place, as one step of a tick that runs before the
+// units' own turns sees it, for the first ticks ticks.
+class Sight {
 public:
-    HitWatcher(std::vector<std::string>& seen, int ticks) : _seen(seen), _ticks(ticks) {
-        registerSchedule(QvVelkLogic::kTick, true);
-    }
-    void _onTimer(float, int) override {
-        if (++_tick <= _ticks) {
-            see("hit", _tick, _seen);
+    Sight(const char* step, std::vector<std::string>& seen, int ticks) : _step(step), _seen(seen), _ticks(ticks) {}
+    void look() {
+        if (++_tick > _ticks) {
+            return;
+        }
+        for (const auto& entry : QvVelkLogic::getInstance()->getCharacterManager()->getCharacters()) {
+            _seen.push_back(std::string(_step) + " tick " + std::to_string(_tick) + " unit " +
+                            std::to_string(entry.first) + " " + where(*entry.second));
         }
     }
 
 private:
+    const char* _step;
     std::vector<std::string>& _seen;
     int _ticks;
     int _tick = 0;
 };
 
+// Looks where the units are when a delayed hit lands: a scheduler entry due
+// every tick, as a hit delayed by whole ticks fires.
+class HitWatcher : public QvIScheduleHandler {
+public:
+    HitWatcher(std::vector<std::string>& seen, int ticks) : _sight("hit", seen, ticks) {
+        registerSchedule(QvVelkLogic::kTick, true);
+    }
+    void _onTimer(float, int) override { _sight.look(); }
+
+private:
+    Sight _sight;
+};
+
 // Looks where the units are when the spells take their tick.
 class SpellWatcher : public QvSpellManager {
 public:
-    SpellWatcher(std::vector<std::string>& seen, int ticks) : _seen(seen), _ticks(ticks) {}
+    SpellWatcher(std::vector<std::string>& seen, int ticks) : _sight("spell", seen, ticks) {}
     void update() override {
-        if (++_tick <= _ticks) {
-            see("spell", _tick, _seen);
-        }
+        _sight.look();
         QvSpellManager::update();
     }
 
 private:
-    std::vector<std::string>& _seen;
-    int _ticks;
-    int _tick = 0;
+    Sight _sight;
 };
 
 // Stands in for a unit's AI: on every tick it writes down the unit's
