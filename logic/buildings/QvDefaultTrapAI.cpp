@@ -41,6 +41,7 @@ int QvState_TrapIdle::onUpdate(float /*dt*/, int& next) {
     const QvIBuilding* building = _proc->building;
     const stBuildingTable* row = building ? building->getBuildingTable() : nullptr;
     const QvCharacterManager* manager = QvVelkLogic::getInstance()->getCharacterManager();
+    // A trap without a hit tick would wait in its attack for good: it never goes off.
     if (!row || !manager || row->atk_hit_tick <= 0) {
         return STAY;
     }

@@ -1,5 +1,7 @@
 #include "combat/QvCombatHQ.h"
 
+#include <algorithm>
+
 #include "QvGlobal.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvILogicEventHandler.h"
@@ -165,7 +167,8 @@ void QvCombatHQ::onRobResource(const QvIBuilding* building, int16_t hpBefore) {
     if (max <= 0 || !(robbableGold > 0.0f || robbableMana > 0.0f)) {
         return;
     }
-    const int16_t lost = static_cast<int16_t>(hpBefore - building->getHP());
+    // A heal gives no loot back: the fraction never goes below 0.
+    const int16_t lost = std::max<int16_t>(0, static_cast<int16_t>(hpBefore - building->getHP()));
     const float fraction = static_cast<float>(lost) / static_cast<float>(max);
     float gold = robbableGold * fraction;
     float mana = robbableMana * fraction;

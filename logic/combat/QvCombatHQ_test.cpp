@@ -142,6 +142,29 @@ TEST_F(CombatHQTest, LootFollowsLostHitPointsUpToTheBuildingsShare) {
     EXPECT_FLOAT_EQ(mana, 0.0f);
 }
 
+// Healed from 40 to 90 and hit to 70: the heal gives nothing back, and the
+// loot taken and left stay as the first hit made them.
+TEST_F(CombatHQTest, AHealGivesNoLootBack) {
+    for (int16_t btype : {int16_t(30), int16_t(110)}) {  // with and without the per-building cap
+        SCOPED_TRACE(btype);
+        QvCombatHQ fresh;
+        QvIBuilding* b = building(static_cast<int16_t>(10 + btype), btype);
+        b->setRobbableGold(1000.0f);
+        fresh.setTargetRobbableGold(1000.0f);
+        b->setHP(40);
+        fresh.onRobResource(b, 100);
+        events.clear();
+        b->setHP(90);
+        fresh.onRobResource(b, 40);
+        EXPECT_FLOAT_EQ(fresh.getRobbedGold(), 600.0f);
+        EXPECT_FLOAT_EQ(fresh.getTargetRobbableGold(), 400.0f);
+        EXPECT_TRUE(events.empty());
+        b->setHP(70);
+        fresh.onRobResource(b, 90);
+        EXPECT_GE(fresh.getRobbedGold(), 600.0f);
+    }
+}
+
 TEST_F(CombatHQTest, LootWithoutCapOrRowOrShare) {
     QvIBuilding* wall = building(1, 110);  // no per-building cap
     wall->setRobbableMana(10.0f);

@@ -44,6 +44,15 @@ int16_t clampToInt16(int32_t v) {
                                                     std::numeric_limits<int16_t>::max()));
 }
 
+// Damage times a category multiplier, held to 16 bits. A negative multiplier
+// (a broken row) gives 0: a hit never heals, a heal never hurts.
+int16_t multipliedDamage(int16_t damage, int8_t multiplier) {
+    if (multiplier < 0) {
+        return 0;
+    }
+    return clampToInt16(static_cast<int32_t>(damage) * multiplier);
+}
+
 }  // namespace
 
 QvCombatSystem::QvCombatSystem()
@@ -193,8 +202,15 @@ void QvCombatSystem::_applyTroopDamage() {
             events()->onChanged_CharHP(tid);
         } else {
             c->setHP(0);
-            // The event's base removes the character.
-            events()->onTroopFall(tid, c->getTType(), c->getTLevel(), c->getAttacker());
+            const int8_t ttype = c->getTType();
+            const int8_t tlevel = c->getTLevel();
+            const bool attacker = c->getAttacker();
+            events()->onTroopFall(tid, ttype, tlevel, attacker);
+            // The event's base removes the unit; when a handler left that
+            // out, the logic does it, so a unit at 0 hit points always leaves.
+            if (characters->getCharacter(tid)) {
+                events()->QvILogicEventHandler::onTroopFall(tid, ttype, tlevel, attacker);
+            }
         }
     }
     _troopDamage.clear();
@@ -329,7 +345,7 @@ void QvCombatSystem::hitTarget_Building(int16_t attackerTid, int16_t attackerBid
         QvMapSystem* map = logic()->getMapSystem();
         QvIBuilding* target = map ? map->getBuilding(targetBid) : nullptr;
         if (target && QvUtil::isBuildingCategory(target, category)) {
-            damage = static_cast<int16_t>(damage * multiplier);
+            damage = multipliedDamage(damage, multiplier);
         }
     }
     _buildingDamage[targetBid] += damage;

@@ -13,6 +13,7 @@
 #include "buildings/QvIBuilding.h"
 #include "combat/QvRecordingEventHandler.h"
 #include "combat/QvReplayManager.h"
+#include "map/QvWalkableMap.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
 
@@ -120,6 +121,45 @@ TEST_F(CombatTest, MultiplierAppliesOnlyToItsCategory) {
     EXPECT_EQ(townHall->getHP(), 90);
 }
 
+// The product is held to 16 bits: a big hit on a storage with many hit
+// points destroys it instead of wrapping round into a heal.
+TEST_F(CombatTest, MultipliedDamageNeverWrapsIntoAHeal) {
+    stBuildingTable& row = world.buildingRow(kGoldStorage, 2, 1);
+    row.hp = 30000;
+    row.store_gold = 1000;
+    ASSERT_TRUE(world.load());
+    const struct {
+        int16_t damage;
+        int8_t multiplier;
+        int16_t hpBefore;
+        int16_t hpAfter;
+    } cases[] = {
+        {20000, 2, 30000, 0},       // 40000 would wrap to -25536
+        {16000, 127, 30000, 0},     // far beyond 16 bits
+        {10000, 3, 30000, 0},       // exactly 30000
+        {1000, 3, 30000, 27000},
+        {100, -2, 20000, 20000},    // a broken row's multiplier: no hit, no heal
+        {-100, 2, 20000, 20200},    // a heal is doubled like a hit
+    };
+    std::vector<QvIBuilding*> storages;
+    for (const auto& c : cases) {
+        const auto bid = static_cast<int16_t>(40 + storages.size());
+        storages.push_back(world.addBuilding(bid, kGoldStorage, 2, QvTile(static_cast<int8_t>(2 * storages.size()), 14)));
+        storages.back()->setHP(c.hpBefore);
+    }
+    startCombat();
+    for (size_t i = 0; i < storages.size(); ++i) {
+        combat->hitTarget_Building(-1, -1, storages[i]->getBID(), cases[i].damage, EBuildingCategory::RESOURCE,
+                                   cases[i].multiplier, 0.0f);
+    }
+    tick();
+    for (size_t i = 0; i < storages.size(); ++i) {
+        SCOPED_TRACE(std::to_string(cases[i].damage) + " x " + std::to_string(cases[i].multiplier));
+        EXPECT_EQ(storages[i]->getHP(), cases[i].hpAfter);
+        EXPECT_EQ(storages[i]->getDestroy(), cases[i].hpAfter == 0);
+    }
+}
+
 TEST_F(CombatTest, DelayedHitLandsInTheTickItFallsDue) {
     startCombat();
     combat->hitTarget_Building(-1, -1, 1, 30, EBuildingCategory::ALL, 1, 0.25f);
@@ -149,6 +189,99 @@ TEST_F(CombatTest, TroopHitsAreSummedAndFallenUnitsLeave) {
     EXPECT_EQ(linesOf("onTroopFall"),
               (std::vector<std::string>{"1 onTroopFall tid=" + std::to_string(bTid) + " ttype=1 tlevel=1 attacker=false",
                                         "1 onTroopFall tid=" + std::to_string(cTid) + " ttype=2 tlevel=1 attacker=false"}));
+}
+
+// A client's handler that hears of a fall but leaves the base operation out.
+class ForgetfulHandler : public QvILogicEventHandler {
+public:
+    explicit ForgetfulHandler(int& falls) : _falls(falls) {}
+    void onTroopFall(int16_t, int8_t, int8_t, bool) override { ++_falls; }
+
+private:
+    int& _falls;
+};
+
+TEST_F(CombatTest, AUnitAtNoHitPointsLeavesWhateverTheHandlerDoes) {
+    int falls = 0;
+    logic->setLogicEventHandler(new ForgetfulHandler(falls));
+    startCombat();
+    QvCharacter* target = unit(1, QvTile(20, 20));
+    ASSERT_TRUE(target);
+    const int16_t tid = target->getTID();
+    EXPECT_EQ(world.map().getWalkableMap()->getCharacterCountAt(QvTile(20, 20), false), 1);
+    combat->hitTarget_Troop(-1, 5, tid, 100, 0, 0.0f, QvPoint(20, 20), 0.0f, 0.0f);
+    tick();
+    EXPECT_EQ(world.manager().getCharacter(tid), nullptr);
+    EXPECT_EQ(falls, 1) << "the handler hears of it once";
+    EXPECT_EQ(world.map().getWalkableMap()->getCharacterCountAt(QvTile(20, 20), false), 0)
+        << "its tile is free again";
+}
+
+// Hears who attacked its unit.
+class AttackedLog : public QvICharacterController {
+public:
+    AttackedLog(QvCharacter* c, std::vector<int16_t>& log) : QvICharacterController(c, false), _log(log) {}
+    void onAttackedFromTroop(int16_t tid) override { _log.push_back(tid); }
+
+private:
+    std::vector<int16_t>& _log;
+};
+
+TEST_F(CombatTest, ADefenderHitByATroopHearsWhoAttackedIt) {
+    startCombat();
+    QvCharacter* defender = unit(1, QvTile(20, 20), 4);
+    QvCharacter* attacker = unit(1, QvTile(22, 20), 1);
+    ASSERT_TRUE(defender && attacker);
+    std::vector<int16_t> heardByDefender;
+    std::vector<int16_t> heardByAttacker;
+    defender->setController(QvICharacterController::CONTROLLER_AI, new AttackedLog(defender, heardByDefender));
+    attacker->setController(QvICharacterController::CONTROLLER_AI, new AttackedLog(attacker, heardByAttacker));
+    combat->hitTarget_Troop(attacker->getTID(), -1, defender->getTID(), 5, 0, 0.0f, QvPoint(20, 20), 0.0f, 0.0f);
+    combat->hitTarget_Troop(-1, 3, defender->getTID(), 5, 0, 0.0f, QvPoint(20, 20), 0.0f, 0.0f);  // a defence
+    combat->hitTarget_Troop(defender->getTID(), -1, attacker->getTID(), 5, 0, 0.0f, QvPoint(22, 20), 0.0f, 0.0f);
+    EXPECT_EQ(heardByDefender, std::vector<int16_t>{attacker->getTID()});
+    EXPECT_TRUE(heardByAttacker.empty()) << "the attacker's units are not told";
+    tick();
+    EXPECT_EQ(defender->getHP(), 90);
+    EXPECT_EQ(attacker->getHP(), 95);
+}
+
+// A defence's hit with a splash radius lands on the attacker's units round
+// its target, on the target's tile.
+TEST_F(CombatTest, ATroopHitWithASplashRadiusIsAnAreaHit) {
+    startCombat();
+    QvCharacter* target = unit(1, QvTile(20, 20), 1);
+    QvCharacter* beside = unit(1, QvTile(22, 21), 1);
+    QvCharacter* far = unit(1, QvTile(24, 20), 1);
+    QvCharacter* defender = unit(1, QvTile(21, 20), 4);
+    ASSERT_TRUE(target && beside && far && defender);
+    combat->hitTarget_Troop(-1, 3, target->getTID(), 30, 0, 0.0f, QvPoint(0, 0), 0.0f, 3.0f);
+    tick();
+    EXPECT_EQ(target->getHP(), 70);
+    EXPECT_EQ(beside->getHP(), 70);
+    EXPECT_EQ(far->getHP(), 100) << "4 tiles away";
+    EXPECT_EQ(defender->getHP(), 100) << "the defender's own units are spared";
+}
+
+// Delayed hits on a troop, round a troop and on a spot land in the tick they
+// fall due; one whose target has gone lands on nothing.
+TEST_F(CombatTest, DelayedTroopAndAreaHitsLandWhenDue) {
+    startCombat();
+    QvCharacter* a = unit(1, QvTile(20, 20), 1);
+    QvCharacter* b = unit(1, QvTile(21, 20), 1);
+    QvCharacter* gone = unit(1, QvTile(30, 30), 1);
+    ASSERT_TRUE(a && b && gone);
+    combat->hitTarget_Troop(-1, 3, a->getTID(), 10, 0, 0.0f, QvPoint(20, 20), 0.15f, 0.0f);  // tick 2
+    combat->hitTarget_Troop(-1, 3, a->getTID(), 20, 0, 0.0f, QvPoint(20, 20), 0.25f, 2.0f);  // tick 3, a and b
+    combat->hitPosition(-1, 3, 18, QvPoint(21, 20), 5, 0, 1.0f, 0.0f, EBuildingCategory::ALL, 0, 0.35f, -1);  // tick 4, b
+    combat->hitTarget_Troop(-1, 3, gone->getTID(), 10, 0, 0.0f, QvPoint(30, 30), 0.15f, 0.0f);
+    world.manager().removeCharacter(gone->getTID());
+    // Hit points of a and b after ticks 1 to 5.
+    const std::vector<std::pair<int, int>> expected = {{100, 100}, {90, 100}, {70, 80}, {70, 75}, {70, 75}};
+    for (size_t k = 0; k < expected.size(); ++k) {
+        tick();
+        EXPECT_EQ(std::make_pair(int(a->getHP()), int(b->getHP())), expected[k]) << "tick " << k + 1;
+    }
 }
 
 TEST_F(CombatTest, AreaHitWithHousingLimitTakesTheLargestThatFit) {

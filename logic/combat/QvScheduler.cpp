@@ -126,7 +126,8 @@ void QvScheduler::update(float dt) {
                     e.due += step;
                 }
             } else {
-                e.due = _currentTime + 1;  // a zero interval fires once per update
+                // A zero interval would fire for good: it fires once per update.
+                e.due = _currentTime + 1;
             }
             _push(e);
         }

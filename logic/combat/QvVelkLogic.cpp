@@ -129,6 +129,11 @@ void QvVelkLogic::_frameStep(float dt) {
 }
 
 void QvVelkLogic::_tick() {
+    // The units walk first: delayed hits, spells, units and buildings all
+    // read the positions of this tick, whatever the frame slices were.
+    if (_characterManager) {
+        _characterManager->updateMovementOnTick(kTick);
+    }
     if (_scheduler) {
         _scheduler->update(kTick);
     }

@@ -32,6 +32,7 @@ class ProbeCharacters : public QvCharacterManager {
 public:
     explicit ProbeCharacters(Log& log) : _log(log) {}
     void update(float dt) override { _log.push_back(withTime("frame", dt)); }
+    void updateMovementOnTick(float) override { _log.push_back("walk"); }
     void updateOnTick(float) override { _log.push_back("characters"); }
     void clearCharacter() override { _log.push_back("clearCharacter"); }
     void onCombatBegin() override { _log.push_back("combatBegin"); }
@@ -105,7 +106,7 @@ protected:
 
 TEST_F(LogicTest, FrameOfTwoAndAHalfTicks) {
     logic->update(0.25f);
-    EXPECT_EQ(log, (Log{"frame 0.100", "characters", "map seed 0", "frame 0.100", "characters",
+    EXPECT_EQ(log, (Log{"frame 0.100", "walk", "characters", "map seed 0", "frame 0.100", "walk", "characters",
                         "map seed 0", "frame 0.050"}));
     EXPECT_NEAR(logic->getUnspentTime(), 0.05f, 1e-6f);
 }
@@ -115,7 +116,7 @@ TEST_F(LogicTest, TwoHalfFramesMakeOneTickWithoutATrailingStep) {
     EXPECT_EQ(log, (Log{"frame 0.050"}));
     log.clear();
     logic->update(0.05f);
-    EXPECT_EQ(log, (Log{"frame 0.050", "characters", "map seed 0"}));
+    EXPECT_EQ(log, (Log{"frame 0.050", "walk", "characters", "map seed 0"}));
     EXPECT_EQ(logic->getUnspentTime(), 0.0f);
 }
 
@@ -130,7 +131,7 @@ TEST_F(LogicTest, FramesTooSmallToReachATickOnlyMove) {
     EXPECT_NEAR(logic->getUnspentTime(), 0.09f, 1e-6f);
 }
 
-TEST_F(LogicTest, TickRunsSchedulerSpellsCharactersMapThenCombat) {
+TEST_F(LogicTest, TickRunsWalkSchedulerSpellsCharactersMapThenCombat) {
     probeEverything();
     startCombat();
     log.clear();
@@ -139,8 +140,8 @@ TEST_F(LogicTest, TickRunsSchedulerSpellsCharactersMapThenCombat) {
     }
     // The map of tick k still sees the seed of tick k - 1: the combat system
     // reseeds after it. Its search count is gone by the next frame.
-    EXPECT_EQ(log, (Log{"frame 0.100", "scheduler", "spells", "characters", "map seed 0",
-                        "frame 0.100", "scheduler", "spells", "characters", "map seed 1"}));
+    EXPECT_EQ(log, (Log{"frame 0.100", "walk", "scheduler", "spells", "characters", "map seed 0",
+                        "frame 0.100", "walk", "scheduler", "spells", "characters", "map seed 1"}));
     EXPECT_EQ(logic->getRandom()->getSeed(), 2);
     EXPECT_EQ(logic->getSearchCount(), 0);
     EXPECT_EQ(logic->getCombatSystem()->getTickCount(), 2);
@@ -155,8 +156,8 @@ TEST_F(LogicTest, PendingCombatEndRunsAfterEveryTickOfTheNextUpdate) {
     log.clear();
 
     logic->update(0.25f);
-    EXPECT_EQ(log, (Log{"frame 0.100", "scheduler", "spells", "characters", "map seed 1",
-                        "frame 0.100", "scheduler", "spells", "characters", "map seed 2",
+    EXPECT_EQ(log, (Log{"frame 0.100", "walk", "scheduler", "spells", "characters", "map seed 1",
+                        "frame 0.100", "walk", "scheduler", "spells", "characters", "map seed 2",
                         "frame 0.050", "clearCharacter", "characters.combatEnd", "spells.clear"}));
     EXPECT_FALSE(logic->getCombatSystem()->getInCombat());
     EXPECT_FALSE(logic->isCombatEndPending());

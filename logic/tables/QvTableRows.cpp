@@ -643,6 +643,59 @@ const stRowField<stEventTable> kEventTableFields[] = {
     {"on_event_", &stEventTable::on_event_},
 };
 
+const stRowField<stExBuildingTable> kExBuildingTableFields[] = {
+    {"btype", &stExBuildingTable::btype},
+    {"exbid", &stExBuildingTable::exbid},
+    {"use_builder", &stExBuildingTable::use_builder},
+    {"remove_time", &stExBuildingTable::remove_time},
+    {"remove_gold", &stExBuildingTable::remove_gold},
+    {"remove_mana", &stExBuildingTable::remove_mana},
+    {"build_gold", &stExBuildingTable::build_gold},
+    {"build_mana", &stExBuildingTable::build_mana},
+    {"build_gem", &stExBuildingTable::build_gem},
+    {"sell_percentage", &stExBuildingTable::sell_percentage},
+    {"size_t_x", &stExBuildingTable::size_t_x},
+    {"size_t_y", &stExBuildingTable::size_t_y},
+    {"border_tile", &stExBuildingTable::border_tile},
+    {"passable_destroy", &stExBuildingTable::passable_destroy},
+    {"account_level", &stExBuildingTable::account_level},
+    {"movable", &stExBuildingTable::movable},
+    {"respawn_weight", &stExBuildingTable::respawn_weight},
+    {"dmg_grd", &stExBuildingTable::dmg_grd},
+    {"rad_splash", &stExBuildingTable::rad_splash},
+    {"delay_atk_tick", &stExBuildingTable::delay_atk_tick},
+    {"bounce_dist", &stExBuildingTable::bounce_dist},
+    {"eliminate_space_max", &stExBuildingTable::eliminate_space_max},
+    {"stealth", &stExBuildingTable::stealth},
+    {"rad_detect", &stExBuildingTable::rad_detect},
+};
+
+const stRowField<stExBuilding_ResTable> kExBuilding_ResTableFields[] = {
+    {"btype", &stExBuilding_ResTable::btype},
+    {"exbid", &stExBuilding_ResTable::exbid},
+    {"sid_name", &stExBuilding_ResTable::sid_name},
+    {"sid_info", &stExBuilding_ResTable::sid_info},
+    {"ccbi", &stExBuilding_ResTable::ccbi},
+    {"ani_icon", &stExBuilding_ResTable::ani_icon},
+    {"ani_idle", &stExBuilding_ResTable::ani_idle},
+    {"ani_removing", &stExBuilding_ResTable::ani_removing},
+    {"ani_finish", &stExBuilding_ResTable::ani_finish},
+    {"ani_select", &stExBuilding_ResTable::ani_select},
+    {"ani_placing", &stExBuilding_ResTable::ani_placing},
+    {"ani_atk", &stExBuilding_ResTable::ani_atk},
+    {"ani_appear", &stExBuilding_ResTable::ani_appear},
+};
+
+const stRowField<stFriendInvadeTable> kFriendInvadeTableFields[] = {
+    {"win_crown", &stFriendInvadeTable::win_crown},
+    {"diff_level", &stFriendInvadeTable::diff_level},
+    {"prob_gem_0", &stFriendInvadeTable::prob_gem_0},
+    {"prob_gem_1", &stFriendInvadeTable::prob_gem_1},
+    {"prob_gem_2", &stFriendInvadeTable::prob_gem_2},
+    {"prob_gem_3", &stFriendInvadeTable::prob_gem_3},
+    {"prob_gem_10", &stFriendInvadeTable::prob_gem_10},
+};
+
 
 // Each occurrence of backslash and "n" becomes a line feed.
 void expandLineBreaks(std::string& text) {
@@ -833,6 +886,39 @@ QvRowFieldList<stEventTable> stEventTable::fields() {
 }
 
 bool stEventTable::loadFromJSON(const rapidjson::Value& row, Key& key) {
+    fillRow(*this, row);
+    key = getKey();
+    return true;
+}
+
+QvRowFieldList<stExBuildingTable> stExBuildingTable::fields() {
+    static_assert(std::size(kExBuildingTableFields) <= kMaxFields);
+    return {kExBuildingTableFields, std::size(kExBuildingTableFields)};
+}
+
+bool stExBuildingTable::loadFromJSON(const rapidjson::Value& row, Key& key) {
+    fillRow(*this, row);
+    key = getKey();
+    return true;
+}
+
+QvRowFieldList<stExBuilding_ResTable> stExBuilding_ResTable::fields() {
+    static_assert(std::size(kExBuilding_ResTableFields) <= kMaxFields);
+    return {kExBuilding_ResTableFields, std::size(kExBuilding_ResTableFields)};
+}
+
+bool stExBuilding_ResTable::loadFromJSON(const rapidjson::Value& row, Key& key) {
+    fillRow(*this, row);
+    key = getKey();
+    return true;
+}
+
+QvRowFieldList<stFriendInvadeTable> stFriendInvadeTable::fields() {
+    static_assert(std::size(kFriendInvadeTableFields) <= kMaxFields);
+    return {kFriendInvadeTableFields, std::size(kFriendInvadeTableFields)};
+}
+
+bool stFriendInvadeTable::loadFromJSON(const rapidjson::Value& row, Key& key) {
     fillRow(*this, row);
     key = getKey();
     return true;

@@ -662,3 +662,80 @@ struct stEventTable {
     Key getKey() const { return Key(event_id); }
     static QvRowFieldList<stEventTable> fields();
 };
+
+// An extra building kind outside the building table; key (btype, exbid).
+// No table of the registry holds these rows: they are parsed only.
+struct stExBuildingTable {
+    using Key = std::pair<int16_t, int16_t>;
+    int16_t btype = 0;
+    int16_t exbid = 0;
+    int8_t use_builder = 0;
+    int32_t remove_time = 0;
+    int32_t remove_gold = 0;
+    int32_t remove_mana = 0;
+    int32_t build_gold = 0;
+    int32_t build_mana = 0;
+    int32_t build_gem = 0;
+    int8_t sell_percentage = 0;
+    int8_t size_t_x = 0;
+    int8_t size_t_y = 0;
+    int8_t border_tile = 0;
+    int8_t passable_destroy = 0;
+    int16_t account_level = 0;
+    int8_t movable = 0;
+    int8_t respawn_weight = 0;
+    int16_t dmg_grd = 0;
+    float rad_splash = 0.0f;
+    int8_t delay_atk_tick = 0;
+    float bounce_dist = 0.0f;
+    int8_t eliminate_space_max = 0;
+    int8_t stealth = 0;
+    float rad_detect = 0.0f;
+
+    // Fills every field from its key and writes the row key; always succeeds.
+    bool loadFromJSON(const rapidjson::Value& row, Key& key);
+    Key getKey() const { return Key{btype, exbid}; }
+    static QvRowFieldList<stExBuildingTable> fields();
+};
+
+// Texts, layout and animations of an extra building kind; key (btype,
+// exbid). Parsed only, like its game row.
+struct stExBuilding_ResTable {
+    using Key = std::pair<int16_t, int16_t>;
+    int16_t btype = 0;
+    int16_t exbid = 0;
+    std::string sid_name;
+    std::string sid_info;
+    std::string ccbi;
+    std::string ani_icon;
+    std::string ani_idle;
+    std::string ani_removing;
+    std::string ani_finish;
+    std::string ani_select;
+    std::string ani_placing;
+    std::string ani_atk;
+    std::string ani_appear;
+
+    // Fills every field from its key and writes the row key; always succeeds.
+    bool loadFromJSON(const rapidjson::Value& row, Key& key);
+    Key getKey() const { return Key{btype, exbid}; }
+    static QvRowFieldList<stExBuilding_ResTable> fields();
+};
+
+// The gem chances of an attack on a friend's base by crowns won and level
+// difference; key (win_crown, diff_level). Parsed only.
+struct stFriendInvadeTable {
+    using Key = std::pair<int8_t, int8_t>;
+    int8_t win_crown = 0;
+    int8_t diff_level = 0;
+    int8_t prob_gem_0 = 0;
+    int8_t prob_gem_1 = 0;
+    int8_t prob_gem_2 = 0;
+    int8_t prob_gem_3 = 0;
+    int8_t prob_gem_10 = 0;
+
+    // Fills every field from its key and writes the row key; always succeeds.
+    bool loadFromJSON(const rapidjson::Value& row, Key& key);
+    Key getKey() const { return Key{win_crown, diff_level}; }
+    static QvRowFieldList<stFriendInvadeTable> fields();
+};

@@ -167,6 +167,23 @@ const std::vector<stExpectedField> kExpectedEventTable = {
     {"gcm1_ja", WS}, {"gcm2_ja", WS}, {"gcm3_ja", WS}, {"show_begin_", W32},
     {"event_begin_", W32}, {"event_end_", W32}, {"on_event_", W8},
 };
+const std::vector<stExpectedField> kExpectedExBuildingTable = {
+    {"btype", W16}, {"exbid", W16}, {"use_builder", W8}, {"remove_time", W32},
+    {"remove_gold", W32}, {"remove_mana", W32}, {"build_gold", W32}, {"build_mana", W32},
+    {"build_gem", W32}, {"sell_percentage", W8}, {"size_t_x", W8}, {"size_t_y", W8},
+    {"border_tile", W8}, {"passable_destroy", W8}, {"account_level", W16}, {"movable", W8},
+    {"respawn_weight", W8}, {"dmg_grd", W16}, {"rad_splash", WF}, {"delay_atk_tick", W8},
+    {"bounce_dist", WF}, {"eliminate_space_max", W8}, {"stealth", W8}, {"rad_detect", WF},
+};
+const std::vector<stExpectedField> kExpectedExBuilding_ResTable = {
+    {"btype", W16}, {"exbid", W16}, {"sid_name", WS}, {"sid_info", WS}, {"ccbi", WS},
+    {"ani_icon", WS}, {"ani_idle", WS}, {"ani_removing", WS}, {"ani_finish", WS},
+    {"ani_select", WS}, {"ani_placing", WS}, {"ani_atk", WS}, {"ani_appear", WS},
+};
+const std::vector<stExpectedField> kExpectedFriendInvadeTable = {
+    {"win_crown", W8}, {"diff_level", W8}, {"prob_gem_0", W8}, {"prob_gem_1", W8},
+    {"prob_gem_2", W8}, {"prob_gem_3", W8}, {"prob_gem_10", W8},
+};
 
 template <class Row>
 const std::vector<stExpectedField>& expectedFields();
@@ -187,6 +204,9 @@ template <> const std::vector<stExpectedField>& expectedFields<stGuildSymbolTabl
 template <> const std::vector<stExpectedField>& expectedFields<stProj_ResTable>() { return kExpectedProj_ResTable; }
 template <> const std::vector<stExpectedField>& expectedFields<stSinglePlayTable>() { return kExpectedSinglePlayTable; }
 template <> const std::vector<stExpectedField>& expectedFields<stEventTable>() { return kExpectedEventTable; }
+template <> const std::vector<stExpectedField>& expectedFields<stExBuildingTable>() { return kExpectedExBuildingTable; }
+template <> const std::vector<stExpectedField>& expectedFields<stExBuilding_ResTable>() { return kExpectedExBuilding_ResTable; }
+template <> const std::vector<stExpectedField>& expectedFields<stFriendInvadeTable>() { return kExpectedFriendInvadeTable; }
 
 // A value per field that shows its width: integers that overflow 8, 16 or 32
 // bits, floats with a fraction, distinct for every field.
@@ -231,7 +251,7 @@ void checkField(const Row& row, const stRowField<Row>& field, EWidth width, size
 template <class Row>
 class RowFieldsTest : public ::testing::Test {};
 
-using RowTypes = ::testing::Types<stAchievementTable, stBuildingTable, stBuilding_ResTable, stExpTable, stGlobalTable, stShopTable, stSpell_ResTable, stSpellTable, stStringTable, stTownHouseTable, stTroop_ResTable, stTroopTable, stGuildSymbolTable, stProj_ResTable, stSinglePlayTable, stEventTable>;
+using RowTypes = ::testing::Types<stAchievementTable, stBuildingTable, stBuilding_ResTable, stExpTable, stGlobalTable, stShopTable, stSpell_ResTable, stSpellTable, stStringTable, stTownHouseTable, stTroop_ResTable, stTroopTable, stGuildSymbolTable, stProj_ResTable, stSinglePlayTable, stEventTable, stExBuildingTable, stExBuilding_ResTable, stFriendInvadeTable>;
 TYPED_TEST_SUITE(RowFieldsTest, RowTypes);
 
 TYPED_TEST(RowFieldsTest, EveryKeyFillsItsOwnMemberAtItsWidth) {
@@ -376,6 +396,24 @@ TEST(TableRowTest, LineBreaksAreExpandedInKoreanAndEnglishOnly) {
     row.loadFromJSON(json, key);
     EXPECT_EQ(row.en, "\\\n\n\\");
     EXPECT_EQ(row.ko, "\\");
+}
+
+TEST(TableRowTest, ParsedOnlyRowsTakeTheirKeys) {
+    rapidjson::Document json;
+    json.Parse(R"({"exbid": 7, "btype": 15050, "win_crown": 3, "diff_level": -2, "ccbi": "ex.ccbi"})");
+    stExBuildingTable ex;
+    stExBuildingTable::Key exKey{};
+    ex.loadFromJSON(json, exKey);
+    EXPECT_EQ(exKey, stExBuildingTable::Key(15050, 7));
+    stExBuilding_ResTable res;
+    stExBuilding_ResTable::Key resKey{};
+    res.loadFromJSON(json, resKey);
+    EXPECT_EQ(resKey, stExBuilding_ResTable::Key(15050, 7));
+    EXPECT_EQ(res.ccbi, "ex.ccbi");
+    stFriendInvadeTable invade;
+    stFriendInvadeTable::Key invadeKey{};
+    invade.loadFromJSON(json, invadeKey);
+    EXPECT_EQ(invadeKey, stFriendInvadeTable::Key(3, -2));
 }
 
 TEST(TableRowTest, KeysAreReadFromTheirFields) {

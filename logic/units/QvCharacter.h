@@ -160,7 +160,7 @@ public:
     // The controllers' tick, then the buffs'.
     void updateOnTick(float dt);
     // Advances the walk by one tick; the character manager runs it for every
-    // unit before any unit's tick.
+    // unit at the top of each tick.
     void updateMovementOnTick(float dt);
     void onBuildingMoveChanged(int16_t bid);
     void onBuildingDestroy(int16_t bid);

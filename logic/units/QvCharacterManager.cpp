@@ -279,12 +279,12 @@ void QvCharacterManager::update(float dt) {
     _forEach(_extras, [dt](QvCharacter& c) { c.update(dt); });
 }
 
-void QvCharacterManager::updateOnTick(float dt) {
-    // Every unit walks its tick first, so that each troop's tick sees all
-    // units where they stand at this tick.
+void QvCharacterManager::updateMovementOnTick(float dt) {
     _forEach(_troops, [dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
     _forEach(_extras, [dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
+}
 
+void QvCharacterManager::updateOnTick(float dt) {
     std::vector<QvCharacter*> near;
     _forEach(_troops, [this, dt, &near](QvCharacter& c) {
         if (c.updateRetargetter()) {

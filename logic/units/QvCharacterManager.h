@@ -65,8 +65,12 @@ public:
 
     // Frame slice: troops, then citizens and workers.
     virtual void update(float dt);
-    // Logic tick: every unit's walk, then retargetting and the tick of each
-    // troop. Citizens and workers get no tick of their controllers.
+    // The walk of every unit, troops then citizens and workers, at the top
+    // of a logic tick: the rest of the tick sees the units at their tick
+    // positions.
+    virtual void updateMovementOnTick(float dt);
+    // Logic tick: retargetting and the tick of each troop. Citizens and
+    // workers get no tick of their controllers.
     virtual void updateOnTick(float dt);
     // Troops, then citizens and workers.
     virtual void onBuildingPosChanged(int16_t bid);

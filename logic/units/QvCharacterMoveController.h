@@ -11,7 +11,7 @@
 // re-planning once a second while it follows another character.
 //
 // The walk advances in whole logic ticks only (stepOnTick, run by the
-// character manager for every unit before any unit's tick), so the tiles,
+// character manager for every unit at the top of each tick), so the tiles,
 // the route and the moving flag at a tick depend on the ticks alone, never on
 // how the frame time was cut into slices. Between ticks, update() shows the
 // character ahead of its tick position by the frame time since the tick

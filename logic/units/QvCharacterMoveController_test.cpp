@@ -16,6 +16,8 @@
 #include "QvCharacterWorld.h"
 #include "buildings/QvIBuilding.h"
 #include "QvUtil.h"
+#include "combat/QvScheduler.h"
+#include "combat/QvSpellManager.h"
 #include "combat/QvVelkLogic.h"
 
 namespace {
@@ -329,6 +331,65 @@ TEST(QvCharacterMoveController, RefiningWithAnOutOfRangeTableRangeKeepsTheRoute)
 
 namespace {
 
+// A unit's place to the last bit: its tile, its step and the progress on it.
+std::string where(const QvCharacter& c) {
+    const QvCharacterPos pos = c.getCharacterPos();
+    uint32_t bits = 0;
+    std::memcpy(&bits, &pos.progress, sizeof bits);
+    std::ostringstream out;
+    out << "tile " << str(c.getTilePos()) << " step " << str(pos.from) << "->" << str(pos.to) << " progress 0x"
+        << std::hex << bits << std::dec;
+    return out.str();
+}
+
+// Writes down every unit's place, as one step of a tick that runs before the
+// units' own turns sees it, for the first ticks ticks.
+class Sight {
+public:
+    Sight(const char* step, std::vector<std::string>& seen, int ticks) : _step(step), _seen(seen), _ticks(ticks) {}
+    void look() {
+        if (++_tick > _ticks) {
+            return;
+        }
+        for (const auto& entry : QvVelkLogic::getInstance()->getCharacterManager()->getCharacters()) {
+            _seen.push_back(std::string(_step) + " tick " + std::to_string(_tick) + " unit " +
+                            std::to_string(entry.first) + " " + where(*entry.second));
+        }
+    }
+
+private:
+    const char* _step;
+    std::vector<std::string>& _seen;
+    int _ticks;
+    int _tick = 0;
+};
+
+// Looks where the units are when a delayed hit lands: a scheduler entry due
+// every tick, as a hit delayed by whole ticks fires.
+class HitWatcher : public QvIScheduleHandler {
+public:
+    HitWatcher(std::vector<std::string>& seen, int ticks) : _sight("hit", seen, ticks) {
+        registerSchedule(QvVelkLogic::kTick, true);
+    }
+    void _onTimer(float, int) override { _sight.look(); }
+
+private:
+    Sight _sight;
+};
+
+// Looks where the units are when the spells take their tick.
+class SpellWatcher : public QvSpellManager {
+public:
+    SpellWatcher(std::vector<std::string>& seen, int ticks) : _sight("spell", seen, ticks) {}
+    void update() override {
+        _sight.look();
+        QvSpellManager::update();
+    }
+
+private:
+    Sight _sight;
+};
+
 // Stands in for a unit's AI: on every tick it writes down the unit's
 // tick-level state, then acts as its script says for that tick.
 class ScriptAI : public QvICharacterController {
@@ -348,13 +409,9 @@ public:
 private:
     std::string _snapshot() const {
         const QvCharacter& c = *_character;
-        const QvCharacterPos pos = c.getCharacterPos();
-        uint32_t bits = 0;
-        std::memcpy(&bits, &pos.progress, sizeof bits);
         std::ostringstream out;
         out << "tick " << _tick << " unit " << c.getTID() << " state " << int(c.getState()) << " moving "
-            << c.getMoving() << " tile " << str(c.getTilePos()) << " step " << str(pos.from) << "->" << str(pos.to)
-            << " progress 0x" << std::hex << bits << std::dec << " route";
+            << c.getMoving() << " " << where(c) << " route";
         for (QvTile t : c.getMoveController()->getRoute().tiles) {
             out << ' ' << str(t);
         }
@@ -371,9 +428,15 @@ constexpr int16_t kHallBid = 3;
 
 // Seven units walking, re-routing, following, stopping, speeding up and
 // shortening a route on a base with a block, a wall line and a town hall,
-// driven with the given frame times. Returns every unit's state at every
-// tick up to kScriptTicks, in the order the ticks wrote them.
-std::vector<std::string> playScript(const std::vector<float>& frames) {
+// driven with the given frame times. Returns, up to kScriptTicks, every
+// unit's state at every tick in the order the ticks wrote them, and where
+// each tick's delayed hits and spells saw the units.
+struct stPlayed {
+    std::vector<std::string> ticks;
+    std::vector<std::string> seen;
+};
+
+stPlayed playScript(const std::vector<float>& frames) {
     QvCharacterWorld world;
     world.troop(1, 1, 1.7f).rng_max = 2.0f;
     world.troop(3, 1, 0.9f);
@@ -437,20 +500,43 @@ std::vector<std::string> playScript(const std::vector<float>& frames) {
         }
     });
 
+    stPlayed played;
+    HitWatcher hits(played.seen, kScriptTicks);
+    SpellWatcher spells(played.seen, kScriptTicks);
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    QvSpellManager* ownSpells = logic->getSpellManager();
+    logic->setSpellManager(&spells);
     world.run(frames, 20 * kScriptTicks, [&] { return scripts[0]->ticks() < kScriptTicks; });
+    logic->setSpellManager(ownSpells);
+
     const size_t wanted = scripts.size() * kScriptTicks;
     EXPECT_GE(log.size(), wanted);
     log.resize(std::min(log.size(), wanted));
-    return log;
+    played.ticks = std::move(log);
+    return played;
+}
+
+// The first line where a run differs from the reference, or "".
+std::string firstDifference(const std::vector<std::string>& reference, const std::vector<std::string>& run) {
+    if (reference.size() != run.size()) {
+        return std::to_string(run.size()) + " lines where 0.1 s frames give " + std::to_string(reference.size());
+    }
+    const auto diverged = std::mismatch(reference.begin(), reference.end(), run.begin());
+    if (diverged.first == reference.end()) {
+        return "";
+    }
+    return "\n  " + *diverged.second + "\nwhere 0.1 s frames give\n  " + *diverged.first;
 }
 
 }  // namespace
 
 TEST(QvFrameSlicing, SameTicksWhateverTheFrameTimes) {
-    const std::vector<std::string> reference = playScript({0.1f});
-    ASSERT_EQ(7u * kScriptTicks, reference.size());
+    const stPlayed reference = playScript({0.1f});
+    ASSERT_EQ(7u * kScriptTicks, reference.ticks.size());
     // The script moves every unit: far more distinct states than units.
-    EXPECT_GT(std::set<std::string>(reference.begin(), reference.end()).size(), 6u * kScriptTicks);
+    EXPECT_GT(std::set<std::string>(reference.ticks.begin(), reference.ticks.end()).size(), 6u * kScriptTicks);
+    // The hits and the spells of every tick looked at all seven units.
+    ASSERT_EQ(2u * 7u * kScriptTicks, reference.seen.size());
 
     const struct {
         const char* name;
@@ -459,13 +545,12 @@ TEST(QvFrameSlicing, SameTicksWhateverTheFrameTimes) {
         {"60 fps", {1.0f / 60.0f}},
         {"30 fps", {1.0f / 30.0f}},
         {"irregular", {0.013f, 0.047f, 0.1f, 0.0071f, 0.25f, 0.033f, 0.31f, 0.002f, 0.0666f, 0.12f}},
+        // Slices before a tick that often add up to a hair under 0.1 s.
+        {"uneven", {0.005f, 0.097f, 0.022f}},
     };
     for (const auto& run : runs) {
-        const std::vector<std::string> log = playScript(run.frames);
-        ASSERT_EQ(reference.size(), log.size()) << run.name;
-        const auto diverged = std::mismatch(reference.begin(), reference.end(), log.begin());
-        EXPECT_TRUE(diverged.first == reference.end())
-            << run.name << " frames give\n  " << *diverged.second << "\nwhere 0.1 s frames give\n  "
-            << *diverged.first;
+        const stPlayed played = playScript(run.frames);
+        EXPECT_EQ("", firstDifference(reference.ticks, played.ticks)) << run.name << " frames, the units' ticks";
+        EXPECT_EQ("", firstDifference(reference.seen, played.seen)) << run.name << " frames, the hits and spells";
     }
 }

@@ -108,3 +108,66 @@ TEST_F(QvRetargetterTest, NoDecisionWithoutTargetOrPathFinder) {
     EXPECT_FALSE(r.update(troop));
     EXPECT_TRUE(r.getAttackers().empty());
 }
+
+namespace {
+
+// Stands in for a troop's AI and notes the states it is forced into.
+class ForcedLog : public QvICharacterController {
+public:
+    ForcedLog(QvCharacter* c, std::vector<int>& log) : QvICharacterController(c, false), _log(log) {}
+    void forceFSMState(ECharacterState::e state) override { _log.push_back(state); }
+
+private:
+    std::vector<int>& _log;
+};
+
+}  // namespace
+
+// A troop's retargetter answers on every tenth tick. When it turns on an
+// attacker, the attacker's troops that fight defences or any building within
+// 10 tiles drop their building and search again; farther ones and those after
+// resources keep theirs.
+TEST_F(QvRetargetterTest, EveryTenthTickATurnSendsNearbyTroopsSearchingAgain) {
+    QvTestTables tables = QvSampleBase::tables();
+    tables.troop(QvSampleBase::kArcher, 1).priority_type = 1;
+    QvSampleBase sample(tables);
+    const int16_t mine = sample.building('G')->getBID();
+    struct stTroop {
+        int8_t ttype;
+        int x;
+        bool swept;
+        QvCharacter* c = nullptr;
+        std::vector<int> forced;
+    } troops[] = {{QvSampleBase::kMelee, 7, true, nullptr, {}},     // the one attacked
+                  {QvSampleBase::kMelee, 16, true, nullptr, {}},    // 9 tiles away
+                  {QvSampleBase::kMelee, 17, false, nullptr, {}},   // 10 tiles away
+                  {QvSampleBase::kArcher, 8, false, nullptr, {}}};  // after resources
+    for (stTroop& t : troops) {
+        t.c = sample.addTroop(t.ttype, t.x, 4);
+        ASSERT_NE(nullptr, t.c);
+        t.c->setController(QvICharacterController::CONTROLLER_AI, new ForcedLog(t.c, t.forced));
+    }
+    QvCharacter* attacked = troops[0].c;
+    const int16_t attacker = defender(sample, 9, 4)->getTID();
+
+    for (int round = 1; round <= 2; ++round) {
+        for (stTroop& t : troops) {
+            t.c->setTargetBID(mine);
+            t.forced.clear();
+        }
+        attacked->setRealTargetBID(mine);
+        attacked->getRetargetter()->addAttacker(attacker);
+        for (int k = 1; k <= 9; ++k) {
+            sample.characters().updateOnTick(0.1f);
+        }
+        for (const stTroop& t : troops) {
+            EXPECT_TRUE(t.forced.empty()) << "round " << round << ": no answer before the tenth tick";
+        }
+        sample.characters().updateOnTick(0.1f);
+        for (const stTroop& t : troops) {
+            SCOPED_TRACE("round " + std::to_string(round) + " troop at x " + std::to_string(t.x));
+            EXPECT_EQ(t.swept ? std::vector<int>{ECharacterState::IDLE} : std::vector<int>{}, t.forced);
+            EXPECT_EQ(t.swept ? -1 : mine, t.c->getTargetBID());
+        }
+    }
+}

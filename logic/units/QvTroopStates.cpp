@@ -530,3 +530,35 @@ void QvState_TroopFinal::onEnter(int /*previous*/) {
 }
 
 int QvState_TroopFinal::onUpdate(float /*dt*/, int& /*next*/) { return STAY; }
+
+// ---------------------------------------------------------------- ghost idle
+
+QvState_GhostIdle::QvState_GhostIdle(stTroopFSMProc* proc) : QvTroopState(ECharacterState::IDLE, proc), _wait(0) {}
+
+void QvState_GhostIdle::onEnter(int /*previous*/) {
+    _proc->character->setState(ECharacterState::IDLE);
+    _wait = logic()->getIdleTick();
+}
+
+int QvState_GhostIdle::onUpdate(float /*dt*/, int& next) {
+    QvCharacter* c = _proc->character;
+    const stTroopTable* row = QvTroopSearch::searchRow(c, _wait);
+    std::vector<const QvIBuilding*> candidates;
+    if (!row ||
+        QvUtil::getTargetBuildings(c, static_cast<EBuildingCategory::e>(row->priority_type), candidates) == 0) {
+        return STAY;
+    }
+    const QvIBuilding* nearest = candidates.front();
+    QvTile attackTile = c->getTilePos();
+    const int code = QvTroopSearch::canAttack(c, *row, nearest, &attackTile);
+    if (code != 0 && code != 1) {
+        return STAY;  // no tile to attack it from
+    }
+    if (code == 1) {
+        if (QvTroopFlocker* flocker = logic()->getTroopFlocker()) {
+            attackTile = flocker->findProperAttackableTilePos(attackTile, c, nearest->getBID(), kCrowdLimit,
+                                                              kHighestCrowdLimit, kFlockSteps);
+        }
+    }
+    return QvTroopSearch::approachBuilding(c, nearest->getBID(), code == 0, attackTile, next);
+}

@@ -128,3 +128,20 @@ public:
     void onEnter(int previous) override;
     int onUpdate(float dt, int& next) override;
 };
+
+// An idle state that looks at buildings only: the nearest standing building
+// of the troop's category; in range it attacks, otherwise it walks straight
+// to a free attack tile beside it. Searches are staggered as in the troop
+// idle state. No controller of the game puts it into a machine.
+class QvState_GhostIdle : public QvTroopState {
+public:
+    explicit QvState_GhostIdle(stTroopFSMProc* proc);
+
+    void onEnter(int previous) override;
+    int onUpdate(float dt, int& next) override;
+
+    int32_t getWait() const { return _wait; }
+
+private:
+    int32_t _wait;
+};
