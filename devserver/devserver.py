@@ -31,7 +31,10 @@ Control interface, on the same port (never recorded):
 The same scripts can be given at start-up with --config FILE holding
 {"scripts": {"x.php": [answers...]}}.
 
-Usage: devserver.py [--port N] [--config FILE] [--watch-stdin] [--verbose]
+The game endpoints answer from the game state (accounts, sessions, bases),
+kept in --state DIR or in memory; README.md lists them and their control calls.
+
+Usage: devserver.py [--port N] [--config FILE] [--state DIR] [--watch-stdin] [--verbose]
 With --port 0 a free port is taken. The first line written to stdout is
 "PORT <n>". With --watch-stdin the server ends when its stdin closes, so a
 test that dies cannot leave it running.
@@ -46,6 +49,9 @@ import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+sys.dont_write_bytecode = True  # keep the source folder clean
+import gamestate  # noqa: E402
 
 HOST = "127.0.0.1"
 CONTROL_PREFIX = "/_control/"
@@ -225,7 +231,7 @@ class Handler(BaseHTTPRequestHandler):
         }
         answer = self.server.state.record(entry)
         if answer is None:
-            builtin = ENDPOINTS.get(entry["endpoint"])
+            builtin = ENDPOINTS.get(entry["endpoint"]) or self.server.game.handler(entry["endpoint"])
             answer = builtin(entry) if builtin else {"status": 404, "body": "unknown endpoint"}
         self._answer(answer)
 
@@ -264,6 +270,8 @@ class Handler(BaseHTTPRequestHandler):
                 count = int(query.get("count", 0))
                 timeout = min(float(query.get("timeout", 0)), 60.0)
                 reply = {"requests": state.requests(count, timeout)}
+            elif (command, self.command) in gamestate.CONTROLS:
+                reply = self.server.game.control(command, self.command, body, split.query)
             else:
                 self._send(404, b"unknown control command", "text/plain")
                 return
@@ -287,10 +295,15 @@ class Handler(BaseHTTPRequestHandler):
 class DevServer(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, port=0, verbose=False):
+    def __init__(self, port=0, verbose=False, game=None):
         super().__init__((HOST, port), Handler)
         self.state = State()
+        self.game = game if game is not None else gamestate.GameState()
         self.verbose = verbose
+
+    def server_close(self):
+        super().server_close()
+        self.game.close()
 
     @property
     def port(self):
@@ -326,9 +339,15 @@ def main(argv=None):
     parser.add_argument("--config", help="JSON file with answer scripts")
     parser.add_argument("--watch-stdin", action="store_true", help="end when stdin closes")
     parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
+    parser.add_argument("--state", metavar="DIR", help="folder of the game state (default: in memory)")
     args = parser.parse_args(argv)
 
-    server = DevServer(args.port, args.verbose)
+    try:
+        game = gamestate.GameState(args.state)
+    except (OSError, ValueError) as e:
+        print("devserver: " + str(e), file=sys.stderr)
+        return 2
+    server = DevServer(args.port, args.verbose, game)
     try:
         if args.config:
             load_config(server.state, args.config)

@@ -9,6 +9,7 @@
 #include "map/QvMapSystem.h"
 #include "combat/QvVelkLogic.h"
 #include "testing/QvClientTestSupport.h"
+#include "testing/QvJSONFixture.h"
 
 #include <rapidjson/document.h>
 
@@ -61,12 +62,6 @@ inline std::string buildingJSON(int bid, int btype, int blevel, int x, int y, co
            (extra.empty() ? "" : "," + extra) + "}";
 }
 
-inline rapidjson::Document parseJSON(const std::string& json) {
-    rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    EXPECT_FALSE(document.HasParseError()) << json;
-    return document;
-}
 
 // The registry with the sample building table and its map system sized to
 // 40 x 40 tiles (no world view gives it a size here). Frames are run by

@@ -1,0 +1,405 @@
+"""The local game server's game state: accounts, sessions and bases in SQLite.
+
+A state folder holds one database file; a folder without one is created and
+gets the sample player (session "S1"). Without a folder the state lives in
+memory and starts fresh with the same player. Every statement binds its
+values as parameters; column names come from the constants of this module.
+"""
+
+import json
+import os
+import sqlite3
+import threading
+import time
+import urllib.parse
+
+STATE_FILE = "state.db"
+SCHEMA_VERSION = 1
+SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "samples")
+SESSION_ERROR = -24
+
+INT32 = (-2 ** 31, 2 ** 31 - 1)
+UINT32 = (0, 2 ** 32 - 1)
+
+# The player's own fields as the user-data answer carries them, with the
+# fresh player's values; "uid" and "ver_building" are kept apart.
+USER_FIELDS = {
+    "nick": "Player",
+    "exp": 0,
+    "crown": 0,
+    "gold": 0,          # from the sample base
+    "mana": 0,          # from the sample base
+    "shield": 0,
+    "gem": 500,
+    "tutorial": -1,
+    "achievement_review": 0,
+    "achievement_level": 0,
+    "cooltime1": 0,
+    "cooltime2": 0,
+    "cooltime3": 0,
+    "first_payment": 0,
+}
+
+# Building keys the client's loader takes: (name, low, high, required).
+BUILDING_FIELDS = (
+    ("bid", 0, 2 ** 15 - 1, True),
+    ("btype", 0, 2 ** 15 - 1, True),
+    ("blevel", 0, 127, True),
+    ("pos_x", -128, 127, True),
+    ("pos_y", -128, 127, True),
+    ("destroy", INT32[0], INT32[1], True),
+    ("upgrade_start", UINT32[0], UINT32[1], False),
+    ("var_time", INT32[0], INT32[1], False),
+    ("boost_end", UINT32[0], UINT32[1], False),
+)
+BUILDING_NAMES = tuple(f[0] for f in BUILDING_FIELDS)
+
+ARMY_FIELDS = (("ttype", 0, 127, True), ("tlevel", 0, 127, True), ("cnt", 0, 2 ** 15 - 1, True))
+ARMY_NAMES = tuple(f[0] for f in ARMY_FIELDS)
+
+SCHEMA = """
+CREATE TABLE accounts (
+    uid INTEGER PRIMARY KEY,
+    ver_building INTEGER NOT NULL,
+    nick TEXT NOT NULL,
+    %s
+);
+CREATE TABLE sessions (
+    session TEXT PRIMARY KEY,
+    uid INTEGER NOT NULL UNIQUE REFERENCES accounts(uid)
+);
+CREATE TABLE buildings (
+    uid INTEGER NOT NULL REFERENCES accounts(uid),
+    bid INTEGER NOT NULL, btype INTEGER NOT NULL, blevel INTEGER NOT NULL,
+    pos_x INTEGER NOT NULL, pos_y INTEGER NOT NULL, destroy INTEGER NOT NULL,
+    upgrade_start INTEGER, var_time INTEGER, boost_end INTEGER,
+    PRIMARY KEY (uid, bid)
+);
+CREATE TABLE army (
+    uid INTEGER NOT NULL REFERENCES accounts(uid),
+    ttype INTEGER NOT NULL, tlevel INTEGER NOT NULL, cnt INTEGER NOT NULL,
+    PRIMARY KEY (uid, ttype)
+);
+CREATE TABLE settings (
+    name TEXT PRIMARY KEY,
+    value INTEGER
+);
+""" % ",\n    ".join("%s INTEGER NOT NULL" % name for name in USER_FIELDS if name != "nick")
+
+# Parts of the user-data answer this server keeps no state for, as a player
+# without training, research, friends, records, campaign, defences or clan has them.
+_EMPTY_RESEARCH = {"research_start": 0, "ttype": 0, "target_tlevel": 0, "proceed_time": 0}
+_EMPTY_SOCIAL = {"inbox_size": 0, "inbox_contents": [], "limit_gift_gem": 0}
+_EMPTY_RECORD = {name: 0 for name in (
+    "remove_obstacles", "steal_gold", "steal_mana", "win_multi", "win_defend", "win_revenge",
+    "win_perfect", "win_friend", "donate_friends", "destroy_townhall", "destroy_defense",
+    "destroy_workerhouse", "max_crown", "invite_cnt", "get_star_single", "donate_clan")}
+_NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
+
+# Control commands this module answers: (command, method).
+CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST")}
+
+
+class StateError(ValueError):
+    """A state folder or database that cannot be used, or a refused change."""
+
+
+def _integer(value, low, high, what):
+    if not isinstance(value, int) or isinstance(value, bool) or not low <= value <= high:
+        raise StateError("%s must be an integer from %d to %d" % (what, low, high))
+    return value
+
+
+def _check_object(value, what, allowed):
+    if not isinstance(value, dict):
+        raise StateError(what + " must be an object")
+    unknown = set(value) - set(allowed)
+    if unknown:
+        raise StateError("%s: unknown keys %s" % (what, ", ".join(sorted(unknown))))
+
+
+def _check_user(user):
+    _check_object(user, "user", list(USER_FIELDS) + ["ver_building"])
+    for name, value in user.items():
+        if name == "nick":
+            if not isinstance(value, str) or not value:
+                raise StateError("user.nick must be a non-empty string")
+        else:
+            _integer(value, INT32[0], INT32[1], "user." + name)
+
+
+def _check_rows(rows, what, fields, key):
+    """A list of objects of the given integer fields, one object per key value."""
+    if not isinstance(rows, list):
+        raise StateError(what + " must be an array")
+    seen = set()
+    for i, row in enumerate(rows):
+        label = "%s[%d]" % (what, i)
+        _check_object(row, label, [f[0] for f in fields])
+        for name, low, high, required in fields:
+            if name in row:
+                _integer(row[name], low, high, label + "." + name)
+            elif required:
+                raise StateError("%s lacks %s" % (label, name))
+        if row[key] in seen:
+            raise StateError("%s: %s %d twice" % (label, key, row[key]))
+        seen.add(row[key])
+
+
+def _load_sample(name):
+    path = os.path.join(SAMPLES, name)
+    try:
+        with open(path, "r", encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError) as e:
+        raise StateError("sample %s: %s" % (name, e))
+
+
+def sample_player():
+    """The fresh player: the sample base and the sample army's troops and spells."""
+    base = _load_sample("base.json")
+    deploys = _load_sample("army.json")
+    try:
+        buildings = [{k: b[k] for k in BUILDING_NAMES if k in b} for b in base["buildings"]]
+        army = {}
+        for d in deploys["deploys"]:
+            entry = army.setdefault(d["ttype"], {"ttype": d["ttype"], "tlevel": d["tlevel"], "cnt": 0})
+            entry["cnt"] += d["count"]
+        user = dict(USER_FIELDS, gold=base["gold"], mana=base["mana"])
+    except (KeyError, TypeError) as e:
+        raise StateError("samples: unexpected form (%s)" % e)
+    return {"user": user, "building": buildings, "army": list(army.values())}
+
+
+def _insert(table, names):
+    """An INSERT of the named columns (constants of this module), values bound."""
+    return "INSERT INTO %s (%s) VALUES (%s)" % (table, ", ".join(names), ", ".join("?" * len(names)))
+
+
+def _session(record):
+    values = [v for k, v in record["params"] if k == "session"]
+    return values[-1] if values else None
+
+
+def _parse_body(body):
+    try:
+        request = json.loads(body.decode("utf-8"))
+    except (UnicodeDecodeError, ValueError):
+        raise StateError("expected a JSON object")
+    if not isinstance(request, dict):
+        raise StateError("expected a JSON object")
+    return request
+
+
+class GameState:
+    """The store behind the game endpoints; shared by the handler threads."""
+
+    def __init__(self, folder=None):
+        if folder is None:
+            path = ":memory:"
+        else:
+            os.makedirs(folder, exist_ok=True)
+            path = os.path.join(folder, STATE_FILE)
+        self._lock = threading.Lock()
+        try:
+            self._db = sqlite3.connect(path, check_same_thread=False, timeout=5)
+            try:
+                self._open()
+            except BaseException:
+                self._db.close()
+                raise
+        except sqlite3.Error as e:
+            raise StateError("state %s: %s" % (path, e))
+
+    def _open(self):
+        self._db.execute("PRAGMA foreign_keys = ON")
+        version = self._db.execute("PRAGMA user_version").fetchone()[0]
+        if version == SCHEMA_VERSION:
+            return
+        if version != 0:
+            raise StateError("state database of unknown version %d" % version)
+        player = sample_player()
+        with self._db:
+            self._db.executescript("BEGIN;" + SCHEMA)
+            self._store(None, "S1", player["user"], player["building"], player["army"])
+            self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
+
+    def close(self):
+        with self._lock:
+            self._db.close()
+
+    # ---- store
+
+    def _store(self, uid, session, user, buildings, army):
+        """Writes an account whole; a new one when uid is None. Returns the uid."""
+        names = ["ver_building"] + list(USER_FIELDS)
+        values = [user.get("ver_building", 1)] + [user[n] for n in USER_FIELDS]
+        if uid is None:
+            uid = self._db.execute(_insert("accounts", names), values).lastrowid
+            self._db.execute("INSERT INTO sessions (session, uid) VALUES (?, ?)", (session, uid))
+        else:
+            assignments = ", ".join(n + " = ?" for n in names)
+            self._db.execute("UPDATE accounts SET %s WHERE uid = ?" % assignments, values + [uid])
+            self._db.execute("DELETE FROM buildings WHERE uid = ?", (uid,))
+            self._db.execute("DELETE FROM army WHERE uid = ?", (uid,))
+        self._db.executemany(_insert("buildings", ("uid",) + BUILDING_NAMES),
+                             [[uid] + [b.get(n) for n in BUILDING_NAMES] for b in buildings])
+        self._db.executemany(_insert("army", ("uid",) + ARMY_NAMES),
+                             [[uid] + [a[n] for n in ARMY_NAMES] for a in army])
+        return uid
+
+    def _uid(self, session):
+        if session is None:
+            return None
+        row = self._db.execute("SELECT uid FROM sessions WHERE session = ?", (session,)).fetchone()
+        return row[0] if row else None
+
+    def _user(self, uid):
+        names = ["uid", "ver_building"] + list(USER_FIELDS)
+        row = self._db.execute("SELECT %s FROM accounts WHERE uid = ?" % ", ".join(names), (uid,)).fetchone()
+        return dict(zip(names, row))
+
+    def _buildings(self, uid):
+        columns = ", ".join(BUILDING_NAMES)
+        rows = self._db.execute("SELECT %s FROM buildings WHERE uid = ? ORDER BY bid" % columns, (uid,))
+        return [{n: v for n, v in zip(BUILDING_NAMES, row) if v is not None} for row in rows]
+
+    def _army(self, uid):
+        rows = self._db.execute("SELECT %s FROM army WHERE uid = ? ORDER BY ttype" % ", ".join(ARMY_NAMES), (uid,))
+        return [dict(zip(ARMY_NAMES, row)) for row in rows]
+
+    def _setting(self, name):
+        row = self._db.execute("SELECT value FROM settings WHERE name = ?", (name,)).fetchone()
+        return row[0] if row else None
+
+    def _set_setting(self, name, value):
+        self._db.execute("INSERT OR REPLACE INTO settings (name, value) VALUES (?, ?)", (name, value))
+
+    def _now(self):
+        clock = self._setting("clock")
+        return clock if clock is not None else int(time.time()) & UINT32[1]
+
+    # ---- game endpoints
+
+    def handler(self, endpoint):
+        """The built-in handler of an endpoint, or None."""
+        return {
+            "get_user_data.php": self._get_user_data,
+            "get_world_data.php": self._get_world_data,
+            "restore_building.php": self._restore_building,
+            "get_server_stat.php": self._get_server_stat,
+        }.get(endpoint)
+
+    def _with_account(self, record, answer):
+        """answer(uid) under the lock; -24 for a session without account."""
+        try:
+            with self._lock, self._db:
+                uid = self._uid(_session(record))
+                return {"json": {"error": SESSION_ERROR}} if uid is None else {"json": answer(uid)}
+        except sqlite3.Error as e:
+            return {"status": 500, "body": "game state: %s" % e}
+
+    def _get_user_data(self, record):
+        def answer(uid):
+            return {
+                "error": 0,
+                "user": self._user(uid),
+                "training": [],
+                "army": self._army(uid),
+                "army_allied": [],
+                "research": dict(_EMPTY_RESEARCH),
+                "social": dict(_EMPTY_SOCIAL),
+                "achievement": [],
+                "record": dict(_EMPTY_RECORD),
+                "singleplay": [],
+                "last_defence_history": [],
+                "current_unixtime": self._now(),
+                "clan": dict(_NO_CLAN),
+                "notice": [],
+            }
+        return self._with_account(record, answer)
+
+    def _get_world_data(self, record):
+        def answer(uid):
+            version = self._user(uid)["ver_building"]
+            return {"error": 0, "user": {"ver_building": version}, "building": self._buildings(uid)}
+        return self._with_account(record, answer)
+
+    def _restore_building(self, record):
+        def answer(uid):
+            self._db.execute("UPDATE buildings SET destroy = 0 WHERE uid = ?", (uid,))
+            return {"error": 0}
+        return self._with_account(record, answer)
+
+    def _get_server_stat(self, record):
+        try:
+            with self._lock:
+                return {"json": {"maintenance": self._setting("maintenance") or 0}}
+        except sqlite3.Error as e:
+            return {"status": 500, "body": "game state: %s" % e}
+
+    # ---- control calls
+
+    def control(self, command, method, body, query):
+        """Answers a control call of CONTROLS; StateError on a bad one."""
+        try:
+            if command == "account" and method == "GET":
+                session = dict(urllib.parse.parse_qsl(query)).get("session")
+                return self.account(session)
+            request = _parse_body(body)
+            if command == "account":
+                return {"ok": True, "uid": self.seed(request)}
+            if command == "clock":
+                _check_object(request, "clock", ["time"])
+                self.set_clock(request.get("time"))
+            elif command == "maintenance":
+                _check_object(request, "maintenance", ["maintenance"])
+                self.set_maintenance(request.get("maintenance"))
+            return {"ok": True}
+        except sqlite3.Error as e:
+            raise StateError("game state: %s" % e)
+
+    def seed(self, request):
+        """Creates the session's account, or replaces the one it has.
+
+        request: {"session", "user", "building", "army"}; what is left out
+        comes from the fresh player. A replaced base gets the next building
+        version unless "user"."ver_building" is given.
+        """
+        _check_object(request, "account", ["session", "user", "building", "army"])
+        session = request.get("session")
+        if not isinstance(session, str) or not session or len(session) > 256:
+            raise StateError("session must be a string of 1 to 256 characters")
+        given = request.get("user", {})
+        _check_user(given)
+        player = sample_player()
+        buildings = request.get("building", player["building"])
+        army = request.get("army", player["army"])
+        _check_rows(buildings, "building", BUILDING_FIELDS, "bid")
+        _check_rows(army, "army", ARMY_FIELDS, "ttype")
+        user = dict(player["user"], **given)
+        with self._lock, self._db:
+            uid = self._uid(session)
+            if uid is not None and "ver_building" not in user:
+                user["ver_building"] = self._user(uid)["ver_building"] + 1
+            return self._store(uid, session, user, buildings, army)
+
+    def account(self, session):
+        """The stored account of a session: uid, user, building, army."""
+        with self._lock:
+            uid = self._uid(session)
+            if uid is None:
+                raise StateError("unknown session")
+            return {"ok": True, "user": self._user(uid), "building": self._buildings(uid), "army": self._army(uid)}
+
+    def set_clock(self, seconds):
+        """Holds the server clock at seconds; None lets it follow the real time."""
+        if seconds is not None:
+            _integer(seconds, UINT32[0], UINT32[1], "time")
+        with self._lock, self._db:
+            self._set_setting("clock", seconds)
+
+    def set_maintenance(self, flag):
+        _integer(flag, 0, 1, "maintenance")
+        with self._lock, self._db:
+            self._set_setting("maintenance", flag)

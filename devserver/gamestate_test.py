@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""Tests of the local game server's game state: accounts, bases, clock, maintenance."""
+
+import collections
+import http.client
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source folder clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devserver  # noqa: E402
+import devserver_test  # noqa: E402
+import gamestate  # noqa: E402
+
+SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "samples")
+LOADER_KEYS = ("bid", "btype", "blevel", "pos_x", "pos_y", "destroy")
+
+# What the client reads of a user-data answer, by key.
+ANSWER_TYPES = {
+    "user": dict, "training": (dict, list), "army": list, "army_allied": list, "research": dict,
+    "social": dict, "achievement": list, "record": dict, "singleplay": list,
+    "last_defence_history": list, "current_unixtime": int, "clan": dict, "notice": list,
+}
+USER_TYPES = dict({k: int for k in (
+    "uid", "ver_building", "exp", "crown", "gold", "mana", "shield", "gem", "tutorial",
+    "achievement_review", "achievement_level", "cooltime1", "cooltime2", "cooltime3", "first_payment")},
+    nick=str)
+
+
+def sample(name):
+    with open(os.path.join(SAMPLES, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def building(bid, destroy=0, **more):
+    return dict({"bid": bid, "btype": 10, "blevel": 1, "pos_x": 3 + bid, "pos_y": 3, "destroy": destroy}, **more)
+
+
+class GameStateTest(unittest.TestCase):
+    # The request helpers of the server's own test.
+    request = devserver_test.DevServerTest.request
+    control = devserver_test.DevServerTest.control
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.state_dir = os.path.join(self.folder.name, "new", "state")
+        self.start()
+
+    def tearDown(self):
+        self.stop()
+        self.folder.cleanup()
+
+    def start(self):
+        self.server = devserver.DevServer(0, game=gamestate.GameState(self.state_dir))
+        self.thread = threading.Thread(target=self.server.serve_forever, kwargs={"poll_interval": 0.05})
+        self.thread.start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join(5)
+
+    def game(self, endpoint, body=None, path="/velk/"):
+        status, text = self.request("POST" if body is not None else "GET", path + endpoint, body)
+        self.assertEqual(200, status, text)
+        return json.loads(text)
+
+    def ok(self, method, command, payload=None):
+        status, text = self.control(method, command, payload)
+        self.assertEqual(200, status, text)
+        return json.loads(text)
+
+    def account(self, session):
+        return self.ok("GET", "account?session=" + session)
+
+    def test_fresh_folder_holds_the_sample_player(self):
+        base = sample("base.json")
+        data = self.game("get_user_data.php", "session=S1&platform_sign=android%2Ccn_brx%2Clang_EN&imei=DEV")
+        user = data["user"]
+        self.assertEqual((0, base["gold"], base["mana"], -1),
+                         (data["error"], user["gold"], user["mana"], user["tutorial"]))
+        troops = collections.Counter()
+        levels = {}
+        for deploy in sample("army.json")["deploys"]:
+            troops[deploy["ttype"]] += deploy["count"]
+            levels[deploy["ttype"]] = deploy["tlevel"]
+        self.assertEqual({t: (levels[t], n) for t, n in troops.items()},
+                         {a["ttype"]: (a["tlevel"], a["cnt"]) for a in data["army"]})
+        world = self.game("get_world_data.php", "session=S1")
+        self.assertEqual({"error": 0, "user": {"ver_building": user["ver_building"]},
+                          "building": [{k: b[k] for k in LOADER_KEYS} for b in base["buildings"]]}, world)
+        self.assertTrue(os.path.isfile(os.path.join(self.state_dir, gamestate.STATE_FILE)))
+
+    def test_user_data_answers_the_keys_the_client_reads_with_their_types(self):
+        self.ok("POST", "clock", {"time": 4000000000})
+        data = self.game("get_user_data.php", "session=S1&refresh=1")
+        self.assertEqual(["error"] + list(ANSWER_TYPES), list(data))
+        for key, kind in list(ANSWER_TYPES.items()) + [("error", int)]:
+            self.assertIsInstance(data[key], kind, key)
+        self.assertEqual(4000000000, data["current_unixtime"])
+        self.assertEqual(set(USER_TYPES), set(data["user"]))
+        for key, kind in USER_TYPES.items():
+            self.assertIs(kind, type(data["user"][key]), key)
+        self.assertEqual(0, data["clan"]["state"])  # no clan
+
+    def test_an_unknown_session_gets_the_session_error_and_changes_nothing(self):
+        self.ok("POST", "account", {"session": "S2", "building": [building(1, destroy=1)]})
+        for endpoint in ["get_user_data.php", "get_world_data.php", "restore_building.php"]:
+            for body in [None, "", "session=", "session=S9", "refresh=1&session=s2", "session=S2%20"]:
+                self.assertEqual({"error": -24}, self.game(endpoint, body), (endpoint, body))
+        self.assertEqual(1, self.account("S2")["building"][0]["destroy"])
+
+    def test_seeded_account_answers_its_data_and_a_reseed_replaces_it(self):
+        army = [{"ttype": 1, "tlevel": 2, "cnt": 5}, {"ttype": 51, "tlevel": 1, "cnt": 1}]
+        first = self.ok("POST", "account", {
+            "session": "S2", "user": {"nick": "Ada", "gold": 1234, "gem": 7, "tutorial": 3},
+            "building": [building(1), building(2, upgrade_start=5, var_time=6, boost_end=7)], "army": army})
+        data = self.game("get_user_data.php", "session=S2")
+        self.assertEqual(("Ada", 1234, 7, 3, first["uid"], 1),
+                         tuple(data["user"][k] for k in ("nick", "gold", "gem", "tutorial", "uid", "ver_building")))
+        self.assertEqual(army, data["army"])
+        world = self.game("get_world_data.php", "session=S2")
+        self.assertEqual([building(1), building(2, upgrade_start=5, var_time=6, boost_end=7)], world["building"])
+        self.assertEqual(sample("base.json")["gold"], self.game("get_user_data.php", "session=S1")["user"]["gold"])
+
+        # Same session: same account, new content, the next building version.
+        again = self.ok("POST", "account", {"session": "S2", "building": [building(9)]})
+        self.assertEqual(first["uid"], again["uid"])
+        stored = self.account("S2")
+        self.assertEqual((sample("base.json")["gold"], 2, [building(9)]),
+                         (stored["user"]["gold"], stored["user"]["ver_building"], stored["building"]))
+        self.ok("POST", "account", {"session": "S2", "user": {"ver_building": 7}})
+        self.assertEqual({"ver_building": 7}, self.game("get_world_data.php", "session=S2")["user"])
+
+    def test_restore_clears_destroy_in_the_players_base_only(self):
+        base = [building(1, destroy=1), building(2), building(3, destroy=5, upgrade_start=9)]
+        self.ok("POST", "account", {"session": "S2", "building": base})
+        self.ok("POST", "account", {"session": "S3", "building": [building(1, destroy=1)]})
+        before = self.account("S2")
+        self.assertEqual({"error": 0}, self.game("restore_building.php", "session=S2"))
+        after = self.account("S2")
+        self.assertEqual([building(1), building(2), building(3, upgrade_start=9)], after["building"])
+        self.assertEqual((before["user"], before["army"]), (after["user"], after["army"]))
+        self.assertEqual([building(1), building(2), building(3, upgrade_start=9)],
+                         self.game("get_world_data.php", "session=S2")["building"])
+        self.assertEqual(1, self.account("S3")["building"][0]["destroy"])
+
+    def test_clock_and_maintenance_survive_a_restart_with_the_accounts(self):
+        self.ok("POST", "account", {"session": "S2", "user": {"gold": 77}, "building": [building(1, destroy=1)]})
+        self.game("restore_building.php", "session=S1")
+        self.ok("POST", "clock", {"time": 1700000000})
+        self.ok("POST", "maintenance", {"maintenance": 1})
+        self.stop()
+        self.start()
+        self.assertEqual((1, 77), (self.account("S1")["user"]["uid"], self.account("S2")["user"]["gold"]))
+        self.assertEqual([building(1, destroy=1)], self.account("S2")["building"])
+        self.assertEqual(1700000000, self.game("get_user_data.php", "session=S1")["current_unixtime"])
+        self.assertEqual({"maintenance": 1}, self.game("get_server_stat.php", path="/velk_notice/"))
+        self.ok("POST", "clock", {"time": None})
+        now = self.game("get_user_data.php", "session=S1")["current_unixtime"]
+        self.assertLessEqual(abs(now - time.time()), 5)
+
+    def test_server_status_answers_the_maintenance_flag(self):
+        self.assertEqual({"maintenance": 0}, self.game("get_server_stat.php", path="/velk_notice/"))
+        for flag in [1, 0]:
+            self.ok("POST", "maintenance", {"maintenance": flag})
+            self.assertEqual({"maintenance": flag}, self.game("get_server_stat.php", path="/velk_notice/"))
+        # A script still comes first.
+        self.ok("POST", "script", {"endpoint": "get_server_stat.php", "answers": [{"json": {"maintenance": "1"}}]})
+        self.assertEqual({"maintenance": "1"}, self.game("get_server_stat.php", path="/velk_notice/"))
+
+    def test_bad_control_calls_are_refused_and_change_nothing(self):
+        cases = [
+            ("account", {"user": {"gold": 1}}),
+            ("account", {"session": ""}),
+            ("account", {"session": 5}),
+            ("account", {"session": "S1", "colour": 1}),
+            ("account", {"session": "S1", "user": {"uid": 9}}),
+            ("account", {"session": "S1", "user": {"gold": "1"}}),
+            ("account", {"session": "S1", "user": {"gold": True}}),
+            ("account", {"session": "S1", "user": {"gold": 2 ** 31}}),
+            ("account", {"session": "S1", "user": {"nick": ""}}),
+            ("account", {"session": "S1", "user": []}),
+            ("account", {"session": "S1", "building": {}}),
+            ("account", {"session": "S1", "building": [1]}),
+            ("account", {"session": "S1", "building": [{"bid": 1}]}),
+            ("account", {"session": "S1", "building": [building(1), building(1)]}),
+            ("account", {"session": "S1", "building": [building(1, blevel=128)]}),
+            ("account", {"session": "S1", "building": [building(1, pos_x=-129)]}),
+            ("account", {"session": "S1", "building": [building(1, destroy="0")]}),
+            ("account", {"session": "S1", "building": [building(1, gold=5)]}),
+            ("account", {"session": "S1", "building": [building(1, upgrade_start=-1)]}),
+            ("account", {"session": "S1", "army": [{"ttype": 1, "tlevel": 1}]}),
+            ("account", {"session": "S1", "army": [{"ttype": 1, "tlevel": 1, "cnt": 1}] * 2}),
+            ("account", [1]),
+            ("clock", {"time": -1}),
+            ("clock", {"time": 2 ** 32}),
+            ("clock", {"time": 1.5}),
+            ("clock", {"time": "1"}),
+            ("clock", {"seconds": 1}),
+            ("maintenance", {"maintenance": 2}),
+            ("maintenance", {"maintenance": True}),
+            ("maintenance", {"maintenance": "1"}),
+            ("maintenance", {}),
+        ]
+        before = self.account("S1")
+        for command, payload in cases:
+            self.assertEqual(400, self.control("POST", command, payload)[0], (command, payload))
+        for command in ["account", "clock", "maintenance"]:
+            self.assertEqual(400, self.request("POST", "/_control/" + command, "{not json")[0])
+        self.assertEqual(400, self.control("GET", "account?session=S9")[0])
+        self.assertEqual(404, self.control("GET", "clock")[0])
+        self.assertEqual(before, self.account("S1"))
+        self.assertEqual({"maintenance": 0}, self.game("get_server_stat.php", path="/velk_notice/"))
+
+
+class StateFolderTest(unittest.TestCase):
+    def run_server(self, state):
+        return subprocess.run([sys.executable, devserver_test.SCRIPT, "--state", state],
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+
+    def test_unusable_state_ends_with_an_error(self):
+        with tempfile.TemporaryDirectory() as folder:
+            a_file = os.path.join(folder, "file")
+            with open(a_file, "w") as f:
+                f.write("x")
+            garbage = os.path.join(folder, "garbage")
+            os.mkdir(garbage)
+            with open(os.path.join(garbage, gamestate.STATE_FILE), "wb") as f:
+                f.write(b"not a database, long enough to be read as a header" * 4)
+            for state in [a_file, garbage]:
+                result = self.run_server(state)
+                self.assertEqual((2, b""), (result.returncode, result.stdout), state)
+                self.assertIn(b"devserver: ", result.stderr)
+
+    def exchange(self, port, method, path, body=None):
+        conn = http.client.HTTPConnection(devserver.HOST, port, timeout=5)
+        try:
+            conn.request(method, path, body)
+            response = conn.getresponse()
+            return response.status, json.loads(response.read())
+        finally:
+            conn.close()
+
+    def with_program(self, state, calls):
+        """Runs the program on a state folder for the calls (method, path, body); their answers."""
+        proc = subprocess.Popen([sys.executable, devserver_test.SCRIPT, "--state", state, "--watch-stdin"],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            port = int(proc.stdout.readline().split()[1])
+            answers = [self.exchange(port, *call) for call in calls]
+            proc.stdin.close()
+            self.assertEqual(0, proc.wait(timeout=10))
+            return answers
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            proc.stdout.close()
+
+    def test_the_program_keeps_its_state_in_the_folder(self):
+        user_data = ("POST", "/velk/get_user_data.php", "session=S1")
+        seed = ("POST", "/_control/account", json.dumps({"session": "S1", "user": {"gold": 5}}))
+        with tempfile.TemporaryDirectory() as folder:
+            first, seeded = self.with_program(folder, [user_data, seed])
+            (second,) = self.with_program(folder, [user_data])
+        self.assertEqual((200, sample("base.json")["gold"]), (first[0], first[1]["user"]["gold"]))
+        self.assertEqual(200, seeded[0])
+        self.assertEqual((200, 5), (second[0], second[1]["user"]["gold"]))
+
+if __name__ == "__main__":
+    unittest.main()
