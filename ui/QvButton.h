@@ -55,6 +55,9 @@ public:
     bool touchBegan(eng::Touch* touch, eng::Event* event) override;
     void touchMoved(eng::Touch* touch, eng::Event* event) override;
     void touchEnded(eng::Touch* touch, eng::Event* event) override;
+    // A touch the system takes away (the app leaving the screen) ends the
+    // press and the auto-repeat without a click.
+    void touchCancelled(eng::Touch* touch, eng::Event* event) override;
     void onTouchCanceled() override;
     void updateEnable() override;
 

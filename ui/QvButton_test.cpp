@@ -207,6 +207,16 @@ TEST_F(QvButtonTest, HeldAutoRepeatClicksOnItsTimetableAndOnceOnRelease) {
     step(0.01f, 60);
     up(380, 300);
     EXPECT_EQ(recorder.log.size(), 1u);
+
+    // A touch the system takes away ends the repeat and the press.
+    recorder.log.clear();
+    down(300, 300);
+    step(0.01f, 60);
+    ASSERT_EQ(recorder.log.size(), 1u);
+    touches()->cancelAllTouches();
+    step(0.01f, 100);
+    EXPECT_EQ(recorder.log.size(), 1u);
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
 }
 
 TEST_F(QvButtonTest, GreyLookReachesLeavesOnlySkippingNestedButtonsAndStoppingAtBatches) {
