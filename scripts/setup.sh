@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build rapidjson-dev libcurl4-openssl-dev libssl-dev
           googletest libgtest-dev libbenchmark-dev python3
-          g++-aarch64-linux-gnu qemu-user)
+          g++-aarch64-linux-gnu qemu-user openjdk-17-jdk-headless)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,7 +2,7 @@
 
 #include "EngNotificationCenter.h"
 #include "text/QvClock.h"
-#include "state/QvGameDataUtil.h"
+#include "QvGameDataUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "text/QvStringUtil.h"
 #include "tables/QvTable.h"
