@@ -191,8 +191,6 @@ TEST_F(QvLoginControllerTest, TheLoginFileDecidesWhetherANewIdIsAsked) {
         EXPECT_EQ(c.firstRequest, sent[0]) << c.name;
         EXPECT_EQ("cn_brx_request_login.php", sent.back().substr(0, sent.back().find(' '))) << c.name;
         EXPECT_EQ(c.fileAfter, loginFile()) << c.name;
-        ASSERT_TRUE(server.script("cn_brx_request_id.php", R"([{"json": {"error": 0, "id": "2002"}}])"));
-        ASSERT_TRUE(server.script("cn_brx_request_login.php", R"([{"json": {"error": 0, "session_id": "S"}}])"));
     }
     EXPECT_EQ(std::vector<std::string>(std::size(cases), "true"), results->results);
 }

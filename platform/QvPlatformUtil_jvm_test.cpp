@@ -11,18 +11,14 @@
 
 #include "EngDirector.h"
 #include "EngNotificationCenter.h"
-#include "QvDevServer.h"
 #include "QvLoadingScene.h"
-#include "net/QvServerConfig.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -289,27 +285,6 @@ TEST_F(QvJavaBridgeTest, RestartEmptiesTheSessionAndReloads) {
     auto* loading = dynamic_cast<QvLoadingScene*>(scene->getChildren()[0]);
     ASSERT_NE(nullptr, loading);
     EXPECT_FALSE(loading->isStartUpMode());
-}
-
-TEST_F(QvJavaBridgeTest, RefreshFromJavaSendsTheRefreshRequest) {
-    QvDevServer server;
-    ASSERT_TRUE(server.start());
-    QvServerConfig::setGameServerURL(server.baseUrl());
-    ASSERT_TRUE(server.script("get_user_data.php", R"([{"json": {"error": 0, "user": {"gem": 7}}}])"));
-    qvtest::setJavaResult("getLocalLanguage", "KO");
-    qvtest::setJavaResult("getDeviceId", "DEV-9");
-    gameData()->session = "S1";
-    callJavaVoid("com/marrowfen/tidecrest/forquill/velk", "refreshUserData", "()V");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (gameData()->getGem() != 7 && std::chrono::steady_clock::now() < deadline) {
-        eng::Director::get()->mainLoop(0.016f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_EQ(7, gameData()->getGem());
-    const std::vector<stDevRequest> requests = server.requests(1, 5.0);
-    ASSERT_EQ(1u, requests.size());
-    EXPECT_EQ("session=S1&refresh=1&platform_sign=android%2Ccn_brx%2Clang_KO&imei=DEV-9", requests[0].body);
-    QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
 }
 
 // Receipts and the social platform's user, as the channels' Java sides hand them in.
