@@ -17,13 +17,15 @@ std::string units(const std::u16string& text) {
     return out;
 }
 
+// A text in UTF-8 and in Java's code units.
+struct TextCase {
+    const char* name;
+    std::string utf8;
+    const char* utf16;
+};
+
 TEST(EngJniTest, TextCrossesToJavasFormAndBack) {
-    struct Case {
-        const char* name;
-        std::string utf8;
-        const char* utf16;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"ascii", "AZ", "41 5A"},
         {"empty", "", ""},
         {"hangul", "\xED\x95\x9C\xEA\xB5\xAD", "D55C AD6D"},
@@ -31,7 +33,7 @@ TEST(EngJniTest, TextCrossesToJavasFormAndBack) {
         {"emoji", "\xF0\x9F\x98\x80", "D83D DE00"},
         {"nul inside", std::string("a\0b", 3), "61 0 62"},
     };
-    for (const Case& c : cases) {
+    for (const TextCase& c : cases) {
         const std::u16string wide = eng::JniHelper::utf8ToUtf16(c.utf8);
         EXPECT_EQ(c.utf16, units(wide)) << c.name;
         EXPECT_EQ(c.utf8, eng::JniHelper::utf16ToUtf8(wide.data(), wide.size())) << c.name;
@@ -39,12 +41,7 @@ TEST(EngJniTest, TextCrossesToJavasFormAndBack) {
 }
 
 TEST(EngJniTest, BrokenTextBecomesReplacementCharacters) {
-    struct Case {
-        const char* name;
-        std::string utf8;
-        const char* utf16;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"stray continuation", "\x80" "A", "FFFD 41"},
         {"cut short", "A\xE4\xB8", "41 FFFD FFFD"},
         {"overlong slash", "\xC0\xAF", "FFFD FFFD"},
@@ -52,7 +49,7 @@ TEST(EngJniTest, BrokenTextBecomesReplacementCharacters) {
         {"past U+10FFFF", "\xF4\x90\x80\x80", "FFFD FFFD FFFD FFFD"},
         {"bad lead", "\xFF", "FFFD"},
     };
-    for (const Case& c : cases) {
+    for (const TextCase& c : cases) {
         EXPECT_EQ(c.utf16, units(eng::JniHelper::utf8ToUtf16(c.utf8))) << c.name;
     }
 

@@ -31,6 +31,16 @@ void post(const char* name, eng::Object* payload = nullptr) {
     eng::NotificationCenter::get()->postNotification(name, payload);
 }
 
+// Two strings, in argument order, into Message::create(first, second).
+template <class Message>
+void postPair(JNIEnv* env, jstring first, jstring second, const char* name) {
+    std::string a, b;
+    if (!copy(env, first, a) || !copy(env, second, b)) {
+        return;
+    }
+    post(name, Message::create(a, b));
+}
+
 template <class Message>
 void postReceipt(JNIEnv* env, jstring receipt, const char* name) {
     std::string text;
@@ -57,11 +67,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_velkBilling_verifyPurchase(JNIEnv* env, jobject,
                                                                                           jstring signedData,
                                                                                           jstring signature) {
-    std::string data, sign;
-    if (!copy(env, signedData, data) || !copy(env, signature, sign)) {
-        return;
-    }
-    post(qvnotify::kVerifyPurchaseFromJava, MSG_VerifyPurchaseFromJava::create(data, sign));
+    postPair<MSG_VerifyPurchaseFromJava>(env, signedData, signature, qvnotify::kVerifyPurchaseFromJava);
 }
 
 JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_velkBilling_verifyPurchaseGift(
@@ -125,11 +131,7 @@ JNIEXPORT void JNICALL Java_platforms_cn_kiv_Platform_setLastReceipt(JNIEnv* env
 
 JNIEXPORT void JNICALL Java_platforms_hvo_wop_Platform_setLastReceipt(JNIEnv* env, jobject, jstring txId,
                                                                       jstring receipt) {
-    std::string tx, text;
-    if (!copy(env, txId, tx) || !copy(env, receipt, text)) {
-        return;
-    }
-    post(qvnotify::kSetLastReceipt_HVO_WOP, MSG_onSetLastReceipt_HVO_WOP::create(tx, text));
+    postPair<MSG_onSetLastReceipt_HVO_WOP>(env, txId, receipt, qvnotify::kSetLastReceipt_HVO_WOP);
 }
 
 JNIEXPORT void JNICALL Java_platforms_hvo_wop_Platform_setUnfinishedTid(JNIEnv* env, jobject, jstring tid) {
@@ -145,11 +147,7 @@ JNIEXPORT void JNICALL Java_platforms_hvo_wop_Platform_setUnfinishedTid(JNIEnv* 
 
 JNIEXPORT void JNICALL Java_platforms_cn_ejk_Platform_finalizePayment(JNIEnv* env, jobject, jstring ejkId,
                                                                       jstring serial) {
-    std::string id, text;
-    if (!copy(env, ejkId, id) || !copy(env, serial, text)) {
-        return;
-    }
-    post(qvnotify::kFinalizePayment_CN_EJK, MSG_onFinalizePayment_CN_EJK::create(id, text));
+    postPair<MSG_onFinalizePayment_CN_EJK>(env, ejkId, serial, qvnotify::kFinalizePayment_CN_EJK);
 }
 
 // ---- Social platform
