@@ -1,10 +1,16 @@
-# qv_client_folder(<test target>)
+# qv_client_folder(<test target> [EXCLUDE <regex>])
 # A folder of the client beside core/: its .cpp files join the client library
-# qv_client, its tests (*_test.cpp) form one test executable.
+# qv_client, its tests (*_test.cpp) form one test executable. Files matching
+# EXCLUDE join neither; the folder builds them itself.
 function(qv_client_folder test_target)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  set(tests ${sources})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
   if(sources)
     target_sources(qv_client PRIVATE ${sources})
   endif()

@@ -1,12 +1,17 @@
-# qv_add_tests(<target> SOURCES <files...> LIBS <libs...>)
-# One GoogleTest executable per folder; each test case becomes a CTest test.
+# qv_add_tests(<target> SOURCES <files...> LIBS <libs...> [PROPERTIES <name value...>])
+# One GoogleTest executable per folder; each test case becomes a CTest test,
+# with the given test properties.
 function(qv_add_tests target)
   if(NOT QV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set(properties)
+  if(ARG_PROPERTIES)
+    set(properties PROPERTIES ${ARG_PROPERTIES})
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} ${properties})
 endfunction()

@@ -78,10 +78,7 @@ def _table_element(name):
     return None
 
 
-def _param(record, key):
-    """The last value sent under key, or None."""
-    values = [v for k, v in record["params"] if k == key]
-    return values[-1] if values else None
+_param = gamestate.param
 
 
 def _const_table_all(record):

@@ -8,15 +8,19 @@ values as parameters; column names come from the constants of this module.
 
 import json
 import os
+import secrets
 import sqlite3
 import threading
 import time
 import urllib.parse
 
 STATE_FILE = "state.db"
-SCHEMA_VERSION = 1
+SCHEMA_VERSION = 2
 SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "samples")
 SESSION_ERROR = -24
+REQUEST_ERROR = -1          # a store-channel request without its parameters
+UNKNOWN_ID_ERROR = -127     # a login with a game id the member does not have
+BLOCKED_ERROR = -284        # a login of a blocked account
 
 INT32 = (-2 ** 31, 2 ** 31 - 1)
 UINT32 = (0, 2 ** 32 - 1)
@@ -86,6 +90,22 @@ CREATE TABLE settings (
 );
 """ % ",\n    ".join("%s INTEGER NOT NULL" % name for name in USER_FIELDS if name != "nick")
 
+# Added by version 2: the store channel's members, each with its game account
+# and block, and what the client told of its device.
+SCHEMA_2 = """
+CREATE TABLE members (
+    brx_id TEXT PRIMARY KEY,
+    uid INTEGER NOT NULL UNIQUE REFERENCES accounts(uid),
+    blocked_reason INTEGER NOT NULL DEFAULT 0,
+    blocked_time INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE devices (
+    uid INTEGER PRIMARY KEY REFERENCES accounts(uid),
+    platform_sign TEXT,
+    imei TEXT
+);
+"""
+
 # Parts of the user-data answer this server keeps no state for, as a player
 # without training, research, friends, records, campaign, defences or clan has them.
 _EMPTY_RESEARCH = {"research_start": 0, "ttype": 0, "target_tlevel": 0, "proceed_time": 0}
@@ -97,7 +117,8 @@ _EMPTY_RECORD = {name: 0 for name in (
 _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 
 # Control commands this module answers: (command, method).
-CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST")}
+CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
+            ("member", "POST"), ("member", "GET")}
 
 
 class StateError(ValueError):
@@ -176,9 +197,14 @@ def _insert(table, names):
     return "INSERT INTO %s (%s) VALUES (%s)" % (table, ", ".join(names), ", ".join("?" * len(names)))
 
 
-def _session(record):
-    values = [v for k, v in record["params"] if k == "session"]
+def param(record, key):
+    """The last value sent under key, or None."""
+    values = [v for k, v in record["params"] if k == key]
     return values[-1] if values else None
+
+
+def _session(record):
+    return param(record, "session")
 
 
 def _parse_body(body):
@@ -216,12 +242,15 @@ class GameState:
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
             return
-        if version != 0:
+        if version not in (0, 1):
             raise StateError("state database of unknown version %d" % version)
-        player = sample_player()
         with self._db:
-            self._db.executescript("BEGIN;" + SCHEMA)
-            self._store(None, "S1", player["user"], player["building"], player["army"])
+            if version == 0:
+                player = sample_player()
+                self._db.executescript("BEGIN;" + SCHEMA + SCHEMA_2)
+                self._store(None, "S1", player["user"], player["building"], player["army"])
+            else:
+                self._db.executescript("BEGIN;" + SCHEMA_2)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
 
     def close(self):
@@ -288,19 +317,20 @@ class GameState:
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
             "get_server_stat.php": self._get_server_stat,
+            "cn_brx_request_id.php": self._cn_brx_request_id,
+            "cn_brx_request_login.php": self._cn_brx_request_login,
         }.get(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""
-        try:
-            with self._lock, self._db:
-                uid = self._uid(_session(record))
-                return {"json": {"error": SESSION_ERROR}} if uid is None else {"json": answer(uid)}
-        except sqlite3.Error as e:
-            return {"status": 500, "body": "game state: %s" % e}
+        def checked():
+            uid = self._uid(_session(record))
+            return {"error": SESSION_ERROR} if uid is None else answer(uid)
+        return self._locked(checked)
 
     def _get_user_data(self, record):
         def answer(uid):
+            self._note_device(uid, param(record, "platform_sign"), param(record, "imei"))
             return {
                 "error": 0,
                 "user": self._user(uid),
@@ -318,6 +348,67 @@ class GameState:
                 "notice": [],
             }
         return self._with_account(record, answer)
+
+    def _note_device(self, uid, platform_sign, imei):
+        """Keeps what a user-data request told of the device; an absent value stays as it was."""
+        if platform_sign is None and imei is None:
+            return
+        self._db.execute("INSERT OR IGNORE INTO devices (uid) VALUES (?)", (uid,))
+        for column, value in (("platform_sign", platform_sign), ("imei", imei)):
+            if value is not None:
+                self._db.execute("UPDATE devices SET %s = ? WHERE uid = ?" % column, (value, uid))
+
+    def _device(self, uid):
+        row = self._db.execute("SELECT platform_sign, imei FROM devices WHERE uid = ?", (uid,)).fetchone()
+        return {"platform_sign": row[0] if row else None, "imei": row[1] if row else None}
+
+    def _member(self, brx_id):
+        """(uid, blocked_reason, blocked_time) of a member, or None."""
+        return self._db.execute("SELECT uid, blocked_reason, blocked_time FROM members WHERE brx_id = ?",
+                                (brx_id,)).fetchone()
+
+    def _locked(self, answer):
+        """answer() under the lock, in one transaction."""
+        try:
+            with self._lock, self._db:
+                return {"json": answer()}
+        except sqlite3.Error as e:
+            return {"status": 500, "body": "game state: %s" % e}
+
+    def _cn_brx_request_id(self, record):
+        """The member's game id; a new member gets a fresh player first."""
+        brx_id = param(record, "brx_id")
+
+        def answer():
+            if not brx_id:
+                return {"error": REQUEST_ERROR}
+            member = self._member(brx_id)
+            if member is None:
+                player = sample_player()
+                uid = self._store(None, secrets.token_hex(16), player["user"], player["building"], player["army"])
+                self._db.execute("INSERT INTO members (brx_id, uid) VALUES (?, ?)", (brx_id, uid))
+            else:
+                uid = member[0]
+            return {"error": 0, "id": str(uid)}
+        return self._locked(answer)
+
+    def _cn_brx_request_login(self, record):
+        """A new session for the member's game id; the token is taken as the channel gave it."""
+        game_id, brx_id, token = (param(record, k) for k in ("id", "brx_id", "brx_token"))
+
+        def answer():
+            if not brx_id or not token or game_id is None:
+                return {"error": REQUEST_ERROR}
+            member = self._member(brx_id)
+            if member is None or str(member[0]) != game_id:
+                return {"error": UNKNOWN_ID_ERROR}
+            uid, reason, until = member
+            if reason != 0:
+                return {"error": BLOCKED_ERROR, "blocked_reason": reason, "blocked_time": until}
+            session = secrets.token_hex(16)
+            self._db.execute("UPDATE sessions SET session = ? WHERE uid = ?", (session, uid))
+            return {"error": 0, "session_id": session, "current_unixtime": self._now(), "id": str(uid)}
+        return self._locked(answer)
 
     def _get_world_data(self, record):
         def answer(uid):
@@ -346,9 +437,13 @@ class GameState:
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)
+            if command == "member" and method == "GET":
+                return self.member(dict(urllib.parse.parse_qsl(query)).get("brx_id"))
             request = _parse_body(body)
             if command == "account":
                 return {"ok": True, "uid": self.seed(request)}
+            if command == "member":
+                self.set_member(request)
             if command == "clock":
                 _check_object(request, "clock", ["time"])
                 self.set_clock(request.get("time"))
@@ -390,7 +485,40 @@ class GameState:
             uid = self._uid(session)
             if uid is None:
                 raise StateError("unknown session")
-            return {"ok": True, "user": self._user(uid), "building": self._buildings(uid), "army": self._army(uid)}
+            return {"ok": True, "user": self._user(uid), "building": self._buildings(uid), "army": self._army(uid),
+                    "device": self._device(uid)}
+
+    def member(self, brx_id):
+        """A member's game id, session and block."""
+        with self._lock:
+            member = self._member(brx_id)
+            if member is None:
+                raise StateError("unknown member")
+            session = self._db.execute("SELECT session FROM sessions WHERE uid = ?", (member[0],)).fetchone()[0]
+            return {"ok": True, "id": str(member[0]), "session": session,
+                    "blocked_reason": member[1], "blocked_time": member[2]}
+
+    def set_member(self, request):
+        """Blocks a member's account ("blocked_reason", 0 lifts it, and the
+        "blocked_time" it ends) or, with "forget", makes its game id unknown:
+        its next login is refused with -127 and it is given a new id."""
+        _check_object(request, "member", ["brx_id", "blocked_reason", "blocked_time", "forget"])
+        brx_id = request.get("brx_id")
+        forget = request.get("forget", False)
+        if not isinstance(forget, bool):
+            raise StateError("forget must be true or false")
+        if forget and ("blocked_reason" in request or "blocked_time" in request):
+            raise StateError("forget excludes a block")
+        reason = _integer(request.get("blocked_reason", 0), INT32[0], INT32[1], "blocked_reason")
+        until = _integer(request.get("blocked_time", 0), UINT32[0], UINT32[1], "blocked_time")
+        with self._lock, self._db:
+            if self._member(brx_id) is None:
+                raise StateError("unknown member")
+            if forget:
+                self._db.execute("DELETE FROM members WHERE brx_id = ?", (brx_id,))
+            else:
+                self._db.execute("UPDATE members SET blocked_reason = ?, blocked_time = ? WHERE brx_id = ?",
+                                 (reason, until, brx_id))
 
     def set_clock(self, seconds):
         """Holds the server clock at seconds; None lets it follow the real time."""

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Tests of the local game server's game state: accounts, bases, clock, maintenance."""
+"""Tests of the local game server's game state: accounts, bases, clock, maintenance, store channel."""
 
 import collections
 import http.client
 import json
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -42,7 +43,9 @@ def building(bid, destroy=0, **more):
     return dict({"bid": bid, "btype": 10, "blevel": 1, "pos_x": 3 + bid, "pos_y": 3, "destroy": destroy}, **more)
 
 
-class GameStateTest(unittest.TestCase):
+class GameStateCase(unittest.TestCase):
+    """A server on a new state folder for each test, and request helpers."""
+
     # The request helpers of the server's own test.
     request = devserver_test.DevServerTest.request
     control = devserver_test.DevServerTest.control
@@ -79,6 +82,8 @@ class GameStateTest(unittest.TestCase):
     def account(self, session):
         return self.ok("GET", "account?session=" + session)
 
+
+class GameStateTest(GameStateCase):
     def test_fresh_folder_holds_the_sample_player(self):
         base = sample("base.json")
         data = self.game("get_user_data.php", "session=S1&platform_sign=android%2Ccn_brx%2Clang_EN&imei=DEV")
@@ -220,6 +225,75 @@ class GameStateTest(unittest.TestCase):
         self.assertEqual({"maintenance": 0}, self.game("get_server_stat.php", path="/velk_notice/"))
 
 
+class StoreChannelTest(GameStateCase):
+    """The "cn_brx" channel's id and login requests, and the device a user-data request tells of."""
+
+    def request_id(self, brx_id):
+        return self.game("cn_brx_request_id.php", "brx_id=" + brx_id)
+
+    def login(self, game_id, brx_id="M", token="T"):
+        return self.game("cn_brx_request_login.php", "id=%s&brx_id=%s&brx_token=%s" % (game_id, brx_id, token))
+
+    def test_one_game_id_per_member_and_a_session_per_login(self):
+        first = self.request_id("M")
+        self.assertEqual(first, self.request_id("M"))
+        other = self.request_id("N")
+        self.assertNotEqual(first["id"], other["id"])
+        self.assertEqual((0, str), (first["error"], type(first["id"])))
+
+        self.ok("POST", "clock", {"time": 1700000000})
+        one = self.login(first["id"])
+        two = self.login(first["id"])
+        self.assertEqual((0, first["id"], 1700000000), (one["error"], one["id"], one["current_unixtime"]))
+        self.assertNotEqual(one["session_id"], two["session_id"])
+        # Only the newest session holds the account, a fresh player.
+        self.assertEqual(gamestate.SESSION_ERROR, self.game("get_user_data.php", "session=" + one["session_id"])["error"])
+        data = self.game("get_user_data.php", "session=" + two["session_id"])
+        self.assertEqual((0, int(first["id"]), -1), (data["error"], data["user"]["uid"], data["user"]["tutorial"]))
+        self.assertEqual({"ok": True, "id": first["id"], "session": two["session_id"], "blocked_reason": 0,
+                          "blocked_time": 0}, self.ok("GET", "member?brx_id=M"))
+
+    def test_logins_refused(self):
+        game_id = self.request_id("M")["id"]
+        other_id = self.request_id("N")["id"]
+        cases = [
+            ("another member's id", "id=%s&brx_id=M&brx_token=T" % other_id, gamestate.UNKNOWN_ID_ERROR),
+            ("unknown member", "id=%s&brx_id=X&brx_token=T" % game_id, gamestate.UNKNOWN_ID_ERROR),
+            ("no token", "id=%s&brx_id=M&brx_token=" % game_id, gamestate.REQUEST_ERROR),
+            ("no id", "brx_id=M&brx_token=T", gamestate.REQUEST_ERROR),
+        ]
+        for name, body, error in cases:
+            self.assertEqual({"error": error}, self.game("cn_brx_request_login.php", body), name)
+        self.assertEqual({"error": gamestate.REQUEST_ERROR}, self.game("cn_brx_request_id.php", "brx_id="))
+
+    def test_control_blocks_a_member_and_forgets_its_id(self):
+        game_id = self.request_id("M")["id"]
+        self.ok("POST", "member", {"brx_id": "M", "blocked_reason": 1, "blocked_time": 1700003600})
+        self.assertEqual({"error": gamestate.BLOCKED_ERROR, "blocked_reason": 1, "blocked_time": 1700003600},
+                         self.login(game_id))
+        self.ok("POST", "member", {"brx_id": "M", "blocked_reason": 0})
+        self.assertEqual(0, self.login(game_id)["error"])
+
+        self.ok("POST", "member", {"brx_id": "M", "forget": True})
+        self.assertEqual({"error": gamestate.UNKNOWN_ID_ERROR}, self.login(game_id))
+        new_id = self.request_id("M")["id"]
+        self.assertNotEqual(game_id, new_id)
+        self.assertEqual(0, self.login(new_id)["error"])
+
+        for payload in [{"brx_id": "X", "forget": True}, {"brx_id": "M", "blocked_reason": "1"},
+                        {"brx_id": "M", "blocked_time": -1}, {"brx_id": "M", "forget": 1},
+                        {"brx_id": "M", "forget": True, "blocked_reason": 1}, {"brx_id": "M", "why": 1}]:
+            self.assertEqual(400, self.control("POST", "member", payload)[0], payload)
+        self.assertEqual(400, self.control("GET", "member?brx_id=X")[0])
+
+    def test_user_data_keeps_the_platform_sign_and_device_id(self):
+        self.assertEqual({"platform_sign": None, "imei": None}, self.account("S1")["device"])
+        self.game("get_user_data.php", "session=S1&platform_sign=android%2Ccn_brx%2Clang_KO&imei=DEV-1")
+        self.game("get_user_data.php", "session=S1&refresh=1")
+        self.assertEqual({"platform_sign": "android,cn_brx,lang_KO", "imei": "DEV-1"}, self.account("S1")["device"])
+        self.game("get_user_data.php", "session=S1&platform_sign=android%2Ccn_brx%2Clang_EN")
+        self.assertEqual({"platform_sign": "android,cn_brx,lang_EN", "imei": "DEV-1"}, self.account("S1")["device"])
+
 class StateFolderTest(unittest.TestCase):
     def run_server(self, state):
         return subprocess.run([sys.executable, devserver_test.SCRIPT, "--state", state],
@@ -273,6 +347,16 @@ class StateFolderTest(unittest.TestCase):
         self.assertEqual((200, sample("base.json")["gold"]), (first[0], first[1]["user"]["gold"]))
         self.assertEqual(200, seeded[0])
         self.assertEqual((200, 5), (second[0], second[1]["user"]["gold"]))
+
+    def test_a_first_version_folder_gains_the_store_channel_tables(self):
+        with tempfile.TemporaryDirectory() as folder:
+            db = sqlite3.connect(os.path.join(folder, gamestate.STATE_FILE))
+            with db:
+                db.executescript("BEGIN;" + gamestate.SCHEMA)
+                db.execute("PRAGMA user_version = 1")
+            db.close()
+            (answer,) = self.with_program(folder, [("POST", "/velk/cn_brx_request_id.php", "brx_id=M")])
+        self.assertEqual((200, 0), (answer[0], answer[1]["error"]))
 
 if __name__ == "__main__":
     unittest.main()

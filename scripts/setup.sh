@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build rapidjson-dev libcurl4-openssl-dev libssl-dev
           googletest libgtest-dev libbenchmark-dev python3
           pkg-config libpng-dev libjpeg62-turbo-dev libtinyxml2-dev zlib1g-dev
-          libjpeg-turbo-progs
+          libjpeg-turbo-progs openjdk-17-jdk-headless
           g++-aarch64-linux-gnu qemu-user "$@")
 missing=()
 for p in "${packages[@]}"; do

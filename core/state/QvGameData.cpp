@@ -2,8 +2,8 @@
 
 #include "EngNotificationCenter.h"
 #include "QvCoreNotifications.h"
+#include "QvGameDataUtil.h"
 #include "QvSharedInstanceManager.h"
-#include "state/QvGameDataUtil.h"
 #include "tables/QvTable.h"
 #include "text/QvClock.h"
 #include "text/QvStringUtil.h"

@@ -200,6 +200,12 @@ bool QvDevServer::script(const std::string& endpoint, const std::string& answers
     return _control("POST", "script", body, answer, 5000);
 }
 
+bool QvDevServer::control(const std::string& command, const std::string& bodyJson)
+{
+    std::string answer;
+    return _control("POST", command, bodyJson, answer, 5000);
+}
+
 std::vector<stDevRequest> QvDevServer::requests(size_t waitCount, double timeoutSec)
 {
     std::vector<stDevRequest> result;

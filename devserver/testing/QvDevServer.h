@@ -42,6 +42,9 @@ public:
     bool reset();
     // answersJson: a JSON array of answers, e.g. R"([{"status":500},{"json":{"error":0}}])".
     bool script(const std::string& endpoint, const std::string& answersJson);
+    // POST of a game-state control call ("account", "member", ...) with its
+    // JSON body; true when the server accepted it.
+    bool control(const std::string& command, const std::string& bodyJson);
     // The record; with waitCount, first waits up to timeoutSec for that many requests.
     std::vector<stDevRequest> requests(size_t waitCount = 0, double timeoutSec = 0.0);
 

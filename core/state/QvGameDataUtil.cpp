@@ -1,5 +1,0 @@
-#include "state/QvGameDataUtil.h"
-
-std::string QvGameDataUtil::getCurPlatformBillingCode() {
-    return "cn_brx";
-}

@@ -1,0 +1,113 @@
+// The platform sign with the language the Java side reports, and the
+// user-data request that carries it to the local game server.
+
+#include "QvGameDataUtil.h"
+#include "QvJavaVM.h"
+
+#include "EngDirector.h"
+#include "EngHttpClient.h"
+#include "QvDevServer.h"
+#include "files/QvJSONFileUtil.h"
+#include "net/QvServerConfig.h"
+#include "testing/QvClientTestSupport.h"
+#include "testing/QvJSONFixture.h"
+#include "text/QvStringUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Sign = std::set<std::string>;
+
+class QvPlatformSignTest : public qvtest::RegistryTest {
+protected:
+    void SetUp() override {
+        qvtest::RegistryTest::SetUp();
+        ASSERT_NE(nullptr, qvtest::javaEnv());
+        qvtest::resetJavaLog();
+        qvtest::setJavaResult("getLocalLanguage", "KO");
+        eng::Director::get()->reset();
+    }
+    void TearDown() override {
+        eng::HttpClient::destroyInstance();
+        eng::Director::get()->reset();
+        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
+        EXPECT_TRUE(qvtest::noPendingException());
+        qvtest::RegistryTest::TearDown();
+    }
+};
+
+TEST_F(QvPlatformSignTest, TheSignFollowsTheJavaLanguageAndMatchesSupersets) {
+    EXPECT_EQ("android,cn_brx,lang_KO", QvStringUtil::stringSetToCSV(QvGameDataUtil::getCurPlatformSign()));
+    struct Case {
+        Sign stored;
+        bool matches;
+    };
+    const Case cases[] = {
+        {{"android", "cn_brx", "lang_KO"}, true},
+        {{"android", "cn_brx", "lang_EN", "lang_KO"}, true},
+        {{"android", "cn_brx", "lang_EN"}, false},
+        {{"cn_brx", "lang_KO"}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.matches, QvGameDataUtil::isMatchedPlatformSign(c.stored)) << QvStringUtil::stringSetToCSV(c.stored);
+    }
+    // Asked anew on every call.
+    qvtest::setJavaResult("getLocalLanguage", "TC");
+    EXPECT_EQ((Sign{"android", "cn_brx", "lang_TC"}), QvGameDataUtil::getCurPlatformSign());
+}
+
+TEST_F(QvPlatformSignTest, AUserDataRequestCarriesTheSignUntilTheServerHasIt) {
+    QvDevServer server;
+    ASSERT_TRUE(server.start());
+    QvServerConfig::setGameServerURL(server.baseUrl());
+    const std::string signed_ = "session=S1&refresh=1&platform_sign=android%2Ccn_brx%2Clang_KO";
+    struct Case {
+        const char* name;
+        const char* file;                              // null: no file; "!": bytes that are no scrambled JSON
+        const char* deviceId;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, "DEV-9", signed_ + "&imei=DEV-9"},
+        {"corrupt file", "!", "DEV-9", signed_ + "&imei=DEV-9"},
+        {"older language", R"({"platform_sign":["android","cn_brx","lang_EN"]})", "DEV-9", signed_ + "&imei=DEV-9"},
+        {"empty sign", R"({"platform_sign":[]})", "", signed_},
+        {"not a list", R"({"platform_sign":"android,cn_brx,lang_KO"})", "", signed_},
+        {"matching", R"({"platform_sign":["android","cn_brx","lang_KO"]})", "DEV-9", "session=S1&refresh=1"},
+    };
+    const std::string path = eng::FileUtils::get()->getWritablePath() + QvGameDataUtil::kPlatformSignFile;
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        std::remove(path.c_str());
+        if (c.file != nullptr && std::string(c.file) == "!") {
+            std::ofstream(path, std::ios::binary) << "\x7f\x01not json";
+        } else if (c.file != nullptr) {
+            ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal(QvGameDataUtil::kPlatformSignFile, qvtest::parseJSON(c.file)));
+        }
+        qvtest::setJavaResult("getDeviceId", c.deviceId);
+        gameData()->session = "S1";
+        qvtest::callJavaVoid("com/marrowfen/tidecrest/forquill/velk", "refreshUserData", "()V");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            eng::Director::get()->mainLoop(0.016f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline);
+        const std::vector<stDevRequest> requests = server.requests();
+        ASSERT_EQ(++sent, requests.size()) << c.name;
+        EXPECT_EQ("get_user_data.php", requests.back().endpoint) << c.name;
+        EXPECT_EQ(c.body, requests.back().body) << c.name;
+        // The server has the sign now: it is stored, and the next request goes without it.
+        EXPECT_TRUE(QvGameDataUtil::isStoredPlatformSignMatched()) << c.name;
+    }
+    EXPECT_EQ(1, gameData()->getEgoUID()) << "the refresh applies the server's user";
+}
+
+}  // namespace
