@@ -28,6 +28,38 @@ bool Control::isTouchInside(Touch* touch) const {
     return boundingBox().containsPoint(p);
 }
 
+void Control::addTargetWithActionForControlEvents(Object* target, SEL_ControlHandler action, unsigned events) {
+    if (target == nullptr || action == nullptr) return;
+    for (unsigned bit = 1; bit != 0 && bit <= events; bit <<= 1) {
+        if ((events & bit) == 0) continue;
+        bool present = std::any_of(_actions.begin(), _actions.end(), [&](const ControlAction& a) {
+            return a.target == target && a.action == action && a.event == bit;
+        });
+        if (!present) _actions.push_back({target, action, bit});
+    }
+}
+
+void Control::removeTargetWithActionForControlEvents(Object* target, SEL_ControlHandler action, unsigned events) {
+    _actions.erase(std::remove_if(_actions.begin(), _actions.end(),
+                                  [&](const ControlAction& a) {
+                                      return a.target == target && (action == nullptr || a.action == action) &&
+                                             (a.event & events) != 0;
+                                  }),
+                   _actions.end());
+}
+
+void Control::sendActionsForControlEvents(unsigned events) {
+    RefPtr<Control> keep(this);
+    const std::vector<ControlAction> actions = _actions;  // a handler may change the list
+    for (const ControlAction& a : actions) {
+        if ((a.event & events) != 0) (a.target->*a.action)(this, a.event);
+    }
+}
+
+bool Control::hasActionsForControlEvent(unsigned event) const {
+    return std::any_of(_actions.begin(), _actions.end(), [&](const ControlAction& a) { return (a.event & event) != 0; });
+}
+
 // ScrollView
 
 ScrollView* ScrollView::create() { return create(Size(200, 200), nullptr); }

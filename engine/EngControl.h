@@ -5,7 +5,9 @@
 // Control: a layer in one-by-one touch mode with touch enabled, registered as
 // a swallowing targeted delegate at its touch priority. It carries the
 // enabled, selected and highlighted states, a default touch priority, colour
-// and opacity.
+// and opacity, and (target, action) pairs per control event, which
+// sendActionsForControlEvents calls in the order they were added; a derived
+// control decides when to send which event. Targets are not retained.
 //
 // ScrollView: a layer that shows a window (its view size, which is also its
 // content size) onto a container node. The container's position is the
@@ -25,7 +27,24 @@
 
 #include "EngLayer.h"
 
+#include <vector>
+
 namespace eng {
+
+using SEL_ControlHandler = void (Object::*)(Object* sender, unsigned controlEvent);
+#define eng_control_selector(SEL) static_cast<eng::SEL_ControlHandler>(&SEL)
+
+enum ControlEvent : unsigned {
+    kControlEventTouchDown = 1 << 0,
+    kControlEventTouchDragInside = 1 << 1,
+    kControlEventTouchDragOutside = 1 << 2,
+    kControlEventTouchDragEnter = 1 << 3,
+    kControlEventTouchDragExit = 1 << 4,
+    kControlEventTouchUpInside = 1 << 5,
+    kControlEventTouchUpOutside = 1 << 6,
+    kControlEventTouchCancel = 1 << 7,
+    kControlEventValueChanged = 1 << 8,
+};
 
 class Control : public LayerRGBA {
 public:
@@ -45,7 +64,21 @@ public:
     // Whether a touch lies inside the control's bounding box.
     bool isTouchInside(Touch* touch) const;
 
+    // `events` is a mask of ControlEvent bits; a pair added twice for an event counts once.
+    void addTargetWithActionForControlEvents(Object* target, SEL_ControlHandler action, unsigned events);
+    void removeTargetWithActionForControlEvents(Object* target, SEL_ControlHandler action, unsigned events);
+    // Calls every pair registered for any of the events, each with this control
+    // and the one event it was registered for.
+    void sendActionsForControlEvents(unsigned events);
+    bool hasActionsForControlEvent(unsigned event) const;
+
 private:
+    struct ControlAction {
+        Object* target;
+        SEL_ControlHandler action;
+        unsigned event;
+    };
+    std::vector<ControlAction> _actions;
     bool _enabled = true;
     bool _selected = false;
     bool _highlighted = false;

@@ -3,6 +3,7 @@
 #include "EngAction.h"
 #include "EngActionManager.h"
 #include "EngDirector.h"
+#include "EngGLProgram.h"
 #include "EngScheduler.h"
 #include "EngTouch.h"
 
@@ -285,13 +286,6 @@ void Node::visit() {
 }
 
 void Node::draw() {}
-
-GLProgram* GLProgram::create(const std::string& name) {
-    auto* p = new GLProgram();
-    p->_name = name;
-    p->autorelease();
-    return p;
-}
 
 NodeRGBA* NodeRGBA::create() { return createObject<NodeRGBA>(); }
 

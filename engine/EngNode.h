@@ -142,7 +142,7 @@ public:
     Action* getActionByTag(int tag) const;
     unsigned numberOfRunningActions() const;
 
-    // The program the node would draw with; retained.
+    // The program the node would draw with (see EngGLProgram.h); retained.
     virtual void setShaderProgram(GLProgram* program);
     GLProgram* getShaderProgram() const { return _shaderProgram; }
 
@@ -175,16 +175,6 @@ private:
     bool _running = false;
     bool _transitionFinished = false;  // between onEnterTransitionDidFinish and the exit
     GLProgram* _shaderProgram = nullptr;
-};
-
-// A program a node would draw with; drawing being a no-op it carries a name.
-class GLProgram : public Object {
-public:
-    static GLProgram* create(const std::string& name);
-    const std::string& getName() const { return _name; }
-
-private:
-    std::string _name;
 };
 
 // Colour and opacity for the node kinds that carry them.
