@@ -1,5 +1,6 @@
 #include "EngControl.h"
 #include "EngDirector.h"
+#include "EngImage.h"
 #include "EngLabel.h"
 #include "EngLayer.h"
 #include "EngParticle.h"
@@ -31,16 +32,12 @@ protected:
         for (int i = 0; i < times; ++i) eng::Director::get()->mainLoop(dt);
     }
     // A PNG header with the given size, enough for the size reader.
-    static std::string writePng(const char* name, uint32_t w, uint32_t h) {
+    static std::string writePng(const char* name, int w, int h) {
         std::string path = ::testing::TempDir() + name;
-        unsigned char bytes[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-        for (int i = 0; i < 4; ++i) {
-            bytes[16 + i] = static_cast<unsigned char>(w >> (24 - 8 * i));
-            bytes[20 + i] = static_cast<unsigned char>(h >> (24 - 8 * i));
-        }
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes, 1, sizeof bytes, f);
-        std::fclose(f);
+        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, 0x80);
+        eng::Image image;
+        image.initWithImageData(pixels.data(), pixels.size(), eng::Image::kFmtRawData, w, h);
+        image.saveToFile(path);
         return path;
     }
     int baseline = 0;

@@ -1,8 +1,7 @@
 #include "EngTexture.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+#include "EngFileUtils.h"
+#include "EngImage.h"
 
 namespace eng {
 
@@ -12,6 +11,18 @@ Texture2D* Texture2D::create(const std::string& key, const Size& size) {
     t->_size = size;
     t->autorelease();
     return t;
+}
+
+Texture2D* Texture2D::createWithImage(const std::string& key, const Image* image) {
+    if (image == nullptr || image->isEmpty()) return nullptr;
+    Texture2D* t = create(key, Size());
+    t->_takeImage(*image);
+    return t;
+}
+
+void Texture2D::_takeImage(const Image& image) {
+    _size = Size(static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight()));
+    _hasAlpha = image.hasAlpha();
 }
 
 TextureCache* TextureCache::get() {
@@ -32,10 +43,34 @@ Texture2D* TextureCache::addTexture(const std::string& key, const Size& size) {
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     if (Texture2D* t = textureForKey(path)) return t;
-    Size size;
-    std::string file = _resolver ? _resolver(path) : path;
-    if (!readImageSize(file, &size)) return nullptr;
-    return addTexture(path, size);
+    const std::string file = _resolver ? _resolver(path) : FileUtils::get()->fullPathForFilename(path);
+    Image image;
+    if (!image.initWithImageFile(file)) return nullptr;
+    Texture2D* t = addUIImage(&image, path);
+    t->_filePath = file;
+    return t;
+}
+
+Texture2D* TextureCache::addUIImage(const Image* image, const std::string& key) {
+    if (key.empty()) return nullptr;
+    if (Texture2D* t = textureForKey(key)) return t;
+    Texture2D* t = Texture2D::createWithImage(key, image);
+    if (t == nullptr) return nullptr;
+    t->retain();
+    _textures[key] = t;
+    return t;
+}
+
+int TextureCache::reloadAllTextures() {
+    int reloaded = 0;
+    for (auto& kv : _textures) {
+        Texture2D* t = kv.second;
+        Image image;
+        if (t->_filePath.empty() || !image.initWithImageFile(t->_filePath)) continue;
+        t->_takeImage(image);
+        ++reloaded;
+    }
+    return reloaded;
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& key) const {
@@ -55,64 +90,6 @@ void TextureCache::removeAllTextures() {
     std::map<std::string, Texture2D*> textures;
     textures.swap(_textures);
     for (auto& kv : textures) kv.second->release();
-}
-
-namespace {
-
-uint32_t be32(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-uint16_t be16(const unsigned char* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-
-bool jpegSize(const std::vector<unsigned char>& b, Size* size) {
-    size_t i = 2;
-    while (i + 4 <= b.size()) {
-        if (b[i] != 0xFF) return false;
-        unsigned char marker = b[i + 1];
-        if (marker == 0xFF) {
-            ++i;
-            continue;
-        }
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-            i += 2;
-            continue;
-        }
-        uint16_t length = be16(&b[i + 2]);
-        if (length < 2) return false;
-        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (i + 9 > b.size()) return false;
-            size->height = be16(&b[i + 5]);
-            size->width = be16(&b[i + 7]);
-            return size->width > 0 && size->height > 0;
-        }
-        i += 2 + length;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool TextureCache::readImageSize(const std::string& filePath, Size* size) {
-    FILE* f = std::fopen(filePath.c_str(), "rb");
-    if (f == nullptr) return false;
-    // Headers sit near the start; JPEG markers before the frame may run long.
-    std::vector<unsigned char> bytes(256 * 1024);
-    size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    bytes.resize(n);
-    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (n >= 24 && std::equal(kPng, kPng + 8, bytes.begin()) && bytes[12] == 'I' && bytes[13] == 'H' &&
-        bytes[14] == 'D' && bytes[15] == 'R') {
-        uint32_t w = be32(&bytes[16]);
-        uint32_t h = be32(&bytes[20]);
-        if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return false;
-        *size = Size(static_cast<float>(w), static_cast<float>(h));
-        return true;
-    }
-    if (n >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8) return jpegSize(bytes, size);
-    return false;
 }
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
@@ -164,6 +141,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
+    _sheets.clear();
     std::map<std::string, SpriteFrame*> frames;
     frames.swap(_frames);
     for (auto& kv : frames) kv.second->release();

@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build rapidjson-dev libcurl4-openssl-dev libssl-dev
           googletest libgtest-dev libbenchmark-dev python3
+          pkg-config libpng-dev libjpeg62-turbo-dev libtinyxml2-dev zlib1g-dev
+          libjpeg-turbo-progs
           g++-aarch64-linux-gnu qemu-user)
 missing=()
 for p in "${packages[@]}"; do

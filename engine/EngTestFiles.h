@@ -1,0 +1,47 @@
+#pragma once
+
+// Files for the engine's tests: the fixtures in testdata/ and a temporary
+// folder per test.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace engtest {
+
+// ENG_TESTDATA is the testdata/ folder, set by the build.
+inline std::string fixture(const std::string& name) { return std::string(ENG_TESTDATA) + name; }
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh folder, removed with everything in it at the end of the scope.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "eng_test_XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) _dir = pattern + "/";
+    }
+    ~TempDir() {
+        std::error_code error;
+        if (!_dir.empty()) std::filesystem::remove_all(_dir, error);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& dir() const { return _dir; }
+    std::string path(const std::string& name) const { return _dir + name; }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        return path(name);
+    }
+
+private:
+    std::string _dir;
+};
+
+}  // namespace engtest
