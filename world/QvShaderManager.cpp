@@ -1,0 +1,5 @@
+#include "QvShaderManager.h"
+
+eng::GLProgram* QvShaderManager::getGLProgram(int) {
+    return nullptr;
+}
