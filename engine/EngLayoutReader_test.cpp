@@ -384,6 +384,25 @@ TEST_F(LayoutReaderTest, AGoodReadLeavesOnlyTheRootInTheCallersPool) {
     EXPECT_EQ(eng::Object::getLiveObjectCount(), baseline);
 }
 
+TEST_F(LayoutReaderTest, AFileIsReadThroughTheDataSource) {
+    files["UI/QvDialog.ccbi"] = document(probe("dialog"));
+    eng::RefPtr<eng::LayoutReader> reader(new eng::LayoutReader(&library));
+    reader->release();
+    reader->setDataSource([this](const std::string& name) -> eng::Data* {
+        auto it = files.find(name);
+        if (it == files.end()) return nullptr;
+        return eng::Data::create(std::vector<unsigned char>(it->second.begin(), it->second.end()));
+    });
+    eng::Node* root = reader->readNodeGraphFromFile("UI/QvDialog.ccbi", eng::Size(480, 320));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Probe::nameOf(root), "dialog");
+    EXPECT_NE(reader->getAnimationManager(), nullptr);
+    EXPECT_EQ(reader->readNodeGraphFromFile("UI/None.ccbi", eng::Size(480, 320)), nullptr);
+    EXPECT_EQ(reader->getAnimationManager(), nullptr);
+    EXPECT_EQ(reader->getLastError(), "UI/None.ccbi: cannot be read");
+    EXPECT_EQ(messages, std::vector<std::string>{"UI/None.ccbi: cannot be read"});
+}
+
 TEST_F(LayoutReaderTest, TheSharedLibraryAnswersTheBaseKinds) {
     eng::NodeLoaderLibrary* shared = eng::NodeLoaderLibrary::sharedNodeLoaderLibrary();
     for (const char* name : {"Node", "Layer", "LayerColor", "Sprite", "Scale9Sprite", "LabelBMFont", "LabelTTF",
