@@ -36,6 +36,7 @@ Director::Director()
 void Director::mainLoop() { mainLoop(static_cast<float>(_animationInterval)); }
 
 void Director::mainLoop(float dt) {
+    if (!_animating) return;
     if (!(dt > 0.0f)) dt = 0.0f;
     _deltaTime = dt;
     _totalTime += dt;
@@ -158,6 +159,8 @@ void Director::reset() {
     _winSize = kDefaultWinSize;
     _animationInterval = kDefaultInterval;
     _paused = false;
+    _animating = true;
+    _displayStats = false;
     _deltaTime = 0.0f;
     _totalFrames = 0;
     _totalTime = 0.0;

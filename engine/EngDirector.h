@@ -3,7 +3,8 @@
 // The director owns the main loop, the scene stack and the engine services
 // (scheduler, action manager, touch and keypad dispatchers).
 //
-// One call of mainLoop(dt) is one frame. A step, in order:
+// One call of mainLoop(dt) is one frame, unless the animation is stopped (the
+// app is in the background): then the call does nothing. A step, in order:
 //  1. unless paused, the scheduler runs with dt: the action manager first
 //     (it is an update at the system priority), then the per-frame updates,
 //     then the timers;
@@ -81,6 +82,14 @@ public:
     void resume() { _paused = false; }
     bool isPaused() const { return _paused; }
 
+    // The frame loop; stopped, mainLoop runs no step at all.
+    void stopAnimation() { _animating = false; }
+    void startAnimation() { _animating = true; }
+    bool isAnimating() const { return _animating; }
+    // The frame-statistics display (nothing is drawn; the setting is kept).
+    void setDisplayStats(bool on) { _displayStats = on; }
+    bool isDisplayStats() const { return _displayStats; }
+
     // dt of the step in progress or last finished.
     float getDeltaTime() const { return _deltaTime; }
     unsigned getTotalFrames() const { return _totalFrames; }
@@ -90,7 +99,8 @@ public:
     // Back to the starting state: the running scene exits and is cleaned up,
     // the scene stack is emptied, every timer, action, touch and key delegate
     // and queued task is dropped, the texture and sprite-frame caches are
-    // emptied, window size, interval and counters are reset, and the frame
+    // emptied, window size, interval, animation, statistics display and
+    // counters are reset, and the frame
     // pool is cleared. Notification observers stay (they
     // belong to their targets).
     void reset();
@@ -117,6 +127,8 @@ private:
     Size _winSize;
     double _animationInterval;
     bool _paused = false;
+    bool _animating = true;
+    bool _displayStats = false;
     float _deltaTime = 0.0f;
     unsigned _totalFrames = 0;
     double _totalTime = 0.0;

@@ -51,16 +51,8 @@ int largestError(const eng::Image& image, const std::function<Pixel(int, int)>& 
     return worst;
 }
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public engtest::EngineTest {
 protected:
-    void SetUp() override {
-        eng::FileUtils::get()->setAlertHandler([this](const std::string& m) { alerts.push_back(m); });
-    }
-    void TearDown() override {
-        eng::FileUtils::get()->reset();
-        eng::Director::get()->reset();
-    }
-    std::vector<std::string> alerts;
     engtest::TempDir tmp;
 };
 

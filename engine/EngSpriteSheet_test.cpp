@@ -11,16 +11,8 @@
 
 namespace {
 
-class SpriteSheetTest : public ::testing::Test {
+class SpriteSheetTest : public engtest::EngineTest {
 protected:
-    void SetUp() override {
-        eng::Director::get()->reset();
-        eng::FileUtils::get()->setAlertHandler([](const std::string&) {});
-    }
-    void TearDown() override {
-        eng::FileUtils::get()->reset();
-        eng::Director::get()->reset();
-    }
     eng::SpriteFrameCache* frames = eng::SpriteFrameCache::get();
     eng::TextureCache* textures = eng::TextureCache::get();
 };

@@ -1,13 +1,19 @@
 #pragma once
 
-// Files for the engine's tests: the fixtures in testdata/ and a temporary
-// folder per test.
+// Files for the engine's tests: the fixtures in testdata/, a temporary
+// folder per test, and a fixture that leaves the engine as it found it.
+
+#include "EngDirector.h"
+#include "EngFileUtils.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace engtest {
 
@@ -42,6 +48,20 @@ public:
 
 private:
     std::string _dir;
+};
+
+// A reset director before and after; file alerts are collected, not printed.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::get()->reset();
+        eng::FileUtils::get()->setAlertHandler([this](const std::string& m) { alerts.push_back(m); });
+    }
+    void TearDown() override {
+        eng::FileUtils::get()->reset();
+        eng::Director::get()->reset();
+    }
+    std::vector<std::string> alerts;
 };
 
 }  // namespace engtest

@@ -18,17 +18,20 @@ TEST(QvTiledMapTest, SizesComeFromTheMapElementOfTheTileMap) {
     };
     const Case cases[] = {
         {R"(<?xml version="1.0"?><map version="1.0" orientation="isometric" tilewidth="64" tileheight="32" )"
-         R"(width="44" height="40"><layer name="Ground" width="9" height="9"/></map>)",
+         R"(width="44" height="40"><tileset firstgid="1" name="ground" tilewidth="64" tileheight="32"/></map>)",
          true, 44, 40, 64, 32},
-        {"<map\n  width = '30'\theight='20' tilewidth='8' tileheight='4'>", true, 30, 20, 8, 4},
-        {R"(<mapx width="1" height="1" tilewidth="1" tileheight="1"><map width="5" height="6" tilewidth="7" )"
-         R"(tileheight="8">)",
+        {"<map\n  width = '30'\theight='20' tilewidth='8' tileheight='4'></map>", true, 30, 20, 8, 4},
+        {R"(<!-- <map width="1" height="1" tilewidth="1" tileheight="1"> --><map width="5" height="6" )"
+         R"(tilewidth="7" tileheight="8"/>)",
          true, 5, 6, 7, 8},
-        {R"(<map width="0" height="40" tilewidth="64" tileheight="32">)", false, 0, 0, 0, 0},
-        {R"(<map width="-4" height="40" tilewidth="64" tileheight="32">)", false, 0, 0, 0, 0},
-        {R"(<map width="4.5" height="40" tilewidth="64" tileheight="32">)", false, 0, 0, 0, 0},
-        {R"(<map width="99999999999" height="40" tilewidth="64" tileheight="32">)", false, 0, 0, 0, 0},
-        {R"(<map width="44" height="40" tilewidth="64">)", false, 0, 0, 0, 0},
+        {R"(<mapx width="1" height="1" tilewidth="1" tileheight="1"><map width="5" height="6" tilewidth="7" )"
+         R"(tileheight="8"/></mapx>)",
+         false, 0, 0, 0, 0},
+        {R"(<map width="0" height="40" tilewidth="64" tileheight="32"/>)", false, 0, 0, 0, 0},
+        {R"(<map width="-4" height="40" tilewidth="64" tileheight="32"/>)", false, 0, 0, 0, 0},
+        {R"(<map width="4.5" height="40" tilewidth="64" tileheight="32"/>)", false, 0, 0, 0, 0},
+        {R"(<map width="99999999999" height="40" tilewidth="64" tileheight="32"/>)", false, 0, 0, 0, 0},
+        {R"(<map width="44" height="40" tilewidth="64"/>)", false, 0, 0, 0, 0},
         {R"(<map width="44" height="40" tilewidth="64" tileheight="32")", false, 0, 0, 0, 0},
         {"not a tile map", false, 0, 0, 0, 0},
         {nullptr, false, 0, 0, 0, 0},
@@ -46,6 +49,7 @@ TEST(QvTiledMapTest, SizesComeFromTheMapElementOfTheTileMap) {
         QvTiledMap map;
         const char* what = c.header ? c.header : "(no file)";
         EXPECT_EQ(map.init(), c.ok) << what;
+        EXPECT_EQ(map.getTiledMap() != nullptr, c.ok) << what;
         EXPECT_EQ(map.getMapSize(), eng::Size(c.width, c.height)) << what;
         EXPECT_EQ(map.getTileSize(), eng::Size(c.tileWidth, c.tileHeight)) << what;
         if (c.ok) {
