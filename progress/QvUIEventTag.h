@@ -13,6 +13,7 @@
 #include "EngLayoutReader.h"
 #include "EngSprite.h"
 #include "state/QvEventType.h"
+#include "QvNodeLoader.h"
 
 class QvUIEventTag : public eng::Layer, public eng::LayoutMemberAssigner {
 public:
@@ -43,3 +44,5 @@ private:
     int _eventType = EEventType::None;
     int _robSubType = 0;
 };
+
+using QvUIEventTagLoader = QvNodeLoader<QvUIEventTag, eng::LayerLoader>;

@@ -3,6 +3,7 @@
 // The main HUD of the home scene, read from "UI/QvHUD.ccbi".
 
 #include "EngLayer.h"
+#include "QvNodeLoader.h"
 
 class QvHUD : public eng::Layer {
 public:
@@ -10,3 +11,5 @@ public:
 
     ENG_CREATE_FUNC(QvHUD)
 };
+
+using QvHUDLoader = QvNodeLoader<QvHUD, eng::LayerLoader>;

@@ -8,6 +8,7 @@
 #include "EngLabel.h"
 #include "EngLayer.h"
 #include "EngLayoutReader.h"
+#include "QvNodeLoader.h"
 
 class QvHUDLoading : public eng::Layer, public eng::LayoutMemberAssigner {
 public:
@@ -25,3 +26,5 @@ public:
 private:
     eng::LabelBMFont* _textState = nullptr;  // retained
 };
+
+using QvHUDLoadingLoader = QvNodeLoader<QvHUDLoading, eng::LayerLoader>;

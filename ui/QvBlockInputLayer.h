@@ -6,6 +6,7 @@
 // every delegate served after it (what lies below the dialog).
 
 #include "EngLayer.h"
+#include "QvNodeLoader.h"
 
 class QvBlockInputLayer : public eng::Layer {
 public:
@@ -15,3 +16,5 @@ public:
     bool touchBegan(eng::Touch* touch, eng::Event* event) override;
     void touchEnded(eng::Touch* touch, eng::Event* event) override;
 };
+
+using QvBlockInputLayerLoader = QvNodeLoader<QvBlockInputLayer, eng::LayerLoader>;

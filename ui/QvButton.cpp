@@ -120,9 +120,7 @@ void QvButton::touchMoved(eng::Touch* touch, eng::Event* event) {
 }
 
 void QvButton::touchEnded(eng::Touch* touch, eng::Event* event) {
-    if (m_bAutoClick) {
-        unschedule(eng_schedule_selector(QvButton::onAutoClick));
-    }
+    unschedule(eng_schedule_selector(QvButton::onAutoClick));
     if (!isEnabled() || getTouchCancel()) {
         setScale(_baseScale);
     } else {
@@ -131,6 +129,13 @@ void QvButton::touchEnded(eng::Touch* touch, eng::Event* event) {
     }
     if (onCCTouchEnded(touch, event)) {
         _click();
+    }
+}
+
+void QvButton::touchCancelled(eng::Touch*, eng::Event*) {
+    unschedule(eng_schedule_selector(QvButton::onAutoClick));
+    if (isEnabled()) {
+        cancelTouch();
     }
 }
 

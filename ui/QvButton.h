@@ -23,13 +23,13 @@
 
 #include "EngLabel.h"
 #include "QvControlInScrollView.h"
+#include "QvNodeLoader.h"
 
 namespace eng {
 class GLProgram;
-class NodeLoader;
-}  // namespace eng
+}
 
-class QvButton : public QvControlInScrollView {
+class QvButton : public QvControlInScrollView, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
 public:
     static constexpr int kTagSelected = 1014;
     static constexpr int kTagTitle = 1015;
@@ -42,8 +42,8 @@ public:
     bool init() override;
 
     // Layout binding: the three labels by member name; only on the button itself.
-    virtual bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node);
-    virtual void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader);
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 
     virtual const std::string& getClickSoundName() const { return _clickSoundName; }
     // An empty name makes the button silent.
@@ -55,6 +55,9 @@ public:
     bool touchBegan(eng::Touch* touch, eng::Event* event) override;
     void touchMoved(eng::Touch* touch, eng::Event* event) override;
     void touchEnded(eng::Touch* touch, eng::Event* event) override;
+    // A touch the system takes away (the app leaving the screen) ends the
+    // press and the auto-repeat without a click.
+    void touchCancelled(eng::Touch* touch, eng::Event* event) override;
     void onTouchCanceled() override;
     void updateEnable() override;
 
@@ -97,3 +100,5 @@ private:
     int _autoClickCount = 0;
     float _baseScale = 1.0f;
 };
+
+using QvButtonLoader = QvNodeLoader<QvButton, eng::LayerLoader>;

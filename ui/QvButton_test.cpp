@@ -9,7 +9,10 @@
 #include "EngControl.h"
 #include "EngGLProgram.h"
 #include "EngSprite.h"
+#include "EngFileUtils.h"
+#include "EngShaderCache.h"
 #include "EngTexture.h"
+#include "QvShaderManager.h"
 #include "testing/QvUITestSupport.h"
 
 namespace {
@@ -205,9 +208,20 @@ TEST_F(QvButtonTest, HeldAutoRepeatClicksOnItsTimetableAndOnceOnRelease) {
     step(0.01f, 60);
     up(380, 300);
     EXPECT_EQ(recorder.log.size(), 1u);
+
+    // A touch the system takes away ends the repeat and the press.
+    recorder.log.clear();
+    down(300, 300);
+    step(0.01f, 60);
+    ASSERT_EQ(recorder.log.size(), 1u);
+    touches()->cancelAllTouches();
+    step(0.01f, 100);
+    EXPECT_EQ(recorder.log.size(), 1u);
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
 }
 
 TEST_F(QvButtonTest, GreyLookReachesLeavesOnlySkippingNestedButtonsAndStoppingAtBatches) {
+    eng::FileUtils::get()->setAssetRoot(QV_ASSETS_DIR);
     QvButton* button = makeButton(1, eng::Size(100, 50));
     eng::Node* leaf = eng::Node::create();
     eng::Node* group = eng::Node::create();
@@ -224,16 +238,24 @@ TEST_F(QvButtonTest, GreyLookReachesLeavesOnlySkippingNestedButtonsAndStoppingAt
     for (eng::Node* child : {leaf, group, static_cast<eng::Node*>(nested), static_cast<eng::Node*>(batch)}) {
         button->addChild(child);
     }
-    eng::GLProgram* grey = new eng::GLProgram();
-    QvButton::applyShaderProgram(button, grey, button);
-    EXPECT_EQ(leaf->getShaderProgram(), grey);
-    EXPECT_EQ(groupLeaf->getShaderProgram(), grey);
-    EXPECT_EQ(batch->getShaderProgram(), grey);
+    button->setEnabled(false);
+    eng::GLProgram* grey = QvShaderManager::getGLProgram(QvShaderManager::kGrayscale);
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey, eng::ShaderCache::get()->programForKey(QvShaderManager::kGrayscaleKey));
+    for (eng::Node* reached : {leaf, groupLeaf, static_cast<eng::Node*>(batch)}) {
+        EXPECT_EQ(reached->getShaderProgram(), grey);
+    }
     for (eng::Node* untouched : {static_cast<eng::Node*>(button), group, static_cast<eng::Node*>(nested),
                                  nestedLeaf, batchChild}) {
         EXPECT_EQ(untouched->getShaderProgram(), nullptr);
     }
-    grey->release();
+    // Enabled again: the standard program, on the same nodes.
+    button->setEnabled(true);
+    eng::GLProgram* standard = eng::ShaderCache::get()->programForKey(eng::kShader_PositionTextureColor);
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(leaf->getShaderProgram(), standard);
+    EXPECT_EQ(batch->getShaderProgram(), standard);
+    EXPECT_EQ(nestedLeaf->getShaderProgram(), nullptr);
 }
 
 TEST_F(QvButtonTest, LabelsComeFromMembersOrTagsAndTheTitleIsAStringId) {

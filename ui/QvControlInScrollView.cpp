@@ -86,12 +86,12 @@ void QvControlInScrollView::onCCTouchMoved(eng::Touch* touch, eng::Event*) {
         const eng::Point moved = touch->getLocation() - _touchStart;
         const float limit = _dragLimit();
         if (std::fabs(moved.x) > limit || std::fabs(moved.y) > limit) {
-            _cancelTouch();
+            cancelTouch();
             return;
         }
     }
     if (!isInside(touch)) {
-        _cancelTouch();
+        cancelTouch();
     }
 }
 
@@ -99,7 +99,9 @@ bool QvControlInScrollView::onCCTouchEnded(eng::Touch* touch, eng::Event*) {
     return isInside(touch) && !_touchCancel && _enabled && isInsideScrollView(touch->getLocation());
 }
 
-void QvControlInScrollView::_cancelTouch() {
-    _touchCancel = true;
-    onTouchCanceled();
+void QvControlInScrollView::cancelTouch() {
+    if (!_touchCancel) {
+        _touchCancel = true;
+        onTouchCanceled();
+    }
 }

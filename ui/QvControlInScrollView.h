@@ -49,6 +49,8 @@ public:
     void onCCTouchMoved(eng::Touch* touch, eng::Event* event);
     // Whether the touch was a tap.
     bool onCCTouchEnded(eng::Touch* touch, eng::Event* event);
+    // The touch stops being a tap (onTouchCanceled), unless it already has.
+    void cancelTouch();
 
 protected:
     // How far, in points along either axis, a scroll drag may move before the
@@ -56,8 +58,6 @@ protected:
     static float _dragLimit();
 
 private:
-    void _cancelTouch();
-
     void* _userData = nullptr;
     bool _touchCancel = false;
     eng::Point _touchStart;

@@ -14,6 +14,7 @@
 
 #include "EngLabel.h"
 #include "QvDialogContents.h"
+#include "QvNodeLoader.h"
 
 class QvDCText : public QvDialogContents {
 public:
@@ -66,3 +67,6 @@ private:
     eng::LabelTTF* m_pkTextBG = nullptr;  // retained
     float m_fMinimumHeight = 0.0f;
 };
+
+using QvDCTextLoader = QvNodeLoader<QvDCText, eng::LayerLoader>;
+using QvDCTextTTFLoader = QvNodeLoader<QvDCTextTTF, eng::LayerLoader>;

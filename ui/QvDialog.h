@@ -29,6 +29,7 @@
 #include "EngLayer.h"
 #include "EngLayoutReader.h"
 #include "EngSprite.h"
+#include "QvNodeLoader.h"
 
 class QvBlockInputLayer;
 class QvButton;
@@ -145,3 +146,5 @@ private:
     int32_t m_iTouchBasePriority = 0;     // taken on entering the screen
     EKeyBackBehaviorType m_eKeyBackBehaviorType = eKeyBackBehavior_Close;
 };
+
+using QvDialogLoader = QvNodeLoader<QvDialog, eng::LayerLoader>;

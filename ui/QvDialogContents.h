@@ -17,6 +17,7 @@
 
 #include "EngLayer.h"
 #include "EngLayoutReader.h"
+#include "QvNodeLoader.h"
 
 class QvDialog;
 
@@ -46,3 +47,5 @@ public:
 protected:
     QvDialog* m_pkDialog = nullptr;  // the frame, not retained
 };
+
+using QvDialogContentsLoader = QvNodeLoader<QvDialogContents, eng::LayerLoader>;

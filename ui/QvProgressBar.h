@@ -7,10 +7,7 @@
 // a percentage above 0 is set after entering.
 
 #include "EngSprite.h"
-
-namespace eng {
-class NodeLoader;
-}
+#include "QvNodeLoader.h"
 
 class QvProgressBar : public eng::Scale9Sprite {
 public:
@@ -29,3 +26,5 @@ private:
     eng::Point _fullPosition;
     eng::Size _fullSize;
 };
+
+using QvProgressBarLoader = QvNodeLoader<QvProgressBar, eng::Scale9SpriteLoader>;

@@ -6,16 +6,15 @@
 #include <string>
 
 #include "EngLabel.h"
+#include "QvNodeLoader.h"
 
-namespace eng {
-class NodeLoader;
-}
-
-class QvStaticLabelBMFont : public eng::LabelBMFont {
+class QvStaticLabelBMFont : public eng::LabelBMFont, public eng::NodeLoadedListener {
 public:
     // The per-character x-advance every bitmap-font label of a layout gets.
     static constexpr int kLayoutXAdvance = -8;
 
     ENG_CREATE_FUNC(QvStaticLabelBMFont)
-    virtual void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader);
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 };
+
+using QvStaticLabelBMFontLoader = QvNodeLoader<QvStaticLabelBMFont, eng::LabelBMFontLoader>;

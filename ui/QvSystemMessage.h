@@ -27,6 +27,7 @@
 #include "EngLayer.h"
 #include "EngLayoutReader.h"
 #include "EngSprite.h"
+#include "QvNodeLoader.h"
 
 // Payload of "onStringSystemMessage". Posters allocate it, autorelease it and
 // set both fields; the type is a QvSystemMessage::EMessageType.
@@ -92,3 +93,5 @@ private:
     float m_fTargetHeight[kLineCount] = {};
     int32_t m_iRepeatCount = 0;
 };
+
+using QvSystemMessageLoader = QvNodeLoader<QvSystemMessage, eng::LayerLoader>;

@@ -7,19 +7,16 @@
 
 #include "EngLabel.h"
 #include "EngLayer.h"
+#include "QvNodeLoader.h"
 
-namespace eng {
-class NodeLoader;
-}
-
-class QvUIBadge_Count : public eng::Layer {
+class QvUIBadge_Count : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
 public:
     ENG_CREATE_FUNC(QvUIBadge_Count)
     ~QvUIBadge_Count() override;
     void onExit() override;
 
-    virtual bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node);
-    virtual void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader);
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 
     void setCount(int count);
     // false hides the badge, true shows it with "!".
@@ -31,3 +28,5 @@ private:
 
     eng::LabelBMFont* _textCount = nullptr;  // retained
 };
+
+using QvUIBadge_CountLoader = QvNodeLoader<QvUIBadge_Count, eng::LayerLoader>;

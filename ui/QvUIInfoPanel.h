@@ -5,16 +5,15 @@
 #include <string>
 
 #include "EngLayer.h"
+#include "QvNodeLoader.h"
 
-namespace eng {
-class NodeLoader;
-}
-
-class QvUIInfoPanel : public eng::Layer {
+class QvUIInfoPanel : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
 public:
     ENG_CREATE_FUNC(QvUIInfoPanel)
     void onExit() override;
 
-    virtual bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node);
-    virtual void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader);
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 };
+
+using QvUIInfoPanelLoader = QvNodeLoader<QvUIInfoPanel, eng::LayerLoader>;

@@ -8,12 +8,9 @@
 #include <string>
 
 #include "EngLayer.h"
+#include "QvNodeLoader.h"
 
-namespace eng {
-class NodeLoader;
-}
-
-class QvUIPairLines : public eng::Layer {
+class QvUIPairLines : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
 public:
     static constexpr int kLineCount = 8;
     static constexpr int kTagLeft = 1;
@@ -23,8 +20,8 @@ public:
     ~QvUIPairLines() override;
     void onExit() override;
 
-    virtual bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node);
-    virtual void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader);
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 
     // Shows line `index` ("kLine1" is 0) with the two texts; an index outside
     // 0 to 7, or a line the layout lacks, is ignored.
@@ -35,3 +32,5 @@ public:
 private:
     std::array<eng::Node*, kLineCount> _lines{};  // retained
 };
+
+using QvUIPairLinesLoader = QvNodeLoader<QvUIPairLines, eng::LayerLoader>;

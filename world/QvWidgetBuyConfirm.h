@@ -5,6 +5,7 @@
 // QvUIManager; what it shows and posts belongs to that flow.
 
 #include "EngLayer.h"
+#include "QvNodeLoader.h"
 
 class QvWidgetBuyConfirm : public eng::Layer {
 public:
@@ -12,3 +13,5 @@ public:
 
     ENG_CREATE_FUNC(QvWidgetBuyConfirm)
 };
+
+using QvWidgetBuyConfirmLoader = QvNodeLoader<QvWidgetBuyConfirm, eng::LayerLoader>;
