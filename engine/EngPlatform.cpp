@@ -3,6 +3,7 @@
 #include "EngApplication.h"
 #include "EngDirector.h"
 #include "EngNotificationCenter.h"
+#include "EngShaderCache.h"
 #include "EngTexture.h"
 
 namespace eng {
@@ -22,6 +23,7 @@ void Platform::reset() {
     _factory = nullptr;
     _surfaceCreated = false;
     _reloadSteps.clear();
+    addReloadStep([] { ShaderCache::get()->reloadAllPrograms(); }, kReloadShaders);
     addReloadStep([] { TextureCache::get()->reloadAllTextures(); }, kReloadTextures);
 }
 

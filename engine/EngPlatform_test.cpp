@@ -4,11 +4,13 @@
 #include "EngLayer.h"
 #include "EngNotificationCenter.h"
 #include "EngPlatform.h"
+#include "EngShaderCache.h"
 #include "EngTestFiles.h"
 #include "EngTexture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,9 @@ TEST_F(PlatformTest, LaunchBackgroundAndForegroundInOrder) {
     ASSERT_NE(eng::TextureCache::get()->addImage("icon.png"), nullptr);
     platform->addReloadStep([this] { log.push_back("shaders before texture " + textureWidth()); },
                             eng::Platform::kReloadShaders);
+    eng::GLProgram* program = eng::ShaderCache::get()->programForKey(eng::kShader_PositionTextureColor);
+    ASSERT_NE(program, nullptr);
+    program->clearCallLog();
 
     // Nothing to pause or resume before the first surface.
     platform->onPause();
@@ -116,6 +121,10 @@ TEST_F(PlatformTest, LaunchBackgroundAndForegroundInOrder) {
     platform->onResume();
     director->mainLoop();
     EXPECT_EQ(director->getTotalFrames(), 2u);
+    // The cached programs were built again in place.
+    EXPECT_TRUE(program->isLinked());
+    EXPECT_NE(std::find(program->getCallLog().begin(), program->getCallLog().end(), "link"),
+              program->getCallLog().end());
 
     EXPECT_EQ(log, (std::vector<std::string>{"launch", "background", "posted background",
                                              "shaders before texture 4", "posted foreground after texture 32",
