@@ -137,6 +137,25 @@ TEST_F(QvDialogContentsTest, RemovedTabsLeaveNoCurrentTabAndNoTimer) {
     EXPECT_EQ(tabs->selected, std::vector<int>{1});
 }
 
+TEST_F(QvDialogContentsTest, APageThatRemovesTheTabsWhileSelectedBreaksNothing) {
+    struct Rebuilding : RecordingTabs {
+        ENG_CREATE_FUNC(Rebuilding)
+        void onTabSelected(int tab) override {
+            RecordingTabs::onTabSelected(tab);
+            removeAllTab();
+        }
+    };
+    Rebuilding* tabs = Rebuilding::create();
+    for (int i = 0; i < 3; ++i) tabs->addTabMenu("Tab", i % 2);
+    tabs->setCurTab(0);  // two buttons of tab 0: the first removes both
+    EXPECT_EQ(tabs->selected, (std::vector<int>{0, 0}));
+    EXPECT_EQ(tabs->getCurTab(), -1);
+    for (int i = 0; i < 2; ++i) tabs->addTabMenu("Tab", i);
+    tabs->onTabClicked(tabs->getTabButtons()[0]);
+    EXPECT_EQ(tabs->selected.back(), 0);
+    EXPECT_TRUE(tabs->getTabButtons().empty());
+}
+
 TEST_F(QvDialogContentsTest, TextContentsSizeThemselvesByTheirText) {
     struct Case {
         const char* name;
