@@ -151,6 +151,29 @@ TEST_F(QvButtonTest, TellsATapFromAScrollDrag) {
     }
 }
 
+TEST_F(QvButtonTest, AScaledListClipsWhereItIsSeen) {
+    // Scaled 2 about its centre (200, 150), the view covers world x 0..400 and
+    // y 50..250, not the rectangle of its corner position times the scale.
+    buildList();
+    list->setScale(2.0f);
+    ASSERT_EQ(list->getViewRect(), eng::Rect(0, 50, 400, 200));
+    const struct {
+        float x, y;
+        std::vector<std::string> log;
+    } cases[] = {
+        {50, 90, {"sound snd_click", "click 1"}},  // seen, left of the corner position
+        {390, 240, {"sound snd_click", "click 3"}},
+        {390, 260, {"seen"}},                      // row 3's part above the view
+    };
+    for (const auto& c : cases) {
+        down(c.x, c.y);
+        up(c.x, c.y);
+        recorder.listen();
+        EXPECT_EQ(recorder.log, c.log) << c.x << ", " << c.y;
+        recorder.log.clear();
+    }
+}
+
 TEST_F(QvButtonTest, PressScalesDownAndReleaseBouncesBackToTheEnteringScale) {
     QvButton* button = makeButton(7, eng::Size(100, 50));
     eng::RefPtr<QvButton> keep(button);
