@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngControl.h"
+#include "EngGLProgram.h"
 #include "EngSprite.h"
 #include "EngFileUtils.h"
 #include "EngShaderCache.h"

@@ -3,14 +3,23 @@
 #include "EngAnimationManager.h"
 #include "EngDirector.h"
 #include "EngLayoutReader.h"
+#include "QvBlockInputLayer.h"
 #include "QvButton.h"
+#include "QvDCText.h"
+#include "QvDialog.h"
+#include "QvDialogContents.h"
+#include "QvHUD.h"
+#include "QvHUDLoading.h"
 #include "QvProgressBar.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
+#include "QvSystemMessage.h"
 #include "QvTutorialDialog.h"
 #include "QvUIBadge_Count.h"
+#include "QvUIEventTag.h"
 #include "QvUIInfoPanel.h"
 #include "QvUIPairLines.h"
+#include "QvWidgetBuyConfirm.h"
 #include "files/QvCCDataCache.h"
 
 namespace {
@@ -32,19 +41,19 @@ const stUIClass kUIClasses[] = {
     {"QvProgressBar", &makeLoader<QvProgressBarLoader>},
     {"QvButton", &makeLoader<QvButtonLoader>},
     {"QvEditBox", nullptr},
-    {"QvHUD", nullptr},
+    {"QvHUD", &makeLoader<QvHUDLoader>},
     {"QvHUDBottomMenu", nullptr},
     {"QvHUDFindEnemy", nullptr},
     {"QvHUDCombat", nullptr},
-    {"QvHUDLoading", nullptr},
+    {"QvHUDLoading", &makeLoader<QvHUDLoadingLoader>},
     {"QvHUDReplay", nullptr},
     {"QvHUDVisit", nullptr},
-    {"QvSystemMessage", nullptr},
-    {"QvBlockInputLayer", nullptr},
-    {"QvDialog", nullptr},
-    {"QvDialogContents", nullptr},
-    {"QvDCText", nullptr},
-    {"QvDCTextTTF", nullptr},
+    {"QvSystemMessage", &makeLoader<QvSystemMessageLoader>},
+    {"QvBlockInputLayer", &makeLoader<QvBlockInputLayerLoader>},
+    {"QvDialog", &makeLoader<QvDialogLoader>},
+    {"QvDialogContents", &makeLoader<QvDialogContentsLoader>},
+    {"QvDCText", &makeLoader<QvDCTextLoader>},
+    {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
     {"QvDCShop", nullptr},
     {"QvDCTroopCreate", nullptr},
     {"QvDCCombat", nullptr},
@@ -123,7 +132,7 @@ const stUIClass kUIClasses[] = {
     {"QvUIPresentBox", nullptr},
     {"QvUIPresentBoxArmy", nullptr},
     {"QvUIEventSlot", nullptr},
-    {"QvUIEventTag", nullptr},
+    {"QvUIEventTag", &makeLoader<QvUIEventTagLoader>},
     {"QvUICombat_CrownAni", nullptr},
     {"QvUIPresentBoxArmySlot", nullptr},
     {"QvUIBadge_Count", &makeLoader<QvUIBadge_CountLoader>},
@@ -142,7 +151,7 @@ const stUIClass kUIClasses[] = {
     {"QvUIClanChatSlot_RequestTroop", nullptr},
     {"QvUIUpDown", nullptr},
     {"QvWidgetBuildingBubble", nullptr},
-    {"QvWidgetBuyConfirm", nullptr},
+    {"QvWidgetBuyConfirm", &makeLoader<QvWidgetBuyConfirmLoader>},
     {"QvWidgetBuildingName", nullptr},
     {"QvWidgetBuildingUpgrade", nullptr},
     {"QvWidgetBuildingHP", nullptr},
@@ -212,4 +221,19 @@ QvTutorialDialog* QvUILoader::loadTutorialDialog(const std::string& path) {
         dialog->setAnimation(manager);
     }
     return dialog;
+}
+
+QvDialog* QvUILoader::loadDialog(const std::string& contentsPath) {
+    QvDialog* frame = load<QvDialog>(QvDialog::kLayoutFile);
+    QvDialogContents* contents = load<QvDialogContents>(contentsPath);
+    if (frame == nullptr || contents == nullptr) {
+        return nullptr;
+    }
+    frame->setDialogContents(contents);
+    return frame;
+}
+
+QvSystemMessage* QvUILoader::loadSystemMessage(const std::string& path) {
+    QvSystemMessage* layer = load<QvSystemMessage>(path);
+    return layer != nullptr && layer->isComplete() ? layer : nullptr;
 }

@@ -20,6 +20,8 @@
 namespace eng {
 class AnimationManager;
 }
+class QvDialog;
+class QvSystemMessage;
 class QvTutorialDialog;
 
 class QvUILoader {
@@ -44,6 +46,13 @@ public:
     // A tutor talk box, the delegate of its layout's animation manager, which
     // it keeps to run its sequences.
     static QvTutorialDialog* loadTutorialDialog(const std::string& path);
+    // The frame "UI/QvDialog.ccbi" joined with the contents read from the
+    // path (a QvDialogContents); null when either gives no node. Not yet on
+    // any parent.
+    static QvDialog* loadDialog(const std::string& contentsPath);
+    // The system-message layer; null unless the layout binds all of its lines
+    // and backgrounds and its first line has a height.
+    static QvSystemMessage* loadSystemMessage(const std::string& path);
 
 private:
     // The root, and the document's animation manager when asked.
