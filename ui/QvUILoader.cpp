@@ -22,6 +22,8 @@
 #include "QvUIInfoPanel.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
+#include "QvUITimeGemButton.h"
+#include "QvUITimeResourceButton.h"
 #include "QvWidgetBuyConfirm.h"
 #include "files/QvCCDataCache.h"
 
@@ -105,8 +107,8 @@ const stUIClass kUIClasses[] = {
     {"QvUIShopSlot", nullptr},
     {"QvUITroopSlot", nullptr},
     {"QvUIBuildingInfoSlot", nullptr},
-    {"QvUITimeGemButton", nullptr},
-    {"QvUITimeResourceButton", nullptr},
+    {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},
+    {"QvUITimeResourceButton", &makeLoader<QvUITimeResourceButtonLoader>},
     {"QvUIIconBar", nullptr},
     {"QvUIInfoPanel", &makeLoader<QvUIInfoPanelLoader>},
     {"QvUIInfoPanelTroop", nullptr},

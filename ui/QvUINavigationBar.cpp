@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "QvButton.h"
-#include "QvRetained.h"
+#include "QvLayoutBind.h"
 #include "QvStaticLabelBMFont.h"
 #include "QvUILoader.h"
 
@@ -33,25 +33,10 @@ bool QvUINavigationBar::onAssignLayoutMember(eng::Object* target, const std::str
         return false;
     }
     for (int i = 0; i < 4; ++i) {
-        if (name == kButtonNames[i]) {
-            auto* button = dynamic_cast<QvButton*>(node);
-            if (button == nullptr) return false;
-            qvAssignRetained(_buttons[i], button);
-            return true;
-        }
-        if (name == kLabelNames[i]) {
-            auto* label = dynamic_cast<eng::LabelBMFont*>(node);
-            if (label == nullptr) return false;
-            qvAssignRetained(_buttonLabels[i], label);
-            return true;
-        }
+        if (name == kButtonNames[i]) return qvBindMember(node, _buttons[i]);
+        if (name == kLabelNames[i]) return qvBindMember(node, _buttonLabels[i]);
     }
-    if (name == "textPage") {
-        auto* label = dynamic_cast<eng::LabelBMFont*>(node);
-        if (label == nullptr) return false;
-        qvAssignRetained(_textPage, label);
-        return true;
-    }
+    if (name == "textPage") return qvBindMember(node, _textPage);
     return false;
 }
 
