@@ -47,6 +47,7 @@ struct Result {
     long responseCode;
     std::vector<char> data;
     std::string error;
+    bool sent;
 };
 
 // One transfer on the worker.
@@ -102,7 +103,10 @@ HttpClient* g_httpClient = nullptr;
 void finish(CURLM* multi, Transfer* t, CURLcode code, std::vector<Result>& finished) {
     long status = 0;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    long requestBytes = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_REQUEST_SIZE, &requestBytes);
     Result r;
+    r.sent = requestBytes > 0 || status != 0;
     r.id = t->job.id;
     r.responseCode = status;
     r.succeed = code == CURLE_OK && status >= 200 && status < 300;
@@ -207,6 +211,7 @@ void HttpClient::_deliver() {
         response->setResponseCode(r.responseCode);
         response->setResponseData(std::move(r.data));
         response->setErrorBuffer(r.error);
+        response->setRequestSent(r.sent);
         Object* target = request->getTarget();
         const SEL_HttpResponse selector = request->getSelector();
         if (target != nullptr && selector != nullptr) (target->*selector)(this, response);
@@ -231,7 +236,7 @@ void HttpClient::_runWorker(std::shared_ptr<Shared> shared) {
             t->easy = makeEasy(*t);
             if (t->easy == nullptr || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
                 if (t->easy != nullptr) curl_easy_cleanup(t->easy);
-                finished.push_back(Result{t->job.id, false, 0, {}, "cannot start the transfer"});
+                finished.push_back(Result{t->job.id, false, 0, {}, "cannot start the transfer", false});
                 delete t;
                 continue;
             }

@@ -75,11 +75,16 @@ public:
     const std::vector<char>& getResponseData() const { return _responseData; }
     // Why the transfer failed, empty on success.
     const std::string& getErrorBuffer() const { return _errorBuffer; }
+    // Some of the request left this client (or an answer came): the server
+    // may have acted on it. False only when it cannot have, for example when
+    // no connection was made.
+    bool isRequestSent() const { return _requestSent; }
 
     void setSucceed(bool succeed) { _succeed = succeed; }
     void setResponseCode(long code) { _responseCode = code; }
     void setResponseData(std::vector<char> data) { _responseData = std::move(data); }
     void setErrorBuffer(const std::string& error) { _errorBuffer = error; }
+    void setRequestSent(bool sent) { _requestSent = sent; }
 
 private:
     HttpRequest* _request;
@@ -87,6 +92,7 @@ private:
     long _responseCode = 0;
     std::vector<char> _responseData;
     std::string _errorBuffer;
+    bool _requestSent = false;
 };
 
 class HttpClient {

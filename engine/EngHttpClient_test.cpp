@@ -24,6 +24,7 @@ struct stAnswer {
     std::string error;
     bool onMainThread;
     bool inMainLoop;
+    bool sent;
 };
 
 bool g_inMainLoop = false;
@@ -35,7 +36,7 @@ public:
         answers.push_back({response->getHttpRequest()->getTag(), response->isSucceed(),
                            response->getResponseCode(), std::string(data.begin(), data.end()),
                            response->getErrorBuffer(), std::this_thread::get_id() == mainThread,
-                           g_inMainLoop});
+                           g_inMainLoop, response->isRequestSent()});
     }
 
     std::thread::id mainThread = std::this_thread::get_id();
@@ -167,6 +168,7 @@ TEST_F(HttpClientTest, FailuresSayWhatWentWrong) {
         EXPECT_EQ(c.code, found->code);
         EXPECT_FALSE(found->error.empty());
         EXPECT_EQ(c.hasBody, !found->body.empty());
+        EXPECT_TRUE(found->sent);                      // the server may have acted on it
     }
 }
 
@@ -181,6 +183,7 @@ TEST_F(HttpClientTest, NoServerListeningFails) {
     ASSERT_TRUE(answered(1));
     EXPECT_FALSE(receiver->answers[0].succeed);
     EXPECT_EQ(0, receiver->answers[0].code);
+    EXPECT_FALSE(receiver->answers[0].sent);           // no connection: it cannot have been acted on
 }
 
 TEST_F(HttpClientTest, ReadTimeOutChangesApplyToLaterRequests) {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
+# Packages named as arguments are installed too (fuzz/run.sh asks for clang
+# and its libFuzzer runtime, which the main build does not need).
 set -euo pipefail
 packages=(g++ cmake ninja-build rapidjson-dev libcurl4-openssl-dev libssl-dev
           googletest libgtest-dev libbenchmark-dev python3
           pkg-config libpng-dev libjpeg62-turbo-dev libtinyxml2-dev zlib1g-dev
           libjpeg-turbo-progs
-          g++-aarch64-linux-gnu qemu-user)
+          g++-aarch64-linux-gnu qemu-user "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -100,11 +101,12 @@ TEST_F(QvButtonTest, TellsATapFromAScrollDrag) {
     };
     auto none = [](QvButton* const*) {};
     const Case cases[] = {
-        {"tap", none, {{'d', 200, 160}, {'a', 0, 0}, {'u', 200, 160}}, {"row2 actions 1", "click 2"}},
+        {"tap", none, {{'d', 200, 160}, {'a', 0, 0}, {'u', 200, 160}},
+         {"row2 actions 1", "sound snd_click", "click 2"}},
         {"drag of 20 stays a tap", none, {{'d', 200, 160}, {'m', 200, 150}, {'m', 200, 140}, {'u', 200, 140}},
-         {"click 2"}},
+         {"sound snd_click", "click 2"}},
         {"drag of 21 cancels", none, {{'d', 200, 160}, {'m', 200, 150}, {'m', 200, 139}, {'u', 200, 139}}, {}},
-        {"sideways drag of 20", none, {{'d', 200, 160}, {'m', 220, 160}, {'u', 220, 160}}, {"click 2"}},
+        {"sideways drag of 20", none, {{'d', 200, 160}, {'m', 220, 160}, {'u', 220, 160}}, {"sound snd_click", "click 2"}},
         {"sideways drag of 21", none, {{'d', 200, 160}, {'m', 221, 160}, {'u', 221, 160}}, {}},
         {"leaving the row cancels", none, {{'d', 290, 160}, {'m', 305, 160}, {'m', 290, 160}, {'u', 290, 160}},
          {}},
@@ -114,13 +116,13 @@ TEST_F(QvButtonTest, TellsATapFromAScrollDrag) {
           {'d', 200, 150}, {'u', 200, 150}},
          {"seen"}},
         {"clipped part of a row", none, {{'d', 200, 210}, {'u', 200, 210}}, {"seen"}},
-        {"visible part of that row", none, {{'d', 200, 190}, {'u', 200, 190}}, {"click 3"}},
+        {"visible part of that row", none, {{'d', 200, 190}, {'u', 200, 190}}, {"sound snd_click", "click 3"}},
         {"disabled row swallows", [](QvButton* const* r) { r[1]->setEnabled(false); },
          {{'d', 200, 160}, {'a', 0, 0}, {'u', 200, 160}, {'a', 0, 0}}, {"row2 actions 0", "row2 actions 0"}},
         {"hidden row takes nothing", [](QvButton* const* r) { r[1]->setVisible(false); },
          {{'d', 200, 160}, {'u', 200, 160}}, {"seen"}},
         {"hidden then shown again", [](QvButton* const* r) { r[1]->setVisible(false); r[1]->setVisible(true); },
-         {{'d', 200, 160}, {'u', 200, 160}}, {"click 2"}},
+         {{'d', 200, 160}, {'u', 200, 160}}, {"sound snd_click", "click 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +139,7 @@ TEST_F(QvButtonTest, TellsATapFromAScrollDrag) {
                     break;
             }
         }
+        recorder.listen();
         EXPECT_EQ(recorder.log, c.log);
         step(0.25f);
         for (QvButton* row : rows) {
@@ -144,6 +147,29 @@ TEST_F(QvButtonTest, TellsATapFromAScrollDrag) {
         }
         list->removeFromParent();
         scene->removeAllChildren();
+        recorder.log.clear();
+    }
+}
+
+TEST_F(QvButtonTest, AScaledListClipsWhereItIsSeen) {
+    // Scaled 2 about its centre (200, 150), the view covers world x 0..400 and
+    // y 50..250, not the rectangle of its corner position times the scale.
+    buildList();
+    list->setScale(2.0f);
+    ASSERT_EQ(list->getViewRect(), eng::Rect(0, 50, 400, 200));
+    const struct {
+        float x, y;
+        std::vector<std::string> log;
+    } cases[] = {
+        {50, 90, {"sound snd_click", "click 1"}},  // seen, left of the corner position
+        {390, 240, {"sound snd_click", "click 3"}},
+        {390, 260, {"seen"}},                      // row 3's part above the view
+    };
+    for (const auto& c : cases) {
+        down(c.x, c.y);
+        up(c.x, c.y);
+        recorder.listen();
+        EXPECT_EQ(recorder.log, c.log) << c.x << ", " << c.y;
         recorder.log.clear();
     }
 }
@@ -162,7 +188,7 @@ TEST_F(QvButtonTest, PressScalesDownAndReleaseBouncesBackToTheEnteringScale) {
     EXPECT_NEAR(button->getScale(), 2.2f, 1e-4f);
     step(0.08f);
     EXPECT_NEAR(button->getScale(), 2.0f, 1e-4f);
-    EXPECT_EQ(recorder.log, std::vector<std::string>{"click 7"});
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"sound snd_click", "click 7"}));
 
     // Leaving the scene mid-press puts the scale back.
     down(300, 300);
@@ -176,13 +202,17 @@ TEST_F(QvButtonTest, HeldAutoRepeatClicksOnItsTimetableAndOnceOnRelease) {
     button->setPosition(300, 300);
     button->m_bAutoClick = true;
     scene->addChild(button);
+    auto clicks = [this] {
+        return static_cast<size_t>(std::count_if(recorder.log.begin(), recorder.log.end(),
+                                                 [](const std::string& line) { return line.rfind("click", 0) == 0; }));
+    };
     std::vector<float> at;
     down(300, 300);
     const int frames = 158;  // 1.58 s of 0.01 s frames
     for (int frame = 1; frame <= frames; ++frame) {
-        const size_t before = recorder.log.size();
+        const size_t before = clicks();
         step(0.01f);
-        if (recorder.log.size() > before) {
+        if (clicks() > before) {
             at.push_back(static_cast<float>(frame) * 0.01f);
         }
     }
@@ -192,7 +222,7 @@ TEST_F(QvButtonTest, HeldAutoRepeatClicksOnItsTimetableAndOnceOnRelease) {
     for (size_t i = 0; i < at.size(); ++i) {
         EXPECT_NEAR(at[i], expected[i], 0.0101f) << "click " << i + 1;
     }
-    EXPECT_EQ(recorder.log.size(), at.size() + 1) << "one more click on release";
+    EXPECT_EQ(clicks(), at.size() + 1) << "one more click on release";
     EXPECT_EQ(button->getAutoClickCount(), static_cast<int>(at.size()));
 
     // Released: the repeat stops.
@@ -203,20 +233,20 @@ TEST_F(QvButtonTest, HeldAutoRepeatClicksOnItsTimetableAndOnceOnRelease) {
     // A held button dragged off stays silent until released.
     down(300, 300);
     step(0.01f, 60);
-    ASSERT_EQ(recorder.log.size(), 1u);
+    ASSERT_EQ(clicks(), 1u);
     move(380, 300);
     step(0.01f, 60);
     up(380, 300);
-    EXPECT_EQ(recorder.log.size(), 1u);
+    EXPECT_EQ(clicks(), 1u);
 
     // A touch the system takes away ends the repeat and the press.
     recorder.log.clear();
     down(300, 300);
     step(0.01f, 60);
-    ASSERT_EQ(recorder.log.size(), 1u);
+    ASSERT_EQ(clicks(), 1u);
     touches()->cancelAllTouches();
     step(0.01f, 100);
-    EXPECT_EQ(recorder.log.size(), 1u);
+    EXPECT_EQ(clicks(), 1u);
     EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
 }
 

@@ -1,3 +1,10 @@
 #include "QvSoundSystem.h"
 
-void QvSoundSystem::playSound(const std::string&) {}
+#include "EngSimpleAudioEngine.h"
+
+void QvSoundSystem::playSound(const std::string& name) {
+    if (name.empty() || name == kNoSound) {
+        return;
+    }
+    eng::SimpleAudioEngine::get()->playEffect(name);
+}

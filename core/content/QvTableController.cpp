@@ -54,17 +54,39 @@ bool integerMember(const rapidjson::Value& object, const char* key, int64_t& out
     return true;
 }
 
-// An array of elements of which at least one is a named table.
-bool isTableDocument(const rapidjson::Value& document) {
-    if (!document.IsArray()) {
+// The "data" of a version table lists the tables as objects; one that lists
+// none describes no document.
+bool listsTables(const rapidjson::Value& versionTable) {
+    const auto data = versionTable.FindMember("data");
+    if (data == versionTable.MemberEnd() || !data->value.IsArray()) {
         return false;
     }
-    for (const rapidjson::Value& element : document.GetArray()) {
-        if (elementName(element) != nullptr) {
+    for (const rapidjson::Value& entry : data->value.GetArray()) {
+        if (entry.IsObject()) {
             return true;
         }
     }
     return false;
+}
+
+// An array of elements of which at least one is a named table, and whose
+// version tables list tables.
+bool isTableDocument(const rapidjson::Value& document) {
+    if (!document.IsArray()) {
+        return false;
+    }
+    bool named = false;
+    for (const rapidjson::Value& element : document.GetArray()) {
+        const rapidjson::Value* name = elementName(element);
+        if (name == nullptr) {
+            continue;
+        }
+        if (nameOf(*name) == kVersionTable && !listsTables(element)) {
+            return false;
+        }
+        named = true;
+    }
+    return named;
 }
 
 // The total version of a cached document: the "version" of its version
@@ -232,11 +254,11 @@ void QvTableController::onVersionListReceived(int status, rapidjson::Document& d
         onTableLoadedFailed();
         return;
     }
-    const auto data = versionTable.FindMember("data");
-    if (data == versionTable.MemberEnd() || !data->value.IsArray()) {
+    if (!listsTables(versionTable)) {
         onTableLoadedFailed();
         return;
     }
+    const auto data = versionTable.FindMember("data");
 
     // Ascending byte order of the names (char_traits<char> compares as unsigned).
     std::map<std::string, int64_t> server;
@@ -322,7 +344,8 @@ void QvTableController::onUpdateTableReceived(int status, rapidjson::Document& d
             merged.PushBack(copy, merged.GetAllocator());
         }
     }
-    if (!QvJSONFileUtil::writeFileToLocal(kFileName, merged)) {
+    // Stored only as a document the next start reads back.
+    if (!isTableDocument(merged) || !QvJSONFileUtil::writeFileToLocal(kFileName, merged)) {
         onTableLoadedFailed();
         return;
     }

@@ -375,6 +375,12 @@ TEST_F(QvTableControllerTest, BadAnswersFailTheLoadAndKeepTheCachedCopy) {
         {"list without data", version4, jsonAnswer(R"([{"name":"version","version":4}])"), false},
         {"list data not an array", version4, jsonAnswer(R"([{"version":4,"data":{}}])"), false},
         {"list without own version", version4, jsonAnswer(R"([{"data":[{"id":"shop","version":2}]}])"), false},
+        {"list data holds no objects", version4, jsonAnswer(R"([{"name":"version","version":4,"data":[1,"shop"]}])"),
+         false},
+        {"tables answer too deep to parse", version4,
+         "[" + list + R"(,{"body":")" + std::string(110000, '[') + R"("}])", false},
+        {"tables answer with a version table listing nothing", version4,
+         "[" + list + ",{\"json\":[" + element("version", 4, "[]") + "," + kShopV2 + "," + kTroopV1 + "]}]", false},
         {"tables request fails", version4, "[" + list + R"(,{"status":500}])", true},
         {"tables answer is an error object", version4, "[" + list + R"(,{"json":{"error":-3}}])", false},
         {"tables answer cut short", version4, "[" + list + R"(,{"body":"[{\"name\":"}])", false},
@@ -408,6 +414,8 @@ TEST_F(QvTableControllerTest, BadFullDownloadStoresNothing) {
         {"error object", R"([{"json":{"error":-1}}])"},
         {"empty document", R"([{"json":[]}])"},
         {"no table elements", R"([{"json":[1,null,{"version":3}]}])"},
+        {"version table listing nothing", R"([{"json":[{"name":"version","version":5,"data":[1]}]}])"},
+        {"version table without data", R"([{"json":[{"name":"shop","version":1,"data":[]},{"name":"version"}]}])"},
         {"not JSON", R"([{"body":"Table"}])"},
     };
     for (const auto& c : cases) {
@@ -421,6 +429,19 @@ TEST_F(QvTableControllerTest, BadFullDownloadStoresNothing) {
             EXPECT_EQ("onServerDisconnected", name);
         }
     }
+}
+
+// A download nested 110,000 deep fails in the request layer; the stored copy,
+// though unreadable, is not touched.
+TEST_F(QvTableControllerTest, DeepFullDownloadLeavesTheStoredFileAsItWas) {
+    const std::string deep = std::string(110000, '[') + std::string(110000, ']');
+    ASSERT_TRUE(server.script("get_const_table_all.php", R"([{"body":")" + deep + R"("}])"));
+    writeCache("{\"a\":1}");                             // not a table document
+    const std::string before = fileBytes(cachePath());
+    EXPECT_EQ(std::vector<int>{-1}, load());
+    EXPECT_EQ(before, fileBytes(cachePath()));
+    EXPECT_FALSE(table()->isLoaded());
+    EXPECT_TRUE(recorder->posted.empty());
 }
 
 TEST_F(QvTableControllerTest, CorruptCachedFileFallsBackToThePackagedCopyOrTheDownload) {

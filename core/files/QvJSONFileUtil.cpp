@@ -10,12 +10,10 @@
 
 #include "EngFileUtils.h"
 #include "files/QvLocalFileKey.h"
+#include "QvJSONText.h"
 
 namespace {
 
-// Local files are flat; a text nested deeper than this is not one of ours and
-// would only cost stack when it is written back.
-const int kMaxNesting = 256;
 const size_t kWriterCapacity = 256;
 
 long realWrite(int fd, const void* data, size_t size) {
@@ -24,41 +22,12 @@ long realWrite(int fd, const void* data, size_t size) {
 
 QvJSONFileUtil::WriteFunction s_write = &realWrite;
 
-// The deepest nesting of arrays and objects in a JSON text, brackets inside
-// strings not counted. Stops counting once past the limit.
-int nestingDepth(const std::string& text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) {
-                deepest = depth;
-                if (deepest > kMaxNesting) {
-                    break;
-                }
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
+// A value nested deeper than a read accepts is never written: it could not
+// be read back, and writing it would recurse that deep.
 bool serialise(const rapidjson::Value& value, std::string& out) {
+    if (qvJSONValueNesting(value) > kMaxJSONNesting) {
+        return false;
+    }
     rapidjson::StringBuffer buffer(nullptr, kWriterCapacity);
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     if (!value.Accept(writer)) {
@@ -66,14 +35,6 @@ bool serialise(const rapidjson::Value& value, std::string& out) {
     }
     out.assign(buffer.GetString(), buffer.GetSize());
     return true;
-}
-
-bool parse(const std::string& text, rapidjson::Document& document) {
-    if (nestingDepth(text) > kMaxNesting) {
-        return false;
-    }
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !document.HasParseError();
 }
 
 const rapidjson::Value* findMember(const rapidjson::Value& object, const std::string& key) {
@@ -211,7 +172,7 @@ bool QvJSONFileUtil::readFile(const std::string& path, rapidjson::Document& docu
     if (!read) {
         return false;
     }
-    return parse(scrambled ? xor_func(text) : text, document);
+    return qvParseJSONText(scrambled ? xor_func(text) : text, document);
 }
 
 bool QvJSONFileUtil::writeFileToLocal(const std::string& name, const rapidjson::Document& document) {
@@ -228,7 +189,7 @@ bool QvJSONFileUtil::deleteFile(const std::string& name) {
 
 bool QvJSONFileUtil::copy(const rapidjson::Value& value, rapidjson::Document& document) {
     std::string text;
-    return serialise(value, text) && parse(text, document);
+    return serialise(value, text) && qvParseJSONText(text, document);
 }
 
 void QvJSONFileUtil::_readObjectOrNew(const std::string& name, rapidjson::Document& document) {

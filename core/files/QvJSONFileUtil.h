@@ -6,7 +6,8 @@
 //
 // "name" is a file name under the writable directory, "path" a full path.
 // A missing, unreadable or unparsable file counts as absent and is left where
-// it is. A write goes to a temporary file in the same folder that replaces
+// it is; so does one nested deeper than 256 levels or with bytes after its
+// JSON value. A document nested deeper than that is never written. A write goes to a temporary file in the same folder that replaces
 // the old file only once it is written whole, so a failed write keeps the
 // previous content. Main thread only.
 
@@ -27,7 +28,8 @@ public:
     // not parse.
     static bool readFile(const std::string& path, rapidjson::Document& document, bool scrambled);
     // Serialises the document compactly, scrambles it and stores it; false
-    // when the file could not be written whole (the old file is then kept).
+    // when the file could not be written whole or the document could not be
+    // read back (too deep, NaN), and the old file is then kept.
     static bool writeFileToLocal(const std::string& name, const rapidjson::Document& document);
     static bool deleteFile(const std::string& name);
     // Deep copy through the JSON text; true when the copy parses.

@@ -142,6 +142,9 @@ TEST_F(JSONFileTest, WhatDoesNotUnscrambleToJSONReadsAsMissingAndStaysInPlace) {
     store("truncated.json", R"({"a":1,"b":)");
     writeRaw("empty.json", "");
     store("deep.json", std::string(100000, '[') + std::string(100000, ']'));
+    store("trailing-nul.json", std::string("{\"a\":1}\0garbage", 15));
+    store("trailing-text.json", "{\"a\":1} {\"a\":2}");
+    store("deep-257.json", "{\"a\":" + std::string(256, '[') + std::string(256, ']') + "}");
 
     rapidjson::Document document;
     EXPECT_TRUE(QvJSONFileUtil::readFile(path("scrambled.json"), document, true));
@@ -151,7 +154,8 @@ TEST_F(JSONFileTest, WhatDoesNotUnscrambleToJSONReadsAsMissingAndStaysInPlace) {
     EXPECT_FALSE(QvJSONFileUtil::readFile(path("missing.json"), document, true));
 
     int value = 99;
-    for (const char* name : {"plain.json", "truncated.json", "empty.json", "deep.json", "missing.json"}) {
+    for (const char* name : {"plain.json", "truncated.json", "empty.json", "deep.json", "trailing-nul.json",
+                             "trailing-text.json", "deep-257.json", "missing.json"}) {
         const std::string before = rawBytes(name);
         EXPECT_FALSE(QvJSONFileUtil::getIntFromLocalJSONFile(name, "a", value)) << name;
         EXPECT_EQ(rawBytes(name), before) << name;
@@ -161,6 +165,28 @@ TEST_F(JSONFileTest, WhatDoesNotUnscrambleToJSONReadsAsMissingAndStaysInPlace) {
     // The next good write replaces the broken file.
     ASSERT_TRUE(QvJSONFileUtil::setIntToLocalJSONFile("truncated.json", "a", 2));
     EXPECT_EQ(storedText("truncated.json"), R"({"a":2})");
+}
+
+TEST_F(JSONFileTest, ADocumentTooDeepToReadBackIsNeverWritten) {
+    // 256 levels read and write; 257 do neither, and the old file stays.
+    for (const int depth : {256, 257}) {
+        SCOPED_TRACE(depth);
+        const std::string text = std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+        rapidjson::Document deep;
+        deep.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+        ASSERT_FALSE(deep.HasParseError());
+        store("keep.json", R"({"a":1})");
+        EXPECT_EQ(depth == 256, QvJSONFileUtil::writeFileToLocal("keep.json", deep));
+        EXPECT_EQ(depth == 256 ? text : std::string(R"({"a":1})"), storedText("keep.json"));
+        rapidjson::Document copied;
+        EXPECT_EQ(depth == 256, QvJSONFileUtil::copy(deep, copied));
+    }
+    // A value a hundred thousand levels deep is refused without recursing.
+    rapidjson::Document deepest;
+    const std::string text = std::string(100000, '[') + std::string(100000, ']');
+    deepest.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    EXPECT_FALSE(QvJSONFileUtil::writeFileToLocal("keep.json", deepest));
+    EXPECT_EQ(R"({"a":1})", storedText("keep.json"));
 }
 
 TEST_F(JSONFileTest, TypedGettersRefuseValuesOfTheWrongTypeOrRange) {

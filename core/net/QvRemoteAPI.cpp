@@ -2,13 +2,51 @@
 
 #include "EngHttpClient.h"
 #include "EngNotificationCenter.h"
+#include "QvJSONText.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 const char* const kServerDisconnected = "onServerDisconnected";
 const size_t kParseStackCapacity = 1024;
+const long kServiceUnavailable = 503;
+
+// Endpoints that only read: status, tables, the player's and the world's
+// data, rankings, clan lists and boards, battle logs and the checks before a
+// revenge, a replay or an attack on a friend. Sorted.
+const char* const kReads[] = {
+    "check_combat_lock.php",
+    "clan_info.php",
+    "clan_list.php",
+    "clan_search.php",
+    "clan_show_board.php",
+    "get_const_table.php",
+    "get_const_table_all.php",
+    "get_const_table_ver.php",
+    "get_rank_clan.php",
+    "get_rank_user.php",
+    "get_server_stat.php",
+    "get_user_data.php",
+    "get_world_data.php",
+    "quill_check_friends_info.php",
+    "quill_check_mailbox.php",
+    "quill_combat_check.php",
+    "quill_get_uninvitable_list.php",
+    "revenge_check.php",
+    "show_combat_history.php",
+    "show_combat_replay.php",
+    "show_combat_replay_check.php",
+};
 
 } // namespace
+
+bool QvRemoteAPI::isRead(const std::string& apiName)
+{
+    return std::binary_search(std::begin(kReads), std::end(kReads), apiName,
+                              [](const std::string& a, const std::string& b) { return a < b; });
+}
 
 QvRemoteAPI::~QvRemoteAPI()
 {
@@ -73,7 +111,11 @@ void QvRemoteAPI::_onResponse(eng::HttpClient*, eng::HttpResponse* response)
         return;
     }
     if (!response->isSucceed()) {
-        if (response->getResponseCode() == 408 || _retryCount <= 0) {
+        // A request with effects is re-sent only when the server cannot have
+        // carried it out; after a time-out or a dropped connection it may have.
+        const bool mayResend = isRead(_apiName) || !response->isRequestSent() ||
+                               response->getResponseCode() == kServiceUnavailable;
+        if (response->getResponseCode() == 408 || _retryCount <= 0 || !mayResend) {
             _onFinalFailure();
             return;
         }
@@ -86,7 +128,9 @@ void QvRemoteAPI::_onResponse(eng::HttpClient*, eng::HttpResponse* response)
     const std::string body(data.begin(), data.end());
     if (_callback != nullptr || _responseCallback != nullptr) {
         rapidjson::Document document(nullptr, kParseStackCapacity);
-        const int status = document.Parse(body.data(), body.size()).HasParseError() ? -1 : 0;
+        const int status = qvParseJSONText(body, document) ? 0 : -1;
+        if (status != 0)
+            document.SetNull();
         if (_callback != nullptr)
             doCallback(status, document);
         else

@@ -17,9 +17,12 @@ class HttpResponse;
 // delivered. Sent through the engine's HTTP client: POST of the parameter
 // string to base URL + endpoint name, or GET when there are no parameters.
 // A failed transfer is re-sent at once while retries are left (never after
-// HTTP 408); the final failure posts "onServerDisconnected" when reload on
-// error is set and then calls back with -1. An answer that is not JSON gives
-// -1 without the notification. Main thread only.
+// HTTP 408): a read (isRead) after any failure, a request with effects (a
+// purchase, a build, a battle result) only when the server cannot have
+// carried it out: no byte of it was sent, or the server answered 503. The
+// final failure posts "onServerDisconnected" when reload on error is set and
+// then calls back with -1. An answer that is not one JSON value nested at
+// most 256 deep gives -1 without the notification. Main thread only.
 //
 // Ownership: call() holds one reference, released after delivery; the HTTP
 // request holds another while in flight. The callback target is retained, and
@@ -35,6 +38,9 @@ public:
     static void call(QvRemoteAPIParam* param);
     // Sends (or re-sends) an existing request.
     static void call(QvRemoteAPI* api);
+    // The endpoint only reads (status, tables, user and world data, rankings,
+    // clan lists, battle logs), so sending it twice changes nothing.
+    static bool isRead(const std::string& apiName);
 
     virtual SEL_QvRemoteAPICallback getCallback() const { return _callback; }
     virtual void setCallback(SEL_QvRemoteAPICallback callback) { _callback = callback; }

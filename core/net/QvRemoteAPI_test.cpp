@@ -165,8 +165,12 @@ TEST_F(QvRemoteAPITest, NoParametersMeansAPlainGet)
 
 TEST_F(QvRemoteAPITest, RetriesTimeOutsAndBadAnswers)
 {
+    const char* const read = "get_user_data.php";
+    const char* const effect = "buy_cash_item.php";
+    const std::vector<std::string> failed = {"onServerDisconnected", "json -1 null"};
     const struct {
         const char* name;
+        const char* endpoint;
         const char* answers;
         int retryCount;
         bool reloadOnError;
@@ -174,38 +178,76 @@ TEST_F(QvRemoteAPITest, RetriesTimeOutsAndBadAnswers)
         size_t sent;                                   // requests the server saw
         std::vector<std::string> log;
     } cases[] = {
-        {"retried until it works", R"([{"status": 500}, {"drop": true}, {"status": 503}, {"json": {"error": 0}}])",
-         5, true, 3000, 4, {R"(json 0 {"error":0})"}},
-        {"five re-sends at most", R"([{"status": 500}])", 5, true, 3000, 6, {"onServerDisconnected", "json -1 null"}},
-        {"no retries left", R"([{"status": 500}, {"json": {"error": 0}}])", 0, true, 3000, 1,
-         {"onServerDisconnected", "json -1 null"}},
-        {"408 is never retried", R"([{"status": 408}, {"json": {"error": 0}}])", 5, true, 3000, 1,
-         {"onServerDisconnected", "json -1 null"}},
-        {"dropped connection", R"([{"drop": true}])", 1, true, 3000, 2, {"onServerDisconnected", "json -1 null"}},
-        {"read time-out", R"([{"delay": 2, "json": {}}])", 1, true, 300, 2, {"onServerDisconnected", "json -1 null"}},
-        {"no reload on error", R"([{"status": 500}])", 0, false, 3000, 1, {"json -1 null"}},
-        {"not JSON", R"([{"body": "<html>busy</html>"}, {"json": {"error": 0}}])", 5, true, 3000, 1, {"json -1 null"}},
-        {"empty body", R"([{"body": ""}])", 5, true, 3000, 1, {"json -1 null"}},
-        {"JSON with trailing text", R"([{"body": "{\"error\":0} tail"}])", 5, true, 3000, 1, {"json -1 null"}},
+        {"read retried until it works", read,
+         R"([{"status": 500}, {"drop": true}, {"status": 503}, {"json": {"error": 0}}])", 5, true, 3000, 4,
+         {R"(json 0 {"error":0})"}},
+        {"five re-sends at most", read, R"([{"status": 500}])", 5, true, 3000, 6, failed},
+        {"no retries left", read, R"([{"status": 500}, {"json": {"error": 0}}])", 0, true, 3000, 1, failed},
+        {"408 is never retried", read, R"([{"status": 408}, {"json": {"error": 0}}])", 5, true, 3000, 1, failed},
+        {"dropped connection", read, R"([{"drop": true}])", 1, true, 3000, 2, failed},
+        {"status read timed out is retried", "get_server_stat.php", R"([{"delay": 2, "json": {}}])", 1, true, 300, 2,
+         failed},
+        {"no reload on error", read, R"([{"status": 500}])", 0, false, 3000, 1, {"json -1 null"}},
+        {"not JSON", read, R"([{"body": "<html>busy</html>"}, {"json": {"error": 0}}])", 5, true, 3000, 1,
+         {"json -1 null"}},
+        {"empty body", read, R"([{"body": ""}])", 5, true, 3000, 1, {"json -1 null"}},
+        {"JSON with trailing text", read, R"([{"body": "{\"error\":0} tail"}])", 5, true, 3000, 1, {"json -1 null"}},
+        {"JSON with a NUL and garbage after it", read, R"([{"body": "{\"error\":0}\u0000{\"error\":1}"}])", 5, true,
+         3000, 1, {"json -1 null"}},
+        // A purchase, a build or a battle result may have been carried out.
+        {"effect timed out is sent once", effect, R"([{"delay": 2, "json": {}}, {"json": {"error": 0}}])", 5, true,
+         300, 1, failed},
+        {"effect dropped is sent once", effect, R"([{"drop": true}, {"json": {"error": 0}}])", 5, true, 3000, 1,
+         failed},
+        {"effect failed is sent once", effect, R"([{"status": 500}, {"json": {"error": 0}}])", 5, true, 3000, 1,
+         failed},
+        {"effect refused with 503 is re-sent", effect, R"([{"status": 503}, {"json": {"error": 0}}])", 5, true, 3000,
+         2, {R"(json 0 {"error":0})"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
         eng::HttpClient::getInstance()->setTimeoutForReadMs(c.readTimeoutMs);
         ASSERT_TRUE(server.reset());
-        ASSERT_TRUE(server.script("test.php", c.answers));
-        QvRemoteAPIParam* p = param("test.php");
+        ASSERT_TRUE(server.script(c.endpoint, c.answers));
+        QvRemoteAPIParam* p = param(c.endpoint);
         p->addInt("n", 1);
         p->setRetryCount(c.retryCount);
         p->setReloadOnError(c.reloadOnError);
         QvRemoteAPI::call(p);
         ASSERT_TRUE(finished());
         EXPECT_EQ(c.log, log);
-        const auto requests = server.requests();
+        const auto requests = server.requests(c.sent, 1.0);
         EXPECT_EQ(c.sent, requests.size());
         for (const stDevRequest& r : requests)
             EXPECT_EQ("n=1", r.body);                  // every re-send is the same request
     }
+}
+
+TEST_F(QvRemoteAPITest, ReadsAreTheEndpointsWithoutEffects)
+{
+    for (const char* name : {"get_server_stat.php", "get_const_table_all.php", "get_const_table_ver.php",
+                             "get_const_table.php", "get_user_data.php", "get_world_data.php", "get_rank_user.php",
+                             "show_combat_replay.php"})
+        EXPECT_TRUE(QvRemoteAPI::isRead(name)) << name;
+    for (const char* name : {"buy_cash_item.php", "build_building.php", "upgrade_building.php", "combat_result.php",
+                             "combat_start.php", "find_target.php", "update_training.php", "session_refresh.php",
+                             "", "get_user_data.php.x", "test.php"})
+        EXPECT_FALSE(QvRemoteAPI::isRead(name)) << name;
+}
+
+TEST_F(QvRemoteAPITest, AnAnswerTooDeepToParseFailsTheRequestAndTheClientGoesOn)
+{
+    // 110,000 nested arrays: a recursive parse would overflow the stack.
+    const std::string deep = std::string(110000, '[') + std::string(110000, ']');
+    ASSERT_TRUE(server.script("get_world_data.php", "[{\"body\": \"" + deep + "\"}]"));
+    ASSERT_TRUE(server.script("get_user_data.php", R"([{"json": {"error": 0}}])"));
+    QvRemoteAPI::call(param("get_world_data.php"));
+    ASSERT_TRUE(finished());
+    QvRemoteAPI::call(param("get_user_data.php"));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ((std::vector<std::string>{"json -1 null", R"(json 0 {"error":0})"}), log);
+    EXPECT_EQ(2u, server.requests().size());           // the deep answer is not retried
 }
 
 TEST_F(QvRemoteAPITest, NoServerAtAllEndsInTheDisconnectNotification)

@@ -59,21 +59,6 @@ std::string QvReplayManager::exportReplayData() const {
 namespace {
 
 // Splits at sep, dropping empty pieces; a non-empty rest is a piece too.
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(sep, start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        if (end > start) {
-            pieces.push_back(text.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return pieces;
-}
 
 // A whole decimal integer that fits 32 bits.
 bool parseInt(const std::string& field, int32_t& out) {
@@ -97,8 +82,8 @@ bool QvReplayManager::importReplayData(const std::string& text) {
     int32_t version = 0;
     int32_t count = 0;
 
-    for (const std::string& piece : split(text, ';')) {
-        const std::vector<std::string> fields = split(piece, ',');
+    for (const std::string& piece : cut(text, ';')) {
+        const std::vector<std::string> fields = cut(piece, ',');
         if (fields.empty()) {
             continue;
         }
@@ -141,4 +126,20 @@ bool QvReplayManager::importReplayData(const std::string& text) {
     }
     *this = next;
     return true;
+}
+
+std::vector<std::string> QvReplayManager::cut(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            pieces.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return pieces;
 }

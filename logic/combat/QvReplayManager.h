@@ -63,6 +63,9 @@ public:
     // the deploys, a field that is not a number, an empty text) nothing is
     // changed.
     bool importReplayData(const std::string& text);
+    // How the import cuts a record: pieces at ";", then fields at ",", each
+    // time dropping the empty ones.
+    static std::vector<std::string> cut(const std::string& text, char separator);
 
 private:
     int16_t _totalTick = 0;

@@ -5,6 +5,7 @@
 
 #include "buildings/QvIBuilding.h"
 #include "tables/QvTable.h"
+#include "QvSearchRadius.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
 
@@ -159,13 +160,13 @@ int QvBuildingAnalyzer::findBuildings(QvTile tile, int radius, int largestRadius
             break;
         }
         int next = truncated(static_cast<float>(radius) * growth);
-        if (next <= radius) {
-            // The factor does not grow this radius: one tile more, until the
+        if (next < qvLeastGrownRadius(radius)) {
+            // The factor barely grows this radius: the least growth, until the
             // radius spans the whole map.
             if (radius >= mapSize) {
                 break;
             }
-            next = radius + 1;
+            next = std::min(qvLeastGrownRadius(radius), mapSize);
         }
         radius = std::min(largestRadius, next);
     }

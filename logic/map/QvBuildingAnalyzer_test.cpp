@@ -82,7 +82,7 @@ TEST_F(QvBuildingAnalyzerTest, RadiusGrowthAndItsLimits) {
         {2, 2, 2.0f, false},   // already at the largest radius
         {2, 8, 1.0f, false},   // no growth: one search
         {2, 8, 0.5f, false},   // a shrinking factor: one search
-        {2, 124, 1.2f, true},  // 2.4 cuts to 2: grows a tile at a time
+        {2, 124, 1.2f, true},  // 2.4 cuts to 2: grows by the least growth
     };
     for (const auto& c : cases) {
         std::vector<const QvIBuilding*> out;

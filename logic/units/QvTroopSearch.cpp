@@ -9,6 +9,7 @@
 #include "buildings/QvIBuilding.h"
 #include "map/QvMapSystem.h"
 #include "tables/QvTableRows.h"
+#include "QvSearchRadius.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
 
@@ -35,11 +36,11 @@ bool QvTroopSearch::nextRadius(int& r, float growth, int mapSpan) {
     } else if (product > 0.0f) {
         next = kLargestRadius;
     }
-    if (next <= r) {
+    if (next < qvLeastGrownRadius(r)) {
         if (r >= mapSpan) {
             return false;
         }
-        next = r + 1;
+        next = std::min(qvLeastGrownRadius(r), mapSpan);
     }
     r = std::min(next, kLargestRadius);
     return true;

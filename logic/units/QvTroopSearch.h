@@ -28,9 +28,10 @@ public:
     static int filterFor(const stTroopTable& row, bool attackingSide);
 
     // Grows r to r times the factor, cut to an integer, at most the largest
-    // radius. A factor that does not grow r grows it by one tile; false
-    // (stop, r unchanged) when r already spans mapSpan, the walkable map's
-    // width plus height, beyond which no unit can be found.
+    // radius. A factor that grows r by less than qvLeastGrownRadius grows it
+    // by that, at most to mapSpan; false (stop, r unchanged) when r already
+    // spans mapSpan, the walkable map's width plus height, beyond which no
+    // unit can be found.
     static bool nextRadius(int& r, float growth, int mapSpan);
 
     // Collects into out the units of the filter round the tile, at

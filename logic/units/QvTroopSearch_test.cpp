@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +28,29 @@ TEST(QvTroopSearch, RadiusGrowsByTheFactorOrByOneTileUpToTheMapSpan) {
         int r = k.r;
         EXPECT_EQ(k.grows, QvTroopSearch::nextRadius(r, k.growth, k.span)) << k.r << " x " << k.growth;
         EXPECT_EQ(k.next, r) << k.r << " x " << k.growth;
+    }
+}
+
+// The least growth leaves sound factors alone and bounds the searches of
+// factors at or near 1 to a few dozen across the largest map.
+TEST(QvTroopSearch, TheLeastGrowthChangesNoSoundFactorAndBoundsTheRest) {
+    for (const float growth : {1.5f, 2.0f, 3.0f}) {
+        for (int r = -20; r <= 200; ++r) {
+            int next = r;
+            ASSERT_TRUE(QvTroopSearch::nextRadius(next, growth, 1000));
+            const int byFactor = static_cast<int>(static_cast<float>(r) * growth);
+            EXPECT_EQ(std::min(byFactor > r ? byFactor : r + 1, QvTroopSearch::kLargestRadius), next)
+                << r << " x " << growth;
+        }
+    }
+    for (const float growth : {1.0f, 1.0001f, 1.1f, 0.0f, NAN}) {
+        int r = 1;
+        int searches = 1;
+        while (r <= QvTroopSearch::kStopRadius && QvTroopSearch::nextRadius(r, growth, 176)) {
+            ++searches;
+        }
+        EXPECT_EQ(QvTroopSearch::kLargestRadius, r) << growth;
+        EXPECT_LE(searches, 22) << growth;  // a tile at a time took 100
     }
 }
 

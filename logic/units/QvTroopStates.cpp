@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "units/QvCharacter.h"
+#include "QvSearchRadius.h"
 #include "units/QvCharacterManager.h"
 #include "combat/QvCombatSystem.h"
 #include "buildings/QvIBuilding.h"
@@ -157,8 +158,8 @@ QvCharacter* QvState_TroopIdle::_searchTargetCharacter(const stTroopTable& row, 
         if (r > 99 || !found.empty()) {
             break;
         }
-        // A factor that cannot grow the radius grows it a tile at a time; one
-        // that grows it past the int range (a broken table) to the largest.
+        // A factor that barely grows the radius grows it by the least growth;
+        // one that grows it past the int range (a broken table) to the largest.
         const float scaled = static_cast<float>(r) * growth;
         int grown = r + 1;
         if (scaled >= static_cast<float>(kLargestTroopSearchRadius)) {
@@ -166,7 +167,7 @@ QvCharacter* QvState_TroopIdle::_searchTargetCharacter(const stTroopTable& row, 
         } else if (scaled > -2147483520.0f) {
             grown = static_cast<int>(scaled);
         }
-        r = std::min(std::max(grown, r + 1), kLargestTroopSearchRadius);
+        r = std::min(std::max(grown, qvLeastGrownRadius(r)), kLargestTroopSearchRadius);
     }
     if (found.empty()) {
         return nullptr;

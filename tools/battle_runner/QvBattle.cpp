@@ -15,6 +15,7 @@
 #include "combat/QvReplayManager.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
+#include "QvJSONText.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
 
@@ -27,17 +28,23 @@ constexpr int16_t kManaCollector = 40;
 // Ticks a record's total counts past the tick its combat ended on.
 constexpr int kRecordTail = 3;
 constexpr int kMaxTicks = QvBattle::kMaxTicks;
+constexpr float kMaxSearchGrowth = 16.0f;
 
 std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
 
 bool parseJson(const std::string& text, rapidjson::Document& doc, std::string& error) {
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError()) {
+    if (qvParseJSONText(text, doc)) {
+        return true;
+    }
+    if (qvJSONTextNesting(text.data(), text.size()) > kMaxJSONNesting) {
+        error = "not valid JSON: nested deeper than " + std::to_string(kMaxJSONNesting) + " levels";
+    } else if (doc.HasParseError()) {
         error = std::string("not valid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
                 std::to_string(doc.GetErrorOffset());
-        return false;
+    } else {
+        error = "not valid JSON: bytes after the JSON value";
     }
-    return true;
+    return false;
 }
 
 // An integer member within [lo, hi]. Absent: false with found = false.
@@ -111,6 +118,41 @@ bool insideCharGrid(const stBase& base, long x, long y) {
     return x >= 0 && y >= 0 && x < 2L * base.sizeX && y < 2L * base.sizeY;
 }
 
+// A building of the base as the map system takes it.
+std::unique_ptr<QvIBuilding> makeBuilding(const stBaseBuilding& b) {
+    auto building = std::make_unique<QvIBuilding>();
+    building->setBID(b.bid);
+    building->setType(b.btype);
+    building->setLevel(b.blevel);
+    building->setQvTilePos(QvTile(b.x, b.y));
+    return building;
+}
+
+// The base's buildings on a map of their own, to tell where the client lets
+// a troop down: outside the base's territory.
+class Territory {
+public:
+    bool init(const QvTable& table, const stBase& base) {
+        QvTable& rows = const_cast<QvTable&>(table);  // the map system only reads it
+        if (!_map.init(&rows, base.sizeX, base.sizeY)) {
+            return false;
+        }
+        for (const stBaseBuilding& b : base.buildings) {
+            std::unique_ptr<QvIBuilding> building = makeBuilding(b);
+            _map.addBuilding(building.get());
+            _buildings.push_back(std::move(building));
+        }
+        _map.updateMapInfo();
+        return true;
+    }
+    // The character tile lies outside the territory.
+    bool placable(int x, int y) const { return _map.isTroopPlacable(QvUtil::charTile2buildingTile(x, y)); }
+
+private:
+    std::vector<std::unique_ptr<QvIBuilding>> _buildings;  // outlives the map that lists them
+    QvMapSystem _map;
+};
+
 // The building tiles a building covers, as the map system lays them out.
 struct stFootprint {
     int x0, y0, x1, y1;
@@ -118,6 +160,64 @@ struct stFootprint {
 
 stFootprint footprint(const stBaseBuilding& b, const stBuildingTable& row) {
     return {b.x - row.size_t_x + 1, b.y - row.size_t_y + 1, b.x, b.y};
+}
+
+struct stRecordField {
+    const char* name;
+    int bits;
+};
+
+// The fields of each part the import reads, after its letter, with the width
+// each is stored in; null for a part it ignores.
+const std::vector<stRecordField>* recordFields(const std::string& letter) {
+    static const std::vector<stRecordField> version = {{"version", 32}};
+    static const std::vector<stRecordField> total = {{"total tick", 16}};
+    static const std::vector<stRecordField> count = {{"deploy count", 32}};
+    static const std::vector<stRecordField> deploy = {{"tick", 16}, {"ttype", 8}, {"tlevel", 8},
+                                                      {"x", 8},     {"y", 8},     {"flags", 16}};
+    static const std::vector<stRecordField> clan = {{"clan-army tick", 32}, {"clan-army x", 8}, {"clan-army y", 8}};
+    static const std::vector<stRecordField> mode = {{"find-enemy mode", 32}};
+    switch (letter[0]) {
+        case 'V': return &version;
+        case 'T': return &total;
+        case 'N': return &count;
+        case 'D': return &deploy;
+        case 'A': return &clan;
+        case 'M': return &mode;
+        default: return nullptr;
+    }
+}
+
+// Every field of a part the import reads is a decimal integer that fits the
+// width it is stored in; the import itself would cut it without a word.
+bool checkRecordFields(const std::string& text, std::string& error) {
+    int deploys = 0;
+    for (const std::string& piece : QvReplayManager::cut(text, ';')) {
+        const std::vector<std::string> fields = QvReplayManager::cut(piece, ',');
+        const std::vector<stRecordField>* expected = fields.empty() ? nullptr : recordFields(fields[0]);
+        if (!expected || fields.size() != expected->size() + 1) {
+            continue;  // ignored by the import
+        }
+        const std::string where =
+            fields[0][0] == 'D' ? "deploy " + std::to_string(deploys++) : "part \"" + fields[0] + "\"";
+        for (size_t i = 1; i < fields.size(); ++i) {
+            const stRecordField& field = (*expected)[i - 1];
+            const std::string& value = fields[i];
+            const size_t digits = value[0] == '-' ? 1 : 0;
+            const bool decimal = value.size() > digits && value.size() - digits <= 11 &&
+                                 value.find_first_not_of("0123456789", digits) == std::string::npos;
+            const long long lo = -(1LL << (field.bits - 1));
+            const long long hi = (1LL << (field.bits - 1)) - 1;
+            const long long v = decimal ? std::stoll(value) : 0;
+            if (!decimal || v < lo || v > hi) {
+                error = where + ": \"" + field.name + "\" is " + (decimal ? value : "\"" + value + "\"") +
+                        ", not an integer of " + std::to_string(field.bits) + " bits (" + std::to_string(lo) +
+                        " to " + std::to_string(hi) + ")";
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -134,6 +234,13 @@ bool QvBattle::checkTable(const QvTable& table, std::string& error) {
     }
     if (global->time_battle <= 0 || global->time_battle * 10 > kMaxTicks) {
         error = "the global row's \"time_battle\" must be from 1 to " + std::to_string(kMaxTicks / 10) + " seconds";
+        return false;
+    }
+    // Target searches grow their radius by this factor; at 1 or below they
+    // would creep a tile at a time across the map.
+    if (!(global->path_rad_search_rate > 1.0f && global->path_rad_search_rate <= kMaxSearchGrowth)) {
+        error = "the global row's \"path_rad_search_rate\" must be above 1 and at most " +
+                std::to_string(static_cast<int>(kMaxSearchGrowth));
         return false;
     }
     return true;
@@ -290,24 +397,11 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
         error = "expected an object with a \"deploys\" array";
         return false;
     }
-    // The territory of the base, where the client lets no troop down.
-    std::vector<std::unique_ptr<QvIBuilding>> buildings;  // outlives the map that lists them
-    QvMapSystem map;
-    QvTable& rows = const_cast<QvTable&>(table);  // the map system only reads it
-    if (!map.init(&rows, base.sizeX, base.sizeY)) {
+    Territory territory;
+    if (!territory.init(table, base)) {
         error = "the base's map size is not usable";
         return false;
     }
-    for (const stBaseBuilding& b : base.buildings) {
-        auto building = std::make_unique<QvIBuilding>();
-        building->setBID(b.bid);
-        building->setType(b.btype);
-        building->setLevel(b.blevel);
-        building->setQvTilePos(QvTile(b.x, b.y));
-        map.addBuilding(building.get());
-        buildings.push_back(std::move(building));
-    }
-    map.updateMapInfo();
 
     std::vector<stArmyDeploy> deploys;
     int index = 0;
@@ -356,8 +450,7 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
             return false;
         }
         // Spells may be cast over the base.
-        if (!spell &&
-            !map.isTroopPlacable(QvUtil::charTile2buildingTile(static_cast<int>(x), static_cast<int>(y)))) {
+        if (!spell && !territory.placable(static_cast<int>(x), static_cast<int>(y))) {
             error = where + ": the tile " + tileText(static_cast<int>(x), static_cast<int>(y)) +
                     " lies on the base, where no troop may be put down";
             return false;
@@ -382,21 +475,39 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
 }
 
 bool QvBattle::checkReplay(const std::string& text, const QvTable& table, const stBase& base, std::string& error) {
+    if (!checkRecordFields(text, error)) {
+        return false;
+    }
     QvReplayManager record;
     if (!record.importReplayData(text)) {
         error = "not a replay record of version " + std::to_string(QvReplayManager::kVersion) +
                 " whose deploy count matches its deploys";
         return false;
     }
-    if (record.getTotalTick() < 0) {
+    const int total = record.getTotalTick();
+    if (total < 0) {
         error = "the total tick is negative";
+        return false;
+    }
+    // The longest combat the tables allow ends at its battle time (without a
+    // global row, at the longest a record holds).
+    const stGlobalTable* global = table.getGlobal(0);
+    const int longest = (global ? global->time_battle * 10 : kMaxTicks) + kRecordTail;
+    if (total > longest) {
+        error = "the total tick " + std::to_string(total) + " lies past the longest battle the tables allow (" +
+                std::to_string(longest) + ")";
+        return false;
+    }
+    Territory territory;
+    if (!territory.init(table, base)) {
+        error = "the base's map size is not usable";
         return false;
     }
     int index = 0;
     for (const QvReplayManager::deployTroop& d : record.getDeploys()) {
         const std::string where = "deploy " + std::to_string(index++) + " (tick " + std::to_string(d.tick) + ")";
-        if (d.tick < 0) {
-            error = where + ": the tick is negative";
+        if (d.tick < 1 || d.tick > total) {
+            error = where + ": the tick must be from 1 to the total tick " + std::to_string(total);
             return false;
         }
         if (d.flags != QvCombatSystem::eDeployFlag::eAttacker && d.flags != QvCombatSystem::eDeployFlag::eClan &&
@@ -415,6 +526,14 @@ bool QvBattle::checkReplay(const std::string& text, const QvTable& table, const 
         }
         if (!insideCharGrid(base, d.tile.x, d.tile.y)) {
             error = where + ": the tile " + tileText(d.tile.x, d.tile.y) + " lies outside the map";
+            return false;
+        }
+        // The defender's clan troops come out of their camp, on the base;
+        // the attacker's troops are put down outside it.
+        const bool defenderClan = d.flags == QvCombatSystem::eDeployFlag::eClan;
+        if (!isSpell(d.ttype) && !defenderClan && !territory.placable(d.tile.x, d.tile.y)) {
+            error = where + ": the tile " + tileText(d.tile.x, d.tile.y) +
+                    " lies on the base, where no troop may be put down";
             return false;
         }
     }
@@ -444,11 +563,7 @@ QvBattle::QvBattle(QvTable& table, const stBase& base, QvILogicEventHandler* han
 
     std::vector<QvIBuilding*> all;
     for (const stBaseBuilding& b : base.buildings) {
-        auto building = std::make_unique<QvIBuilding>();
-        building->setBID(b.bid);
-        building->setType(b.btype);
-        building->setLevel(b.blevel);
-        building->setQvTilePos(QvTile(b.x, b.y));
+        std::unique_ptr<QvIBuilding> building = makeBuilding(b);
         building->setDestroy(b.destroyed);
         const stBuildingTable* row = building->getBuildingTable();
         building->setHP(b.destroyed || !row ? int16_t{0} : row->hp);
@@ -562,8 +677,9 @@ stBattleOutcome QvBattle::_outcome() const {
     o.gold = hq->getRobbedGold();
     o.mana = hq->getRobbedMana();
     o.ticks = combat->getTickCount();
+    // Recorded deploys are carried out at their tick; ticks start at 1.
     for (const QvReplayManager::deployTroop& d : replay->getDeploys()) {
-        if (d.tick <= o.ticks) {
+        if (d.tick >= 1 && d.tick <= o.ticks) {
             ++o.deployed;
         }
     }

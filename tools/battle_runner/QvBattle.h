@@ -90,9 +90,15 @@ public:
     static bool parseBase(const std::string& text, const QvTable& table, stBase& out, std::string& error);
     static bool parseArmy(const std::string& text, const QvTable& table, const stBase& base,
                           std::vector<stArmyDeploy>& out, std::string& error);
+    // A record from outside: every field the import reads is a decimal that
+    // fits its width, the total tick lies within the longest battle the
+    // global row allows, each deploy falls on a tick from 1 to the total, on
+    // the map, and (troops but the defender's clan) outside the base, with a
+    // row in the tables.
     static bool checkReplay(const std::string& text, const QvTable& table, const stBase& base, std::string& error);
     // The table document has what a battle reads: the global row with a
-    // battle time that a replay record's 16-bit ticks can hold.
+    // battle time that a replay record's 16-bit ticks can hold and a search
+    // growth above 1 and at most 16.
     static bool checkTable(const QvTable& table, std::string& error);
 
     // The handler (may be null: the base class's) is handed to the logic,

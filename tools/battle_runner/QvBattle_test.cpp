@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "QvBattleTestTable.h"
@@ -230,7 +237,32 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
         {"V,9;T,40;N,0;", "not a replay record"},
         {"V,10;T,40;N,2;D,5,1,3,2,44,1;", "not a replay record"},
         {"V,10;T,-4;N,0;", "the total tick is negative"},
-        {"V,10;T,40;N,1;D,-5,1,3,2,44,1;", "deploy 0 (tick -5): the tick is negative"},
+        {"V,10;T,40;N,1;D,-5,1,3,2,44,1;", "deploy 0 (tick -5): the tick must be from 1 to the total tick 40"},
+        {"V,10;T,40;N,1;D,0,1,3,2,44,1;", "deploy 0 (tick 0): the tick must be from 1"},
+        {"V,10;T,40;N,1;D,41,1,3,2,44,1;", "deploy 0 (tick 41): the tick must be from 1 to the total tick 40"},
+        {"V,10;T,1803;N,0;", ""},
+        {"V,10;T,1804;N,0;", "the total tick 1804 lies past the longest battle the tables allow (1803)"},
+        {"V,10;T,32767;N,0;", "the total tick 32767 lies past the longest battle"},
+        {"V,10;T,40;N,1;D,5,1,3,44,44,1;", "deploy 0 (tick 5): the tile (44, 44) lies on the base"},
+        {"V,10;T,40;N,1;D,5,1,3,44,44,5;", "the tile (44, 44) lies on the base"},
+        {"V,10;T,40;N,1;D,5,1,3,44,44,4;", ""},  // the defender's clan troop leaves its camp
+        {"V,10;T,40;N,1;D,5,51,1,44,44,1;", ""},  // a spell may be cast over the base
+        // Every field fits the width it is stored in, as a plain decimal.
+        {"V,10;T,70000;N,0;", "part \"T\": \"total tick\" is 70000, not an integer of 16 bits (-32768 to 32767)"},
+        {"V,10;T,40;N,1;D,70000,1,3,2,44,1;", "deploy 0: \"tick\" is 70000, not an integer of 16 bits"},
+        {"V,10;T,40;N,1;D,5,300,3,2,44,1;", "deploy 0: \"ttype\" is 300, not an integer of 8 bits"},
+        {"V,10;T,40;N,1;D,5,1,-129,2,44,1;", "deploy 0: \"tlevel\" is -129"},
+        {"V,10;T,40;N,1;D,5,1,3,256,44,1;", "deploy 0: \"x\" is 256"},
+        {"V,10;T,40;N,1;D,5,1,3,2,300,1;", "deploy 0: \"y\" is 300, not an integer of 8 bits (-128 to 127)"},
+        {"V,10;T,40;N,1;D,5,1,3,2,44,65537;", "deploy 0: \"flags\" is 65537"},
+        {"V,10;T,40;N,0;A,-1,0,200;", "part \"A\": \"clan-army y\" is 200"},
+        {"V,10;T,40;N,0;M,99999999999;", "part \"M\": \"find-enemy mode\" is 99999999999"},
+        {"V,4294967306;T,40;N,0;", "part \"V\": \"version\" is 4294967306"},
+        {"V,10;T,+40;N,0;", "part \"T\": \"total tick\" is \"+40\", not an integer"},
+        {"V,10;T, 40;N,0;", "\"total tick\" is \" 40\""},
+        {"V,10;T,4x;N,0;", "\"total tick\" is \"4x\""},
+        {"V,10;T,40;N,0;D,1,2;X,99999999999;", ""},  // parts the import ignores are not read
+        {"V,10;T,40;N,0;,;,,;", ""},                  // pieces of commas alone are empty parts
         {"V,10;T,40;N,1;D,5,1,3,2,44,2;", "deploy flags 2 are none of 1, 4 and 5"},
         {"V,10;T,40;N,1;D,5,1,42,2,44,1;", "no troop row for ttype 1 level 42"},
         {"V,10;T,40;N,1;D,5,52,42,2,44,1;", "no spell row for ttype 52 level 42"},
@@ -245,6 +277,88 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
             EXPECT_NE(std::string::npos, error.find(c.message)) << c.text << "\n  gave: " << error;
         }
     }
+}
+
+namespace {
+
+const char* const kOnTimeRecord = "V,10;T,1803;N,3;D,1,1,1,1,60,1;D,2,1,1,1,60,1;D,5,4,1,124,64,1;A,-1,0,0;M,0;";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// Runs the battle runner on the on-time sample base with a replay record;
+// its exit status, and what it wrote to stdout and stderr.
+int runRecord(const std::string& record, std::string& output) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("qv_record_" + std::to_string(::getpid()) + ".txt"))
+                                 .string();
+    std::ofstream(path, std::ios::binary) << record;
+    const std::string command = std::string(QV_BATTLE_RUNNER) + " --base " + QV_ASSETS_DIR +
+                                "/samples/determinism/on_time.base.json --replay " + path + " 2>&1";
+    output.clear();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return -1;
+    }
+    std::array<char, 512> buffer;
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        output.append(buffer.data(), n);
+    }
+    const int status = ::pclose(pipe);
+    std::filesystem::remove(path);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// The on-time sample's record plays as recorded; the same record made to run
+// longer, to deploy where or when no troop can come down, or with a field cut
+// to its width by the import, is refused with exit 1 and the field named.
+TEST_F(QvBattleTest, TheRunnerRefusesHostileRecordsAndPlaysTheSample) {
+    std::string output;
+    ASSERT_EQ(0, runRecord(kOnTimeRecord, output)) << output;
+    EXPECT_NE(std::string::npos, output.find("stars: 0\ndestruction: 5% (2 of 37 buildings)")) << output;
+    EXPECT_NE(std::string::npos, output.find("ticks: 1800 (180.0 s)\nunits: 3 deployed")) << output;
+    EXPECT_NE(std::string::npos, output.find(std::string("replay: ") + kOnTimeRecord)) << output;
+
+    const struct {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"T,1803", "T,32767", "the total tick 32767 lies past the longest battle the tables allow (1803)"},
+        {"D,5,4,1", "D,1900,4,1", "deploy 2 (tick 1900): the tick must be from 1 to the total tick 1803"},
+        {"D,1,1,1,1,60", "D,0,1,1,1,60", "deploy 0 (tick 0): the tick must be from 1"},
+        {"D,5,4,1,124,64", "D,5,4,1,64,64", "deploy 2 (tick 5): the tile (64, 64) lies on the base"},
+        {"D,5,4,1,124,64", "D,70000,4,1,124,64", "deploy 2: \"tick\" is 70000, not an integer of 16 bits"},
+        {"D,5,4,1,124,64", "D,5,4,1,124,300", "deploy 2: \"y\" is 300, not an integer of 8 bits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        EXPECT_EQ(1, runRecord(replaced(kOnTimeRecord, c.from, c.to), output)) << output;
+        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
+    }
+}
+
+// Only the deploys the combat carried out count: none happens at tick 0 or
+// after the last tick played.
+TEST_F(QvBattleTest, OnlyDeploysTheCombatMadeAreCounted) {
+    stBase base;
+    std::string error;
+    ASSERT_TRUE(QvBattle::parseBase(qvReadAsset("samples/determinism/on_time.base.json"), table(), base, error))
+        << error;
+    std::vector<std::string> events;
+    stBattleOutcome outcome;
+    {
+        QvBattle battle(table(), base, new QvRecordingEventHandler(&events));
+        outcome = battle.runReplay("V,10;T,43;N,3;D,0,1,1,1,60,1;D,5,1,1,1,60,1;D,42,1,1,1,60,1;A,-1,0,0;M,0;");
+    }
+    EXPECT_EQ(40, outcome.ticks);
+    EXPECT_EQ(1, outcome.deployed);
+    EXPECT_EQ(1u, QvRecordingEventHandler(&events).linesOf("onTroopDeployed").size());
 }
 
 // A troop row too fast for any map would never finish a walk.
@@ -275,4 +389,14 @@ TEST_F(QvBattleTest, TablesWithoutABattleTimeAreRefused) {
     empty.addGlobal(global);
     EXPECT_FALSE(QvBattle::checkTable(empty, error));
     EXPECT_NE(std::string::npos, error.find("\"time_battle\""));
+
+    // A search radius that does not grow, or grows past any map at once.
+    for (const float rate : {1.0f, 0.5f, -2.0f, 17.0f, NAN, INFINITY}) {
+        QvTable odd;
+        global.time_battle = 180;
+        global.path_rad_search_rate = rate;
+        odd.addGlobal(global);
+        EXPECT_FALSE(QvBattle::checkTable(odd, error)) << rate;
+        EXPECT_NE(std::string::npos, error.find("\"path_rad_search_rate\" must be above 1 and at most 16")) << error;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "EngDirector.h"
 #include "EngLayer.h"
+#include "EngSimpleAudioEngine.h"
 #include "EngTouch.h"
 #include "testing/QvClientTestSupport.h"
 
@@ -21,6 +22,8 @@ protected:
         eng::Director* director = eng::Director::get();
         director->reset();
         director->setWinSize(eng::Size(1280, 800));
+        eng::SimpleAudioEngine::get()->end();
+        eng::SimpleAudioEngine::get()->clearCallLog();
         scene = eng::Scene::create();
         director->runWithScene(scene);
         step(0.0f);
@@ -41,14 +44,30 @@ protected:
     eng::Scene* scene = nullptr;
 };
 
-// The callback target of buttons: logs "click <tag of the sender>".
+// The callback target of buttons: logs "click <tag of the sender>", after a
+// "sound <name>" line for each effect the engine's audio played since the
+// line before (the fixture starts the audio's call log afresh).
 class ClickRecorder : public eng::Object {
 public:
     void onClick(eng::Object* sender) {
+        listen();
         auto* node = dynamic_cast<eng::Node*>(sender);
         log.push_back("click " + std::to_string(node ? node->getTag() : -1));
     }
+    // Adds the effects played since the last line.
+    void listen() {
+        const std::vector<std::string>& calls = eng::SimpleAudioEngine::get()->getCallLog();
+        for (; _heard < calls.size(); ++_heard) {
+            const std::string& call = calls[_heard];
+            if (call.rfind("playEffect(", 0) == 0) {
+                log.push_back("sound " + call.substr(11, call.find(',') - 11));
+            }
+        }
+    }
     std::vector<std::string> log;
+
+private:
+    size_t _heard = 0;
 };
 
 }  // namespace qvtest

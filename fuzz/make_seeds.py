@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of each fuzz harness from the project's samples.
+
+Usage: make_seeds.py OUT_DIR BATTLE_RUNNER
+OUT_DIR/<harness>/ receives one file per seed.
+"""
+
+import glob
+import json
+import os
+import subprocess
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def small_document(document, rows=2):
+    """The table document with the first rows of each table."""
+    out = []
+    for element in document:
+        element = dict(element)
+        if isinstance(element.get("data"), list):
+            element["data"] = element["data"][:rows]
+        out.append(element)
+    return out
+
+
+def compact(value):
+    return json.dumps(value, separators=(",", ":")).encode()
+
+
+def main():
+    out, runner = sys.argv[1], sys.argv[2]
+    seeds = {name: [] for name in
+             ("replay_import", "table_document", "battle_files", "server_answer", "table_controller",
+              "local_files")}
+    samples = os.path.join(ROOT, "assets", "samples")
+    document = json.loads(read(os.path.join(ROOT, "assets", "Table.json")))
+    small = small_document(document)
+    version = next(e for e in document if e.get("name") == "version")
+
+    seeds["table_document"].append(compact(small))
+    for element in small:
+        seeds["table_document"].append(compact([element]))
+
+    bases = sorted(glob.glob(os.path.join(samples, "*base*.json")) +
+                   glob.glob(os.path.join(samples, "determinism", "*.base.json")))
+    armies = sorted(glob.glob(os.path.join(samples, "army*.json")) +
+                    glob.glob(os.path.join(samples, "determinism", "*.army.json")))
+    for path in bases:
+        seeds["battle_files"].append(b"\x00" + read(path))
+    for path in armies:
+        seeds["battle_files"].append(b"\x01" + read(path))
+
+    # The records of the sample battles, as the runner writes them.
+    for army in armies:
+        base = army.replace(".army.json", ".base.json")
+        if not os.path.exists(base):
+            base = os.path.join(samples, "base.json")
+        result = subprocess.run([runner, "--base", base, "--army", army], capture_output=True, text=True)
+        for line in result.stdout.splitlines():
+            if line.startswith("replay: "):
+                seeds["replay_import"].append(line[len("replay: "):].encode())
+
+    answers = [read(p) for p in sorted(glob.glob(os.path.join(ROOT, "core", "testdata", "*.json")))]
+    for answer in answers + [compact(small[:3])]:
+        seeds["server_answer"].append(b"\x00" + answer)
+        seeds["server_answer"].append(b"\x08" + answer)
+        seeds["local_files"].append(answer)
+
+    seeds["table_controller"] += [
+        b"\x00" + compact(small),
+        b"\x01" + compact({"error": 0, "version": version["version"]}),
+        b"\x02" + compact([version]),
+        b"\x03" + compact(small[:4] + [version]),
+    ]
+
+    for name, items in seeds.items():
+        folder = os.path.join(out, name)
+        os.makedirs(folder, exist_ok=True)
+        for i, data in enumerate(items):
+            with open(os.path.join(folder, "seed_%03d" % i), "wb") as f:
+                f.write(data)
+        print("%s: %d seeds" % (name, len(items)))
+
+
+if __name__ == "__main__":
+    main()
