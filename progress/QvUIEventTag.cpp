@@ -1,5 +1,6 @@
 #include "QvUIEventTag.h"
 
+#include "QvBindMember.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "state/QvGameData.h"
@@ -7,16 +8,6 @@
 namespace {
 
 constexpr float kBGPadding = 10.0f;
-
-template <class T>
-bool bindAs(eng::Node* node, T*& slot) {
-    T* typed = dynamic_cast<T*>(node);
-    if (typed == nullptr) {
-        return false;
-    }
-    qvAssignRetained(slot, typed);
-    return true;
-}
 
 }  // namespace
 
@@ -27,8 +18,8 @@ QvUIEventTag::~QvUIEventTag() {
 
 bool QvUIEventTag::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
     if (target != this) return false;
-    if (name == "textTag") return bindAs(node, _textTag);
-    if (name == "kBG") return bindAs(node, _bg);
+    if (name == "textTag") return qvBindMember(_textTag, node);
+    if (name == "kBG") return qvBindMember(_bg, node);
     return false;
 }
 

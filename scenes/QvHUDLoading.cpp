@@ -1,5 +1,6 @@
 #include "QvHUDLoading.h"
 
+#include "QvBindMember.h"
 #include "QvRetained.h"
 #include "QvStaticLabelBMFont.h"
 
@@ -8,12 +9,7 @@ QvHUDLoading::~QvHUDLoading() {
 }
 
 bool QvHUDLoading::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
-    auto* label = dynamic_cast<eng::LabelBMFont*>(node);
-    if (target != this || name != "textState" || label == nullptr) {
-        return false;
-    }
-    qvAssignRetained(_textState, label);
-    return true;
+    return target == this && name == "textState" && qvBindMember(_textState, node);
 }
 
 void QvHUDLoading::setLoadingText(const std::string& text) {

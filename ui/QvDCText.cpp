@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "QvBindMember.h"
 #include "QvDialog.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
@@ -13,16 +14,6 @@ namespace {
 
 constexpr float kMargin = 50.0f;       // both sides together
 constexpr float kTitleMargin = 100.0f;  // beside the title
-
-template <class T>
-bool bindLabel(eng::Node* node, T*& slot) {
-    T* label = dynamic_cast<T*>(node);
-    if (label == nullptr) {
-        return false;
-    }
-    qvAssignRetained(slot, label);
-    return true;
-}
 
 // (w, h) of the text area: the minimum height applies when the label's own
 // height is below it.
@@ -42,7 +33,7 @@ QvDCText::~QvDCText() {
 }
 
 bool QvDCText::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
-    return target == this && name == "textDesc" && bindLabel(node, m_pkText);
+    return target == this && name == "textDesc" && qvBindMember(m_pkText, node);
 }
 
 eng::Size QvDCText::getDialogContentsSize() {
@@ -89,8 +80,8 @@ bool QvDCTextTTF::onAssignLayoutMember(eng::Object* target, const std::string& n
     if (target != this) {
         return false;
     }
-    if (name == "textDesc") return bindLabel(node, m_pkText);
-    if (name == "textDescBG") return bindLabel(node, m_pkTextBG);
+    if (name == "textDesc") return qvBindMember(m_pkText, node);
+    if (name == "textDescBG") return qvBindMember(m_pkTextBG, node);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "EngAction.h"
 #include "EngControl.h"
 #include "QvActionManager.h"
+#include "QvBindMember.h"
 #include "QvBlockInputLayer.h"
 #include "QvButton.h"
 #include "QvDialogContents.h"
@@ -26,16 +27,6 @@ constexpr float kCloseRightMargin = 70.0f;
 constexpr float kCloseTopMargin = 50.0f;
 constexpr float kButtonGap = 50.0f;  // from the centre line to each of two buttons
 const eng::Size kDefaultContentsSize(400.0f, 300.0f);
-
-template <class T>
-bool bindAs(eng::Node* node, T*& slot) {
-    T* typed = dynamic_cast<T*>(node);
-    if (typed == nullptr) {
-        return false;
-    }
-    qvAssignRetained(slot, typed);
-    return true;
-}
 
 void numberByDepth(eng::Node* node, int32_t& counter) {
     if (auto* scroll = dynamic_cast<eng::ScrollView*>(node)) {
@@ -112,12 +103,12 @@ bool QvDialog::onAssignLayoutMember(eng::Object* target, const std::string& name
     if (target != this) {
         return false;
     }
-    if (name == "bg") return bindAs(node, m_pkBG);
-    if (name == "textTitle") return bindAs(node, m_pkTitle);
-    if (name == "blockInput") return bindAs(node, m_pkBlockInput);
-    if (name == "btnOK") return bindAs(node, m_pkOKButton);
-    if (name == "btnCancel") return bindAs(node, m_pkCancelButton);
-    if (name == "btnClose") return bindAs(node, m_pkCloseButton);
+    if (name == "bg") return qvBindMember(m_pkBG, node);
+    if (name == "textTitle") return qvBindMember(m_pkTitle, node);
+    if (name == "blockInput") return qvBindMember(m_pkBlockInput, node);
+    if (name == "btnOK") return qvBindMember(m_pkOKButton, node);
+    if (name == "btnCancel") return qvBindMember(m_pkCancelButton, node);
+    if (name == "btnClose") return qvBindMember(m_pkCloseButton, node);
     return false;
 }
 

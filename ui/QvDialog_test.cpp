@@ -214,7 +214,7 @@ TEST_F(QvDialogTest, TheNewestDialogTakesEveryTouch) {
 
     b->close();
     tapCentre();
-    EXPECT_EQ(clicks.log, std::vector<std::string>{"click 2"});
+    EXPECT_EQ(clicks.log, (std::vector<std::string>{"sound snd_close", "sound snd_click", "click 2"}));
 }
 
 TEST_F(QvDialogTest, TheBackKeyPressesTheButtonItsBehaviourNames) {
@@ -280,6 +280,26 @@ TEST_F(QvDialogTest, ButtonsRunTheirHandlersAndAHandlerMayCloseTheFrame) {
     third->setCancelCallback(nullptr, eng_callfuncN_selector(HandlerLog::onCancel));
     third->onCancelButton(nullptr);
     EXPECT_EQ(QvUIManager::getUINode()->getChildrenCount(), 0);
+}
+
+TEST_F(QvDialogTest, ClosingPlaysTheClosingSoundOnly) {
+    qvtest::ClickRecorder heard;
+    QvDialog* frame = openFrame({300, 200});
+    // The close button of a 398 x 305 background centred on the screen: (129, 102.5) from the centre.
+    const eng::Point at = view(640 + 129, 400 + 102.5f);
+    touches()->touchBegan(1, at.x, at.y);
+    touches()->touchEnded(1, at.x, at.y);
+    EXPECT_EQ(frame->getParent(), nullptr);
+    heard.listen();
+    EXPECT_EQ(heard.log, std::vector<std::string>{"sound snd_close"});
+
+    // Tables without the global row: the frame still closes, silently.
+    loadTables({qvtest::tableElement("string", R"([{"sid":"TITLE","en":"Title"}])")});
+    QvDialog* silent = openFrame({300, 200});
+    silent->onCloseButton(nullptr);
+    EXPECT_EQ(silent->getParent(), nullptr);
+    heard.listen();
+    EXPECT_EQ(heard.log.size(), 1u);
 }
 
 }  // namespace

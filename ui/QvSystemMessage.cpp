@@ -2,6 +2,7 @@
 
 #include "EngAction.h"
 #include "EngNotificationCenter.h"
+#include "QvBindMember.h"
 #include "QvFadeOut.h"
 #include "QvRetained.h"
 #include "QvStaticLabelBMFont.h"
@@ -67,18 +68,8 @@ bool QvSystemMessage::onAssignLayoutMember(eng::Object* target, const std::strin
     }
     const int index = last - '0';
     const std::string stem = name.substr(0, name.size() - 1);
-    if (stem == "msg") {
-        auto* label = dynamic_cast<eng::LabelBMFont*>(node);
-        if (label == nullptr) return false;
-        qvAssignRetained(m_pkMsg[index], label);
-        return true;
-    }
-    if (stem == "kBG") {
-        auto* bg = dynamic_cast<eng::Scale9Sprite*>(node);
-        if (bg == nullptr) return false;
-        qvAssignRetained(m_pkBG[index], bg);
-        return true;
-    }
+    if (stem == "msg") return qvBindMember(m_pkMsg[index], node);
+    if (stem == "kBG") return qvBindMember(m_pkBG[index], node);
     return false;
 }
 

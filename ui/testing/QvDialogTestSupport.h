@@ -1,7 +1,7 @@
 #pragma once
 
 // Test support for dialogs: the running scene of UITest with the packaged
-// layouts and images, tables with the closing sound and a few texts, the
+// layouts and images, tables with the click and closing sounds and a few texts, the
 // touch-priority counter back at its start, and contents of a fixed size that
 // count how often the frame asks for it.
 
@@ -24,7 +24,8 @@ protected:
         eng::FileUtils::get()->setAssetRoot(QV_ASSETS_DIR);
         QvDialog::ms_iNextTouchBasePriority = QvDialog::kFirstTouchBasePriority;
         QvSharedInstanceManager::sharedInstance();  // registers the layout classes
-        loadTables({tableElement("global", R"([{"type":0,"snd_ui_popup_close":"snd_close"}])"),
+        loadTables({tableElement("global", R"([{"type":0,"snd_ui_popup_close":"snd_close",)"
+                                           R"("snd_ui_button_click":"snd_click"}])"),
                     tableElement("string", R"([{"sid":"TITLE","en":"Title"},{"sid":"TEXT","en":"Some text"},)"
                                            R"({"sid":"LOADING","en":"Loading"}])")});
     }
