@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build rapidjson-dev libcurl4-openssl-dev libssl-dev
-          googletest libgtest-dev libbenchmark-dev python3
+          googletest libgtest-dev libbenchmark-dev libtcod-dev pkg-config
+          valgrind python3
           g++-aarch64-linux-gnu qemu-user)
 missing=()
 for p in "${packages[@]}"; do
