@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_count.h"
 #include "map/QvAStar.h"
 #include "buildings/QvIBuilding.h"
 #include "map/QvMapSystem.h"
@@ -28,49 +29,6 @@
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
 
-// The replaced allocation functions below pair malloc with free; GCC cannot
-// see that and warns about the pairing.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long long> g_allocations{0};
-std::atomic<long long> g_bytes{0};
-}  // namespace
-
-namespace {
-void* countedAlloc(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        ++g_allocations;
-        g_bytes += static_cast<long long>(size);
-    }
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-// Every plain form is replaced, so that each allocation meets its own release.
-void* operator new(std::size_t size) {
-    if (void* p = countedAlloc(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = countedAlloc(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 

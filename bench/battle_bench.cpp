@@ -57,6 +57,16 @@ void report(benchmark::State& state, long ticks) {
     state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(ticks) * 0.1, benchmark::Counter::kIsRate);
 }
 
+// A minute of battle (600 ticks) of the army on the base, once an iteration.
+void runMinute(benchmark::State& state, QvTable& table, const stBase& base, const std::vector<stArmyDeploy>& army) {
+    long ticks = 0;
+    for (auto _ : state) {
+        QvBattle battle(table, base);
+        ticks += battle.runArmy(army, 600).ticks;
+    }
+    report(state, ticks);
+}
+
 // n ground troops of the sample types at level 1, put down along the four
 // edges of the map from tick 1.
 std::vector<stArmyDeploy> edgeArmy(const stBase& base, int n) {
@@ -189,13 +199,7 @@ void BM_TroopScaling(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    const std::vector<stArmyDeploy> army = edgeArmy(s.large, static_cast<int>(state.range(0)));
-    long ticks = 0;
-    for (auto _ : state) {
-        QvBattle battle(s.table, s.large);
-        ticks += battle.runArmy(army, 600).ticks;
-    }
-    report(state, ticks);
+    runMinute(state, s.table, s.large, edgeArmy(s.large, static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_TroopScaling)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
@@ -217,13 +221,7 @@ void BM_LargestBaseWalls(benchmark::State& state) {
         }
         walls += wall ? 1 : 0;
     }
-    const std::vector<stArmyDeploy> army = edgeArmy(base, 50);
-    long ticks = 0;
-    for (auto _ : state) {
-        QvBattle battle(s.table, base);
-        ticks += battle.runArmy(army, 600).ticks;
-    }
-    report(state, ticks);
+    runMinute(state, s.table, base, edgeArmy(base, 50));
     state.counters["buildings"] = static_cast<double>(base.buildings.size());
 }
 BENCHMARK(BM_LargestBaseWalls)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -237,13 +235,7 @@ void BM_BuildingScaling(benchmark::State& state) {
         return;
     }
     const stBase base = generatedBase(static_cast<int>(state.range(0)), state.range(1) != 0);
-    const std::vector<stArmyDeploy> army = edgeArmy(base, 50);
-    long ticks = 0;
-    for (auto _ : state) {
-        QvBattle battle(s.table, base);
-        ticks += battle.runArmy(army, 600).ticks;
-    }
-    report(state, ticks);
+    runMinute(state, s.table, base, edgeArmy(base, 50));
     state.counters["buildings"] = static_cast<double>(base.buildings.size());
 }
 BENCHMARK(BM_BuildingScaling)
