@@ -8,4 +8,9 @@ class QvSceneManager : public eng::Object {
 public:
     ENG_CREATE_FUNC(QvSceneManager)
     bool init() { return true; }
+
+    // The device back key: the last dialog frame on the running scene's UI
+    // root answers it; the scene's own behaviour applies only when the root
+    // holds no dialog. True when a dialog took it.
+    bool keyBackClicked();
 };

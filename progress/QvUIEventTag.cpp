@@ -1,0 +1,86 @@
+#include "QvUIEventTag.h"
+
+#include "QvRetained.h"
+#include "QvSharedInstanceManager.h"
+#include "state/QvGameData.h"
+
+namespace {
+
+constexpr float kBGPadding = 10.0f;
+
+template <class T>
+bool bindAs(eng::Node* node, T*& slot) {
+    T* typed = dynamic_cast<T*>(node);
+    if (typed == nullptr) {
+        return false;
+    }
+    qvAssignRetained(slot, typed);
+    return true;
+}
+
+}  // namespace
+
+QvUIEventTag::~QvUIEventTag() {
+    qvAssignRetained(_textTag, nullptr);
+    qvAssignRetained(_bg, nullptr);
+}
+
+bool QvUIEventTag::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
+    if (target != this) return false;
+    if (name == "textTag") return bindAs(node, _textTag);
+    if (name == "kBG") return bindAs(node, _bg);
+    return false;
+}
+
+void QvUIEventTag::onEnter() {
+    eng::Layer::onEnter();
+    if (_eventType != EEventType::None) {
+        setEventType(_eventType);
+    }
+}
+
+void QvUIEventTag::onExit() {
+    unschedule(eng_schedule_selector(QvUIEventTag::_onRefresh));
+    eng::Layer::onExit();
+}
+
+void QvUIEventTag::setEventType(int type) {
+    _eventType = type;
+    unschedule(eng_schedule_selector(QvUIEventTag::_onRefresh));
+    _updateUI();
+    if (type != EEventType::None && isRunning()) {
+        schedule(eng_schedule_selector(QvUIEventTag::_onRefresh), kRefreshSeconds);
+    }
+}
+
+bool QvUIEventTag::isRefreshing() const {
+    return isScheduled(eng_schedule_selector(QvUIEventTag::_onRefresh));
+}
+
+void QvUIEventTag::_onRefresh(float) {
+    _updateUI();
+}
+
+void QvUIEventTag::_updateUI() {
+    if (_eventType == EEventType::None) {
+        setVisible(false);
+        return;
+    }
+    std::string text;
+    if (QvSharedInstanceManager::isInstanciated()) {
+        if (const QvGameData* data = QvSharedInstanceManager::sharedInstance()->gameData) {
+            text = data->getEventTagString(_eventType, _robSubType);
+        }
+    }
+    setVisible(!text.empty());
+    if (text.empty()) {
+        return;
+    }
+    if (_textTag != nullptr) {
+        _textTag->setString(text);
+        if (_bg != nullptr) {
+            const float width = _textTag->getContentSize().width * _textTag->getScaleX() + kBGPadding;
+            _bg->setContentSize(eng::Size(width, _bg->getContentSize().height));
+        }
+    }
+}

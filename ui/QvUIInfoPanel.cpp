@@ -1,0 +1,12 @@
+#include "QvUIInfoPanel.h"
+
+void QvUIInfoPanel::onExit() {
+    stopAllActions();
+    eng::Layer::onExit();
+}
+
+bool QvUIInfoPanel::onAssignLayoutMember(eng::Object*, const std::string&, eng::Node*) {
+    return false;
+}
+
+void QvUIInfoPanel::onNodeLoaded(eng::Node*, eng::NodeLoader*) {}

@@ -1,0 +1,239 @@
+#include "QvUILoader.h"
+
+#include "EngAnimationManager.h"
+#include "EngDirector.h"
+#include "EngLayoutReader.h"
+#include "QvBlockInputLayer.h"
+#include "QvButton.h"
+#include "QvDCText.h"
+#include "QvDialog.h"
+#include "QvDialogContents.h"
+#include "QvHUD.h"
+#include "QvHUDLoading.h"
+#include "QvProgressBar.h"
+#include "QvSharedInstanceManager.h"
+#include "QvStaticLabelBMFont.h"
+#include "QvSystemMessage.h"
+#include "QvTutorialDialog.h"
+#include "QvUIBadge_Count.h"
+#include "QvUIEventTag.h"
+#include "QvUIInfoPanel.h"
+#include "QvUIPairLines.h"
+#include "QvWidgetBuyConfirm.h"
+#include "files/QvCCDataCache.h"
+
+namespace {
+
+template <class L>
+eng::NodeLoader* makeLoader() {
+    return L::loader();
+}
+
+struct stUIClass {
+    const char* name;
+    eng::NodeLoader* (*loader)();  // null: not built yet
+};
+
+// Every UI class of the layouts, in registration order. A class gets its
+// loader here when it is built.
+const stUIClass kUIClasses[] = {
+    {"QvStaticLabelBMFont", &makeLoader<QvStaticLabelBMFontLoader>},
+    {"QvProgressBar", &makeLoader<QvProgressBarLoader>},
+    {"QvButton", &makeLoader<QvButtonLoader>},
+    {"QvEditBox", nullptr},
+    {"QvHUD", &makeLoader<QvHUDLoader>},
+    {"QvHUDBottomMenu", nullptr},
+    {"QvHUDFindEnemy", nullptr},
+    {"QvHUDCombat", nullptr},
+    {"QvHUDLoading", &makeLoader<QvHUDLoadingLoader>},
+    {"QvHUDReplay", nullptr},
+    {"QvHUDVisit", nullptr},
+    {"QvSystemMessage", &makeLoader<QvSystemMessageLoader>},
+    {"QvBlockInputLayer", &makeLoader<QvBlockInputLayerLoader>},
+    {"QvDialog", &makeLoader<QvDialogLoader>},
+    {"QvDialogContents", &makeLoader<QvDialogContentsLoader>},
+    {"QvDCText", &makeLoader<QvDCTextLoader>},
+    {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
+    {"QvDCShop", nullptr},
+    {"QvDCTroopCreate", nullptr},
+    {"QvDCCombat", nullptr},
+    {"QvDCCombatResult", nullptr},
+    {"QvDCNickName", nullptr},
+    {"QvDCNickNameConfirm", nullptr},
+    {"QvDCResearch", nullptr},
+    {"QvDCInfoTroop", nullptr},
+    {"QvDCInfoBuilding", nullptr},
+    {"QvDCInviteShop", nullptr},
+    {"QvDCRequireGem", nullptr},
+    {"QvDCSocial_Friend", nullptr},
+    {"QvDCInvade_Alert", nullptr},
+    {"QvDCInvade_Notification", nullptr},
+    {"QvDCLevelUp", nullptr},
+    {"QvDCAchievement", nullptr},
+    {"QvDCGlobalRanking", nullptr},
+    {"QvDCGlobalRanking_User", nullptr},
+    {"QvDCGlobalRanking_Clan", nullptr},
+    {"QvDCShopGift", nullptr},
+    {"QvDCSinglePlay", nullptr},
+    {"QvDCSendTroop", nullptr},
+    {"QvDCOption", nullptr},
+    {"QvDCOption_Language", nullptr},
+    {"QvDCPresentBoxTab", nullptr},
+    {"QvDCEvent", nullptr},
+    {"QvDCBilling", nullptr},
+    {"QvDCSpellCreate", nullptr},
+    {"QvDCClan", nullptr},
+    {"QvDCClan_Create", nullptr},
+    {"QvDCClan_Info", nullptr},
+    {"QvDCClan_Join", nullptr},
+    {"QvDCClan_Search", nullptr},
+    {"QvDCClan_Chat", nullptr},
+    {"QvDCClan_Noti_Building", nullptr},
+    {"QvDCClan_Noti_Manage", nullptr},
+    {"QvDCClan_Noti_JoinInvitation", nullptr},
+    {"QvDCClan_Noti_JoinRequest", nullptr},
+    {"QvDCUserPopup", nullptr},
+    {"QvDCLogin_StartGame", nullptr},
+    {"QvDCLogin_Recovery", nullptr},
+    {"QvDCLogin_Register", nullptr},
+    {"QvDCClan_Tournament_Noti", nullptr},
+    {"QvDCBlockLogin", nullptr},
+    {"QvUIAutoAlign", nullptr},
+    {"QvUIShopSlot", nullptr},
+    {"QvUITroopSlot", nullptr},
+    {"QvUIBuildingInfoSlot", nullptr},
+    {"QvUITimeGemButton", nullptr},
+    {"QvUITimeResourceButton", nullptr},
+    {"QvUIIconBar", nullptr},
+    {"QvUIInfoPanel", &makeLoader<QvUIInfoPanelLoader>},
+    {"QvUIInfoPanelTroop", nullptr},
+    {"QvUIInfoPanelSpell", nullptr},
+    {"QvUIInfoPanel_1Stage", nullptr},
+    {"QvUIInfoPanel_2Stage", nullptr},
+    {"QvUIInfoPanel_TroopTentUpgrade", nullptr},
+    {"QvUIInfoPanel_TroopCampInfo", nullptr},
+    {"QvUIInfoPanel_TownHallUpgrade", nullptr},
+    {"QvUIPairLines", &makeLoader<QvUIPairLinesLoader>},
+    {"QvUICombatRecordSlot", nullptr},
+    {"QvUISocial_Friend_Mine", nullptr},
+    {"QvUISocial_Friend_Mine_Slot", nullptr},
+    {"QvUISocial_Friend_Invite", nullptr},
+    {"QvUISocial_Friend_Invite_Slot", nullptr},
+    {"QvUIPresentBox_Slot", nullptr},
+    {"QvUIInvadeSlot", nullptr},
+    {"QvUIGlobalRanking_User_Slot", nullptr},
+    {"QvUIGlobalRanking_Clan_Slot", nullptr},
+    {"QvUIAchievementSlot", nullptr},
+    {"QvUIAchievementComplete", nullptr},
+    {"QvUISinglePlaySlot", nullptr},
+    {"QvUISinglePlaySlot_Boss", nullptr},
+    {"QvUINavigationBar", nullptr},
+    {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
+    {"QvUIPresentBox", nullptr},
+    {"QvUIPresentBoxArmy", nullptr},
+    {"QvUIEventSlot", nullptr},
+    {"QvUIEventTag", &makeLoader<QvUIEventTagLoader>},
+    {"QvUICombat_CrownAni", nullptr},
+    {"QvUIPresentBoxArmySlot", nullptr},
+    {"QvUIBadge_Count", &makeLoader<QvUIBadge_CountLoader>},
+    {"QvUIFriendRanking", nullptr},
+    {"QvUIFriendRankingSlot", nullptr},
+    {"QvUISpellCreateSlot", nullptr},
+    {"QvUISpellCreateQueueSlot", nullptr},
+    {"QvUIClanSlot", nullptr},
+    {"QvUIClanUserSlot", nullptr},
+    {"QvUIClanMarkSlot", nullptr},
+    {"QvUIClanSlot_Message", nullptr},
+    {"QvUIClanInfoPanel", nullptr},
+    {"QvUIClanChatSlot", nullptr},
+    {"QvUIClanChatSlot_More", nullptr},
+    {"QvUIClanChatSlot_RequestJoin", nullptr},
+    {"QvUIClanChatSlot_RequestTroop", nullptr},
+    {"QvUIUpDown", nullptr},
+    {"QvWidgetBuildingBubble", nullptr},
+    {"QvWidgetBuyConfirm", &makeLoader<QvWidgetBuyConfirmLoader>},
+    {"QvWidgetBuildingName", nullptr},
+    {"QvWidgetBuildingUpgrade", nullptr},
+    {"QvWidgetBuildingHP", nullptr},
+    {"QvWidgetCharHP", nullptr},
+    {"QvWidgetCharAllied", nullptr},
+    {"QvWidgetTroopTrain", nullptr},
+    {"QvWidgetTroopResearch", nullptr},
+    {"QvWidgetSpellTrain", nullptr},
+    {"QvWidgetClanName", nullptr},
+};
+
+}  // namespace
+
+void QvUILoader::registerCustomClasses() {
+    eng::NodeLoaderLibrary* library = eng::NodeLoaderLibrary::sharedNodeLoaderLibrary();
+    for (const stUIClass& c : kUIClasses) {
+        if (c.loader != nullptr && library->getNodeLoader(c.name) == nullptr) {
+            library->registerNodeLoader(c.name, c.loader());
+        }
+    }
+}
+
+const std::vector<std::string>& QvUILoader::getClassNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const stUIClass& c : kUIClasses) {
+            all.emplace_back(c.name);
+        }
+        return all;
+    }();
+    return names;
+}
+
+bool QvUILoader::isClassBuilt(const std::string& name) {
+    for (const stUIClass& c : kUIClasses) {
+        if (name == c.name) {
+            return c.loader != nullptr;
+        }
+    }
+    return false;
+}
+
+eng::Node* QvUILoader::_read(const std::string& path, eng::AnimationManager** manager) {
+    QvCCDataCache* cache = QvSharedInstanceManager::sharedInstance()->dataCache;
+    if (cache == nullptr) {
+        return nullptr;
+    }
+    eng::Data* data = cache->getCCData(path);
+    if (data == nullptr || data->isNull()) {
+        return nullptr;
+    }
+    eng::RefPtr<eng::LayoutReader> reader(eng::LayoutReader::create(eng::NodeLoaderLibrary::sharedNodeLoaderLibrary()));
+    // Included layouts come through the cache as well.
+    reader->setDataSource([cache](const std::string& name) { return cache->getCCData(name); });
+    eng::Node* root = reader->readNodeGraphFromData(data, eng::Director::get()->getWinSize(), path);
+    if (root != nullptr && manager != nullptr) {
+        *manager = reader->getAnimationManager();
+    }
+    return root;
+}
+
+QvTutorialDialog* QvUILoader::loadTutorialDialog(const std::string& path) {
+    eng::AnimationManager* manager = nullptr;
+    auto* dialog = dynamic_cast<QvTutorialDialog*>(_read(path, &manager));
+    if (dialog != nullptr && manager != nullptr) {
+        manager->setDelegate(dialog);
+        dialog->setAnimation(manager);
+    }
+    return dialog;
+}
+
+QvDialog* QvUILoader::loadDialog(const std::string& contentsPath) {
+    QvDialog* frame = load<QvDialog>(QvDialog::kLayoutFile);
+    QvDialogContents* contents = load<QvDialogContents>(contentsPath);
+    if (frame == nullptr || contents == nullptr) {
+        return nullptr;
+    }
+    frame->setDialogContents(contents);
+    return frame;
+}
+
+QvSystemMessage* QvUILoader::loadSystemMessage(const std::string& path) {
+    QvSystemMessage* layer = load<QvSystemMessage>(path);
+    return layer != nullptr && layer->isComplete() ? layer : nullptr;
+}

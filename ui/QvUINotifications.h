@@ -1,0 +1,14 @@
+#pragma once
+
+// Names of the notifications the UI framework observes. Payload classes are
+// MSG_ followed by the name.
+
+namespace QvUINotifications {
+
+// MSG_onSystemMessage: a string id, shown in the player's language; ids that
+// begin "MSG_R" are refusals (red).
+constexpr const char* kOnSystemMessage = "onSystemMessage";
+// MSG_onStringSystemMessage: a finished text and its message type.
+constexpr const char* kOnStringSystemMessage = "onStringSystemMessage";
+
+}  // namespace QvUINotifications

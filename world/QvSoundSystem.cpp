@@ -1,0 +1,3 @@
+#include "QvSoundSystem.h"
+
+void QvSoundSystem::playSound(const std::string&) {}
