@@ -69,6 +69,16 @@ eng::Point tileOffset(const eng::Point& tile, float dx, float dy) {
     return eng::Point(tile.x + dx, tile.y + dy);
 }
 
+// The payload as a T about a building on show, with that building's view;
+// null for a missing payload, another class or an id without a view.
+template <class T>
+T* aboutViewOf(const QvWorldRender* world, eng::Object* payload, QvBuildingRender*& view) {
+    auto* message = dynamic_cast<T*>(payload);
+    int16_t bid = 0;
+    view = message != nullptr && toID(message->getbid(), bid) ? world->getBuilding(bid) : nullptr;
+    return view != nullptr ? message : nullptr;
+}
+
 }  // namespace
 
 QvWorldRender::QvWorldRender() {
@@ -435,12 +445,11 @@ void QvWorldRender::_removeBuilding(int16_t bid, bool unmark) {
 }
 
 void QvWorldRender::removeBuilding(eng::Object* payload) {
-    auto* message = dynamic_cast<MSG_onRemove_Building*>(payload);
-    int16_t bid = 0;
-    if (message == nullptr || !toID(message->getbid(), bid) || getBuilding(bid) == nullptr) {
+    QvBuildingRender* view = nullptr;
+    if (aboutViewOf<MSG_onRemove_Building>(this, payload, view) == nullptr) {
         return;
     }
-    _removeBuilding(bid, true);
+    _removeBuilding(view->getBID(), true);
     if (QvSharedInstanceManager* r = registry(); r != nullptr && r->mapSystem != nullptr) {
         r->mapSystem->updateMapInfo();
     }
@@ -573,14 +582,13 @@ void QvWorldRender::doIntroCameraEffect() {
 // Observers
 
 void QvWorldRender::_onChangeBuilding(eng::Object* payload) {
-    auto* message = dynamic_cast<MSG_onChange_Building*>(payload);
-    int16_t bid = 0;
-    if (message == nullptr || !toID(message->getbid(), bid)) {
+    QvBuildingRender* view = nullptr;
+    if (aboutViewOf<MSG_onChange_Building>(this, payload, view) == nullptr) {
         return;
     }
-    QvBuildingRender* view = getBuilding(bid);
+    const int16_t bid = view->getBID();
     const QvBuilding* building = findBuilding(bid);
-    if (view == nullptr || building == nullptr) {
+    if (building == nullptr) {
         return;
     }
     if (building->getLevel() == view->getLevel()) {
@@ -595,11 +603,9 @@ void QvWorldRender::_onChangeBuilding(eng::Object* payload) {
 }
 
 void QvWorldRender::_onChangeBuildingHP(eng::Object* payload) {
-    auto* message = dynamic_cast<MSG_onChange_Building_HP*>(payload);
-    int16_t bid = 0;
-    QvBuildingRender* view = message != nullptr && toID(message->getbid(), bid) ? getBuilding(bid) : nullptr;
-    if (QvWidgetHP* widget = view != nullptr ? view->getWidgetHP() : nullptr) {
-        widget->onChangedHP();
+    QvBuildingRender* view = nullptr;
+    if (aboutViewOf<MSG_onChange_Building_HP>(this, payload, view) != nullptr && view->getWidgetHP() != nullptr) {
+        view->getWidgetHP()->onChangedHP();
     }
 }
 
@@ -613,27 +619,23 @@ void QvWorldRender::_onChangeCharHP(eng::Object* payload) {
 }
 
 void QvWorldRender::_onTargetedEffectFinish(eng::Object* payload) {
-    auto* message = dynamic_cast<MSG_onTargetedEffectFinish*>(payload);
-    if (QvBuildingRender* view = message != nullptr ? getBuilding(message->getbid()) : nullptr) {
+    QvBuildingRender* view = nullptr;
+    if (aboutViewOf<MSG_onTargetedEffectFinish>(this, payload, view) != nullptr) {
         view->onTargetedEffectFinish();
     }
 }
 
 void QvWorldRender::_onClickBuildingCancel(eng::Object* payload) {
-    auto* message = dynamic_cast<MSG_onClickBuildingCancel*>(payload);
-    int16_t bid = 0;
-    if (QvBuildingRender* view = message != nullptr && toID(message->getbid(), bid) ? getBuilding(bid) : nullptr) {
+    QvBuildingRender* view = nullptr;
+    if (aboutViewOf<MSG_onClickBuildingCancel>(this, payload, view) != nullptr) {
         view->playCancelEffect();
     }
 }
 
 void QvWorldRender::_onClickBuildingUpgrade(eng::Object* payload) {
-    auto* message = dynamic_cast<MSG_onClickBuildingUpgrade*>(payload);
-    int16_t bid = 0;
-    if (message == nullptr || message->getusegem() || !toID(message->getbid(), bid)) {
-        return;
-    }
-    if (QvBuildingRender* view = getBuilding(bid)) {
+    QvBuildingRender* view = nullptr;
+    auto* message = aboutViewOf<MSG_onClickBuildingUpgrade>(this, payload, view);
+    if (message != nullptr && !message->getusegem()) {
         view->playWorkingEffect();
     }
 }
@@ -657,13 +659,9 @@ void QvWorldRender::_onArmyLevelHasChanged(eng::Object*) {
 }
 
 void QvWorldRender::_onObstacleRemoveGainGem(eng::Object* payload) {
-    auto* message = dynamic_cast<MSG_onObstacleRemoveGainGem*>(payload);
-    int16_t bid = 0;
-    if (message == nullptr || message->getgemCount() <= 0 || !toID(message->getbid(), bid)) {
-        return;
-    }
-    QvBuildingRender* view = getBuilding(bid);
-    if (view == nullptr) {
+    QvBuildingRender* view = nullptr;
+    auto* message = aboutViewOf<MSG_onObstacleRemoveGainGem>(this, payload, view);
+    if (message == nullptr || message->getgemCount() <= 0) {
         return;
     }
     view->playObstacleEffect(message->getgemCount());
