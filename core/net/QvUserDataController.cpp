@@ -68,6 +68,42 @@ bool lockCombatTime(const rapidjson::Value& document, uint32_t& time) {
     return true;
 }
 
+enum class EKind { Object, Array, ObjectOrArray, Uint };
+
+// The keys of a user-data answer in the order they are applied, with the
+// JSON type each must have.
+const struct {
+    const char* key;
+    EKind kind;
+} kUserDataKeys[] = {
+    {"user", EKind::Object},         {"training", EKind::ObjectOrArray}, {"army", EKind::Array},
+    {"army_allied", EKind::Array},   {"research", EKind::Object},        {"social", EKind::Object},
+    {"achievement", EKind::Array},   {"record", EKind::Object},          {"singleplay", EKind::Array},
+    {"last_defence_history", EKind::Array}, {"current_unixtime", EKind::Uint}, {"clan", EKind::Object},
+    {"notice", EKind::Array},
+};
+
+bool isOfKind(const rapidjson::Value& value, EKind kind) {
+    switch (kind) {
+    case EKind::Object: return value.IsObject();
+    case EKind::Array: return value.IsArray();
+    case EKind::ObjectOrArray: return value.IsObject() || value.IsArray();
+    case EKind::Uint: return value.IsUint();
+    }
+    return false;
+}
+
+// Every key that is present has its type, so the answer can be applied whole.
+bool hasUserDataKinds(const rapidjson::Value& document) {
+    for (const auto& entry : kUserDataKeys) {
+        const rapidjson::Value* value = member(document, entry.key);
+        if (value != nullptr && !isOfKind(*value, entry.kind)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool readWorldDataFile(rapidjson::Document& document) {
     return QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() +
                                         QvUserDataController::kWorldDataFile,
@@ -188,57 +224,49 @@ bool QvUserDataController::updateUserDatafromJSON(rapidjson::Document& document)
     if (error < 0 || data == nullptr) {
         return false;
     }
-    const auto object = [&](const char* key) {
-        const rapidjson::Value* value = member(document, key);
-        return value != nullptr && value->IsObject() ? value : nullptr;
-    };
-    const auto array = [&](const char* key) {
-        const rapidjson::Value* value = member(document, key);
-        return value != nullptr && value->IsArray() ? value : nullptr;
-    };
-    if (const rapidjson::Value* user = object("user")) {
+    if (!hasUserDataKinds(document)) {
+        return false;
+    }
+    const auto present = [&](const char* key) { return member(document, key); };
+    if (const rapidjson::Value* user = present("user")) {
         data->updateUserInfoFromJSON(*user);
     }
-    if (const rapidjson::Value* training = member(document, "training")) {
-        if (training->IsObject() || training->IsArray()) {
-            data->updateTrainingInfoFromJSON(*training);
-        }
+    if (const rapidjson::Value* training = present("training")) {
+        data->updateTrainingInfoFromJSON(*training);
     }
-    if (const rapidjson::Value* army = array("army")) {
+    if (const rapidjson::Value* army = present("army")) {
         data->clearAllArmyInfo();
         data->updateArmyInfoFromJSON(*army, /*notify=*/false);
     }
-    if (const rapidjson::Value* allied = array("army_allied")) {
+    if (const rapidjson::Value* allied = present("army_allied")) {
         data->updateAlliedArmyInfoFromJSON(*allied);
         eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnAlliedArmyHasChanged);
     }
-    if (const rapidjson::Value* research = object("research")) {
+    if (const rapidjson::Value* research = present("research")) {
         data->updateResearchInfoFromJSON(*research);
     }
-    if (const rapidjson::Value* social = object("social")) {
+    if (const rapidjson::Value* social = present("social")) {
         data->getSocialFriendInfo()->LoadSocialInfoFromJson(*social);
     }
-    if (const rapidjson::Value* achievements = array("achievement")) {
+    if (const rapidjson::Value* achievements = present("achievement")) {
         data->updateAchievementInfoFromJSON(*achievements);
     }
-    if (const rapidjson::Value* record = object("record")) {
+    if (const rapidjson::Value* record = present("record")) {
         data->updateRecordInfoFromJSON(*record);
     }
-    if (const rapidjson::Value* stages = array("singleplay")) {
+    if (const rapidjson::Value* stages = present("singleplay")) {
         data->updateSinglePlayInfoFromJSON(*stages);
     }
-    if (const rapidjson::Value* defences = array("last_defence_history")) {
+    if (const rapidjson::Value* defences = present("last_defence_history")) {
         data->updateSimpleDefenseInfo(*defences);
     }
-    if (const rapidjson::Value* time = member(document, "current_unixtime")) {
-        if (time->IsUint()) {
-            data->setServerTimeSec(time->GetUint());
-        }
+    if (const rapidjson::Value* time = present("current_unixtime")) {
+        data->setServerTimeSec(time->GetUint());
     }
-    if (const rapidjson::Value* clan = object("clan")) {
+    if (const rapidjson::Value* clan = present("clan")) {
         data->updateClanInfoFromJSON(*clan);
     }
-    if (const rapidjson::Value* notices = array("notice")) {
+    if (const rapidjson::Value* notices = present("notice")) {
         data->updateNoticeInfoFromJSON(*notices);
     }
     QvGameDataUtil::storeCurPlatformSign();

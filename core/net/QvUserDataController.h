@@ -56,8 +56,10 @@ public:
     // running one.
     void reloadGame(bool clear);
 
-    // Apply an answer; true when applied. A negative "error" goes to the
-    // error handling and nothing is applied.
+    // Apply an answer; true when applied. An answer that is no object, lacks
+    // an integer "error" or holds a key of another type than its own is not
+    // applied at all; a negative "error" goes to the error handling and
+    // nothing is applied.
     bool updateUserDatafromJSON(rapidjson::Document& document);
     bool updateWorldDatafromJSON(rapidjson::Document& document);
 
