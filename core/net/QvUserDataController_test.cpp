@@ -314,18 +314,30 @@ TEST_F(QvUserDataControllerTest, ADestroyedBuildingIsRestoredOnTheServerAndInThe
 }
 
 TEST_F(QvUserDataControllerTest, AStartFillsThePlayerStateAndASecondStartReusesWhatItKept) {
+    rapidjson::Document account;
+    account.Parse(server.query("account?session=S1").c_str());
+    ASSERT_TRUE(account.IsObject() && account.HasMember("user") && account.HasMember("building"));
+    std::vector<std::string> sent;
     for (int start = 0; start < 2; ++start) {
-        if (start == 1) {
-            QvSharedInstanceManager::purgeSharedInstance();
-            startClient();
-        }
+        QvSharedInstanceManager::purgeSharedInstance();
+        ASSERT_TRUE(QvSharedInstanceManager::sharedInstance()->tableController->loadTable(
+            &log, eng_callfuncO_selector(ResultLog::onTables)));
+        finish();
+        ASSERT_EQ(std::vector<int>{0}, take()) << start;
+        ASSERT_TRUE(QvSharedInstanceManager::sharedInstance()->mapSystem->init(table(), 44, 44));
+        gameData()->session = "S1";
+
         EXPECT_EQ(std::vector<int>{0}, loadUserData()) << start;
         EXPECT_EQ(std::vector<int>{0}, loadWorldData()) << start;
-        EXPECT_EQ(500, gameData()->getGem()) << start;
-        EXPECT_LT(0.0, gameData()->getEgoGold()) << start;
-        EXPECT_LT(0u, gameData()->getBuildingMap().size()) << start;
+        EXPECT_EQ(account["user"]["gem"].GetInt(), gameData()->getGem()) << start;
+        EXPECT_EQ(account["user"]["gold"].GetDouble(), gameData()->getEgoGold()) << start;
+        EXPECT_EQ(account["building"].Size(), gameData()->getBuildingMap().size()) << start;
+        for (const std::string& request : requests()) {
+            if (request.rfind("get_const_table", 0) != 0) {
+                sent.push_back(request);
+            }
+        }
     }
-    const std::vector<std::string> sent = requests();
     EXPECT_EQ((std::vector<std::string>{std::string("get_user_data.php ") + kFirstBody, "get_world_data.php session=S1",
                                         "get_user_data.php session=S1"}),
               sent);
