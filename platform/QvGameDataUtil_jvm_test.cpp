@@ -43,6 +43,15 @@ protected:
         EXPECT_TRUE(qvtest::noPendingException());
         qvtest::RegistryTest::TearDown();
     }
+
+    // Frames until no request is in flight (10 s at most).
+    static void finishRequests() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            eng::Director::get()->mainLoop(0.016f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline);
+    }
 };
 
 TEST_F(QvPlatformSignTest, TheSignFollowsTheJavaLanguageAndMatchesSupersets) {
@@ -97,11 +106,7 @@ TEST_F(QvPlatformSignTest, AUserDataRequestCarriesTheSignUntilTheServerHasIt) {
         qvtest::setJavaResult("getDeviceId", c.deviceId);
         gameData()->session = "S1";
         qvtest::callJavaVoid("com/marrowfen/tidecrest/forquill/velk", "refreshUserData", "()V");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            eng::Director::get()->mainLoop(0.016f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline);
+        finishRequests();
         const std::vector<stDevRequest> requests = server.requests();
         ASSERT_EQ(++sent, requests.size()) << c.name;
         EXPECT_EQ("get_user_data.php", requests.back().endpoint) << c.name;
@@ -144,11 +149,7 @@ TEST_F(QvPlatformSignTest, TheLoadsSendTheSignOnceAndAgainAfterALanguageChange) 
         gameData()->session = "S1";
         ASSERT_TRUE(QvSharedInstanceManager::sharedInstance()->userDataController->requestUserData(
             &log, qv_callfuncI_selector(ResultLog::onResult)));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            eng::Director::get()->mainLoop(0.016f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline);
+        finishRequests();
         const std::vector<stDevRequest> requests = server.requests();
         ASSERT_EQ(++sent, requests.size()) << load.body;
         EXPECT_EQ(load.body, requests.back().body);

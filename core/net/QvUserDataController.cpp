@@ -104,6 +104,17 @@ bool hasUserDataKinds(const rapidjson::Value& document) {
     return true;
 }
 
+// The world data's "user"."ver_building"; false when it has none.
+bool buildingVersion(const rapidjson::Value& document, int& version) {
+    const rapidjson::Value* user = member(document, "user");
+    const rapidjson::Value* value = user != nullptr ? member(*user, "ver_building") : nullptr;
+    if (value == nullptr || !value->IsInt()) {
+        return false;
+    }
+    version = value->GetInt();
+    return true;
+}
+
 bool readWorldDataFile(rapidjson::Document& document) {
     return QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() +
                                         QvUserDataController::kWorldDataFile,
@@ -176,13 +187,7 @@ bool QvUserDataController::requestUserData(eng::Object* target, SEL_CallFuncI se
     if (!_store(_userDataTarget, _userDataSelector, target, selector)) {
         return false;
     }
-    QvRemoteAPIParam* param = _newRequest(kUserDataEndpoint);
-    if (!_firstLoad) {
-        param->addInt("refresh", 1);
-    }
-    addPlatformSign(param);
-    param->setCallback(qv_remoteapi_selector(QvUserDataController::onUserDataReceived));
-    QvRemoteAPI::call(param);
+    _sendUserDataRequest(!_firstLoad, qv_remoteapi_selector(QvUserDataController::onUserDataReceived));
     return true;
 }
 
@@ -195,10 +200,16 @@ void QvUserDataController::onUserDataReceived(int status, rapidjson::Document& d
 }
 
 void QvUserDataController::refreshUserData(eng::Object*) {
+    _sendUserDataRequest(/*refresh=*/true, qv_remoteapi_selector(QvUserDataController::onUserDataRefreshReceived));
+}
+
+void QvUserDataController::_sendUserDataRequest(bool refresh, SEL_QvRemoteAPICallback callback) {
     QvRemoteAPIParam* param = _newRequest(kUserDataEndpoint);
-    param->addInt("refresh", 1);
+    if (refresh) {
+        param->addInt("refresh", 1);
+    }
     addPlatformSign(param);
-    param->setCallback(qv_remoteapi_selector(QvUserDataController::onUserDataRefreshReceived));
+    param->setCallback(callback);
     QvRemoteAPI::call(param);
 }
 
@@ -294,13 +305,11 @@ bool QvUserDataController::requestWorldData(eng::Object* target, SEL_CallFuncI s
     }
     rapidjson::Document cached;
     const QvGameData* data = gameData();
-    if (readWorldDataFile(cached) && data != nullptr) {
-        const rapidjson::Value* user = member(cached, "user");
-        const rapidjson::Value* version = user != nullptr ? member(*user, "ver_building") : nullptr;
-        if (version != nullptr && version->IsInt() && version->GetInt() == data->userBuildingVersion) {
-            onWorldDataReceived(0, cached);
-            return true;
-        }
+    int version = 0;
+    if (data != nullptr && readWorldDataFile(cached) && buildingVersion(cached, version) &&
+        version == data->userBuildingVersion) {
+        onWorldDataReceived(0, cached);
+        return true;
     }
     QvRemoteAPIParam* param = _newRequest(kWorldDataEndpoint);
     param->setCallback(qv_remoteapi_selector(QvUserDataController::onWorldDataReceived));
@@ -327,15 +336,11 @@ bool QvUserDataController::updateWorldDatafromJSON(rapidjson::Document& document
     if (error < 0 || data == nullptr) {
         return false;
     }
-    const rapidjson::Value* user = member(document, "user");
-    const rapidjson::Value* version = user != nullptr ? member(*user, "ver_building") : nullptr;
     const rapidjson::Value* buildings = member(document, "building");
     if (buildings == nullptr || !buildings->IsArray()) {
         return false;
     }
-    if (version != nullptr && version->IsInt()) {
-        data->worldBuildingVersion = version->GetInt();
-    }
+    buildingVersion(document, data->worldBuildingVersion);
     data->updateAllBuildingFromJSON(*buildings, /*isEgo=*/true);
     for (const auto& entry : data->getBuildingMapConst()) {
         if (entry.second != nullptr && entry.second->getDestroy()) {

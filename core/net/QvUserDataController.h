@@ -17,12 +17,11 @@
 // destruction. Main thread only.
 
 #include "EngObject.h"
+#include "net/QvRemoteAPIParam.h"
 
 #include <rapidjson/fwd.h>
 
 #include <cstdint>
-
-class QvRemoteAPIParam;
 
 // The result selector of a load: 0 loaded and applied, -1 failed.
 using SEL_CallFuncI = void (eng::Object::*)(int result);
@@ -79,6 +78,7 @@ public:
 
 private:
     QvRemoteAPIParam* _newRequest(const char* endpoint);
+    void _sendUserDataRequest(bool refresh, SEL_QvRemoteAPICallback callback);
     void _showInvasionAlert(uint32_t lockCombatTime);
     static bool _store(eng::Object*& target, SEL_CallFuncI& selector, eng::Object* newTarget,
                        SEL_CallFuncI newSelector);

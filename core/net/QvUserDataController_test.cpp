@@ -22,6 +22,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,21 @@ TEST_F(QvUserDataControllerTest, AnyOtherCacheAsksTheServerAndIsReplaced) {
         EXPECT_EQ(fresh, std::to_string(gameData()->getBuildingMap().size())) << c.name;
         EXPECT_NE(std::string::npos, worldFile().find("\"ver_building\":1")) << c.name;
     }
+}
+
+long failingWrite(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+TEST_F(QvUserDataControllerTest, AWorldThatCannotBeCachedStillLoads) {
+    ASSERT_EQ(std::vector<int>{0}, loadUserData());
+    QvJSONFileUtil::setWriteFunction(&failingWrite);
+    const std::vector<int> results = loadWorldData();
+    QvJSONFileUtil::setWriteFunction(nullptr);
+    EXPECT_EQ(std::vector<int>{0}, results);
+    EXPECT_LT(0u, gameData()->getBuildingMap().size());
+    EXPECT_EQ("(none)", worldFile());
 }
 
 TEST_F(QvUserDataControllerTest, ADestroyedBuildingIsRestoredOnTheServerAndInTheCache) {
