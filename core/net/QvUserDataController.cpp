@@ -402,5 +402,7 @@ void QvUserDataController::reloadGame(bool clear) {
     if (services->gameData != nullptr) {
         services->gameData->session.clear();
     }
-    eng::Director::get()->replaceScene(QvLoadingScene::createScene(false));
+    if (eng::Scene* loading = QvLoadingScene::createScene(false)) {
+        eng::Director::get()->replaceScene(loading);
+    }
 }

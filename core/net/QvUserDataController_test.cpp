@@ -295,6 +295,24 @@ TEST_F(QvUserDataControllerTest, AnyOtherCacheAsksTheServerAndIsReplaced) {
     }
 }
 
+TEST_F(QvUserDataControllerTest, AWorldAnswerOfTheWrongShapeLoadsAndKeepsNothing) {
+    const char* const answers[] = {
+        R"([{"error":0}])",
+        R"({"error":"0","user":{"ver_building":9},"building":[]})",
+        R"({"user":{"ver_building":9},"building":[]})",
+        R"({"error":0,"user":{"ver_building":9},"building":{"bid":0}})",
+        R"({"error":0,"user":{"ver_building":9}})",
+        R"({"error":-3,"user":{"ver_building":9},"building":[]})",
+    };
+    for (const char* answer : answers) {
+        ASSERT_TRUE(server.script(QvUserDataController::kWorldDataEndpoint, std::string("[{\"json\":") + answer + "}]"));
+        EXPECT_EQ(std::vector<int>{-1}, loadWorldData()) << answer;
+        EXPECT_EQ(-1, gameData()->worldBuildingVersion) << answer;
+        EXPECT_TRUE(gameData()->getBuildingMap().empty()) << answer;
+        EXPECT_EQ("(none)", worldFile()) << answer;
+    }
+}
+
 long failingWrite(int, const void*, size_t) {
     errno = ENOSPC;
     return -1;
