@@ -57,10 +57,15 @@ int handleError(int error) {
     return handler != nullptr ? handler->HandleError(error) : 0;
 }
 
+// A member of the answer's "user" object, else null.
+const rapidjson::Value* userMember(const rapidjson::Value& document, const char* key) {
+    const rapidjson::Value* user = member(document, "user");
+    return user != nullptr ? member(*user, key) : nullptr;
+}
+
 // The server's "lock_combat" of an under-attack answer; false without one.
 bool lockCombatTime(const rapidjson::Value& document, uint32_t& time) {
-    const rapidjson::Value* user = member(document, "user");
-    const rapidjson::Value* lock = user != nullptr ? member(*user, "lock_combat") : nullptr;
+    const rapidjson::Value* lock = userMember(document, "lock_combat");
     if (lock == nullptr || !lock->IsUint()) {
         return false;
     }
@@ -106,8 +111,7 @@ bool hasUserDataKinds(const rapidjson::Value& document) {
 
 // The world data's "user"."ver_building"; false when it has none.
 bool buildingVersion(const rapidjson::Value& document, int& version) {
-    const rapidjson::Value* user = member(document, "user");
-    const rapidjson::Value* value = user != nullptr ? member(*user, "ver_building") : nullptr;
+    const rapidjson::Value* value = userMember(document, "ver_building");
     if (value == nullptr || !value->IsInt()) {
         return false;
     }
