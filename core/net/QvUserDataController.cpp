@@ -23,6 +23,7 @@
 #include "net/QvRemoteAPIParam.h"
 #include "net/QvServerConfig.h"
 #include "state/QvGameData.h"
+#include "state/QvJSONReadUtil.h"
 #include "text/QvStringUtil.h"
 
 #include <rapidjson/document.h>
@@ -33,44 +34,17 @@ QvGameData* gameData() {
     return QvSharedInstanceManager::sharedInstance()->gameData;
 }
 
-// The member when the value is an object holding it, else null.
-const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {
-    if (!object.IsObject()) {
-        return nullptr;
-    }
-    const auto it = object.FindMember(key);
-    return it != object.MemberEnd() ? &it->value : nullptr;
-}
-
-// An object with an integer "error"; the error handling has seen it.
-bool readError(const rapidjson::Value& document, int& error) {
-    const rapidjson::Value* value = member(document, "error");
-    if (value == nullptr || !value->IsInt()) {
-        return false;
-    }
-    error = value->GetInt();
-    return true;
-}
+using J = QvJSONReadUtil;
 
 int handleError(int error) {
     QvCommonPacketController* handler = QvSharedInstanceManager::sharedInstance()->commonPacketController;
     return handler != nullptr ? handler->HandleError(error) : 0;
 }
 
-// A member of the answer's "user" object, else null.
-const rapidjson::Value* userMember(const rapidjson::Value& document, const char* key) {
-    const rapidjson::Value* user = member(document, "user");
-    return user != nullptr ? member(*user, key) : nullptr;
-}
-
 // The server's "lock_combat" of an under-attack answer; false without one.
 bool lockCombatTime(const rapidjson::Value& document, uint32_t& time) {
-    const rapidjson::Value* lock = userMember(document, "lock_combat");
-    if (lock == nullptr || !lock->IsUint()) {
-        return false;
-    }
-    time = lock->GetUint();
-    return true;
+    const rapidjson::Value* user = J::member(document, "user");
+    return user != nullptr && J::readUint(*user, "lock_combat", time);
 }
 
 enum class EKind { Object, Array, ObjectOrArray, Uint };
@@ -101,7 +75,7 @@ bool isOfKind(const rapidjson::Value& value, EKind kind) {
 // Every key that is present has its type, so the answer can be applied whole.
 bool hasUserDataKinds(const rapidjson::Value& document) {
     for (const auto& entry : kUserDataKeys) {
-        const rapidjson::Value* value = member(document, entry.key);
+        const rapidjson::Value* value = J::member(document, entry.key);
         if (value != nullptr && !isOfKind(*value, entry.kind)) {
             return false;
         }
@@ -111,12 +85,8 @@ bool hasUserDataKinds(const rapidjson::Value& document) {
 
 // The world data's "user"."ver_building"; false when it has none.
 bool buildingVersion(const rapidjson::Value& document, int& version) {
-    const rapidjson::Value* value = userMember(document, "ver_building");
-    if (value == nullptr || !value->IsInt()) {
-        return false;
-    }
-    version = value->GetInt();
-    return true;
+    const rapidjson::Value* user = J::member(document, "user");
+    return user != nullptr && J::readInt(*user, "ver_building", version);
 }
 
 bool readWorldDataFile(rapidjson::Document& document) {
@@ -225,7 +195,7 @@ void QvUserDataController::onUserDataRefreshReceived(int status, rapidjson::Docu
 
 bool QvUserDataController::updateUserDatafromJSON(rapidjson::Document& document) {
     int error = 0;
-    if (!readError(document, error)) {
+    if (!J::readInt(document, "error", error)) {
         return false;
     }
     uint32_t lockCombat = 0;
@@ -242,7 +212,7 @@ bool QvUserDataController::updateUserDatafromJSON(rapidjson::Document& document)
     if (!hasUserDataKinds(document)) {
         return false;
     }
-    const auto present = [&](const char* key) { return member(document, key); };
+    const auto present = [&](const char* key) { return J::member(document, key); };
     if (const rapidjson::Value* user = present("user")) {
         data->updateUserInfoFromJSON(*user);
     }
@@ -332,7 +302,7 @@ void QvUserDataController::onWorldDataReceived(int status, rapidjson::Document& 
 
 bool QvUserDataController::updateWorldDatafromJSON(rapidjson::Document& document) {
     int error = 0;
-    if (!readError(document, error)) {
+    if (!J::readInt(document, "error", error)) {
         return false;
     }
     handleError(error);
@@ -340,7 +310,7 @@ bool QvUserDataController::updateWorldDatafromJSON(rapidjson::Document& document
     if (error < 0 || data == nullptr) {
         return false;
     }
-    const rapidjson::Value* buildings = member(document, "building");
+    const rapidjson::Value* buildings = J::member(document, "building");
     if (buildings == nullptr || !buildings->IsArray()) {
         return false;
     }
@@ -363,7 +333,7 @@ void QvUserDataController::requestRestoreBuildings() {
 
 void QvUserDataController::onRestoreBuildings(int status, rapidjson::Document& document) {
     int error = 0;
-    if (status != 0 || !readError(document, error)) {
+    if (status != 0 || !J::readInt(document, "error", error)) {
         return;
     }
     if (error < 0) {
