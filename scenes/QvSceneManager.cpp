@@ -3,6 +3,7 @@
 #include "EngDirector.h"
 #include "EngLayer.h"
 #include "QvDialog.h"
+#include "QvPlatformUtil.h"
 #include "QvUIManager.h"
 
 bool QvSceneManager::keyBackClicked() {
@@ -20,4 +21,8 @@ bool QvSceneManager::keyBackClicked() {
         }
     }
     return false;
+}
+
+void QvSceneManager::quitGame(eng::Object*) {
+    QvPlatformUtil::onGameExit(false);
 }

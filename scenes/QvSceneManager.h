@@ -13,4 +13,6 @@ public:
     // root answers it; the scene's own behaviour applies only when the root
     // holds no dialog. True when a dialog took it.
     bool keyBackClicked();
+    // Exits the game through the Java side; the sender is not read.
+    void quitGame(eng::Object* sender);
 };

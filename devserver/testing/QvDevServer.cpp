@@ -68,7 +68,7 @@ QvDevServer::~QvDevServer()
     stop();
 }
 
-bool QvDevServer::start()
+bool QvDevServer::start(const std::string& stateDir)
 {
     stop();
     int in[2] = {-1, -1};
@@ -89,7 +89,13 @@ bool QvDevServer::start()
     char portFlag[] = "--port";
     char zero[] = "0";
     char watch[] = "--watch-stdin";
-    char* argv[] = {python, script, portFlag, zero, watch, nullptr};
+    char stateFlag[] = "--state";
+    std::string state = stateDir;
+    char* argv[] = {python, script, portFlag, zero, watch, nullptr, nullptr, nullptr};
+    if (!state.empty()) {
+        argv[5] = stateFlag;
+        argv[6] = state.data();
+    }
     const int spawned = posix_spawn(&_pid, python, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
@@ -204,6 +210,12 @@ bool QvDevServer::control(const std::string& command, const std::string& bodyJso
 {
     std::string answer;
     return _control("POST", command, bodyJson, answer, 5000);
+}
+
+std::string QvDevServer::query(const std::string& commandAndQuery)
+{
+    std::string answer;
+    return _control("GET", commandAndQuery, "", answer, 5000) ? answer : std::string();
 }
 
 std::vector<stDevRequest> QvDevServer::requests(size_t waitCount, double timeoutSec)
