@@ -52,8 +52,9 @@ std::string base64(const std::string& bytes) {
     return out;
 }
 
-std::string bytesAnswer(const std::string& bytes) {
-    return R"({"base64": ")" + base64(bytes) + R"("})";
+// `delay` seconds before the server answers.
+std::string bytesAnswer(const std::string& bytes, double delay = 0) {
+    return R"({"base64": ")" + base64(bytes) + R"(", "delay": )" + std::to_string(delay) + "}";
 }
 
 // Logs "<name> <width>x<height>" for every texture it is handed.
@@ -139,8 +140,10 @@ TEST_F(QvURLImageCacheTest, FormatsAndFileNames) {
 }
 
 TEST_F(QvURLImageCacheTest, ADownloadServesEveryoneWaitingInOrderThenMemoryHitsAreAtOnce) {
+    // The two requests may reach the server in either order; the later answer
+    // waits, so the 2 x 3 picture always arrives first.
     ASSERT_TRUE(server.script("d.png", "[" + bytesAnswer(pngBytes(2, 3, 255)) + "," +
-                                           bytesAnswer(pngBytes(5, 5, 255)) + "]"));
+                                           bytesAnswer(pngBytes(5, 5, 255), 1.0) + "]"));
     request(url("d.png"), 0);
     request(url("d.png"), 1);
     EXPECT_TRUE(log.empty());
