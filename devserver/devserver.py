@@ -13,7 +13,8 @@ An answer is a JSON object:
 
     {"status": 200,            HTTP status (default 200)
      "json": {...},            body written as JSON, or
-     "body": "text",           body written as it stands
+     "body": "text",           body written as it stands (UTF-8), or
+     "base64": "iVBORw0K...",  body of these bytes (an image, say)
      "drop": true,             close the connection without any answer
      "delay": 0.5}             seconds to wait before answering (or dropping)
 
@@ -41,6 +42,8 @@ test that dies cannot leave it running.
 """
 
 import argparse
+import base64
+import binascii
 import json
 import os
 import socket
@@ -113,22 +116,33 @@ ENDPOINTS = {
 def _validate_answer(answer):
     if not isinstance(answer, dict):
         raise ValueError("an answer must be an object")
-    known = {"status", "json", "body", "drop", "delay"}
+    known = {"status", "json", "body", "base64", "drop", "delay"}
     unknown = set(answer) - known
     if unknown:
         raise ValueError("unknown answer fields: " + ", ".join(sorted(unknown)))
     status = answer.get("status", 200)
     if not isinstance(status, int) or not 100 <= status <= 599:
         raise ValueError("status must be an HTTP status code")
-    if "json" in answer and "body" in answer:
-        raise ValueError("json and body exclude each other")
+    if len({"json", "body", "base64"} & set(answer)) > 1:
+        raise ValueError("json, body and base64 exclude each other")
     if "body" in answer and not isinstance(answer["body"], str):
         raise ValueError("body must be a string")
+    if "base64" in answer:
+        _decode_base64(answer["base64"])
     delay = answer.get("delay", 0)
     if not isinstance(delay, (int, float)) or delay < 0 or delay > 600:
         raise ValueError("delay must be 0 to 600 seconds")
     if not isinstance(answer.get("drop", False), bool):
         raise ValueError("drop must be true or false")
+
+
+def _decode_base64(text):
+    if not isinstance(text, str):
+        raise ValueError("base64 must be a string")
+    try:
+        return base64.b64decode(text, validate=True)
+    except binascii.Error as e:
+        raise ValueError("base64: " + str(e))
 
 
 class State:
@@ -245,6 +259,8 @@ class Handler(BaseHTTPRequestHandler):
             return
         if "json" in answer:
             payload, kind = json.dumps(answer["json"]).encode(), "application/json"
+        elif "base64" in answer:
+            payload, kind = _decode_base64(answer["base64"]), "application/octet-stream"
         else:
             payload, kind = answer.get("body", "").encode(), "text/plain"
         self._send(answer.get("status", 200), payload, kind)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Self-test of the local game server: records, scripts and start-up."""
 
+import base64
 import http.client
 import json
 import os
@@ -85,6 +86,19 @@ class DevServerTest(unittest.TestCase):
         self.script("slow.php", {"delay": 0.05, "json": {}})
         self.assertEqual((200, "{}"), self.request("GET", "/velk/slow.php"))
 
+    def test_base64_answers_carry_any_bytes(self):
+        raw = bytes(range(256)) + b"\x89PNG\r\n\x1a\n"
+        self.script("pic.png", {"base64": base64.b64encode(raw).decode()}, {"status": 500, "base64": ""})
+        conn = http.client.HTTPConnection(devserver.HOST, self.server.port, timeout=5)
+        try:
+            conn.request("GET", "/velk/pic.png")
+            response = conn.getresponse()
+            self.assertEqual((200, "application/octet-stream", raw),
+                             (response.status, response.getheader("Content-Type"), response.read()))
+        finally:
+            conn.close()
+        self.assertEqual((500, ""), self.request("GET", "/velk/pic.png"))
+
     def test_waiting_for_requests_returns_when_they_arrived(self):
         self.script("w.php", {"json": {}})
         threading.Timer(0.1, lambda: self.request("GET", "/velk/w.php")).start()
@@ -122,6 +136,9 @@ class DevServerTest(unittest.TestCase):
             {"endpoint": "x.php", "answers": []},
             {"endpoint": "x.php", "answers": [{"status": 99}]},
             {"endpoint": "x.php", "answers": [{"json": {}, "body": ""}]},
+            {"endpoint": "x.php", "answers": [{"body": "", "base64": ""}]},
+            {"endpoint": "x.php", "answers": [{"base64": "not base64!"}]},
+            {"endpoint": "x.php", "answers": [{"base64": 12}]},
             {"endpoint": "x.php", "answers": [{"delay": -1}]},
             {"endpoint": "x.php", "answers": [{"colour": "red"}]},
             [1, 2],

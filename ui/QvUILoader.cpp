@@ -8,6 +8,7 @@
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
+#include "QvEditBox.h"
 #include "QvHUD.h"
 #include "QvHUDLoading.h"
 #include "QvProgressBar.h"
@@ -15,10 +16,14 @@
 #include "QvStaticLabelBMFont.h"
 #include "QvSystemMessage.h"
 #include "QvTutorialDialog.h"
+#include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
 #include "QvUIEventTag.h"
 #include "QvUIInfoPanel.h"
+#include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
+#include "QvUITimeGemButton.h"
+#include "QvUITimeResourceButton.h"
 #include "QvWidgetBuyConfirm.h"
 #include "files/QvCCDataCache.h"
 
@@ -40,7 +45,7 @@ const stUIClass kUIClasses[] = {
     {"QvStaticLabelBMFont", &makeLoader<QvStaticLabelBMFontLoader>},
     {"QvProgressBar", &makeLoader<QvProgressBarLoader>},
     {"QvButton", &makeLoader<QvButtonLoader>},
-    {"QvEditBox", nullptr},
+    {"QvEditBox", &makeLoader<QvEditBoxLoader>},
     {"QvHUD", &makeLoader<QvHUDLoader>},
     {"QvHUDBottomMenu", nullptr},
     {"QvHUDFindEnemy", nullptr},
@@ -98,12 +103,12 @@ const stUIClass kUIClasses[] = {
     {"QvDCLogin_Register", nullptr},
     {"QvDCClan_Tournament_Noti", nullptr},
     {"QvDCBlockLogin", nullptr},
-    {"QvUIAutoAlign", nullptr},
+    {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
     {"QvUIShopSlot", nullptr},
     {"QvUITroopSlot", nullptr},
     {"QvUIBuildingInfoSlot", nullptr},
-    {"QvUITimeGemButton", nullptr},
-    {"QvUITimeResourceButton", nullptr},
+    {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},
+    {"QvUITimeResourceButton", &makeLoader<QvUITimeResourceButtonLoader>},
     {"QvUIIconBar", nullptr},
     {"QvUIInfoPanel", &makeLoader<QvUIInfoPanelLoader>},
     {"QvUIInfoPanelTroop", nullptr},
@@ -127,7 +132,7 @@ const stUIClass kUIClasses[] = {
     {"QvUIAchievementComplete", nullptr},
     {"QvUISinglePlaySlot", nullptr},
     {"QvUISinglePlaySlot_Boss", nullptr},
-    {"QvUINavigationBar", nullptr},
+    {"QvUINavigationBar", &makeLoader<QvUINavigationBarLoader>},
     {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
     {"QvUIPresentBox", nullptr},
     {"QvUIPresentBoxArmy", nullptr},

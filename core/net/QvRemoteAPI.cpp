@@ -113,7 +113,8 @@ void QvRemoteAPI::_onResponse(eng::HttpClient*, eng::HttpResponse* response)
     if (!response->isSucceed()) {
         // A request with effects is re-sent only when the server cannot have
         // carried it out; after a time-out or a dropped connection it may have.
-        const bool mayResend = isRead(_apiName) || !response->isRequestSent() ||
+        // An image download (a plain GET of a picture) is a read too.
+        const bool mayResend = isRead(_apiName) || _callbackImage != nullptr || !response->isRequestSent() ||
                                response->getResponseCode() == kServiceUnavailable;
         if (response->getResponseCode() == 408 || _retryCount <= 0 || !mayResend) {
             _onFinalFailure();

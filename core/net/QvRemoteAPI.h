@@ -17,12 +17,13 @@ class HttpResponse;
 // delivered. Sent through the engine's HTTP client: POST of the parameter
 // string to base URL + endpoint name, or GET when there are no parameters.
 // A failed transfer is re-sent at once while retries are left (never after
-// HTTP 408): a read (isRead) after any failure, a request with effects (a
-// purchase, a build, a battle result) only when the server cannot have
-// carried it out: no byte of it was sent, or the server answered 503. The
-// final failure posts "onServerDisconnected" when reload on error is set and
-// then calls back with -1. An answer that is not one JSON value nested at
-// most 256 deep gives -1 without the notification. Main thread only.
+// HTTP 408): a read (isRead, or an image download) after any failure, a
+// request with effects (a purchase, a build, a battle result) only when the
+// server cannot have carried it out: no byte of it was sent, or the server
+// answered 503. The final failure posts "onServerDisconnected" when reload on
+// error is set and then calls back with -1. An answer that is not one JSON
+// value nested at most 256 deep gives -1 without the notification. Main
+// thread only.
 //
 // Ownership: call() holds one reference, released after delivery; the HTTP
 // request holds another while in flight. The callback target is retained, and

@@ -1,0 +1,66 @@
+#include "QvUITimeResourceButton.h"
+
+#include "QvLayoutBind.h"
+#include "QvPriceColor.h"
+#include "QvSharedInstanceManager.h"
+#include "QvStaticLabelBMFont.h"
+#include "QvUIEventTag.h"
+#include "state/QvEventType.h"
+#include "state/QvGameData.h"
+#include "text/QvStringUtil.h"
+#include "text/QvTableUtil.h"
+#include "text/QvTimeUtil.h"
+
+QvUITimeResourceButton::~QvUITimeResourceButton() {
+    qvAssignRetained(_resourceText, nullptr);
+    qvAssignRetained(_timeText, nullptr);
+    qvAssignRetained(_goldIcon, nullptr);
+    qvAssignRetained(_manaIcon, nullptr);
+    qvAssignRetained(_eventTag, nullptr);
+    qvAssignRetained(_descText, nullptr);
+}
+
+bool QvUITimeResourceButton::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
+    if (QvButton::onAssignLayoutMember(target, name, node)) return true;
+    if (target != this) return false;
+    if (name == "textResource") return qvBindMember(node, _resourceText);
+    if (name == "textTime") return qvBindMember(node, _timeText);
+    if (name == "kGoldIcon") return qvBindMember(node, _goldIcon);
+    if (name == "kManaIcon") return qvBindMember(node, _manaIcon);
+    if (name == "kEventTag") return qvBindMember(node, _eventTag);
+    if (name == "textDesc") return qvBindMember(node, _descText);
+    return false;
+}
+
+void QvUITimeResourceButton::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    QvButton::onNodeLoaded(node, loader);
+    if (_resourceText != nullptr) _resourceText->setXAdvanceOffset(kResourceXAdvance);
+    if (_timeText != nullptr) _timeText->setXAdvanceOffset(QvStaticLabelBMFont::kLayoutXAdvance);
+    if (_eventTag != nullptr) _eventTag->setEventType(EEventType::None);
+}
+
+void QvUITimeResourceButton::setResource(int amount, int type) {
+    if (_resourceText == nullptr) {
+        return;
+    }
+    _resourceText->setString(QvStringUtil::intToString(amount, true));
+    if (type != kGold && type != kMana) {
+        return;
+    }
+    if (_goldIcon != nullptr) _goldIcon->setVisible(type == kGold);
+    if (_manaIcon != nullptr) _manaIcon->setVisible(type == kMana);
+    const QvGameData* data =
+        QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->gameData : nullptr;
+    double owned = 0.0;
+    if (data != nullptr) {
+        owned = type == kGold ? data->getEgoGold() : data->getEgoMana();
+    }
+    _resourceText->setColor(qvPriceColor(owned >= static_cast<double>(amount)));
+}
+
+void QvUITimeResourceButton::setTime(uint32_t seconds) {
+    if (_timeText == nullptr) {
+        return;
+    }
+    _timeText->setString(seconds > 0 ? QvTimeUtil::getDHMSTimeString(seconds) : QvTableUtil::getString("Time_I"));
+}
