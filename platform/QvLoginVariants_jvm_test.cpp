@@ -8,9 +8,9 @@
 #include "QvLoginController_Quill.h"
 #include "QvLoginController_Standard.h"
 #include "QvLoginTestSupport.h"
+#include "QvMessageLog.h"
 #include "QvPlatformUtil_Quill.h"
 
-#include "QvButton.h"
 #include "state/QvGameData.h"
 
 #include <functional>
@@ -52,12 +52,7 @@ protected:
         return standard.get();
     }
     static void tapCreateID(QvDCLogin_StartGame* dialog) {
-        QvButton* button = dialog->getCreateIDButton();
-        ASSERT_NE(nullptr, button);
-        ASSERT_NE(nullptr, button->m_pkCallbackTarget);
-        eng::Object* target = button->m_pkCallbackTarget;
-        const eng::SEL_CallFuncN handler = button->m_pfnCallback;
-        (target->*handler)(static_cast<eng::Object*>(button));
+        qvtest::click(dialog->getCreateIDButton());
         waitForAnswers();
     }
 
