@@ -48,6 +48,20 @@ bool QvILoginController::_readError(const rapidjson::Value& answer, bool require
     return QvJSONReadUtil::readNumber(answer, "error", error);
 }
 
+bool QvILoginController::_acceptIdAnswer(int status, const rapidjson::Document& answer) {
+    int error = 0;
+    if (status < 0 || !_readError(answer, /*required=*/false, error)) {
+        _notifyResult(false);
+        return false;
+    }
+    if (error < 0) {
+        QvSharedInstanceManager::sharedInstance()->commonPacketController->HandleError(error);
+        _notifyResult(false);
+        return false;
+    }
+    return true;
+}
+
 void QvILoginController::_onLoginSuccess(rapidjson::Document&) {}
 
 void QvILoginController::_onLoginFailed() {}

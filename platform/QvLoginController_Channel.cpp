@@ -3,7 +3,6 @@
 #include "EngFileUtils.h"
 #include "QvSharedInstanceManager.h"
 #include "files/QvJSONFileUtil.h"
-#include "net/QvCommonPacketController.h"
 #include "net/QvRemoteAPI.h"
 #include "net/QvRemoteAPIParam.h"
 #include "net/QvServerConfig.h"
@@ -35,14 +34,7 @@ bool QvLoginController_Channel::_login() {
 }
 
 void QvLoginController_Channel::_onCreateIDReceived(int status, rapidjson::Document& document) {
-    int error = 0;
-    if (status < 0 || !_readError(document, /*required=*/false, error)) {
-        _notifyResult(false);
-        return;
-    }
-    if (error < 0) {
-        QvSharedInstanceManager::sharedInstance()->commonPacketController->HandleError(error);
-        _notifyResult(false);
+    if (!_acceptIdAnswer(status, document)) {
         return;
     }
     std::string loginId;

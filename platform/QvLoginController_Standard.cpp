@@ -9,7 +9,6 @@
 #include "QvSharedInstanceManager.h"
 #include "QvUIManager.h"
 #include "files/QvJSONFileUtil.h"
-#include "net/QvCommonPacketController.h"
 #include "net/QvRemoteAPI.h"
 #include "net/QvRemoteAPIParam.h"
 #include "net/QvServerConfig.h"
@@ -51,14 +50,7 @@ void QvLoginController_Standard::_createGuestID(eng::Object*) {
 }
 
 void QvLoginController_Standard::_onCreateIDReceived(int status, rapidjson::Document& document) {
-    int error = 0;
-    if (status < 0 || !_readError(document, /*required=*/false, error)) {
-        _notifyResult(false);
-        return;
-    }
-    if (error < 0) {
-        QvSharedInstanceManager::sharedInstance()->commonPacketController->HandleError(error);
-        _notifyResult(false);
+    if (!_acceptIdAnswer(status, document)) {
         return;
     }
     std::string loginId;
