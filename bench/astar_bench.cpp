@@ -1,9 +1,11 @@
 // links: qv_logic
-// Routes corner to corner across the largest base (63 x 63 building tiles,
-// 126 x 126 character tiles) through a walled base of the highest town-hall
-// level of the sample table document (assets/Table.json), or of built-in
-// rows resembling it when the document is missing. Reports routes per second
-// and the heap memory a search takes once the path finder is warmed up.
+// Routes across the largest base (63 x 63 building tiles, 126 x 126 character
+// tiles) through a walled base of the highest town-hall level of the sample
+// table document (assets/Table.json), or of built-in rows resembling it when
+// the document is missing: corner to corner, and from the map's edge to a
+// tile beside a building inside the rings, as attackers go. Reports routes
+// per second and the heap memory a search takes once the path finder is
+// warmed up.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,10 +16,12 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "alloc_count.h"
 #include "map/QvAStar.h"
 #include "buildings/QvIBuilding.h"
 #include "map/QvMapSystem.h"
@@ -25,49 +29,6 @@
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
 
-// The replaced allocation functions below pair malloc with free; GCC cannot
-// see that and warns about the pairing.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long long> g_allocations{0};
-std::atomic<long long> g_bytes{0};
-}  // namespace
-
-namespace {
-void* countedAlloc(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        ++g_allocations;
-        g_bytes += static_cast<long long>(size);
-    }
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-// Every plain form is replaced, so that each allocation meets its own release.
-void* operator new(std::size_t size) {
-    if (void* p = countedAlloc(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = countedAlloc(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -343,6 +304,93 @@ void runRoutes(benchmark::State& state, EWallCost::e wallCost, bool toTownHall, 
     state.counters["walls"] = base.wallCount();
 }
 
+// From a free tile of the map's outer two-tile band to a free tile beside a
+// building inside the rings, as troops go. More pairs than the path finder
+// remembers, cycled in order, so that every search is a fresh one.
+void runEdgeToInside(benchmark::State& state, EWallCost::e wallCost) {
+    Base base;
+    QvAStar& astar = *base.map().getPathFinder();
+    const QvWalkableMap& map = *base.map().getWalkableMap();
+    const int w = map.getWidth();
+    const int h = map.getHeight();
+    auto cost = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? QvWalkableMap::kBlocked
+                                                  : map.getCost(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)),
+                                                                EWallCost::STORED);
+    };
+    // Inside the rings: within the wall tiles' bounding box, shrunk by the
+    // rings' depth (the walls meet the block's own free lanes nowhere else).
+    int minX = w;
+    int minY = h;
+    int maxX = -1;
+    int maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int c = cost(x, y);
+            if (c != 0 && c != QvWalkableMap::kBlocked) {
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+                maxX = std::max(maxX, x);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    std::vector<QvTile> band;
+    std::vector<QvTile> inside;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (cost(x, y) != 0) {
+                continue;
+            }
+            const QvTile t(static_cast<int8_t>(x), static_cast<int8_t>(y));
+            if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) {
+                band.push_back(t);
+            }
+            bool besideBuilding = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    besideBuilding |= cost(x + dx, y + dy) == QvWalkableMap::kBlocked;
+                }
+            }
+            if (besideBuilding && x > minX && x < maxX && y > minY && y < maxY) {
+                inside.push_back(t);
+            }
+        }
+    }
+    if (band.empty() || inside.empty() || base.wallCount() == 0) {
+        state.SkipWithError("the base has no walls or nothing inside them");
+        return;
+    }
+    std::mt19937 rng(12345u);
+    std::vector<std::pair<QvTile, QvTile>> pairs;
+    for (int i = 0; i < 500; ++i) {
+        pairs.push_back({band[rng() % band.size()], inside[rng() % inside.size()]});
+    }
+    stPath path;
+    long long found = 0;
+    for (const auto& p : pairs) {  // warm-up: nodes and remembered routes grown
+        found += astar.findPath(p.first, p.second, 0.0f, 0, wallCost, false, false, &path) ? 1 : 0;
+    }
+
+    g_allocations = 0;
+    g_bytes = 0;
+    g_counting = true;
+    size_t i = 0;
+    for (auto _ : state) {
+        const bool reached = astar.findPath(pairs[i].first, pairs[i].second, 0.0f, 0, wallCost, false, false, &path);
+        benchmark::DoNotOptimize(reached);
+        benchmark::DoNotOptimize(path.tiles.data());
+        i = i + 1 == pairs.size() ? 0 : i + 1;
+    }
+    g_counting = false;
+    const double routes = static_cast<double>(state.iterations());
+    state.counters["routes_per_s"] = benchmark::Counter(routes, benchmark::Counter::kIsRate);
+    state.counters["allocs_per_route"] = static_cast<double>(g_allocations) / routes;
+    state.counters["bytes_per_route"] = static_cast<double>(g_bytes) / routes;
+    state.counters["found_of_500"] = static_cast<double>(found);
+    state.counters["walls"] = base.wallCount();
+}
+
 // Attackers: walls cost what their hit points make them.
 void BM_CornerToCorner_StoredWalls(benchmark::State& state) { runRoutes(state, EWallCost::STORED, false); }
 // Defenders: every wall tile 10.
@@ -351,6 +399,8 @@ void BM_CornerToCorner_FlatWalls(benchmark::State& state) { runRoutes(state, EWa
 void BM_CornerToCorner_WallsBlock(benchmark::State& state) { runRoutes(state, EWallCost::BLOCKED, false); }
 // Worst case: a goal behind closed rings, every reachable tile is expanded.
 void BM_UnreachableBehindWalls(benchmark::State& state) { runRoutes(state, EWallCost::BLOCKED, true); }
+// Troops walking in from the edge of the map: walls cost what attackers pay.
+void BM_EdgeToInside_StoredWalls(benchmark::State& state) { runEdgeToInside(state, EWallCost::STORED); }
 // The same search asked again and again on an unchanged map, as many units do.
 void BM_CornerToCorner_Repeated(benchmark::State& state) { runRoutes(state, EWallCost::STORED, false, true); }
 
@@ -361,3 +411,4 @@ BENCHMARK(BM_CornerToCorner_FlatWalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CornerToCorner_WallsBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnreachableBehindWalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CornerToCorner_Repeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EdgeToInside_StoredWalls)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,12 @@
 // links: qv_battle qv_logic
 // Headless battles on the sample table document (assets/Table.json):
-// - the largest sample base (63 x 63 tiles, 237 buildings) attacked by the
-//   full sample army (117 troops, 180 housing space) to the end of the combat;
+// - the largest sample base (63 x 63 tiles, 259 buildings: two wall rings and
+//   defences) attacked by the full sample army (117 troops, 180 housing
+//   space) to the end of the combat, and for the whole 180 s;
 // - scaling: a fixed minute of battle (600 ticks) against the number of troops
-//   on the largest base, and against the number of buildings of a generated
-//   base under a fixed army.
+//   on the largest base, against its walls (all, every second one, none),
+//   and against the number of buildings of a generated base, open or inside
+//   two wall rings, under a fixed army.
 // Reports battle ticks per second and how many times faster than real time
 // the battle runs ("x_realtime": seconds of battle per second of CPU).
 #include <benchmark/benchmark.h>
@@ -19,6 +21,8 @@
 #include "tables/QvTable.h"
 
 namespace {
+
+constexpr int16_t kWall = 110;
 
 std::string readFile(const std::string& name) {
     std::ifstream in(std::string(QV_SOURCE_DIR) + "/" + name, std::ios::binary);
@@ -53,6 +57,16 @@ void report(benchmark::State& state, long ticks) {
     state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(ticks) * 0.1, benchmark::Counter::kIsRate);
 }
 
+// A minute of battle (600 ticks) of the army on the base, once an iteration.
+void runMinute(benchmark::State& state, QvTable& table, const stBase& base, const std::vector<stArmyDeploy>& army) {
+    long ticks = 0;
+    for (auto _ : state) {
+        QvBattle battle(table, base);
+        ticks += battle.runArmy(army, 600).ticks;
+    }
+    report(state, ticks);
+}
+
 // n ground troops of the sample types at level 1, put down along the four
 // edges of the map from tick 1.
 std::vector<stArmyDeploy> edgeArmy(const stBase& base, int n) {
@@ -78,8 +92,9 @@ std::vector<stArmyDeploy> edgeArmy(const stBase& base, int n) {
 }
 
 // A 63 x 63 base of n buildings around a town hall: mines, collectors,
-// storages and barracks (3 x 3) in rows one tile apart, from the centre out.
-stBase generatedBase(int n) {
+// storages and barracks (3 x 3) in rows one tile apart, from the centre out;
+// walled, inside two rings one free tile apart round them.
+stBase generatedBase(int n, bool walled) {
     stBase base;
     base.sizeX = base.sizeY = 63;
     base.gold = base.mana = 200000.0f;
@@ -98,10 +113,33 @@ stBase generatedBase(int n) {
         }
     }
     std::sort(spots.begin(), spots.end());
+    int minX = 30;  // the town hall's footprint
+    int minY = 30;
+    int maxX = 33;
+    int maxY = 33;
     for (int i = 0; i < n && i < static_cast<int>(spots.size()); ++i) {
         const int16_t btype = kinds[i % 5];
-        base.buildings.push_back({bid++, btype, 3, int8_t(spots[i].second.first), int8_t(spots[i].second.second),
-                                  false, btype == 20 ? 1000.0f : 0.0f, btype == 40 ? 1000.0f : 0.0f});
+        const int x = spots[i].second.first;
+        const int y = spots[i].second.second;
+        base.buildings.push_back({bid++, btype, 3, int8_t(x), int8_t(y), false, btype == 20 ? 1000.0f : 0.0f,
+                                  btype == 40 ? 1000.0f : 0.0f});
+        minX = std::min(minX, x - 2);
+        minY = std::min(minY, y - 2);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    for (int ring = 1; walled && ring <= 3; ring += 2) {
+        const int left = std::max(minX - ring, 0);
+        const int top = std::max(minY - ring, 0);
+        const int right = std::min(maxX + ring, 62);
+        const int bottom = std::min(maxY + ring, 62);
+        for (int x = left; x <= right; ++x) {
+            for (int y = top; y <= bottom; ++y) {
+                if (x == left || x == right || y == top || y == bottom) {
+                    base.buildings.push_back({bid++, kWall, 6, int8_t(x), int8_t(y), false, 0.0f, 0.0f});
+                }
+            }
+        }
     }
     return base;
 }
@@ -141,14 +179,17 @@ void BM_LargestBase180s(benchmark::State& state) {
     }
     long ticks = 0;
     float destruction = 0.0f;
+    int lost = 0;
     for (auto _ : state) {
         QvBattle battle(s.table, s.large);
         const stBattleOutcome outcome = battle.runArmy(army);
         ticks += outcome.ticks;
         destruction = outcome.destruction();
+        lost = outcome.lost;
     }
     report(state, ticks);
     state.counters["destruction"] = destruction;
+    state.counters["lost"] = lost;
 }
 BENCHMARK(BM_LargestBase180s)->Unit(benchmark::kMillisecond);
 
@@ -158,32 +199,47 @@ void BM_TroopScaling(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    const std::vector<stArmyDeploy> army = edgeArmy(s.large, static_cast<int>(state.range(0)));
-    long ticks = 0;
-    for (auto _ : state) {
-        QvBattle battle(s.table, s.large);
-        ticks += battle.runArmy(army, 600).ticks;
-    }
-    report(state, ticks);
+    runMinute(state, s.table, s.large, edgeArmy(s.large, static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_TroopScaling)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// 50 troops for a minute on the largest base with all its walls (0), every
+// second wall (1) or none (2).
+void BM_LargestBaseWalls(benchmark::State& state) {
+    Samples& s = samples();
+    if (!s.ok) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    stBase base = s.large;
+    base.buildings.clear();
+    int walls = 0;
+    for (const stBaseBuilding& b : s.large.buildings) {
+        const bool wall = b.btype == kWall;
+        if (!wall || (state.range(0) == 1 && walls % 2 == 0) || state.range(0) == 0) {
+            base.buildings.push_back(b);
+        }
+        walls += wall ? 1 : 0;
+    }
+    runMinute(state, s.table, base, edgeArmy(base, 50));
+    state.counters["buildings"] = static_cast<double>(base.buildings.size());
+}
+BENCHMARK(BM_LargestBaseWalls)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Args: buildings besides the town hall, and whether two wall rings
+// surround them.
 void BM_BuildingScaling(benchmark::State& state) {
     Samples& s = samples();
     if (!s.ok) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    const stBase base = generatedBase(static_cast<int>(state.range(0)));
-    const std::vector<stArmyDeploy> army = edgeArmy(base, 50);
-    long ticks = 0;
-    for (auto _ : state) {
-        QvBattle battle(s.table, base);
-        ticks += battle.runArmy(army, 600).ticks;
-    }
-    report(state, ticks);
+    const stBase base = generatedBase(static_cast<int>(state.range(0)), state.range(1) != 0);
+    runMinute(state, s.table, base, edgeArmy(base, 50));
     state.counters["buildings"] = static_cast<double>(base.buildings.size());
 }
-BENCHMARK(BM_BuildingScaling)->Arg(8)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildingScaling)
+    ->ArgsProduct({{8, 32, 64, 128}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -312,12 +312,20 @@ bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const 
     const bool air = character->getAirUnit();
     const EWallCost::e wallCost = character->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;
 
-    const QvIBuilding* best = nullptr;
-    int bestCode = 3;
-    float bestCost = 0.0f;
-    QvTile bestTile;
-    stPath route;
-    for (const QvIBuilding* candidate : candidates) {
+    // Each candidate's cost, or for one that needs a walk the least its route
+    // can cost. They are tried from the least up, and a walk is searched only
+    // while it could still win: the lowest cost wins, the earlier candidate
+    // on a tie, as if they were tried in order.
+    struct stCandidate {
+        float cost;  // exact, or the least for a walk
+        size_t index;
+        int code;
+        QvTile attackTile;
+    };
+    std::vector<stCandidate> order;
+    order.reserve(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const QvIBuilding* candidate = candidates[i];
         const stBuildingTable* row = candidate ? candidate->getBuildingTable() : nullptr;
         if (!row) {
             continue;
@@ -325,23 +333,38 @@ bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const 
         QvTile attackTile = from;
         const int code = canAttack(fromPoint, candidate->getCharTileCenter(), rngMin, rngMax, row->size_b_x, air,
                                    &attackTile, candidate);
-        float cost;
-        route.clear();
         if (code == 0) {
-            cost = distanceToCentre(from, candidate);
+            order.push_back({distanceToCentre(from, candidate), i, code, attackTile});
         } else if (code == 1) {
-            if (!pathFinder->findPath(from, attackTile, 0.0f, 0, wallCost, false, air, &route)) {
+            const float least = pathFinder->leastCost(from, attackTile, wallCost, air) + 100.0f;
+            order.push_back({least, i, code, attackTile});
+        }
+    }
+    std::sort(order.begin(), order.end(), [](const stCandidate& a, const stCandidate& b) {
+        return a.cost != b.cost ? a.cost < b.cost : a.index < b.index;
+    });
+
+    const stCandidate* best = nullptr;
+    float bestCost = 0.0f;
+    stPath route;
+    for (const stCandidate& c : order) {
+        if (best && (c.cost > bestCost || (c.cost == bestCost && c.index > best->index))) {
+            if (c.cost > bestCost) {
+                break;  // nothing after it can win
+            }
+            continue;
+        }
+        float cost = c.cost;
+        route.clear();
+        if (c.code == 1) {
+            if (!pathFinder->findPath(from, c.attackTile, 0.0f, 0, wallCost, false, air, &route)) {
                 continue;
             }
             cost = route.cost + 100.0f;
-        } else {
-            continue;
         }
-        if (!best || cost < bestCost) {
-            best = candidate;
-            bestCode = code;
+        if (!best || cost < bestCost || (cost == bestCost && c.index < best->index)) {
+            best = &c;
             bestCost = cost;
-            bestTile = attackTile;
             if (path) {
                 *path = route;
             }
@@ -350,9 +373,9 @@ bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const 
     if (!best) {
         return false;
     }
-    inRange = bestCode == 0;
-    bid = best->getBID();
-    tile = bestTile;
+    inRange = best->code == 0;
+    bid = candidates[best->index]->getBID();
+    tile = best->attackTile;
     return true;
 }
 

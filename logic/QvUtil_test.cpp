@@ -425,6 +425,92 @@ TEST_F(QvUtilSearchTest, DefendersCountWallsAtTheFlatCost) {
     EXPECT_EQ(2.0f + 10.0f, defending.path.cost);
 }
 
+// Walks are searched only while they could still win. On maps of random wall
+// costs, some below zero, with twin buildings giving equal costs, the choice
+// and its route are those of every candidate tried in order, each walk
+// searched afresh.
+TEST_F(QvUtilSearchTest, TheChoiceIsThatOfEveryCandidateTriedInOrder) {
+    std::mt19937 rng(20260611u);
+    QvWalkableMap& map = *_map.getWalkableMap();
+    QvCharacter* melee = character(2, QvTile(0, 0), 1);
+    int walks = 0;
+    for (int round = 0; round < 60; ++round) {
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const unsigned r = rng() % 100;
+                int8_t c = 0;
+                if (r < 4) {
+                    c = 127;
+                } else if (r < 20) {
+                    c = static_cast<int8_t>(1 + rng() % 30);
+                } else if (r < 22 && round % 3 == 0) {
+                    c = static_cast<int8_t>(-1 - static_cast<int>(rng() % 5));
+                }
+                cost(x, y, c);
+            }
+        }
+        // A melee troop (range 0) mostly, the archer (range 10) at times.
+        const bool archer = round % 4 == 1;
+        QvCharacter* troop = archer ? _archer : melee;
+        troop->setCharacterPos(QvCharacterPos(QvTile(static_cast<int8_t>(rng() % 40), static_cast<int8_t>(rng() % 30)),
+                                              QvTile(), 0.0f));
+        troop->setAttacker(round % 2 == 0);
+        std::vector<const QvIBuilding*> candidates;
+        for (int16_t bid = 10; bid < 22; ++bid) {
+            const QvPoint centre(2.5f + static_cast<float>(rng() % 35), 2.5f + static_cast<float>(rng() % 25));
+            candidates.push_back(target(bid, centre));
+            if (rng() % 4 == 0) {
+                candidates.push_back(target(static_cast<int16_t>(bid + 100), centre));
+            }
+        }
+
+        // Every candidate in order, the earlier one kept on a tie.
+        const QvTile from = troop->getTilePos();
+        const EWallCost::e wallCost = troop->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;
+        stChoice want;
+        float wantCost = 0.0f;
+        for (const QvIBuilding* b : candidates) {
+            QvTile tile = from;
+            const int code = QvUtil::canAttack(QvPoint(from.x, from.y), b->getCharTileCenter(), 0, archer ? 10 : 0,
+                                               2, false, &tile, b);
+            stPath route;
+            float c = 0.0f;
+            if (code == 0) {
+                const QvPoint centre = b->getCharTileCenter();
+                c = QvUtil::getDistance(from, QvTile(static_cast<int8_t>(centre.x), static_cast<int8_t>(centre.y)));
+            } else if (code == 1) {
+                QvAStar fresh(&map);
+                if (!fresh.findPath(from, tile, 0.0f, 0, wallCost, false, false, &route)) {
+                    continue;
+                }
+                c = route.cost + 100.0f;
+            } else {
+                continue;
+            }
+            if (!want.found || c < wantCost) {
+                want.found = true;
+                want.inRange = code == 0;
+                want.bid = b->getBID();
+                want.tile = tile;
+                want.path = route;
+                wantCost = c;
+            }
+        }
+        const stChoice got = choose(troop, candidates);
+        ASSERT_EQ(want.found, got.found) << round;
+        if (!want.found) {
+            continue;
+        }
+        walks += want.inRange ? 0 : 1;
+        EXPECT_EQ(want.bid, got.bid) << round;
+        EXPECT_EQ(want.inRange, got.inRange) << round;
+        EXPECT_EQ(want.tile, got.tile) << round;
+        EXPECT_TRUE(want.path.tiles == got.path.tiles) << round;
+        EXPECT_EQ(want.path.cost, got.path.cost) << round;
+    }
+    EXPECT_GT(walks, 20);  // most choices need a walk
+}
+
 TEST_F(QvUtilSearchTest, NothingToChooseFrom) {
     EXPECT_FALSE(choose(_archer, {}).found);
     QvCharacter* rowless = character(2, QvTile(20, 15), 4);

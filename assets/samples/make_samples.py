@@ -11,6 +11,8 @@ army.json        an army of 60 for base.json: ground troops, wall breakers and a
                  and a dragon from the east, an iron knight from the south;
                  with a rage, a lightning and a healing spell
 base_large.json  the largest base: a 63 x 63 map around a town hall of level 10
+                 in two wall rings, with defences inside, between and outside
+                 the rings
 army_full.json   a full army (180 housing space) for base_large.json
 
 The determinism suite's battles, in determinism/:
@@ -19,7 +21,8 @@ air_boss         bombers, dragons and bomb carriers against the defences of
                  base.json with the boss castle in place of the town hall
 clan_traps       the attacker's clan troops and spells against base.json with a
                  clan camp whose troops come out to defend
-on_time          a few troops that cannot finish base_large.json in time
+on_time          a few troops that cannot finish the largest base (as it was
+                 before it had defences) in time
 
 Building tiles (pos_x, pos_y) are the footprint's corner of greatest x and y;
 deploy tiles are character tiles, twice as fine.
@@ -141,8 +144,41 @@ def clan_base():
     return doc
 
 
+def large_base_walls_only():
+    """The largest base as it was before it had defences: the determinism
+    suite's on_time battle keeps it."""
+    b = Base(63)
+    _large_core(b)
+    _large_economy(b)
+    return b.document(1500000, 1500000)
+
+
 def large_base():
     b = Base(63)
+    _large_core(b)
+    # Inside the inner ring: splash and air defence round the storages.
+    b.add(MORTAR, 7, 41, 34)
+    b.add(WIZARD_TOWER, 7, 41, 41)
+    b.add(AIR_DEFENSE, 7, 41, 26)
+    b.add(AIR_DEFENSE, 7, 34, 41)
+    b.add(WIZARD_TOWER, 7, 26, 41)
+    # Between the rings: cannons and archer towers on every side.
+    for i, y in enumerate((22, 28, 34, 40, 46)):
+        b.add(CANNON if i % 2 == 0 else ARCHER_TOWER, 10, 21, y)
+        b.add(ARCHER_TOWER if i % 2 == 0 else CANNON, 10, 46, y)
+    b.add(MORTAR, 7, 34, 21)
+    b.add(MORTAR, 7, 34, 46)
+    # Outside the rings, with the economy.
+    b.add(ARCHER_TOWER, 10, 12, 33)
+    b.add(ARCHER_TOWER, 10, 53, 33)
+    b.add(CANNON, 10, 33, 12)
+    b.add(AIR_DEFENSE, 7, 33, 53)
+    b.add(WIZARD_TOWER, 7, 12, 12)
+    _large_economy(b)
+    return b.document(1500000, 1500000)
+
+
+def _large_core(b):
     b.add(TOWN_HALL, 10, 33, 33)
     b.add(GOLD_STORAGE, 10, 28, 32)
     b.add(GOLD_STORAGE, 10, 38, 32)
@@ -154,13 +190,15 @@ def large_base():
     b.add(MANA_STORAGE, 10, 28, 38)
     b.ring(8, 23, 23, 42, 42)
     b.ring(6, 17, 17, 48, 48)
+
+
+def _large_economy(b):
     b.fill(GOLD_MINE, 10, 7, gold=50000)
     b.fill(MANA_COLLECTOR, 10, 7, mana=50000)
     b.fill(TROOP_CAMP, 6, 4)
     b.fill(BARRACKS, 8, 4)
     b.fill(LABORATORY, 6, 1)
     b.fill(BUILDER_HUT, 3, 5)
-    return b.document(1500000, 1500000)
 
 
 def army(groups):
@@ -228,7 +266,7 @@ def main():
             {"tick": 15, "ttype": 1, "tlevel": 3, "x": 46, "y": 2, "count": 3, "clan": True},
             {"tick": 16, "ttype": 8, "tlevel": 1, "x": 46, "y": 2, "count": 1, "clan": True},
         ]},
-        "determinism/on_time.base.json": large_base(),
+        "determinism/on_time.base.json": large_base_walls_only(),
         "determinism/on_time.army.json": army([
             (1, 1, 1, 1, 60, 2),
             (5, 4, 1, 124, 64, 1),

@@ -85,11 +85,13 @@ const int8_t* QvAStar::_costGrid(int kind) {
     const std::vector<int8_t>& stored = _map->getStoredCosts();
     _changed.clear();
     bool tooMany = false;
+    bool negative = false;
     for (int y = 0; y < _height; ++y) {
         int8_t* row = &grid[_cellOf(QvTile(0, static_cast<int8_t>(y)))];
         const int8_t* from = &stored[static_cast<size_t>(y * _width)];
         for (int x = 0; x < _width; ++x) {
             const int8_t cost = kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind);
+            negative |= cost < 0;
             if (row[x] != cost) {
                 row[x] = cost;
                 if (_changed.size() < kMaxTrackedChanges) {
@@ -101,6 +103,7 @@ const int8_t* QvAStar::_costGrid(int kind) {
         }
     }
     _gridBuilt[kind] = version;
+    _gridNegative[kind] = negative;
     _forgetChanged(kind, _changed, tooMany);
     return grid.data();
 }
@@ -215,6 +218,22 @@ void QvAStar::_removeFromOpen(int32_t node) {
     if (it != _open.end()) {
         _open.erase(it);
     }
+}
+
+// Every step costs at least its octile length, as long as no tile costs less
+// than nothing. A route's cost is summed step by step in single precision,
+// which can fall short of the exact sum by a relative 2^-24 a step: one
+// percent off covers routes far longer than the map has tiles.
+float QvAStar::leastCost(QvTile from, QvTile to, EWallCost::e wallCost, bool ignoreTerrain) {
+    if (!_map) {
+        return 0.0f;
+    }
+    const int kind = _gridKind(wallCost, ignoreTerrain);
+    _costGrid(kind);
+    if (_gridNegative[kind]) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return 0.99f * QvHeuristic::GetDistance(from, to);
 }
 
 bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,

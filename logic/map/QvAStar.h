@@ -65,6 +65,11 @@ public:
     bool findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
                   EWallCost::e wallCost, bool stopAtWall, bool ignoreTerrain, stPath* path);
 
+    // A cost that no route findPath finds from one tile to the other, under
+    // that wall rule, undercuts: a little below the octile distance, or minus
+    // infinity while some tile costs less than nothing.
+    float leastCost(QvTile from, QvTile to, EWallCost::e wallCost, bool ignoreTerrain);
+
     void setHeuristicWeight(float weight) { _heuristicWeight = weight; }
     float getHeuristicWeight() const { return _heuristicWeight; }
 
@@ -147,6 +152,7 @@ private:
 
     std::vector<int8_t> _grids[kGridCount];  // bordered like _cells, 127 on the border
     uint64_t _gridBuilt[kGridCount] = {};  // the map's cost version each grid holds, 0 none
+    bool _gridNegative[kGridCount] = {};   // some tile of the grid costs below 0
 
     std::vector<QvTile> _changed;  // tiles whose cost changed, while a grid is refreshed
     std::vector<uint64_t> _expanded;  // this search's expanded cells, one bit each

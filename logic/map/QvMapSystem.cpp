@@ -77,6 +77,10 @@ void QvMapSystem::addBuilding(QvIBuilding* building) {
     if (!building || !_buildings.emplace(building->getBID(), building).second) {
         return;
     }
+    const std::pair<int16_t, QvIBuilding*> entry(building->getBID(), building);
+    _buildingList.insert(std::lower_bound(_buildingList.begin(), _buildingList.end(), entry.first,
+                                          [](const auto& e, int16_t bid) { return e.first < bid; }),
+                         entry);
     if (building->getType() == kTroopCamp) {
         _troopCamps.push_back(building);
     } else if (isGuildCamp(building->getType())) {
@@ -92,6 +96,8 @@ void QvMapSystem::removeBuilding(int16_t bid) {
     }
     eraseFrom(_troopCamps, it->second);
     eraseFrom(_guildCamps, it->second);
+    _buildingList.erase(std::lower_bound(_buildingList.begin(), _buildingList.end(), bid,
+                                         [](const auto& e, int16_t key) { return e.first < key; }));
     _buildings.erase(it);
 }
 
@@ -104,6 +110,7 @@ void QvMapSystem::updateMapInfo() {
 
 void QvMapSystem::clear() {
     _buildings.clear();
+    _buildingList.clear();
     _troopCamps.clear();
     _guildCamps.clear();
     std::fill(_territory.begin(), _territory.end(), 0);
@@ -363,7 +370,7 @@ void QvMapSystem::prepareForBattle() {
 }
 
 void QvMapSystem::updateOnTick(float dt) {
-    for (const auto& entry : _buildings) {
+    for (const auto& entry : _buildingList) {
         if (QvIBuildingAI* ai = entry.second->getAI()) {
             ai->updateOnTick(dt);
         }
@@ -371,7 +378,7 @@ void QvMapSystem::updateOnTick(float dt) {
 }
 
 void QvMapSystem::onTroopFall(int16_t tid) {
-    for (const auto& entry : _buildings) {
+    for (const auto& entry : _buildingList) {
         if (QvIBuildingAI* ai = entry.second->getAI()) {
             ai->onTroopFall(tid);
         }
@@ -379,7 +386,7 @@ void QvMapSystem::onTroopFall(int16_t tid) {
 }
 
 void QvMapSystem::onTroopUntargetable(int16_t tid) {
-    for (const auto& entry : _buildings) {
+    for (const auto& entry : _buildingList) {
         if (QvIBuildingAI* ai = entry.second->getAI()) {
             ai->onTroopUntargetable(tid);
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "QvPosition.h"
@@ -112,6 +113,8 @@ private:
     QvAStar* _pathFinder = nullptr;         // owned
     QvBuildingAnalyzer* _analyzer = nullptr;  // owned
     std::map<int16_t, QvIBuilding*> _buildings;  // not owned; ordered on purpose
+    // The same in the same order, for the walks of every tick.
+    std::vector<std::pair<int16_t, QvIBuilding*>> _buildingList;
     std::vector<QvIBuilding*> _troopCamps;  // registration order
     std::vector<QvIBuilding*> _guildCamps;  // registration order
 };

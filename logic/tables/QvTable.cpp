@@ -95,6 +95,9 @@ QvTable::QvTable() {
     registerTableData("proj_res", std::make_unique<QvProjResTableData>());
     registerTableData("singleplay", std::make_unique<QvSinglePlayTableData>());
     registerTableData("event", std::make_unique<QvEventTableData>());
+    _buildingRows = _table<stBuildingTable>("building");
+    _troopRows = _table<stTroopTable>("troop");
+    _globalRows = _table<stGlobalTable>("global");
 }
 
 QvTable::~QvTable() = default;
@@ -181,8 +184,7 @@ const Row* findRow(const QvTableData<Row>* table, const Key& key) {
 }  // namespace
 
 const stBuildingTable* QvTable::getBuilding(int16_t btype, uint8_t blevel) const {
-    return findRow(_table<stBuildingTable>("building"),
-                   stBuildingTable::Key(btype, static_cast<int8_t>(blevel)));
+    return findRow(_buildingRows, stBuildingTable::Key(btype, static_cast<int8_t>(blevel)));
 }
 
 const stBuilding_ResTable* QvTable::getBuildingRes(int16_t btype, uint8_t blevel) const {
@@ -191,7 +193,7 @@ const stBuilding_ResTable* QvTable::getBuildingRes(int16_t btype, uint8_t blevel
 }
 
 const stTroopTable* QvTable::getTroop(int8_t ttype, uint8_t tlevel) const {
-    return findRow(_table<stTroopTable>("troop"), stTroopTable::Key(ttype, static_cast<int8_t>(tlevel)));
+    return findRow(_troopRows, stTroopTable::Key(ttype, static_cast<int8_t>(tlevel)));
 }
 
 const stTroop_ResTable* QvTable::getTroopRes(int8_t ttype, uint8_t tlevel) const {
@@ -217,7 +219,7 @@ const stExpTable* QvTable::getExp(int16_t level) const {
 }
 
 const stGlobalTable* QvTable::getGlobal(int type) const {
-    return findRow(_table<stGlobalTable>("global"), static_cast<int8_t>(type));
+    return findRow(_globalRows, static_cast<int8_t>(type));
 }
 
 void QvTable::addGlobal(const stGlobalTable& row) {

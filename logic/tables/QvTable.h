@@ -174,6 +174,10 @@ private:
     bool _loaded = false;
     uint32_t _loadCount = 0;
     std::map<std::string, std::unique_ptr<QvITableData>, std::less<>> _tables;
+    // The tables read on every tick, found once when they are registered.
+    const QvTableData<stBuildingTable>* _buildingRows = nullptr;
+    const QvTableData<stTroopTable>* _troopRows = nullptr;
+    const QvTableData<stGlobalTable>* _globalRows = nullptr;
     // Experience total -> level, built from the "exp" table on first use and
     // dropped at every load and clear.
     mutable std::map<int32_t, int16_t> _levelMap;

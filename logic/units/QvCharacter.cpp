@@ -167,11 +167,6 @@ bool QvCharacter::setOnBuilding(int16_t bid) {
     return ai ? ai->setOnBuilding(bid) : false;
 }
 
-QvTile QvCharacter::getTilePos() const {
-    const float limit = QvUtil::isDiagonal(_pos.from, _pos.to) ? 0.707f : 0.5f;
-    return _pos.progress <= limit ? _pos.from : _pos.to;
-}
-
 void QvCharacter::setPossessionTile(QvTile tile) {
     if (QvWalkableMap* map = walkableMap()) {
         if (_possessionTile.x != -1) {

@@ -104,7 +104,10 @@ public:
     // Position
     // The from tile until the progress passes 0.5 (0.707 on a diagonal
     // step), the to tile after that.
-    QvTile getTilePos() const;
+    QvTile getTilePos() const {
+        const bool diagonal = _pos.from.x != _pos.to.x && _pos.from.y != _pos.to.y;
+        return _pos.progress <= (diagonal ? 0.707f : 0.5f) ? _pos.from : _pos.to;
+    }
     // Moves the unit's count on the walkable map to the tile, on the ground
     // or the air layer.
     void setPossessionTile(QvTile tile);

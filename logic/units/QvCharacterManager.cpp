@@ -1,5 +1,8 @@
 #include "units/QvCharacterManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "units/QvAirTroopAI.h"
 #include "units/QvAlliedTroopAI.h"
 #include "units/QvBombBoxTroopAI.h"
@@ -122,6 +125,9 @@ QvCharacter* QvCharacterManager::addCharacter(int8_t ttype, int8_t tlevel, int8_
     c->setCharacterPos(QvCharacterPos(tile, tile, 0.0f));
     c->setPossessionTile(tile);
     _troops.emplace(tid, std::move(character));
+    _troopList.insert(std::lower_bound(_troopList.begin(), _troopList.end(), tid,
+                                       [](const QvCharacter* t, int16_t id) { return t->getTID() < id; }),
+                      c);
     return c;
 }
 
@@ -178,6 +184,7 @@ void QvCharacterManager::removeCharacter(int16_t tid) {
     // Out of the map before it is deleted, so that nothing finds it on the way.
     std::unique_ptr<QvCharacter> doomed = std::move(it->second);
     _troops.erase(it);
+    _troopList.erase(std::find(_troopList.begin(), _troopList.end(), doomed.get()));
 }
 
 int16_t QvCharacterManager::removeCharacterByType(int8_t ttype, bool allied) {
@@ -229,16 +236,23 @@ bool QvCharacterManager::isCharacterExist(int filter) const {
 
 bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_t minDist, int8_t maxDist,
                                  int filter) const {
+    // The distance is at least the larger of the whole-tile differences, so
+    // most troops out of reach are told apart before the full distance.
+    const QvTile tile = c.getTilePos();
+    const QvPoint at(static_cast<float>(tile.x), static_cast<float>(tile.y));
+    const int ax = static_cast<int>(std::fabs(at.x - pos.x));
+    const int ay = static_cast<int>(std::fabs(at.y - pos.y));
+    if (ax >= maxDist || ay >= maxDist) {
+        return false;
+    }
+    const float d = QvUtil::getDistance(pos, at);
+    if (!(static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist))) {
+        return false;
+    }
     if (!c.getTargetable() || c.getAttacker() != ((filter & FILTER_ATTACKER) != 0)) {
         return false;
     }
-    const bool wanted = c.getAirUnit() ? (filter & FILTER_AIR) != 0 : (filter & FILTER_GROUND) != 0;
-    if (!wanted) {
-        return false;
-    }
-    const QvTile tile = c.getTilePos();
-    const float d = QvUtil::getDistance(pos, QvPoint(static_cast<float>(tile.x), static_cast<float>(tile.y)));
-    return static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist);
+    return c.getAirUnit() ? (filter & FILTER_AIR) != 0 : (filter & FILTER_GROUND) != 0;
 }
 
 int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDist, int filter,
@@ -246,9 +260,9 @@ int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDi
     if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
         return 0;
     }
-    for (const auto& entry : _troops) {
-        if (_passes(*entry.second, pos, minDist, maxDist, filter)) {
-            out.push_back(entry.second.get());
+    for (QvCharacter* c : _troopList) {
+        if (_passes(*c, pos, minDist, maxDist, filter)) {
+            out.push_back(c);
         }
     }
     return static_cast<int>(out.size());
@@ -258,8 +272,8 @@ bool QvCharacterManager::isCharacter(QvPoint pos, int8_t minDist, int8_t maxDist
     if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
         return false;
     }
-    for (const auto& entry : _troops) {
-        if (_passes(*entry.second, pos, minDist, maxDist, filter)) {
+    for (const QvCharacter* c : _troopList) {
+        if (_passes(*c, pos, minDist, maxDist, filter)) {
             return true;
         }
     }
@@ -337,4 +351,5 @@ void QvCharacterManager::clearCharacter() {
     Units extras;
     troops.swap(_troops);
     extras.swap(_extras);
+    _troopList.clear();
 }

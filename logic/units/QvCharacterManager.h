@@ -99,6 +99,8 @@ private:
     static void _forEach(Units& units, F f);
 
     Units _troops;
+    // The troops again, in tid order, for the area searches to walk.
+    std::vector<QvCharacter*> _troopList;
     Units _extras;  // citizens and workers
     int16_t _tidCounter = 0;
 };
