@@ -28,6 +28,7 @@ MSG_onClickNickNameConfirm* MSG_onClickNickNameConfirm::create(const std::string
 // ---- nickname
 
 QvDCNickName::~QvDCNickName() {
+    qvAssignRetained(_confirmation, nullptr);
     qvAssignRetained(_confirm, nullptr);
     qvAssignRetained(_editBox, nullptr);
 }
@@ -64,6 +65,15 @@ void QvDCNickName::onEnter() {
     }
 }
 
+void QvDCNickName::onExit() {
+    if (_confirmation != nullptr && _confirmation->getParent() != nullptr) {
+        _confirmation->setOKCallback(nullptr, nullptr);
+        _confirmation->close();
+    }
+    qvAssignRetained(_confirmation, nullptr);
+    QvDialogContents::onExit();
+}
+
 void QvDCNickName::setEnabled(bool enabled) {
     if (_confirm != nullptr) {
         _confirm->setEnabled(enabled);
@@ -94,6 +104,7 @@ void QvDCNickName::onConfirmButtonClicked(eng::Object*) {
     frame->setOKButtonEnable(true);
     frame->setCancelButtonEnable(true);
     frame->setOKCallback(this, eng_callfuncN_selector(QvDCNickName::onConfirmNickName));
+    qvAssignRetained(_confirmation, frame);
 }
 
 void QvDCNickName::onConfirmNickName(eng::Object*) {

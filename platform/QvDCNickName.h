@@ -22,6 +22,7 @@
 #include <string>
 
 class QvButton;
+class QvDialog;
 class QvEditBox;
 
 class MSG_onClickNickNameConfirm : public eng::Object {
@@ -47,6 +48,8 @@ public:
     bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
     void onEnter() override;
+    // A confirmation still open closes too: its OK would reach these contents.
+    void onExit() override;
 
     void editBoxEditingDidBegin(eng::EditBox*) override {}
     void editBoxEditingDidEnd(eng::EditBox*) override {}
@@ -65,6 +68,7 @@ public:
 private:
     QvButton* _confirm = nullptr;                      // retained
     QvEditBox* _editBox = nullptr;                     // retained
+    QvDialog* _confirmation = nullptr;                 // retained: the last confirmation opened
 };
 
 class QvDCNickNameConfirm : public QvDialogContents {

@@ -147,4 +147,17 @@ TEST_F(QvDCNickNameTest, OKPostsTheEditBoxTextAtThatMoment) {
     EXPECT_EQ(std::vector<std::string>{"second"}, posted.names);
 }
 
+TEST_F(QvDCNickNameTest, ClosingTheDialogClosesItsConfirmation) {
+    QvDCNickName* dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    dialog->getEditBox()->setText("name");
+    qvtest::click(dialog->getConfirmButton());
+    eng::RefPtr<QvDialog> confirmation(topDialog<QvDCNickNameConfirm>()->getDialog());
+    dialog->closeDialog();                             // the tutorial moves on
+    EXPECT_EQ(nullptr, confirmation->getParent());
+    EXPECT_EQ(0, openDialogs());
+    confirmation->onOKButton(nullptr);                 // reaches nobody
+    EXPECT_TRUE(posted.names.empty());
+}
+
 }  // namespace
