@@ -6,8 +6,10 @@ memory and starts fresh with the same player. Every statement binds its
 values as parameters; column names come from the constants of this module.
 """
 
+import hashlib
 import json
 import os
+import re
 import secrets
 import sqlite3
 import threading
@@ -15,12 +17,14 @@ import time
 import urllib.parse
 
 STATE_FILE = "state.db"
-SCHEMA_VERSION = 2
+SCHEMA_VERSION = 3
 SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "samples")
 SESSION_ERROR = -24
 REQUEST_ERROR = -1          # a store-channel request without its parameters
 UNKNOWN_ID_ERROR = -127     # a login with a game id the member does not have
 BLOCKED_ERROR = -284        # a login of a blocked account
+ACCOUNT_TAKEN_ERROR = -301  # an account name another game id holds
+ACCOUNT_REFUSED_ERROR = -302  # an unknown account name, or a wrong password
 
 INT32 = (-2 ** 31, 2 ** 31 - 1)
 UINT32 = (0, 2 ** 32 - 1)
@@ -105,6 +109,40 @@ CREATE TABLE devices (
     imei TEXT
 );
 """
+
+# Added by version 3: the game's own accounts (a guest token per game id, and
+# the account name with the salted hash of the password digest once bound)
+# and the members of the other store channels and of the social platform.
+SCHEMA_3 = """
+CREATE TABLE own_accounts (
+    uid INTEGER PRIMARY KEY REFERENCES accounts(uid),
+    token TEXT NOT NULL,
+    hvo_id TEXT UNIQUE,
+    password_salt TEXT,
+    password_hash TEXT
+);
+CREATE TABLE channel_members (
+    channel TEXT NOT NULL,
+    member_id TEXT NOT NULL,
+    uid INTEGER NOT NULL UNIQUE REFERENCES accounts(uid),
+    PRIMARY KEY (channel, member_id)
+);
+"""
+
+# The other logins: channel code -> (member parameter, the login's further
+# parameters, all required). "cn_ikr" has no id request: its session id names
+# the member. "quill" is the social platform.
+CHANNELS = {
+    "cn_ulm": ("ulm_id", ("ulm_token",)),
+    "cn_ejk": ("ejk_id", ("ejk_token",)),
+    "cn_yul": ("yul_id", ("yul_session_id",)),
+    "cn_zepo": ("zepo_id", ("zepo_token", "zepo_refresh_token")),
+    "quill": ("quill_id", ("token",)),
+}
+ZEPO_TOKEN_LIFETIME = 3600      # seconds, the "expires_in" of a login answer
+
+ACCOUNT_NAME = re.compile(r"[0-9A-Za-z]{3,12}")
+PASSWORD_DIGEST = re.compile(r"[0-9A-F]{32}")
 
 # Parts of the user-data answer this server keeps no state for, as a player
 # without training, research, friends, records, campaign, defences or clan has them.
@@ -242,15 +280,15 @@ class GameState:
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
             return
-        if version not in (0, 1):
+        if version not in (0, 1, 2):
             raise StateError("state database of unknown version %d" % version)
         with self._db:
             if version == 0:
                 player = sample_player()
-                self._db.executescript("BEGIN;" + SCHEMA + SCHEMA_2)
+                self._db.executescript("BEGIN;" + SCHEMA + SCHEMA_2 + SCHEMA_3)
                 self._store(None, "S1", player["user"], player["building"], player["army"])
             else:
-                self._db.executescript("BEGIN;" + SCHEMA_2)
+                self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
 
     def close(self):
@@ -319,7 +357,12 @@ class GameState:
             "get_server_stat.php": self._get_server_stat,
             "cn_brx_request_id.php": self._cn_brx_request_id,
             "cn_brx_request_login.php": self._cn_brx_request_login,
-        }.get(endpoint)
+            "request_id.php": self._request_id,
+            "request_login.php": self._request_login,
+            "hvo_bind_user.php": self._hvo_bind_user,
+            "hvo_recover_user.php": self._hvo_recover_user,
+            "cn_ikr_request_login.php": self._cn_ikr_request_login,
+        }.get(endpoint) or self._channel_handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""
@@ -408,6 +451,151 @@ class GameState:
             session = secrets.token_hex(16)
             self._db.execute("UPDATE sessions SET session = ? WHERE uid = ?", (session, uid))
             return {"error": 0, "session_id": session, "current_unixtime": self._now(), "id": str(uid)}
+        return self._locked(answer)
+
+    # ---- the other logins
+
+    def _new_player(self):
+        player = sample_player()
+        return self._store(None, secrets.token_hex(16), player["user"], player["building"], player["army"])
+
+    def _new_session(self, uid):
+        session = secrets.token_hex(16)
+        self._db.execute("UPDATE sessions SET session = ? WHERE uid = ?", (session, uid))
+        return {"error": 0, "session_id": session, "current_unixtime": self._now(), "id": str(uid)}
+
+    def _own_token(self, uid):
+        """The game id's own-account token; an account without one gets it now."""
+        row = self._db.execute("SELECT token FROM own_accounts WHERE uid = ?", (uid,)).fetchone()
+        if row:
+            return row[0]
+        token = secrets.token_hex(16)
+        self._db.execute("INSERT INTO own_accounts (uid, token) VALUES (?, ?)", (uid, token))
+        return token
+
+    def _request_id(self, record):
+        """A new guest: a fresh player with its own token."""
+        def answer():
+            uid = self._new_player()
+            return {"error": 0, "id": str(uid), "token": self._own_token(uid)}
+        return self._locked(answer)
+
+    def _request_login(self, record):
+        """A new session for a game id and the token its own account holds."""
+        game_id, token = param(record, "id"), param(record, "token")
+
+        def answer():
+            if not game_id or not token:
+                return {"error": REQUEST_ERROR}
+            row = self._db.execute("SELECT uid, token FROM own_accounts WHERE CAST(uid AS TEXT) = ?",
+                                   (game_id,)).fetchone()
+            if row is None or not secrets.compare_digest(row[1], token):
+                return {"error": UNKNOWN_ID_ERROR}
+            return self._new_session(row[0])
+        return self._locked(answer)
+
+    @staticmethod
+    def _password_hash(salt, digest):
+        return hashlib.sha256((salt + digest).encode("utf-8")).hexdigest()
+
+    def _account_request(self, record):
+        """(account name, password digest) when both have their form, else None."""
+        name, digest = param(record, "hvo_id"), param(record, "hvo_password")
+        if name is None or digest is None or not ACCOUNT_NAME.fullmatch(name) or \
+                not PASSWORD_DIGEST.fullmatch(digest):
+            return None
+        return name, digest
+
+    def _hvo_bind_user(self, record):
+        """Binds the session's game id to an account name and password; answers its token."""
+        account = self._account_request(record)
+
+        def answer(uid):
+            if account is None:
+                return {"error": REQUEST_ERROR}
+            name, digest = account
+            holder = self._db.execute("SELECT uid FROM own_accounts WHERE hvo_id = ?", (name,)).fetchone()
+            if holder is not None and holder[0] != uid:
+                return {"error": ACCOUNT_TAKEN_ERROR}
+            token = self._own_token(uid)
+            salt = secrets.token_hex(8)
+            self._db.execute("UPDATE own_accounts SET hvo_id = ?, password_salt = ?, password_hash = ? WHERE uid = ?",
+                             (name, salt, self._password_hash(salt, digest), uid))
+            return {"error": 0, "token": token}
+        return self._with_account(record, answer)
+
+    def _hvo_recover_user(self, record):
+        """The game id and token of an account, given its name and password."""
+        account = self._account_request(record)
+
+        def answer():
+            if account is None:
+                return {"error": REQUEST_ERROR}
+            name, digest = account
+            row = self._db.execute("SELECT uid, token, password_salt, password_hash FROM own_accounts "
+                                   "WHERE hvo_id = ?", (name,)).fetchone()
+            if row is None or not secrets.compare_digest(row[3], self._password_hash(row[2], digest)):
+                return {"error": ACCOUNT_REFUSED_ERROR}
+            return {"error": 0, "id": str(row[0]), "token": row[1]}
+        return self._locked(answer)
+
+    def _channel_member(self, channel, member_id):
+        """The uid of a channel's member; a new member gets a fresh player."""
+        row = self._db.execute("SELECT uid FROM channel_members WHERE channel = ? AND member_id = ?",
+                               (channel, member_id)).fetchone()
+        if row:
+            return row[0]
+        uid = self._new_player()
+        self._db.execute("INSERT INTO channel_members (channel, member_id, uid) VALUES (?, ?, ?)",
+                         (channel, member_id, uid))
+        return uid
+
+    def _channel_handler(self, endpoint):
+        """The id and login requests of CHANNELS, or None."""
+        for channel in CHANNELS:
+            if endpoint == channel + "_request_id.php":
+                return lambda record: self._channel_request_id(channel, record)
+            if endpoint == channel + "_request_login.php":
+                return lambda record: self._channel_request_login(channel, record)
+        return None
+
+    def _channel_request_id(self, channel, record):
+        member_id = param(record, CHANNELS[channel][0])
+
+        def answer():
+            if not member_id:
+                return {"error": REQUEST_ERROR}
+            return {"error": 0, "id": str(self._channel_member(channel, member_id))}
+        return self._locked(answer)
+
+    def _channel_request_login(self, channel, record):
+        """A new session for the member's game id; the channel's tokens are taken as given."""
+        member_key, token_keys = CHANNELS[channel]
+        game_id, member_id = param(record, "id"), param(record, member_key)
+        tokens = [param(record, k) for k in token_keys]
+
+        def answer():
+            if not member_id or not all(tokens) or game_id is None:
+                return {"error": REQUEST_ERROR}
+            row = self._db.execute("SELECT uid FROM channel_members WHERE channel = ? AND member_id = ?",
+                                   (channel, member_id)).fetchone()
+            if row is None or str(row[0]) != game_id:
+                return {"error": UNKNOWN_ID_ERROR}
+            login = self._new_session(row[0])
+            if channel == "cn_zepo":
+                login.update(access_token=secrets.token_hex(16), expires_in=ZEPO_TOKEN_LIFETIME,
+                             refresh_token=secrets.token_hex(16))
+            return login
+        return self._locked(answer)
+
+    def _cn_ikr_request_login(self, record):
+        """The channel's session id names the member: a session for its game id."""
+        sid = param(record, "ikr_sid")
+
+        def answer():
+            if not sid:
+                return {"error": REQUEST_ERROR}
+            return self._new_session(self._channel_member("cn_ikr", sid))
         return self._locked(answer)
 
     def _get_world_data(self, record):

@@ -294,6 +294,114 @@ class StoreChannelTest(GameStateCase):
         self.game("get_user_data.php", "session=S1&platform_sign=android%2Ccn_brx%2Clang_EN")
         self.assertEqual({"platform_sign": "android,cn_brx,lang_EN", "imei": "DEV-1"}, self.account("S1")["device"])
 
+class OwnAccountTest(GameStateCase):
+    """Guest ids with their tokens, account binding and recovery."""
+
+    DIGEST = "81DC9BDB52D04DC20036DBD8313ED055"   # MD5 of "1234"
+
+    def login(self, body):
+        return self.game("request_login.php", body)
+
+    def test_a_guest_logs_in_with_its_token_only(self):
+        guest = self.game("request_id.php")
+        self.assertEqual((0, str, str), (guest["error"], type(guest["id"]), type(guest["token"])))
+        self.assertNotEqual(guest, self.game("request_id.php"))
+        one = self.login("id=%s&token=%s" % (guest["id"], guest["token"]))
+        self.assertEqual((0, guest["id"]), (one["error"], one["id"]))
+        data = self.game("get_user_data.php", "session=" + one["session_id"])
+        self.assertEqual((0, int(guest["id"])), (data["error"], data["user"]["uid"]))
+        for name, body, error in [
+            ("no token", "id=" + guest["id"], gamestate.REQUEST_ERROR),
+            ("empty token", "id=%s&token=" % guest["id"], gamestate.REQUEST_ERROR),
+            ("wrong token", "id=%s&token=x" % guest["id"], gamestate.UNKNOWN_ID_ERROR),
+            ("unknown id", "id=99999&token=" + guest["token"], gamestate.UNKNOWN_ID_ERROR),
+            ("not a guest", "id=1&token=" + guest["token"], gamestate.UNKNOWN_ID_ERROR),
+        ]:
+            self.assertEqual({"error": error}, self.login(body), name)
+
+    def test_a_bound_account_is_recovered_with_its_password(self):
+        guest = self.game("request_id.php")
+        session = self.login("id=%s&token=%s" % (guest["id"], guest["token"]))["session_id"]
+        bind = "session=%s&hvo_id=Abc12&hvo_password=%s" % (session, self.DIGEST)
+        self.assertEqual({"error": 0, "token": guest["token"]}, self.game("hvo_bind_user.php", bind))
+        self.assertEqual({"error": 0, "id": guest["id"], "token": guest["token"]},
+                         self.game("hvo_recover_user.php", "session=&hvo_id=Abc12&hvo_password=" + self.DIGEST))
+        # The sample player binds too; its token is made then.
+        bound = self.game("hvo_bind_user.php", "session=S1&hvo_id=Other&hvo_password=" + self.DIGEST)
+        self.assertEqual((0, str), (bound["error"], type(bound["token"])))
+        self.assertEqual(0, self.login("id=1&token=" + bound["token"])["error"])
+
+        wrong = "0" * 32
+        for name, endpoint, body, error in [
+            ("taken name", "hvo_bind_user.php", "session=%s&hvo_id=Other&hvo_password=%s" % (session, self.DIGEST),
+             gamestate.ACCOUNT_TAKEN_ERROR),
+            ("unknown session", "hvo_bind_user.php", "session=X&hvo_id=New1&hvo_password=" + self.DIGEST,
+             gamestate.SESSION_ERROR),
+            ("short name", "hvo_bind_user.php", "session=%s&hvo_id=ab&hvo_password=%s" % (session, self.DIGEST),
+             gamestate.REQUEST_ERROR),
+            ("clear password", "hvo_bind_user.php", "session=%s&hvo_id=New1&hvo_password=1234" % session,
+             gamestate.REQUEST_ERROR),
+            ("wrong password", "hvo_recover_user.php", "hvo_id=Abc12&hvo_password=" + wrong,
+             gamestate.ACCOUNT_REFUSED_ERROR),
+            ("unknown name", "hvo_recover_user.php", "hvo_id=Nobody&hvo_password=" + self.DIGEST,
+             gamestate.ACCOUNT_REFUSED_ERROR),
+            ("no password", "hvo_recover_user.php", "hvo_id=Abc12", gamestate.REQUEST_ERROR),
+        ]:
+            self.assertEqual({"error": error}, self.game(endpoint, body), name)
+
+    def test_the_password_digest_is_not_stored_as_sent(self):
+        self.game("hvo_bind_user.php", "session=S1&hvo_id=Abc12&hvo_password=" + self.DIGEST)
+        self.stop()
+        with open(os.path.join(self.state_dir, gamestate.STATE_FILE), "rb") as f:
+            self.assertNotIn(self.DIGEST.encode(), f.read())
+        self.start()
+        self.assertEqual(0, self.game("hvo_recover_user.php", "hvo_id=Abc12&hvo_password=" + self.DIGEST)["error"])
+
+
+class OtherChannelTest(GameStateCase):
+    """The id and login requests of the other store channels and of the social platform."""
+
+    # channel, member key, the login's token parameters
+    CHANNELS = [
+        ("cn_ulm", "ulm_id", "ulm_token=T"),
+        ("cn_ejk", "ejk_id", "ejk_token=T"),
+        ("cn_yul", "yul_id", "yul_session_id=T"),
+        ("cn_zepo", "zepo_id", "zepo_token=T&zepo_refresh_token=R"),
+        ("quill", "quill_id", "token=T"),
+    ]
+
+    def test_one_game_id_per_member_of_each_channel(self):
+        ids = set()
+        for channel, key, tokens in self.CHANNELS:
+            first = self.game(channel + "_request_id.php", key + "=M")
+            self.assertEqual(first, self.game(channel + "_request_id.php", key + "=M"), channel)
+            ids.add(first["id"])
+            login = self.game(channel + "_request_login.php", "id=%s&%s=M&%s" % (first["id"], key, tokens))
+            self.assertEqual((0, first["id"], str), (login["error"], login["id"], type(login["session_id"])), channel)
+            zepo = {k: login.get(k) for k in ("access_token", "expires_in", "refresh_token")}
+            if channel == "cn_zepo":
+                self.assertEqual((str, 3600, str), (type(zepo["access_token"]), zepo["expires_in"],
+                                                    type(zepo["refresh_token"])))
+            else:
+                self.assertEqual({"access_token": None, "expires_in": None, "refresh_token": None}, zepo, channel)
+            for name, body, error in [
+                ("other id", "id=1&%s=M&%s" % (key, tokens), gamestate.UNKNOWN_ID_ERROR),
+                ("unknown member", "id=%s&%s=X&%s" % (first["id"], key, tokens), gamestate.UNKNOWN_ID_ERROR),
+                ("no token", "id=%s&%s=M" % (first["id"], key), gamestate.REQUEST_ERROR),
+            ]:
+                self.assertEqual({"error": error}, self.game(channel + "_request_login.php", body), channel + name)
+            self.assertEqual({"error": gamestate.REQUEST_ERROR}, self.game(channel + "_request_id.php", key + "="))
+        self.assertEqual(len(self.CHANNELS), len(ids))   # the same member name in each channel is another player
+
+    def test_a_cn_ikr_session_id_names_its_member(self):
+        one = self.game("cn_ikr_request_login.php", "ikr_sid=SID")
+        two = self.game("cn_ikr_request_login.php", "ikr_sid=SID")
+        self.assertEqual((0, one["id"]), (two["error"], two["id"]))
+        self.assertNotEqual(one["session_id"], two["session_id"])
+        self.assertNotEqual(one["id"], self.game("cn_ikr_request_login.php", "ikr_sid=OTHER")["id"])
+        self.assertEqual({"error": gamestate.REQUEST_ERROR}, self.game("cn_ikr_request_login.php", "ikr_sid="))
+
+
 class StateFolderTest(unittest.TestCase):
     def run_server(self, state):
         return subprocess.run([sys.executable, devserver_test.SCRIPT, "--state", state],
@@ -356,6 +464,16 @@ class StateFolderTest(unittest.TestCase):
                 db.execute("PRAGMA user_version = 1")
             db.close()
             (answer,) = self.with_program(folder, [("POST", "/velk/cn_brx_request_id.php", "brx_id=M")])
+        self.assertEqual((200, 0), (answer[0], answer[1]["error"]))
+
+    def test_a_second_version_folder_gains_the_account_tables(self):
+        with tempfile.TemporaryDirectory() as folder:
+            db = sqlite3.connect(os.path.join(folder, gamestate.STATE_FILE))
+            with db:
+                db.executescript("BEGIN;" + gamestate.SCHEMA + gamestate.SCHEMA_2)
+                db.execute("PRAGMA user_version = 2")
+            db.close()
+            (answer,) = self.with_program(folder, [("GET", "/velk/request_id.php", None)])
         self.assertEqual((200, 0), (answer[0], answer[1]["error"]))
 
 if __name__ == "__main__":

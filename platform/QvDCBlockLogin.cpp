@@ -1,19 +1,92 @@
 #include "QvDCBlockLogin.h"
 
-#include "EngDirector.h"
+#include "QvBindMember.h"
+#include "QvDialog.h"
+#include "QvRetained.h"
+#include "QvSharedInstanceManager.h"
+#include "QvStaticLabelBMFont.h"
+#include "net/QvUserDataController.h"
+#include "state/QvGameData.h"
+#include "text/QvTableUtil.h"
+#include "text/QvTimeUtil.h"
 
-QvDCBlockLogin* QvDCBlockLogin::open(const std::string& titleId) {
-    eng::Scene* scene = eng::Director::get()->getRunningScene();
-    QvDCBlockLogin* dialog = create();
-    if (scene == nullptr || dialog == nullptr) {
-        return nullptr;
-    }
-    dialog->_titleId = titleId;
-    scene->addChild(dialog, 2);
-    return dialog;
+QvDCBlockLogin::~QvDCBlockLogin() {
+    qvAssignRetained(_time, nullptr);
+    qvAssignRetained(_desc, nullptr);
+    qvAssignRetained(_warning, nullptr);
+    qvAssignRetained(_normal, nullptr);
 }
 
-void QvDCBlockLogin::setInfo(uint32_t blockedTime, int reason) {
+bool QvDCBlockLogin::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
+    if (target != this) {
+        return false;
+    }
+    if (name == "textTime") return qvBindMember(_time, node);
+    if (name == "textDesc") return qvBindMember(_desc, node);
+    if (name == "kLadyWarning") return qvBindMember(_warning, node);
+    if (name == "kLadyNormal") return qvBindMember(_normal, node);
+    return false;
+}
+
+void QvDCBlockLogin::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    QvDialogContents::onNodeLoaded(node, loader);
+    for (eng::LabelBMFont* label : {_time, _desc}) {
+        if (label != nullptr) {
+            label->setXAdvanceOffset(QvStaticLabelBMFont::kLayoutXAdvance);
+        }
+    }
+    for (eng::Sprite* picture : {_warning, _normal}) {
+        if (picture != nullptr) {
+            picture->setVisible(false);
+        }
+    }
+}
+
+void QvDCBlockLogin::setInfo(uint32_t blockedTime, int32_t reason) {
     _blockedTime = blockedTime;
     _reason = reason;
+    eng::Sprite* picture = nullptr;
+    const char* text = nullptr;
+    if (reason == EBlockLoginReason::eBan) {
+        picture = _warning;
+        text = "Dialog_Text_Ban";
+    } else if (reason == EBlockLoginReason::eRest) {
+        picture = _normal;
+        text = "Dialog_Text_Rest";
+    }
+    if (picture != nullptr) {
+        picture->setVisible(true);
+    }
+    if (text != nullptr && _desc != nullptr) {
+        _desc->setString(QvTableUtil::getString(text));
+    }
+}
+
+void QvDCBlockLogin::onEnter() {
+    QvDialogContents::onEnter();
+    if (m_pkDialog != nullptr) {
+        m_pkDialog->setCloseButtonEnable(false);
+        m_pkDialog->m_bAutoCloseClose = false;
+    }
+    scheduleUpdate();
+}
+
+void QvDCBlockLogin::update(float) {
+    const int64_t remaining =
+        static_cast<int64_t>(_blockedTime) -
+        static_cast<int64_t>(QvSharedInstanceManager::sharedInstance()->gameData->getCurrentTimeSec());
+    if (_time != nullptr) {
+        // Past the end the countdown stays at zero for its last frame.
+        _time->setString(QvTimeUtil::getDHMSTimeString(remaining > 0 ? static_cast<uint32_t>(remaining) : 0u));
+    }
+    if (remaining < 0) {
+        _onRetryLogin();
+    }
+}
+
+void QvDCBlockLogin::_onRetryLogin() {
+    eng::RefPtr<QvDCBlockLogin> self(this);            // closing releases the contents
+    unscheduleUpdate();
+    closeDialog();
+    QvSharedInstanceManager::sharedInstance()->userDataController->reloadGame(true);
 }

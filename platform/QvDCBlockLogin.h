@@ -1,29 +1,58 @@
 #pragma once
 
-#include "EngLayer.h"
+// The notice of a blocked login ("UI/QvDCBlockLogin.ccbi"): the reason's
+// picture and text, and a countdown to the end of the block, after which the
+// game restarts and logs in again. Neither the frame's close button nor the
+// back key closes it. Main thread only.
+
+#include "QvDialogContents.h"
+#include "QvNodeLoader.h"
+
+#include "EngLabel.h"
+#include "EngSprite.h"
 
 #include <cstdint>
 #include <string>
 
-// Least form of the blocked-login notice: a layer holding its title id, the
-// server time at which the block ends and the reason; it shows nothing and
-// does not count down. open() adds one to the running scene.
-class QvDCBlockLogin : public eng::Layer {
+struct EBlockLoginReason {
+    enum e : int32_t {
+        eBan = 1,
+        eRest = 2,
+    };
+};
+
+class QvDCBlockLogin : public QvDialogContents {
 public:
     static constexpr const char* kLayout = "UI/QvDCBlockLogin.ccbi";
 
-    // Null when no scene runs.
-    static QvDCBlockLogin* open(const std::string& titleId);
-
     ENG_CREATE_FUNC(QvDCBlockLogin)
-    void setInfo(uint32_t blockedTime, int reason);
+    ~QvDCBlockLogin() override;
 
-    const std::string& getTitleId() const { return _titleId; }
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+    void onEnter() override;
+
+    // The server second the block ends; a reason other than 1 or 2 shows no
+    // picture and no text.
+    void setInfo(uint32_t blockedTime, int32_t reason);
+    // Every frame: the time left, and the restart once the end has passed.
+    void update(float dt) override;
+    void _onRetryLogin();
+
     uint32_t getBlockedTime() const { return _blockedTime; }
-    int getReason() const { return _reason; }
+    int32_t getReason() const { return _reason; }
+    eng::LabelBMFont* getTimeLabel() const { return _time; }
+    eng::LabelBMFont* getDescLabel() const { return _desc; }
+    eng::Sprite* getWarningPicture() const { return _warning; }
+    eng::Sprite* getNormalPicture() const { return _normal; }
 
 private:
-    std::string _titleId;
+    eng::LabelBMFont* _time = nullptr;                 // retained
+    eng::LabelBMFont* _desc = nullptr;                 // retained
+    eng::Sprite* _warning = nullptr;                   // retained
+    eng::Sprite* _normal = nullptr;                    // retained
     uint32_t _blockedTime = 0;                         // server seconds
-    int _reason = 0;
+    int32_t _reason = 0;
 };
+
+using QvDCBlockLoginLoader = QvNodeLoader<QvDCBlockLogin, eng::LayerLoader>;

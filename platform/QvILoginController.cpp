@@ -2,11 +2,14 @@
 
 #include "QvDCBlockLogin.h"
 #include "QvLoadingScene.h"
+#include "QvLoginController_cn_brx.h"
+#include "QvOwnAccount.h"
 #include "QvPlatformUtil.h"
 
 #include "EngDirector.h"
 #include "EngLayer.h"
 #include "QvSharedInstanceManager.h"
+#include "QvUIManager.h"
 #include "files/QvJSONFileUtil.h"
 #include "net/QvCommonPacketController.h"
 #include "state/QvGameData.h"
@@ -18,7 +21,7 @@ namespace {
 
 // The own-account login's file, and this build's channel file: a stale id
 // must go from both, or the next login would send it again.
-constexpr const char* kStaleLoginFiles[] = {"LoginData.json", "CN_BRX_LoginData.json"};
+constexpr const char* kStaleLoginFiles[] = {QvOwnAccount::kLoginFile, QvLoginController_cn_brx::kLoginFile};
 
 const char* blockTitle(int reason) {
     switch (reason) {
@@ -43,6 +46,20 @@ bool QvILoginController::_readError(const rapidjson::Value& answer, bool require
         return !required;
     }
     return QvJSONReadUtil::readNumber(answer, "error", error);
+}
+
+bool QvILoginController::_acceptIdAnswer(int status, const rapidjson::Document& answer) {
+    int error = 0;
+    if (status < 0 || !_readError(answer, /*required=*/false, error)) {
+        _notifyResult(false);
+        return false;
+    }
+    if (error < 0) {
+        QvSharedInstanceManager::sharedInstance()->commonPacketController->HandleError(error);
+        _notifyResult(false);
+        return false;
+    }
+    return true;
 }
 
 void QvILoginController::_onLoginSuccess(rapidjson::Document&) {}
@@ -119,7 +136,7 @@ void QvILoginController::_onBlocked(const rapidjson::Document& document) {
         _notifyResult(false);
         return;
     }
-    QvDCBlockLogin* notice = QvDCBlockLogin::open(blockTitle(reason));
+    QvDCBlockLogin* notice = QvUIManager::createDialog<QvDCBlockLogin>(QvDCBlockLogin::kLayout, blockTitle(reason));
     if (notice != nullptr) {
         notice->setInfo(blockedTime, reason);
     }

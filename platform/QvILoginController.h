@@ -48,6 +48,10 @@ protected:
     // int range); a missing one counts as 0 unless required. False for an
     // answer that is no object and for an "error" that is no number.
     static bool _readError(const rapidjson::Value& answer, bool required, int& error);
+    // A game-id answer that is a success; otherwise false, with a negative
+    // "error" handed to the common packet controller and a failed login
+    // reported.
+    bool _acceptIdAnswer(int status, const rapidjson::Document& answer);
 
 private:
     void _onBlocked(const rapidjson::Document& document);

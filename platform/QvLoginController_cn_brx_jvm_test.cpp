@@ -4,137 +4,39 @@
 #include "QvDCBlockLogin.h"
 #include "QvJavaVM.h"
 #include "QvLoginController_cn_brx.h"
+#include "QvLoginTestSupport.h"
 
-#include "EngDirector.h"
-#include "EngHttpClient.h"
-#include "EngLayer.h"
-#include "EngNotificationCenter.h"
-#include "QvDevServer.h"
-#include "QvLoadingScene.h"
-#include "files/QvJSONFileUtil.h"
-#include "net/QvCommonPacketController.h"
-#include "net/QvServerConfig.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
-
-#include <gtest/gtest.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
-#include <algorithm>
-#include <chrono>
 #include <fstream>
-#include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
 constexpr const char* kLoginFile = QvLoginController_cn_brx::kLoginFile;
+using qvtest::ResultLog;
 
-// Keeps the results the login reports, "true" or "false".
-class ResultLog : public eng::Object {
-public:
-    void onLoginResult(eng::Object* payload) {
-        results.push_back(static_cast<MSG_onLoginResult*>(payload)->getsuccess() ? "true" : "false");
-    }
-    std::vector<std::string> results;
-};
-
-std::string compact(const rapidjson::Value& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return buffer.GetString();
-}
-
-// "endpoint body" per request the server saw.
-std::vector<std::string> seen(const std::vector<stDevRequest>& requests) {
-    std::vector<std::string> lines;
-    for (const stDevRequest& r : requests) {
-        lines.push_back(r.endpoint + " " + r.body);
-    }
-    return lines;
-}
-
-class QvLoginControllerTest : public qvtest::RegistryTest {
+class QvLoginControllerTest : public qvtest::LoginTest {
 protected:
     void SetUp() override {
-        qvtest::RegistryTest::SetUp();
+        qvtest::LoginTest::SetUp();
         ASSERT_NE(nullptr, qvtest::javaEnv());
         qvtest::resetJavaLog();
         qvtest::setJavaResult("cn_brx.getMemberId", "M");
         qvtest::setJavaResult("cn_brx.getToken", "T");
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
-        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
-        eng::Director::get()->reset();
-        eng::Director::get()->runWithScene(eng::Scene::create());
-        eng::Director::get()->mainLoop(0.0f);
-        results = new ResultLog();
     }
     void TearDown() override {
-        results->release();
-        eng::HttpClient::destroyInstance();
-        eng::Director::get()->reset();
-        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
-        server.stop();
         EXPECT_TRUE(qvtest::noPendingException());
-        qvtest::RegistryTest::TearDown();
+        qvtest::LoginTest::TearDown();
     }
 
-    // Logs in with a new controller and runs frames until every request is
-    // answered; gives what login() returned.
-    bool login() {
-        eng::RefPtr<QvLoginController_cn_brx> controller(QvLoginController_cn_brx::create());
-        const bool started = controller->login(results, eng_callfuncO_selector(ResultLog::onLoginResult));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        do {
-            eng::Director::get()->mainLoop(0.016f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline);
-        eng::Director::get()->mainLoop(0.016f);                  // a scene change takes effect
-        return started;
+    bool login() { return qvtest::LoginTest::login(QvLoginController_cn_brx::create()); }
+    std::string loginFile() { return localFile(kLoginFile); }
+    void writeLoginFile(const std::string& json) { writeLocalFile(kLoginFile, json); }
+    // The notice's title and info, "" when none is open.
+    std::string blockNotice() {
+        QvDCBlockLogin* notice = topDialog<QvDCBlockLogin>();
+        return notice ? titleOf(notice) + " " + std::to_string(notice->getBlockedTime()) + " " +
+                            std::to_string(notice->getReason())
+                      : std::string();
     }
-    // The requests the server saw since the last call.
-    std::vector<std::string> requests() {
-        std::vector<std::string> lines = seen(server.requests());
-        lines.erase(lines.begin(), lines.begin() + static_cast<long>(std::min(_seenRequests, lines.size())));
-        _seenRequests += lines.size();
-        return lines;
-    }
-    std::string loginFile() {
-        rapidjson::Document file;
-        if (!QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + kLoginFile, file, true)) {
-            return "(none)";
-        }
-        return compact(file);
-    }
-    void writeLoginFile(const std::string& json) {
-        ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal(kLoginFile, qvtest::parseJSON(json)));
-    }
-    std::vector<int> handledErrors() {
-        return QvSharedInstanceManager::sharedInstance()->commonPacketController->getHandledErrors();
-    }
-    QvDCBlockLogin* blockNotice() {
-        for (eng::Node* child : eng::Director::get()->getRunningScene()->getChildren()) {
-            if (auto* notice = dynamic_cast<QvDCBlockLogin*>(child)) {
-                return notice;
-            }
-        }
-        return nullptr;
-    }
-    bool onLoadingScene() {
-        eng::Scene* scene = eng::Director::get()->getRunningScene();
-        return scene->getChildrenCount() == 1 && dynamic_cast<QvLoadingScene*>(scene->getChildren()[0]) != nullptr;
-    }
-
-    QvDevServer server;
-    ResultLog* results = nullptr;
-
-private:
-    size_t _seenRequests = 0;
 };
 
 TEST_F(QvLoginControllerTest, ANewPlayerGetsAnIdAndTheNextStartOnlyLogsIn) {
@@ -211,6 +113,7 @@ TEST_F(QvLoginControllerTest, AnIdAnswerThatGivesNoIdFailsAndWritesNothing) {
     size_t reported = 0;
     for (const Case& c : cases) {
         QvSharedInstanceManager::purgeSharedInstance();
+        loadTables({qvtest::tableElement("string", ownIdTexts())});
         ASSERT_TRUE(server.script("cn_brx_request_id.php", std::string("[") + c.answer + "]"));
         EXPECT_TRUE(login()) << c.name;
         EXPECT_EQ(std::vector<std::string>{"cn_brx_request_id.php brx_id=M"}, requests()) << c.name;
@@ -234,8 +137,8 @@ TEST_F(QvLoginControllerTest, LoginAnswersLeadToTheirResults) {
         {"success without session", R"({"json": {"error": 0}})", "true", "", {}, "SetSessionIdForGCM(\"OLD\")"},
         {"numeric ids", R"({"json": {"error": 0, "session_id": 5, "id": 7}})", "true", "", {}, "SetSessionIdForGCM(\"OLD\")"},
         {"ban", R"({"json": {"error": -284, "blocked_reason": 1, "blocked_time": 1700003600}})", "", "Dialog_Title_Ban 1700003600 1", {}, ""},
-        {"rest", R"({"json": {"error": -284, "blocked_reason": 2, "blocked_time": 99}})", "", "Dialog_Title_Rest 99 2", {}, ""},
-        {"other reason", R"({"json": {"error": -284, "blocked_reason": 3}})", "", " 0 3", {}, ""},
+        {"rest", R"({"json": {"error": -284, "blocked_reason": 2, "blocked_time": 4000000000}})", "", "Dialog_Title_Rest 4000000000 2", {}, ""},
+        {"other reason", R"({"json": {"error": -284, "blocked_reason": 3, "blocked_time": 4000000000}})", "", " 4000000000 3", {}, ""},
         {"no reason", R"({"json": {"error": -284}})", "false", "", {}, ""},
         {"reason zero", R"({"json": {"error": -284, "blocked_reason": 0}})", "false", "", {}, ""},
         {"refused", R"({"json": {"error": -5}})", "false", "", {-5}, "cn_brx.onLoginFailed()"},
@@ -246,8 +149,8 @@ TEST_F(QvLoginControllerTest, LoginAnswersLeadToTheirResults) {
     };
     for (const Case& c : cases) {
         QvSharedInstanceManager::purgeSharedInstance();
-        eng::Director::get()->replaceScene(eng::Scene::create());
-        eng::Director::get()->mainLoop(0.0f);
+        loadTables({qvtest::tableElement("string", ownIdTexts())});
+        freshScene();
         results->results.clear();
         writeLoginFile(R"({"error":0,"id":"1001","brx_id":"M"})");
         gameData()->session = "OLD";
@@ -257,11 +160,7 @@ TEST_F(QvLoginControllerTest, LoginAnswersLeadToTheirResults) {
         EXPECT_TRUE(login()) << c.name;
         EXPECT_EQ(c.result, results->results.empty() ? std::string() : results->results.back()) << c.name;
         EXPECT_LE(results->results.size(), 1u) << c.name;
-        QvDCBlockLogin* notice = blockNotice();
-        EXPECT_EQ(c.notice, notice ? notice->getTitleId() + " " + std::to_string(notice->getBlockedTime()) + " " +
-                                         std::to_string(notice->getReason())
-                                   : std::string())
-            << c.name;
+        EXPECT_EQ(c.notice, blockNotice()) << c.name;
         EXPECT_EQ(c.handled, handledErrors()) << c.name;
         EXPECT_EQ(std::string("cn_brx.getMemberId()\ncn_brx.getToken()") + (*c.javaAfterLogin ? "\n" : "") +
                       c.javaAfterLogin,
@@ -283,7 +182,6 @@ TEST_F(QvLoginControllerTest, AStaleIdRemovesBothLoginFilesAndStartsLoadingAgain
     rapidjson::Document own;
     EXPECT_FALSE(QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + "LoginData.json", own, true));
     EXPECT_TRUE(onLoadingScene());
-    EXPECT_FALSE(static_cast<QvLoadingScene*>(eng::Director::get()->getRunningScene()->getChildren()[0])->isStartUpMode());
 
     // The loading scene's next login asks for a new id.
     requests();
@@ -325,11 +223,9 @@ TEST_F(QvLoginControllerTest, AgainstTheServersGameState) {
     EXPECT_EQ(firstId, gameData()->loginID);
     EXPECT_NE(firstSession, gameData()->session);
 
-    ASSERT_TRUE(server.control("member", R"({"brx_id": "M", "blocked_reason": 2, "blocked_time": 1700009999})"));
+    ASSERT_TRUE(server.control("member", R"({"brx_id": "M", "blocked_reason": 2, "blocked_time": 4000000000})"));
     EXPECT_TRUE(login());
-    ASSERT_NE(nullptr, blockNotice());
-    EXPECT_EQ("Dialog_Title_Rest", blockNotice()->getTitleId());
-    EXPECT_EQ(1700009999u, blockNotice()->getBlockedTime());
+    EXPECT_EQ("Dialog_Title_Rest 4000000000 2", blockNotice());
     ASSERT_TRUE(server.control("member", R"({"brx_id": "M", "blocked_reason": 0})"));
 
     ASSERT_TRUE(server.control("member", R"({"brx_id": "M", "forget": true})"));

@@ -29,4 +29,7 @@ constexpr const char* kInAppBilling = "inAppBilling";
 constexpr const char* kInAppBillingGift = "inAppBillingGift";
 constexpr const char* kQuillLogout = "onQuillLogout";
 
+// The nickname the player confirmed (MSG_onClickNickNameConfirm)
+constexpr const char* kClickNickNameConfirm = "onClickNickNameConfirm";
+
 }  // namespace qvnotify

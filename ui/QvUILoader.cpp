@@ -5,8 +5,11 @@
 #include "EngLayoutReader.h"
 #include "QvBlockInputLayer.h"
 #include "QvButton.h"
+#include "QvDCBlockLogin.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInviteShop.h"
+#include "QvDCLogin.h"
+#include "QvDCNickName.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
@@ -65,8 +68,8 @@ const stUIClass kUIClasses[] = {
     {"QvDCTroopCreate", nullptr},
     {"QvDCCombat", nullptr},
     {"QvDCCombatResult", nullptr},
-    {"QvDCNickName", nullptr},
-    {"QvDCNickNameConfirm", nullptr},
+    {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
+    {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
     {"QvDCResearch", nullptr},
     {"QvDCInfoTroop", nullptr},
     {"QvDCInfoBuilding", nullptr},
@@ -100,11 +103,11 @@ const stUIClass kUIClasses[] = {
     {"QvDCClan_Noti_JoinInvitation", nullptr},
     {"QvDCClan_Noti_JoinRequest", nullptr},
     {"QvDCUserPopup", nullptr},
-    {"QvDCLogin_StartGame", nullptr},
-    {"QvDCLogin_Recovery", nullptr},
-    {"QvDCLogin_Register", nullptr},
+    {"QvDCLogin_StartGame", &makeLoader<QvDCLogin_StartGameLoader>},
+    {"QvDCLogin_Recovery", &makeLoader<QvDCLogin_RecoveryLoader>},
+    {"QvDCLogin_Register", &makeLoader<QvDCLogin_RegisterLoader>},
     {"QvDCClan_Tournament_Noti", nullptr},
-    {"QvDCBlockLogin", nullptr},
+    {"QvDCBlockLogin", &makeLoader<QvDCBlockLoginLoader>},
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
     {"QvUIShopSlot", nullptr},
     {"QvUITroopSlot", nullptr},
