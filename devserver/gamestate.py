@@ -118,7 +118,37 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
-            ("member", "POST"), ("member", "GET")}
+            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET")}
+
+# The store receipts the server knows of, each for one shop row, and the
+# account it was credited to (NULL until it was). Made when missing, so any
+# state database gains it.
+RECEIPTS_SCHEMA = """
+CREATE TABLE IF NOT EXISTS receipts (
+    receipt TEXT PRIMARY KEY,
+    gid INTEGER NOT NULL,
+    gem INTEGER NOT NULL,
+    uid INTEGER REFERENCES accounts(uid)
+);
+"""
+RECEIPT_CHANNELS = ("cn_brx", "cn_ulm", "cn_zepo", "cn_yul", "cn_ikr", "cn_kiv")
+NOT_CONFIRMED = 1           # a receipt the store has not confirmed: the client asks again
+TABLE_DOCUMENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Table.json")
+
+
+def shop_gems(gid):
+    """The gems of a shop row of the sample tables, or None."""
+    try:
+        with open(TABLE_DOCUMENT, "r", encoding="utf-8") as f:
+            document = json.load(f)
+    except (OSError, ValueError):
+        return None
+    for element in document:
+        if isinstance(element, dict) and element.get("name") == "shop":
+            for row in element.get("data", []):
+                if isinstance(row, dict) and row.get("gid") == gid:
+                    return row.get("gem")
+    return None
 
 
 class StateError(ValueError):
@@ -241,6 +271,8 @@ class GameState:
         self._db.execute("PRAGMA foreign_keys = ON")
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
+            with self._db:
+                self._db.executescript(RECEIPTS_SCHEMA)
             return
         if version not in (0, 1):
             raise StateError("state database of unknown version %d" % version)
@@ -252,6 +284,8 @@ class GameState:
             else:
                 self._db.executescript("BEGIN;" + SCHEMA_2)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
+        with self._db:
+            self._db.executescript(RECEIPTS_SCHEMA)
 
     def close(self):
         with self._lock:
@@ -319,7 +353,7 @@ class GameState:
             "get_server_stat.php": self._get_server_stat,
             "cn_brx_request_id.php": self._cn_brx_request_id,
             "cn_brx_request_login.php": self._cn_brx_request_login,
-        }.get(endpoint)
+        }.get(endpoint) or self._receipt_handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""
@@ -429,6 +463,60 @@ class GameState:
         except sqlite3.Error as e:
             return {"status": 500, "body": "game state: %s" % e}
 
+    # ---- store receipts
+
+    def _receipt_handler(self, endpoint):
+        for channel in RECEIPT_CHANNELS:
+            if endpoint == channel + "_check_receipt.php":
+                return lambda record: self._check_receipt(record, channel + "_receipt")
+        return None
+
+    def _check_receipt(self, record, key):
+        """Credits a receipt's gems to the session's account once; sent again,
+        it is accepted without a second credit. A receipt of another account
+        is refused, one the store has not confirmed is not yet accepted."""
+        receipt = param(record, key)
+
+        def answer(uid):
+            if not receipt:
+                return {"error": REQUEST_ERROR}
+            row = self._db.execute("SELECT gem, uid FROM receipts WHERE receipt = ?", (receipt,)).fetchone()
+            if row is None:
+                return {"error": NOT_CONFIRMED}
+            gem, owner = row
+            if owner is None:
+                self._db.execute("UPDATE receipts SET uid = ? WHERE receipt = ?", (uid, receipt))
+                self._db.execute("UPDATE accounts SET gem = gem + ? WHERE uid = ?", (gem, uid))
+            elif owner != uid:
+                return {"error": REQUEST_ERROR}
+            return {"error": 0, "user": self._user(uid)}
+        return self._with_account(record, answer)
+
+    def add_receipt(self, request):
+        """A receipt the store issued for a shop row: {"receipt", "gid"} and
+        optionally the "gem" it is worth (else the row's of the sample tables)."""
+        _check_object(request, "receipt", ["receipt", "gid", "gem"])
+        receipt = request.get("receipt")
+        if not isinstance(receipt, str) or not receipt or len(receipt) > 4096:
+            raise StateError("receipt must be a string of 1 to 4096 characters")
+        gid = _integer(request.get("gid"), -2 ** 15, 2 ** 15 - 1, "gid")
+        gem = request.get("gem", shop_gems(gid))
+        if gem is None:
+            raise StateError("no shop row %d and no gem given" % gid)
+        _integer(gem, 0, INT32[1], "gem")
+        with self._lock, self._db:
+            if self._db.execute("SELECT 1 FROM receipts WHERE receipt = ?", (receipt,)).fetchone():
+                raise StateError("receipt known already")
+            self._db.execute("INSERT INTO receipts (receipt, gid, gem) VALUES (?, ?, ?)", (receipt, gid, gem))
+
+    def receipt(self, receipt):
+        """A known receipt: its row, gems and the uid credited (None until then)."""
+        with self._lock:
+            row = self._db.execute("SELECT gid, gem, uid FROM receipts WHERE receipt = ?", (receipt,)).fetchone()
+            if row is None:
+                raise StateError("unknown receipt")
+            return {"ok": True, "gid": row[0], "gem": row[1], "uid": row[2]}
+
     # ---- control calls
 
     def control(self, command, method, body, query):
@@ -439,11 +527,15 @@ class GameState:
                 return self.account(session)
             if command == "member" and method == "GET":
                 return self.member(dict(urllib.parse.parse_qsl(query)).get("brx_id"))
+            if command == "receipt" and method == "GET":
+                return self.receipt(dict(urllib.parse.parse_qsl(query)).get("receipt"))
             request = _parse_body(body)
             if command == "account":
                 return {"ok": True, "uid": self.seed(request)}
             if command == "member":
                 self.set_member(request)
+            if command == "receipt":
+                self.add_receipt(request)
             if command == "clock":
                 _check_object(request, "clock", ["time"])
                 self.set_clock(request.get("time"))

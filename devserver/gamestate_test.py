@@ -294,6 +294,63 @@ class StoreChannelTest(GameStateCase):
         self.game("get_user_data.php", "session=S1&platform_sign=android%2Ccn_brx%2Clang_EN")
         self.assertEqual({"platform_sign": "android,cn_brx,lang_EN", "imei": "DEV-1"}, self.account("S1")["device"])
 
+class ReceiptTest(GameStateCase):
+    """The receipt checks of the store channels: a receipt credits its row's gems once."""
+
+    def check(self, receipt, session="S1", channel="cn_brx"):
+        body = "session=%s&%s_receipt=%s" % (session, channel, receipt)
+        return self.game(channel + "_check_receipt.php", body)
+
+    def test_a_receipt_credits_once_on_every_channel(self):
+        for i, channel in enumerate(gamestate.RECEIPT_CHANNELS):
+            receipt = "R%d" % i
+            self.ok("POST", "receipt", {"receipt": receipt, "gid": 7, "gem": 100})
+            gem = self.account("S1")["user"]["gem"]
+            first = self.check(receipt, channel=channel)
+            self.assertEqual((0, gem + 100), (first["error"], first["user"]["gem"]), channel)
+            again = self.check(receipt, channel=channel)
+            self.assertEqual((0, gem + 100), (again["error"], again["user"]["gem"]), channel)
+            self.assertEqual(gem + 100, self.account("S1")["user"]["gem"], channel)
+        self.assertEqual({"ok": True, "gid": 7, "gem": 100, "uid": 1}, self.ok("GET", "receipt?receipt=R0"))
+
+    def test_a_row_of_the_tables_gives_its_gems(self):
+        self.ok("POST", "receipt", {"receipt": "R%2B1", "gid": 2})
+        self.assertEqual(500, self.ok("GET", "receipt?receipt=R%252B1")["gem"])
+        self.assertEqual(1000, self.check("R%252B1")["user"]["gem"])
+
+    def test_refused_and_unconfirmed_receipts_credit_nothing(self):
+        self.ok("POST", "receipt", {"receipt": "R1", "gid": 1, "gem": 80})
+        other = self.ok("POST", "account", {"session": "S2"})["uid"]
+        self.assertEqual(0, self.check("R1", session="S2")["error"])
+        cases = [
+            ("another account's", self.check("R1"), {"error": gamestate.REQUEST_ERROR}),
+            ("unknown", self.check("R9"), {"error": gamestate.NOT_CONFIRMED}),
+            ("empty", self.check(""), {"error": gamestate.REQUEST_ERROR}),
+            ("no session", self.check("R1", session="NONE"), {"error": gamestate.SESSION_ERROR}),
+        ]
+        for name, answer, expected in cases:
+            self.assertEqual(expected, answer, name)
+        self.assertEqual(500, self.account("S1")["user"]["gem"])
+        self.assertEqual(580, self.account("S2")["user"]["gem"])
+        self.assertEqual(other, self.ok("GET", "receipt?receipt=R1")["uid"])
+
+    def test_bad_receipt_control_calls_are_refused(self):
+        self.ok("POST", "receipt", {"receipt": "R1", "gid": 1})
+        for payload in [{"receipt": "R1", "gid": 1}, {"receipt": "", "gid": 1}, {"receipt": "R2"},
+                        {"receipt": "R2", "gid": 99}, {"receipt": "R2", "gid": 1, "gem": -1},
+                        {"receipt": "R2", "gid": "1"}, {"receipt": "R2", "gid": 1, "why": 1}]:
+            self.assertEqual(400, self.control("POST", "receipt", payload)[0], payload)
+        self.assertEqual(400, self.control("GET", "receipt?receipt=R2")[0])
+
+    def test_receipts_survive_a_restart(self):
+        self.ok("POST", "receipt", {"receipt": "R1", "gid": 1})
+        self.check("R1")
+        self.stop()
+        self.start()
+        self.assertEqual({"ok": True, "gid": 1, "gem": 80, "uid": 1}, self.ok("GET", "receipt?receipt=R1"))
+        self.assertEqual(580, self.check("R1")["user"]["gem"])
+
+
 class StateFolderTest(unittest.TestCase):
     def run_server(self, state):
         return subprocess.run([sys.executable, devserver_test.SCRIPT, "--state", state],
