@@ -29,4 +29,8 @@ constexpr const char* kInAppBilling = "inAppBilling";
 constexpr const char* kInAppBillingGift = "inAppBillingGift";
 constexpr const char* kQuillLogout = "onQuillLogout";
 
+// The web payment chosen in the payment dialog
+constexpr const char* kInAppBilling_INICIS = "inAppBilling_INICIS";
+constexpr const char* kInAppBillingGift_INICIS = "inAppBillingGift_INICIS";
+
 }  // namespace qvnotify
