@@ -21,6 +21,7 @@
 #include "net/QvServerConfig.h"
 #include "state/QvSystemMessagePayload.h"
 #include "testing/QvClientTestSupport.h"
+#include "testing/QvJSONFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -201,9 +202,9 @@ TEST_F(QvReceiptBillingTest, TheAnswerDecidesWhetherTheReceiptStaysPending) {
         ASSERT_TRUE(server.script("cn_brx_check_receipt.php", std::string("[") + c.answer + "]"));
         home.open();
         postBrxReceipt("R1");
-        EXPECT_EQ(c.keptPending ? std::vector<std::string>{"3 " + check, "13 " + check}
-                                : std::vector<std::string>{"3 " + check},
-                  run(20));
+        const std::vector<std::string> checks =
+            c.keptPending ? std::vector<std::string>{"3 " + check, "13 " + check} : std::vector<std::string>{"3 " + check};
+        EXPECT_EQ(checks, run(20));
         EXPECT_EQ(c.keptPending ? "R1" : "", pending());
         EXPECT_EQ(c.keptPending ? "R1" : "(none)", storedReceipt(kBrxFile));
         EXPECT_EQ(c.gem, gameData()->getGem());
