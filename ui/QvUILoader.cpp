@@ -5,6 +5,7 @@
 #include "EngLayoutReader.h"
 #include "QvBlockInputLayer.h"
 #include "QvButton.h"
+#include "QvDCBilling.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
@@ -80,7 +81,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCOption_Language", nullptr},
     {"QvDCPresentBoxTab", nullptr},
     {"QvDCEvent", nullptr},
-    {"QvDCBilling", nullptr},
+    {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
     {"QvDCSpellCreate", nullptr},
     {"QvDCClan", nullptr},
     {"QvDCClan_Create", nullptr},
