@@ -4,6 +4,15 @@
 #include "QvPlatformNotifications.h"
 
 #include "EngNotificationCenter.h"
+#include "QvSharedInstanceManager.h"
+#include "net/QvCommonPacketController.h"
+#include "net/QvRemoteAPIParam.h"
+#include "net/QvServerConfig.h"
+#include "state/QvGameData.h"
+#include "state/QvJSONReadUtil.h"
+#include "tables/QvTable.h"
+
+#include <rapidjson/document.h>
 
 bool QvIBillingController::init() {
     eng::NotificationCenter* center = eng::NotificationCenter::get();
@@ -30,4 +39,37 @@ void QvIBillingController::_onInAppBillingGift(eng::Object* payload) {
     if (message != nullptr && message->getuid() > 0) {
         _inAppBillingGift(message->getgid(), message->getuid());
     }
+}
+
+QvRemoteAPIParam* QvIBillingController::_request(const char* endpoint) {
+    QvRemoteAPIParam* param = QvRemoteAPIParam::create();
+    param->setUrl(QvServerConfig::getGameServerURL());
+    param->setAPIName(endpoint);
+    param->setCallbackTarget(this);
+    return param;
+}
+
+bool QvIBillingController::_readError(int status, const rapidjson::Value& answer, int& error) {
+    return status == 0 && QvJSONReadUtil::readInt(answer, "error", error);
+}
+
+void QvIBillingController::_applyUser(const rapidjson::Value& answer) {
+    const rapidjson::Value* user = QvJSONReadUtil::member(answer, "user");
+    if (user != nullptr && user->IsObject()) {
+        QvSharedInstanceManager::sharedInstance()->gameData->updateUserInfoFromJSON(*user);
+    }
+}
+
+void QvIBillingController::_handleError(int error) {
+    QvSharedInstanceManager::sharedInstance()->commonPacketController->HandleError(error);
+}
+
+bool QvIBillingController::_shopPrice(int gid, int& won) {
+    const stShopTable* row =
+        QvSharedInstanceManager::sharedInstance()->table->getShopItem(static_cast<int16_t>(gid));
+    if (row == nullptr) {
+        return false;
+    }
+    won = row->won;
+    return true;
 }

@@ -9,6 +9,10 @@
 
 #include "EngObject.h"
 
+#include <rapidjson/fwd.h>
+
+class QvRemoteAPIParam;
+
 class QvIBillingController : public eng::Object {
 public:
     virtual bool init();
@@ -18,4 +22,17 @@ public:
 
     void _onInAppBilling(eng::Object* payload);
     void _onInAppBillingGift(eng::Object* payload);
+
+protected:
+    // A request to the game server's endpoint with this controller as the
+    // callback target; autoreleased, the caller adds parameters and callback.
+    QvRemoteAPIParam* _request(const char* endpoint);
+    // True, with the answer's "error", for an arrived answer that is an
+    // object with an integer "error"; every other answer is ignored.
+    static bool _readError(int status, const rapidjson::Value& answer, int& error);
+    // The answer's "user" object into the player state; nothing for another type.
+    static void _applyUser(const rapidjson::Value& answer);
+    static void _handleError(int error);
+    // The won price of a shop row; false without the row (the id has 16 bits).
+    static bool _shopPrice(int gid, int& won);
 };

@@ -33,4 +33,7 @@ constexpr const char* kQuillLogout = "onQuillLogout";
 constexpr const char* kInAppBilling_INICIS = "inAppBilling_INICIS";
 constexpr const char* kInAppBillingGift_INICIS = "inAppBillingGift_INICIS";
 
+// The shop dialog closed: the store may re-deliver unverified purchases
+constexpr const char* kDCShopClosed = "onDCShopClosed";
+
 }  // namespace qvnotify

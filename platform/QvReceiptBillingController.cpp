@@ -11,14 +11,11 @@
 #include "QvCoreNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "files/QvJSONFileUtil.h"
-#include "net/QvCommonPacketController.h"
 #include "net/QvRemoteAPI.h"
 #include "net/QvRemoteAPIParam.h"
-#include "net/QvServerConfig.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
 #include "state/QvSystemMessagePayload.h"
-#include "tables/QvTable.h"
 
 #include <rapidjson/document.h>
 
@@ -165,12 +162,10 @@ void QvReceiptBillingController::_inAppBilling(int gid) {
                                                          MSG_onSystemMessage::create(kPendingMessage));
         return;
     }
-    const stShopTable* row =
-        QvSharedInstanceManager::sharedInstance()->table->getShopItem(static_cast<int16_t>(gid));
-    if (row == nullptr) {
-        return;
+    int won = 0;
+    if (_shopPrice(gid, won)) {
+        _channel.startPurchase(gid, won);
     }
-    _channel.startPurchase(gid, row->won);
 }
 
 void QvReceiptBillingController::_onSetReceiptFromJava(eng::Object* payload) {
@@ -199,35 +194,28 @@ void QvReceiptBillingController::_checkRefreshReceipt(float) {
         _clearCheckSchedule();
         return;
     }
-    QvRemoteAPIParam* param = QvRemoteAPIParam::create();
-    param->setUrl(QvServerConfig::getGameServerURL());
-    param->setAPIName(_channel.checkEndpoint);
+    QvRemoteAPIParam* param = _request(_channel.checkEndpoint);
     param->addString("session", QvSharedInstanceManager::sharedInstance()->gameData->session);
     param->addString(_channel.receiptParameter, _lastReceipt);
     param->setUserParam(_lastReceipt);
     param->setResponseCallback(
         qv_remoteapi_response_selector(QvReceiptBillingController::_checkRefreshReceiptResponse));
-    param->setCallbackTarget(this);
     QvRemoteAPI::call(param);
 }
 
 void QvReceiptBillingController::_checkRefreshReceiptResponse(int status, rapidjson::Document& answer,
                                                               QvRemoteAPI* api) {
     int error = 0;
-    if (status != 0 || !QvJSONReadUtil::readInt(answer, "error", error)) {
+    if (!_readError(status, answer, error)) {
         return;
     }
-    QvSharedInstanceManager* services = QvSharedInstanceManager::sharedInstance();
     if (error < 0) {
-        services->commonPacketController->HandleError(error);
+        _handleError(error);
         return;
     }
     if (error == 0 && !_lastReceipt.empty() && _lastReceipt == api->getUserParam()) {
         storeReceipt(_channel, _lastReceipt, "");
         _clearCheckSchedule();
     }
-    const rapidjson::Value* user = QvJSONReadUtil::member(answer, "user");
-    if (user != nullptr && user->IsObject()) {
-        services->gameData->updateUserInfoFromJSON(*user);
-    }
+    _applyUser(answer);
 }
