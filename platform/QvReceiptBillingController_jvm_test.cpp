@@ -4,37 +4,20 @@
 // back through the channel's entry point when a test sets one.
 
 #include "QvBillingMessages.h"
-#include "QvHomeSceneStandIn.h"
-#include "QvJavaVM.h"
+#include "QvBillingTestSupport.h"
 #include "QvPlatformMessages.h"
 #include "QvPlatformNotifications.h"
 #include "QvReceiptBillingController.h"
 
-#include "EngDirector.h"
-#include "EngHttpClient.h"
-#include "EngLayer.h"
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvDevServer.h"
-#include "files/QvJSONFileUtil.h"
-#include "net/QvCommonPacketController.h"
-#include "net/QvServerConfig.h"
-#include "state/QvSystemMessagePayload.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
-
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr float kFrameSec = 0.5f;
 constexpr const char* kBrxFile = "CN_BRX_PendingReceipt.json";
+using qvtest::post;
 
 template <class Message>
 eng::Object* receiptOf(const std::string& text) {
@@ -44,90 +27,19 @@ eng::Object* receiptOf(const std::string& text) {
     return message;
 }
 
-void post(const char* name, eng::Object* payload) {
-    eng::NotificationCenter::get()->postNotification(name, payload);
-}
-
 void postBrxReceipt(const std::string& text) {
     post(qvnotify::kSetLastReceipt_CN_BRX, receiptOf<MSG_onSetLastReceipt_CN_BRX>(text));
 }
 
-// Keeps the string ids of the system messages posted.
-class MessageLog : public eng::Object {
-public:
-    MessageLog() {
-        eng::NotificationCenter::get()->addObserver(this, QvCoreNotifications::kOnSystemMessage, [this](eng::Object* p) {
-            auto* message = dynamic_cast<MSG_onSystemMessage*>(p);
-            ids.push_back(message != nullptr ? message->gettext() : "(no payload)");
-        });
-    }
-    ~MessageLog() override { eng::NotificationCenter::get()->removeAllObservers(this); }
-    std::vector<std::string> ids;
-};
-
-class QvReceiptBillingTest : public qvtest::RegistryTest {
+class QvReceiptBillingTest : public qvtest::BillingTest {
 protected:
     void SetUp() override {
-        qvtest::RegistryTest::SetUp();
-        ASSERT_NE(nullptr, qvtest::javaEnv());
-        qvtest::resetJavaLog();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
-        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
-        eng::Director::get()->reset();
-        eng::Director::get()->runWithScene(eng::Scene::create());
-        eng::Director::get()->mainLoop(0.0f);
-        loadTables({qvtest::tableElement(
-            "shop", R"([{"gid":7,"category":0,"gtype":0,"sid_name":"Gem_100","gem":100,"won":1100},)"
-                    R"({"gid":8,"category":0,"gtype":0,"sid_name":"Gem_500","gem":500,"won":5500}])")});
-        gameData()->session = "S1";
-        gameData()->loginID = "1001";
+        qvtest::BillingTest::SetUp();
         // What an earlier test left pending goes: an empty receipt empties it.
         QvBillingController_cn_brx::observeReceipts();
         postBrxReceipt("");
     }
-    void TearDown() override {
-        home.close();
-        eng::HttpClient::destroyInstance();
-        eng::Director::get()->reset();
-        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
-        server.stop();
-        EXPECT_TRUE(qvtest::noPendingException());
-        qvtest::RegistryTest::TearDown();
-    }
 
-    // Runs frames of 0.5 s for that long, each followed by the answers of the
-    // requests it sent; gives "<seconds since the first call> <endpoint> <body>"
-    // per request the server saw.
-    std::vector<std::string> run(float seconds) {
-        std::vector<std::string> lines;
-        for (int frame = 0; frame < static_cast<int>(seconds / kFrameSec + 0.5f); ++frame) {
-            eng::Director::get()->mainLoop(kFrameSec);
-            _clockSec += kFrameSec;
-            settle();
-            const std::vector<stDevRequest> seen = server.requests();
-            for (size_t i = _seenRequests; i < seen.size(); ++i) {
-                char at[16];
-                std::snprintf(at, sizeof at, "%g", _clockSec);
-                lines.push_back(std::string(at) + " " + seen[i].endpoint + " " + seen[i].body);
-            }
-            _seenRequests = seen.size();
-        }
-        return lines;
-    }
-    // Delivers every answer still on its way, at no time.
-    static void settle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            eng::Director::get()->mainLoop(0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        eng::Director::get()->mainLoop(0.0f);
-    }
-    std::vector<int> handledErrors() {
-        return QvSharedInstanceManager::sharedInstance()->commonPacketController->getHandledErrors();
-    }
     // The receipt the channel's file keeps, "(none)" without the file.
     static std::string storedReceipt(const std::string& file) {
         rapidjson::Document document;
@@ -139,20 +51,6 @@ protected:
                    : "(no receipt)";
     }
     static std::string pending() { return QvBillingController_cn_brx::ms_strLastReceipt; }
-
-    // Time and the server's record start again.
-    void restartClock() {
-        ASSERT_TRUE(server.reset());
-        _clockSec = 0.0f;
-        _seenRequests = 0;
-    }
-
-    QvDevServer server;
-    qvtest::HomeSceneStandIn home;
-
-private:
-    float _clockSec = 0.0f;
-    size_t _seenRequests = 0;
 };
 
 TEST_F(QvReceiptBillingTest, AReceiptIsCheckedTwiceAndStaysPendingWhileRefused) {
@@ -216,7 +114,7 @@ TEST_F(QvReceiptBillingTest, TheAnswerDecidesWhetherTheReceiptStaysPending) {
 }
 
 TEST_F(QvReceiptBillingTest, NoPurchaseStartsWhileAReceiptIsPending) {
-    MessageLog messages;
+    qvtest::MessageLog messages;
     home.open();
     qvtest::takeJavaLog();
     post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));

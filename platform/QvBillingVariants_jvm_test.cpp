@@ -1,0 +1,208 @@
+// The billing variants beside the receipt checks: the ejk channel's payment
+// finalisation and Google Play's verification of signed purchases, on the
+// manual clock against the local game server, the Java side the stand-in.
+
+#include "QvBillingController_cn_ejk.h"
+#include "QvBillingController_google.h"
+#include "QvBillingMessages.h"
+#include "QvBillingTestSupport.h"
+#include "QvPlatformMessages.h"
+#include "QvPlatformNotifications.h"
+
+#include "EngFileUtils.h"
+#include "QvDCText.h"
+#include "QvDialog.h"
+#include "QvUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using qvtest::post;
+
+class QvBillingVariantsTest : public qvtest::BillingTest {
+protected:
+    void SetUp() override {
+        qvtest::BillingTest::SetUp();
+        eng::FileUtils::get()->setAssetRoot(QV_ASSETS_DIR);
+        QvUIManager::attachUINode(eng::Director::get()->getRunningScene());
+        auto text = [](const char* sid, const char* en) {
+            return std::string(R"({"sid":")") + sid + R"(","en":")" + en + R"("})";
+        };
+        loadTables({qvtest::tableElement(
+                        "shop", R"([{"gid":7,"category":0,"gtype":0,"sid_name":"Gem_100","gem":100,"won":1100},)"
+                                R"({"gid":9,"category":2,"gtype":0,"sid_name":"Gold_1","gem":0,"won":900}])"),
+                    qvtest::tableElement(
+                        "string", "[" + text("Gem_100", "100 gems") + "," + text("Gold_1", "gold") + "," +
+                                      text("Error_Payment_Text", "Payment failed ({num}) {num}") + "," +
+                                      text("Error_Payment_Title", "Payment") + "," +
+                                      text("Quill_Gift", "{name} gave you {gift}") + "," +
+                                      text("Dialog_Text_Gift_Cash_Done", "{gift} went to {name}") + "," +
+                                      text("Dialog_Title_Gift_Cash_Done", "Gift") + "," +
+                                      text("Dialog_Text_Gift_Cash_Fail", "No {gift} given") + "," +
+                                      text("Dialog_Title_Gift_Cash_Fail", "Gift failed") + "]")});
+    }
+
+    // "<title> | <text>" of each open dialog, oldest first.
+    static std::vector<std::string> dialogs() {
+        std::vector<std::string> shown;
+        for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
+            auto* frame = dynamic_cast<QvDialog*>(child);
+            if (frame == nullptr) {
+                continue;
+            }
+            std::string text;
+            if (auto* plain = dynamic_cast<QvDCText*>(frame->getDialogContents())) {
+                text = plain->getTextLabel()->getString();
+            } else if (auto* ttf = dynamic_cast<QvDCTextTTF*>(frame->getDialogContents())) {
+                text = ttf->getTextLabel()->getString();
+            }
+            shown.push_back(frame->getTitleLabel()->getString() + " | " + text);
+        }
+        return shown;
+    }
+    static void closeDialogs() {
+        for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
+            if (auto* frame = dynamic_cast<QvDialog*>(child)) {
+                frame->close();
+            }
+        }
+        eng::Director::get()->mainLoop(0.0f);
+    }
+};
+
+TEST_F(QvBillingVariantsTest, EjkFinalisesEachPaymentAndTellsJavaTheOutcome) {
+    home.open<QvBillingController_cn_ejk>();
+    qvtest::takeJavaLog();
+    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));
+    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));       // no refusal: Java keeps the state
+    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(99));
+    post(qvnotify::kInAppBillingGift, MSG_inAppBillingGift::create(7, 5));
+    EXPECT_EQ("cn_ejk.inAppBilling(7,1100)\ncn_ejk.inAppBilling(7,1100)", qvtest::takeJavaLog());
+
+    struct Case {
+        const char* name;
+        const char* answer;
+        const char* java;                              // "" when Java hears nothing
+        std::vector<std::string> dialogs;
+        int gem;
+    };
+    const Case cases[] = {
+        {"refused", R"({"json": {"error": -5, "ejk_serial": "SER-9", "user": {"gem": 650}}})",
+         R"(cn_ejk.finalizePaymentCallback(-5,"SER-9"))", {"Payment | Payment failed (-5) {num}"}, 650},
+        {"accepted, serial not a string", R"({"json": {"error": 0, "ejk_serial": 5, "user": {"gem": 700}}})",
+         R"(cn_ejk.finalizePaymentCallback(0,""))", {}, 700},
+        {"positive", R"({"json": {"error": 3}})", R"(cn_ejk.finalizePaymentCallback(3,""))", {}, 500},
+        {"text error", R"({"json": {"error": "0", "user": {"gem": 900}}})", "", {}, 500},
+        {"not json", R"({"body": "<html>"})", "", {}, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem": 500})"));
+        ASSERT_TRUE(server.script(QvBillingController_cn_ejk::kFinalizeEndpoint, std::string("[") + c.answer + "]"));
+        post(qvnotify::kFinalizePayment_CN_EJK, MSG_onFinalizePayment_CN_EJK::create("E1", "SER 1"));
+        EXPECT_EQ(std::vector<std::string>{"0.5 cn_ejk_finalize_payment.php session=S1&ejk_id=E1&ejk_serial=SER%201"},
+                  run(0.5f));
+        EXPECT_EQ(c.java, qvtest::takeJavaLog());
+        EXPECT_EQ(c.dialogs, dialogs());
+        EXPECT_EQ(c.gem, gameData()->getGem());
+        closeDialogs();
+        restartClock();
+    }
+}
+
+TEST_F(QvBillingVariantsTest, GooglePlayStartsPurchasesAndAsksForOpenOnes) {
+    home.open<QvBillingController_google>();
+    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));
+    post(qvnotify::kInAppBillingGift, MSG_inAppBillingGift::create(7, 9));
+    post(qvnotify::kInAppBillingGift, MSG_inAppBillingGift::create(7, 0));
+    post(qvnotify::kInAppBillingGift, MSG_inAppBillingGift::create(7, -4));
+    post(qvnotify::kDCShopClosed, nullptr);
+    post(qvnotify::kInAppBilling_INICIS, MSG_inAppBilling_INICIS::create("S1", 7));
+    post(qvnotify::kInAppBillingGift_INICIS, MSG_inAppBillingGift_INICIS::create("S1", 7, 9));
+    post(qvnotify::kInAppBilling_INICIS, MSG_inAppBilling::create(7));
+    EXPECT_EQ("checkInventory()\ninAppBilling(7)\ninAppBillingGift(7,9)\ncheckInventory()\n"
+              "INIpayBilling(\"S1\",7)\nINIpayBillingGift(\"S1\",7,9)",
+              qvtest::takeJavaLog());
+}
+
+TEST_F(QvBillingVariantsTest, GooglePlayVerificationAnswers) {
+    home.open<QvBillingController_google>();
+    struct Case {
+        const char* name;
+        const char* answer;
+        const char* java;
+        std::vector<int> handled;
+        int gem;
+    };
+    const Case cases[] = {
+        {"refused with user", R"({"json": {"error": -3, "user": {"gem": 650}}})",
+         "verifyPurchaseResult(-3,\"\")\ncheckInventory()", {-3}, 650},
+        {"accepted", R"({"json": {"error": 0, "order_id": "O-1", "user": {"gem": 600}}})",
+         "verifyPurchaseResult(0,\"O-1\")", {}, 600},
+        {"transport failure", R"({"status": 500})", "checkInventory()", {}, 500},
+        {"text error", R"({"json": {"error": "0", "user": {"gem": 600}}})", "", {}, 500},
+        {"array", R"({"json": [0]})", "", {}, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem": 500})"));
+        ASSERT_TRUE(server.script(QvBillingController_google::kVerifyEndpoint, std::string("[") + c.answer + "]"));
+        qvtest::takeJavaLog();
+        const size_t handledBefore = handledErrors().size();
+        post(qvnotify::kVerifyPurchaseFromJava, MSG_VerifyPurchaseFromJava::create("D+1", "S"));
+        EXPECT_EQ(std::vector<std::string>{"0.5 buy_cash.php signed_data=D%2B1&signature=S&session=S1"}, run(0.5f));
+        EXPECT_EQ(c.java, qvtest::takeJavaLog());
+        const std::vector<int> handled = handledErrors();
+        EXPECT_EQ(c.handled, std::vector<int>(handled.begin() + static_cast<long>(handledBefore), handled.end()));
+        EXPECT_EQ(c.gem, gameData()->getGem());
+        restartClock();
+    }
+}
+
+TEST_F(QvBillingVariantsTest, AGiftIsToldToTheFriendOnlyWhenAccepted) {
+    QvSocialFriendInfo* social = gameData()->getSocialFriendInfo();
+    ASSERT_TRUE(social->LoadUserInfoFromJson(qvtest::parseJSON(R"({"user_id": "ME", "nickname": "Mia"})")));
+    social->LoadQuillFriendsInfoFromJson(qvtest::parseJSON(
+        R"({"friends_info": [], "app_friends_info": [{"user_id": "Q42", "nickname": "Kim"},)"
+        R"( {"user_id": "Q43", "friend_nickname": "Lee", "nickname": "L", "message_blocked": true}]})"));
+    social->LoadQuillFriendsInfo(qvtest::parseJSON(R"([{"quill_id": "Q42", "uid": 42}, {"quill_id": "Q43", "uid": 43}])"));
+    home.open<QvBillingController_google>();
+    struct Case {
+        const char* name;
+        const char* answer;
+        const char* java;
+        std::vector<std::string> dialogs;
+    };
+    const Case cases[] = {
+        {"accepted", R"({"json": {"error": 0, "order_id": "O-2", "friend_uid": 42, "gid": 7}})",
+         "quillSendMessage(\"Q42\",\"Mia gave you 100 gems\")\nverifyPurchaseResultGift(0,\"O-2\")",
+         {"Gift | 100 gems went to Kim"}},
+        {"accepted, another kind of row", R"({"json": {"error": 0, "friend_uid": 42, "gid": 9}})",
+         "quillSendMessage(\"Q42\",\"Mia gave you \")\nverifyPurchaseResultGift(0,\"\")", {"Gift |  went to Kim"}},
+        {"accepted, messages blocked", R"({"json": {"error": 0, "friend_uid": 43, "gid": 7}})",
+         "verifyPurchaseResultGift(0,\"\")", {"Gift | 100 gems went to Lee"}},
+        {"not yet", R"({"json": {"error": 1, "order_id": "O-3", "friend_uid": 42, "gid": 7}})",
+         "verifyPurchaseResultGift(1,\"O-3\")", {}},
+        {"refused", R"({"json": {"error": -2, "friend_uid": 42, "gid": 7}})",
+         "verifyPurchaseResultGift(-2,\"\")\ncheckInventory()", {"Gift failed | No 100 gems given"}},
+        {"text error", R"({"json": {"error": "0", "friend_uid": 42, "gid": 7}})", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.script(QvBillingController_google::kVerifyGiftEndpoint, std::string("[") + c.answer + "]"));
+        qvtest::takeJavaLog();
+        post(qvnotify::kVerifyPurchaseGiftFromJava, MSG_VerifyPurchaseGiftFromJava::create("D", "S", 42));
+        EXPECT_EQ(std::vector<std::string>{"0.5 buy_gift_cash.php signed_data=D&signature=S&friend_uid=42&session=S1"},
+                  run(0.5f));
+        EXPECT_EQ(c.java, qvtest::takeJavaLog());
+        EXPECT_EQ(c.dialogs, dialogs());
+        closeDialogs();
+        restartClock();
+    }
+}
+
+}  // namespace
