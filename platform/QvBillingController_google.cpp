@@ -4,7 +4,6 @@
 #include "QvPlatformMessages.h"
 #include "QvPlatformNotifications.h"
 #include "QvPlatformUtil.h"
-#include "QvPlatformUtil_Quill.h"
 
 #include "EngNotificationCenter.h"
 #include "QvSharedInstanceManager.h"
@@ -13,7 +12,6 @@
 #include "net/QvRemoteAPIParam.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
-#include "tables/QvTable.h"
 #include "text/QvStringUtil.h"
 #include "text/QvTableUtil.h"
 
@@ -31,26 +29,10 @@ const std::string& session() {
     return QvSharedInstanceManager::sharedInstance()->gameData->session;
 }
 
-// The localised name of a gem row of the shop; empty for any other row.
-std::string giftName(const rapidjson::Value& answer) {
-    int gid = 0;
-    if (!QvJSONReadUtil::readInt(answer, "gid", gid)) {
-        return "";
-    }
-    const stShopTable* row =
-        QvSharedInstanceManager::sharedInstance()->table->getShopItem(static_cast<int16_t>(gid));
-    if (row == nullptr || row->category != 0 || row->gtype != 0) {
-        return "";
-    }
-    return QvTableUtil::getString(row->sid_name);
-}
-
-std::string replaced(const char* sid, const std::string& gift, const std::string* name) {
+std::string replaced(const char* sid, const std::string& gift, const std::string& name) {
     std::string text = QvTableUtil::getString(sid);
     QvStringUtil::findAndReplace(text, "{gift}", gift, /*firstOnly=*/true);
-    if (name != nullptr) {
-        QvStringUtil::findAndReplace(text, "{name}", *name, /*firstOnly=*/true);
-    }
+    QvStringUtil::findAndReplace(text, "{name}", name, /*firstOnly=*/true);
     return text;
 }
 
@@ -165,16 +147,15 @@ void QvBillingController_google::_onVerifyGiftResponse(int status, rapidjson::Do
     if (social != nullptr && QvJSONReadUtil::readInt(answer, "friend_uid", friendUid)) {
         social->getQuillIDFromUID(friendUid, friendId);
     }
-    const std::string gift = giftName(answer);
-    if (error == 0 && social != nullptr && !friendId.empty() && !social->isMessageBlocked(friendId)) {
-        const std::string own = social->getQuillNickName();
-        QvPlatformUtil_Quill::quillSendMessage(friendId, replaced("Quill_Gift", gift, &own));
+    const std::string gift = _giftName(answer);
+    if (error == 0) {
+        _sendGiftMessage(friendId, gift);
     }
     QvPlatformUtil::verifyPurchaseResultGift(error, orderId);
     if (error < 0) {
         _handleError(error);
         QvPlatformUtil::checkInventory();
-        QvUIManager::ShowTextDialogConfirm(replaced("Dialog_Text_Gift_Cash_Fail", gift, nullptr),
+        QvUIManager::ShowTextDialogConfirm(replaced("Dialog_Text_Gift_Cash_Fail", gift, ""),
                                            QvTableUtil::getString("Dialog_Title_Gift_Cash_Fail"), nullptr, nullptr,
                                            nullptr, nullptr);
     } else if (error == 0) {
@@ -183,7 +164,7 @@ void QvBillingController_google::_onVerifyGiftResponse(int status, rapidjson::Do
                 social != nullptr ? social->getQuillAppFriends(friendId) : nullptr) {
             name = info->friend_nickname.empty() ? info->nickname : info->friend_nickname;
         }
-        QvUIManager::ShowTextTTFDialogConfirm(replaced("Dialog_Text_Gift_Cash_Done", gift, &name),
+        QvUIManager::ShowTextTTFDialogConfirm(replaced("Dialog_Text_Gift_Cash_Done", gift, name),
                                               QvTableUtil::getString("Dialog_Title_Gift_Cash_Done"), nullptr, nullptr);
     }
 }

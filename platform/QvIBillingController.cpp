@@ -2,6 +2,7 @@
 
 #include "QvBillingMessages.h"
 #include "QvPlatformNotifications.h"
+#include "QvPlatformUtil_Quill.h"
 
 #include "EngNotificationCenter.h"
 #include "QvSharedInstanceManager.h"
@@ -11,6 +12,8 @@
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
 #include "tables/QvTable.h"
+#include "text/QvStringUtil.h"
+#include "text/QvTableUtil.h"
 
 #include <rapidjson/document.h>
 
@@ -72,4 +75,28 @@ bool QvIBillingController::_shopPrice(int gid, int& won) {
     }
     won = row->won;
     return true;
+}
+
+std::string QvIBillingController::_giftName(const rapidjson::Value& object) {
+    int gid = 0;
+    if (!QvJSONReadUtil::readInt(object, "gid", gid)) {
+        return "";
+    }
+    const stShopTable* row =
+        QvSharedInstanceManager::sharedInstance()->table->getShopItem(static_cast<int16_t>(gid));
+    if (row == nullptr || row->category != 0 || row->gtype != 0) {
+        return "";
+    }
+    return QvTableUtil::getString(row->sid_name);
+}
+
+void QvIBillingController::_sendGiftMessage(const std::string& friendQuillId, const std::string& gift) {
+    QvSocialFriendInfo* social = QvSharedInstanceManager::sharedInstance()->gameData->getSocialFriendInfo();
+    if (social == nullptr || friendQuillId.empty() || social->isMessageBlocked(friendQuillId)) {
+        return;
+    }
+    std::string text = QvTableUtil::getString("Quill_Gift");
+    QvStringUtil::findAndReplace(text, "{gift}", gift, /*firstOnly=*/true);
+    QvStringUtil::findAndReplace(text, "{name}", social->getQuillNickName(), /*firstOnly=*/true);
+    QvPlatformUtil_Quill::quillSendMessage(friendQuillId, text);
 }

@@ -11,6 +11,8 @@
 
 #include <rapidjson/fwd.h>
 
+#include <string>
+
 class QvRemoteAPIParam;
 
 class QvIBillingController : public eng::Object {
@@ -35,4 +37,11 @@ protected:
     static void _handleError(int error);
     // The won price of a shop row; false without the row (the id has 16 bits).
     static bool _shopPrice(int gid, int& won);
+    // The localised name of the gem row whose id the object's "gid" holds;
+    // empty for a row of another category or gtype, or none.
+    static std::string _giftName(const rapidjson::Value& object);
+    // "Quill_Gift" to the friend on the social platform, with the gift's name
+    // and the player's own platform nickname; nothing for an unknown friend
+    // or one who blocks messages.
+    static void _sendGiftMessage(const std::string& friendQuillId, const std::string& gift);
 };

@@ -1,5 +1,6 @@
 #include "QvReceiptBillingController.h"
 
+#include "QvPendingReceiptObserver.h"
 #include "QvPlatformMessages.h"
 #include "QvPlatformNotifications.h"
 #include "QvPlatformUtil_Channels.h"
@@ -19,7 +20,6 @@
 
 #include <rapidjson/document.h>
 
-#include <map>
 
 namespace {
 
@@ -61,45 +61,6 @@ bool readStoredReceipt(const stReceiptChannel& channel, std::string& receipt) {
     return true;
 }
 
-// Takes a channel's receipts in for the whole process: hands them to the
-// controller that is alive, or keeps them itself when none is.
-class ReceiptObserver : public eng::Object {
-public:
-    ReceiptObserver(const stReceiptChannel& channel, std::string& lastReceipt)
-        : _channel(channel), _lastReceipt(lastReceipt) {
-        eng::NotificationCenter::get()->addObserver(this, _channel.receiptNotification,
-                                                    [this](eng::Object* payload) { _onReceipt(payload); });
-    }
-
-    QvReceiptBillingController* live = nullptr;        // not retained; set from init() to uninit()
-
-private:
-    void _onReceipt(eng::Object* payload) {
-        if (live != nullptr) {
-            live->_onSetReceiptFromJava(payload);
-        } else if (_channel.isChannelReceipt(payload)) {
-            storeReceipt(_channel, _lastReceipt, static_cast<QvReceiptMessage*>(payload)->getreceipt());
-        }
-    }
-
-    const stReceiptChannel& _channel;
-    std::string& _lastReceipt;
-};
-
-// One observer per channel, made on first need and kept for the process.
-std::map<const stReceiptChannel*, ReceiptObserver*>& observers() {
-    static std::map<const stReceiptChannel*, ReceiptObserver*> byChannel;
-    return byChannel;
-}
-
-ReceiptObserver* observerOf(const stReceiptChannel& channel, std::string& lastReceipt) {
-    ReceiptObserver*& observer = observers()[&channel];
-    if (observer == nullptr) {
-        observer = new ReceiptObserver(channel, lastReceipt);
-    }
-    return observer;
-}
-
 }  // namespace
 
 const stReceiptChannel QvBillingController_cn_brx::kChannel = {
@@ -131,15 +92,19 @@ const stReceiptChannel QvBillingController_cn_kiv::kChannel = {
     },
     &isMessage<MSG_onSetLastReceipt_CN_KIV>};
 
-void QvReceiptBillingController::_observeReceipts(const stReceiptChannel& channel, std::string& lastReceipt) {
-    observerOf(channel, lastReceipt);
+void QvReceiptBillingController::_keepReceipt(const stReceiptChannel& channel, std::string& lastReceipt,
+                                              eng::Object* payload) {
+    if (channel.isChannelReceipt(payload)) {
+        storeReceipt(channel, lastReceipt, static_cast<QvReceiptMessage*>(payload)->getreceipt());
+    }
 }
 
 bool QvReceiptBillingController::init() {
     if (!QvIBillingController::init()) {
         return false;
     }
-    observerOf(_channel, _lastReceipt)->live = this;
+    QvPendingReceiptObserver::of(_channel.receiptNotification, _keep)
+        ->setLive(this, eng_callfuncO_selector(QvReceiptBillingController::_onSetReceiptFromJava));
     readStoredReceipt(_channel, _lastReceipt);
     if (!_lastReceipt.empty()) {
         _setCheckSchedule();
@@ -150,10 +115,7 @@ bool QvReceiptBillingController::init() {
 void QvReceiptBillingController::uninit() {
     QvIBillingController::uninit();
     _clearCheckSchedule();
-    ReceiptObserver* observer = observerOf(_channel, _lastReceipt);
-    if (observer->live == this) {
-        observer->live = nullptr;
-    }
+    QvPendingReceiptObserver::of(_channel.receiptNotification, _keep)->clearLive(this);
 }
 
 void QvReceiptBillingController::_inAppBilling(int gid) {

@@ -19,6 +19,7 @@
 // the schedule runs leaves it as it is. Main thread only.
 
 #include "QvIBillingController.h"
+#include "QvPendingReceiptObserver.h"
 
 #include <rapidjson/fwd.h>
 
@@ -60,15 +61,18 @@ public:
     void _checkRefreshReceiptResponse(int status, rapidjson::Document& answer, QvRemoteAPI* api);
 
 protected:
-    QvReceiptBillingController(const stReceiptChannel& channel, std::string& lastReceipt)
-        : _channel(channel), _lastReceipt(lastReceipt) {}
+    QvReceiptBillingController(const stReceiptChannel& channel, std::string& lastReceipt,
+                               QvPendingReceiptObserver::Keep keep)
+        : _channel(channel), _lastReceipt(lastReceipt), _keep(keep) {}
 
-    // Starts the channel's process-wide receipt observer; once per process.
-    static void _observeReceipts(const stReceiptChannel& channel, std::string& lastReceipt);
+    // A receipt of the channel's payload class into its pending receipt (and
+    // file) while no controller is live.
+    static void _keepReceipt(const stReceiptChannel& channel, std::string& lastReceipt, eng::Object* payload);
 
 private:
     const stReceiptChannel& _channel;
     std::string& _lastReceipt;                         // the channel class's pending receipt
+    QvPendingReceiptObserver::Keep _keep;
 };
 
 // A channel class: its own pending receipt, create() and observeReceipts().
@@ -77,13 +81,16 @@ class QvReceiptBillingControllerOf : public QvReceiptBillingController {
 public:
     // Autoreleased, init() run.
     static Channel* create() { return eng::createObject<Channel>(); }
-    static void observeReceipts() { _observeReceipts(Channel::kChannel, ms_strLastReceipt); }
+    static void observeReceipts() { QvPendingReceiptObserver::of(Channel::kChannel.receiptNotification, &_keep); }
 
     // The pending receipt; empty when none waits for the server.
     static inline std::string ms_strLastReceipt;
 
 protected:
-    QvReceiptBillingControllerOf() : QvReceiptBillingController(Channel::kChannel, ms_strLastReceipt) {}
+    QvReceiptBillingControllerOf() : QvReceiptBillingController(Channel::kChannel, ms_strLastReceipt, &_keep) {}
+
+private:
+    static void _keep(eng::Object* payload) { _keepReceipt(Channel::kChannel, ms_strLastReceipt, payload); }
 };
 
 // This build's channel.
