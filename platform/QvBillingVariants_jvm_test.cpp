@@ -1,9 +1,11 @@
 // The billing variants beside the receipt checks: the ejk channel's payment
-// finalisation and Google Play's verification of signed purchases, on the
+// finalisation, Google Play's verification of signed purchases and the own
+// store's receipts with transaction ids, on the
 // manual clock against the local game server, the Java side the stand-in.
 
 #include "QvBillingController_cn_ejk.h"
 #include "QvBillingController_google.h"
+#include "QvBillingController_hvo_wop.h"
 #include "QvBillingMessages.h"
 #include "QvBillingTestSupport.h"
 #include "QvPlatformMessages.h"
@@ -63,6 +65,17 @@ protected:
             shown.push_back(frame->getTitleLabel()->getString() + " | " + text);
         }
         return shown;
+    }
+    // The player "Mia" on the social platform with two app friends: Kim (uid
+    // 42, "Q42") and Lee (uid 43, "Q43", who blocks messages).
+    void addFriends() {
+        QvSocialFriendInfo* social = gameData()->getSocialFriendInfo();
+        ASSERT_TRUE(social->LoadUserInfoFromJson(qvtest::parseJSON(R"({"user_id": "ME", "nickname": "Mia"})")));
+        social->LoadQuillFriendsInfoFromJson(qvtest::parseJSON(
+            R"({"friends_info": [], "app_friends_info": [{"user_id": "Q42", "nickname": "Kim"},)"
+            R"( {"user_id": "Q43", "friend_nickname": "Lee", "nickname": "L", "message_blocked": true}]})"));
+        social->LoadQuillFriendsInfo(
+            qvtest::parseJSON(R"([{"quill_id": "Q42", "uid": 42}, {"quill_id": "Q43", "uid": 43}])"));
     }
     static void closeDialogs() {
         for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
@@ -164,12 +177,7 @@ TEST_F(QvBillingVariantsTest, GooglePlayVerificationAnswers) {
 }
 
 TEST_F(QvBillingVariantsTest, AGiftIsToldToTheFriendOnlyWhenAccepted) {
-    QvSocialFriendInfo* social = gameData()->getSocialFriendInfo();
-    ASSERT_TRUE(social->LoadUserInfoFromJson(qvtest::parseJSON(R"({"user_id": "ME", "nickname": "Mia"})")));
-    social->LoadQuillFriendsInfoFromJson(qvtest::parseJSON(
-        R"({"friends_info": [], "app_friends_info": [{"user_id": "Q42", "nickname": "Kim"},)"
-        R"( {"user_id": "Q43", "friend_nickname": "Lee", "nickname": "L", "message_blocked": true}]})"));
-    social->LoadQuillFriendsInfo(qvtest::parseJSON(R"([{"quill_id": "Q42", "uid": 42}, {"quill_id": "Q43", "uid": 43}])"));
+    addFriends();
     home.open<QvBillingController_google>();
     struct Case {
         const char* name;
@@ -201,6 +209,103 @@ TEST_F(QvBillingVariantsTest, AGiftIsToldToTheFriendOnlyWhenAccepted) {
         EXPECT_EQ(c.java, qvtest::takeJavaLog());
         EXPECT_EQ(c.dialogs, dialogs());
         closeDialogs();
+        restartClock();
+    }
+}
+
+void postWopReceipt(const std::string& txId, const std::string& receipt) {
+    post(qvnotify::kSetLastReceipt_HVO_WOP, MSG_onSetLastReceipt_HVO_WOP::create(txId, receipt));
+}
+
+class QvBillingWopTest : public QvBillingVariantsTest {
+protected:
+    void SetUp() override {
+        QvBillingVariantsTest::SetUp();
+        QvBillingController_hvo_wop::observeReceipts();
+        postWopReceipt("", "");
+        addFriends();
+    }
+    static std::string stored() {
+        rapidjson::Document file;
+        if (!QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + QvBillingController_hvo_wop::kPendingFile,
+                                      file, true)) {
+            return "(none)";
+        }
+        return file["tx_id"].GetString() + std::string("|") + file["receipt"].GetString();
+    }
+};
+
+TEST_F(QvBillingWopTest, AReceiptIsCheckedOnlyWithItsTransactionId) {
+    qvtest::MessageLog messages;
+    home.open<QvBillingController_hvo_wop>();
+    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));
+    post(qvnotify::kInAppBillingGift, MSG_inAppBillingGift::create(7, 42));
+    EXPECT_EQ("hvo_wop.inAppBilling(7,1100,\"1001\")\nhvo_wop.inAppBillingGift(7,1100,42,\"1001\")",
+              qvtest::takeJavaLog());
+
+    // Without a transaction id: kept, never checked, and no purchase starts.
+    postWopReceipt("", "R1");
+    EXPECT_EQ("|R1", stored());
+    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));
+    post(qvnotify::kInAppBillingGift, MSG_inAppBillingGift::create(7, 42));
+    EXPECT_EQ("", qvtest::takeJavaLog());
+    EXPECT_EQ((std::vector<std::string>{"MSG_R_Payment_OnGoing", "MSG_R_Payment_NotDone"}), messages.ids);
+    EXPECT_TRUE(run(20).empty());
+
+    ASSERT_TRUE(server.script(QvBillingController_hvo_wop::kCheckEndpoint,
+                              R"([{"json": {"error": 0, "user": {"gem": 600}, "gift": {"receiver_uid": 42, "gid": 7}}}])"));
+    postWopReceipt("T1", "R1");
+    EXPECT_EQ(std::vector<std::string>{"23 hvo_wop_check_receipt.php session=S1&hvo_wop_receipt=R1&hvo_wop_tx_id=T1"},
+              run(20));
+    EXPECT_EQ("quillSendMessage(\"Q42\",\"Mia gave you 100 gems\")\nhvo_wop.checkReceiptResult(0,\"T1\")",
+              qvtest::takeJavaLog());
+    EXPECT_EQ("(none)", stored());
+    EXPECT_EQ("", QvBillingController_hvo_wop::ms_strTxID);
+    EXPECT_EQ(600, gameData()->getGem());
+
+    // A pair that arrives while no controller is live is checked back home.
+    home.close();
+    ASSERT_TRUE(server.script(QvBillingController_hvo_wop::kCheckEndpoint, R"([{"json": {"error": -7}}])"));
+    postWopReceipt("T2", "R2");
+    home.open<QvBillingController_hvo_wop>();
+    EXPECT_EQ((std::vector<std::string>{"43 hvo_wop_check_receipt.php session=S1&hvo_wop_receipt=R2&hvo_wop_tx_id=T2",
+                                        "53 hvo_wop_check_receipt.php session=S1&hvo_wop_receipt=R2&hvo_wop_tx_id=T2"}),
+              run(20));
+    EXPECT_EQ((std::vector<int>{-7, -7}), handledErrors());
+    EXPECT_EQ("T2|R2", stored());
+}
+
+TEST_F(QvBillingWopTest, AnUnfinishedPurchaseIsAskedAboutOnce) {
+    home.open<QvBillingController_hvo_wop>();
+    struct Case {
+        const char* name;
+        const char* answer;
+        const char* java;
+        std::vector<int> handled;
+        int gem;
+    };
+    const Case cases[] = {
+        {"refused", R"({"json": {"error": -4, "user": {"gem": 650}}})", "hvo_wop.checkUnfinishedPurchase(-4)", {-4}, 650},
+        {"gift", R"({"json": {"error": 0, "gift": {"receiver_uid": 43, "gid": 7}}})",
+         "hvo_wop.checkUnfinishedPurchase(0)", {}, 500},                   // Lee blocks messages
+        {"text error", R"({"json": {"error": "0", "user": {"gem": 650}}})", "", {}, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem": 500})"));
+        ASSERT_TRUE(server.script(QvBillingController_hvo_wop::kUnfinishedEndpoint, std::string("[") + c.answer + "]"));
+        qvtest::takeJavaLog();
+        const size_t handledBefore = handledErrors().size();
+        auto* unfinished = new MSG_onSetUnfinishedTid_HVO_WOP();
+        unfinished->autorelease();
+        unfinished->settid("T9");
+        post(qvnotify::kSetUnfinishedTid_HVO_WOP, unfinished);
+        EXPECT_EQ(std::vector<std::string>{"0.5 hvo_wop_check_unfinished_purchase.php session=S1&tid=T9"}, run(0.5f));
+        EXPECT_EQ(c.java, qvtest::takeJavaLog());
+        const std::vector<int> handled = handledErrors();
+        EXPECT_EQ(c.handled, std::vector<int>(handled.begin() + static_cast<long>(handledBefore), handled.end()));
+        EXPECT_EQ(c.gem, gameData()->getGem());
+        EXPECT_EQ("(none)", stored());
         restartClock();
     }
 }
