@@ -469,27 +469,79 @@ class GameState:
         for channel in RECEIPT_CHANNELS:
             if endpoint == channel + "_check_receipt.php":
                 return lambda record: self._check_receipt(record, channel + "_receipt")
-        return None
+        return {
+            "hvo_wop_check_receipt.php": lambda r: self._check_receipt(r, "hvo_wop_receipt", ("hvo_wop_tx_id",)),
+            "hvo_wop_check_unfinished_purchase.php": lambda r: self._check_receipt(r, "tid"),
+            "cn_ejk_finalize_payment.php": self._ejk_finalize,
+            "buy_cash.php": self._buy_cash,
+            "buy_gift_cash.php": self._buy_gift_cash,
+        }.get(endpoint)
 
-    def _check_receipt(self, record, key):
+    def _credit(self, receipt, uid):
+        """Credits a receipt's gems to uid once: an error code, 0 when the
+        receipt is (or was already) uid's, and the receipt's gid."""
+        if not receipt:
+            return REQUEST_ERROR, None
+        row = self._db.execute("SELECT gem, uid, gid FROM receipts WHERE receipt = ?", (receipt,)).fetchone()
+        if row is None:
+            return NOT_CONFIRMED, None
+        gem, owner, gid = row
+        if owner is None:
+            self._db.execute("UPDATE receipts SET uid = ? WHERE receipt = ?", (uid, receipt))
+            self._db.execute("UPDATE accounts SET gem = gem + ? WHERE uid = ?", (gem, uid))
+        elif owner != uid:
+            return REQUEST_ERROR, gid
+        return 0, gid
+
+    def _check_receipt(self, record, key, required=()):
         """Credits a receipt's gems to the session's account once; sent again,
         it is accepted without a second credit. A receipt of another account
         is refused, one the store has not confirmed is not yet accepted."""
         receipt = param(record, key)
 
         def answer(uid):
-            if not receipt:
+            if any(not param(record, name) for name in required):
                 return {"error": REQUEST_ERROR}
-            row = self._db.execute("SELECT gem, uid FROM receipts WHERE receipt = ?", (receipt,)).fetchone()
-            if row is None:
-                return {"error": NOT_CONFIRMED}
-            gem, owner = row
-            if owner is None:
-                self._db.execute("UPDATE receipts SET uid = ? WHERE receipt = ?", (uid, receipt))
-                self._db.execute("UPDATE accounts SET gem = gem + ? WHERE uid = ?", (gem, uid))
-            elif owner != uid:
+            error, _ = self._credit(receipt, uid)
+            return {"error": error, "user": self._user(uid)} if error == 0 else {"error": error}
+        return self._with_account(record, answer)
+
+    def _ejk_finalize(self, record):
+        """The ejk payment: its serial is the receipt; the serial comes back."""
+        serial = param(record, "ejk_serial")
+
+        def answer(uid):
+            if not param(record, "ejk_id"):
                 return {"error": REQUEST_ERROR}
-            return {"error": 0, "user": self._user(uid)}
+            error, _ = self._credit(serial, uid)
+            return {"error": error, "ejk_serial": serial or "", "user": self._user(uid)}
+        return self._with_account(record, answer)
+
+    def _buy_cash(self, record):
+        """Google Play: the signed data is the receipt, its order id comes back."""
+        data = param(record, "signed_data")
+
+        def answer(uid):
+            if not param(record, "signature"):
+                return {"error": REQUEST_ERROR}
+            error, _ = self._credit(data, uid)
+            return {"error": error, "order_id": "O-" + (data or ""), "user": self._user(uid)}
+        return self._with_account(record, answer)
+
+    def _buy_gift_cash(self, record):
+        """A Google Play purchase for a friend: the friend's account gets the gems."""
+        data, friend = param(record, "signed_data"), param(record, "friend_uid")
+
+        def answer(uid):
+            if not param(record, "signature") or friend is None or not friend.isdigit():
+                return {"error": REQUEST_ERROR}
+            if self._db.execute("SELECT 1 FROM accounts WHERE uid = ?", (int(friend),)).fetchone() is None:
+                return {"error": REQUEST_ERROR}
+            error, gid = self._credit(data, int(friend))
+            gift = {"error": error, "order_id": "O-" + (data or ""), "friend_uid": int(friend)}
+            if gid is not None:
+                gift["gid"] = gid
+            return gift
         return self._with_account(record, answer)
 
     def add_receipt(self, request):

@@ -342,6 +342,31 @@ class ReceiptTest(GameStateCase):
             self.assertEqual(400, self.control("POST", "receipt", payload)[0], payload)
         self.assertEqual(400, self.control("GET", "receipt?receipt=R2")[0])
 
+    def test_the_other_channels_credit_once_too(self):
+        other = self.ok("POST", "account", {"session": "S2"})["uid"]
+        for receipt in ("W1", "T1", "E1", "G1", "F1"):
+            self.ok("POST", "receipt", {"receipt": receipt, "gid": 7, "gem": 100})
+        cases = [
+            ("hvo_wop_check_receipt.php", "hvo_wop_receipt=W1&hvo_wop_tx_id=X", {"error": 0}, 600),
+            ("hvo_wop_check_receipt.php", "hvo_wop_receipt=W1&hvo_wop_tx_id=X", {"error": 0}, 600),
+            ("hvo_wop_check_receipt.php", "hvo_wop_receipt=W1&hvo_wop_tx_id=", {"error": gamestate.REQUEST_ERROR}, 600),
+            ("hvo_wop_check_unfinished_purchase.php", "tid=T1", {"error": 0}, 700),
+            ("cn_ejk_finalize_payment.php", "ejk_id=M&ejk_serial=E1", {"error": 0, "ejk_serial": "E1"}, 800),
+            ("cn_ejk_finalize_payment.php", "ejk_id=M&ejk_serial=E9",
+             {"error": gamestate.NOT_CONFIRMED, "ejk_serial": "E9"}, 800),
+            ("buy_cash.php", "signed_data=G1&signature=S", {"error": 0, "order_id": "O-G1"}, 900),
+            ("buy_cash.php", "signed_data=G1&signature=S", {"error": 0, "order_id": "O-G1"}, 900),
+            ("buy_cash.php", "signed_data=G1&signature=", {"error": gamestate.REQUEST_ERROR}, 900),
+            ("buy_gift_cash.php", "signed_data=F1&signature=S&friend_uid=%d" % other,
+             {"error": 0, "order_id": "O-F1", "friend_uid": other, "gid": 7}, 900),
+            ("buy_gift_cash.php", "signed_data=F1&signature=S&friend_uid=999", {"error": gamestate.REQUEST_ERROR}, 900),
+        ]
+        for endpoint, body, expected, gem in cases:
+            answer = self.game(endpoint, body + "&session=S1")
+            self.assertEqual(expected, {k: v for k, v in answer.items() if k != "user"}, (endpoint, body))
+            self.assertEqual(gem, self.account("S1")["user"]["gem"], (endpoint, body))
+        self.assertEqual(600, self.account("S2")["user"]["gem"])
+
     def test_receipts_survive_a_restart(self):
         self.ok("POST", "receipt", {"receipt": "R1", "gid": 1})
         self.check("R1")

@@ -36,6 +36,20 @@ std::string replaced(const char* sid, const std::string& gift, const std::string
     return text;
 }
 
+// A failed request asks the store for what is still open; an answer of
+// another form is ignored. The order id is empty unless a string.
+bool readVerification(int status, const rapidjson::Value& answer, int& error, std::string& orderId) {
+    if (status != 0) {
+        QvPlatformUtil::checkInventory();
+        return false;
+    }
+    if (!QvJSONReadUtil::readInt(answer, "error", error)) {
+        return false;
+    }
+    QvJSONReadUtil::readString(answer, "order_id", orderId);
+    return true;
+}
+
 }  // namespace
 
 bool QvBillingController_google::init() {
@@ -112,16 +126,11 @@ void QvBillingController_google::_onInAppBillingGiftINICIS(eng::Object* payload)
 }
 
 void QvBillingController_google::_onVerifyResponse(int status, rapidjson::Document& answer) {
-    if (status != 0) {
-        QvPlatformUtil::checkInventory();
-        return;
-    }
     int error = 0;
-    if (!_readError(status, answer, error)) {
+    std::string orderId;
+    if (!readVerification(status, answer, error, orderId)) {
         return;
     }
-    std::string orderId;
-    QvJSONReadUtil::readString(answer, "order_id", orderId);
     QvPlatformUtil::verifyPurchaseResult(error, orderId);
     if (error < 0) {
         _handleError(error);
@@ -131,16 +140,11 @@ void QvBillingController_google::_onVerifyResponse(int status, rapidjson::Docume
 }
 
 void QvBillingController_google::_onVerifyGiftResponse(int status, rapidjson::Document& answer) {
-    if (status != 0) {
-        QvPlatformUtil::checkInventory();
-        return;
-    }
     int error = 0;
-    if (!_readError(status, answer, error)) {
+    std::string orderId;
+    if (!readVerification(status, answer, error, orderId)) {
         return;
     }
-    std::string orderId;
-    QvJSONReadUtil::readString(answer, "order_id", orderId);
     QvSocialFriendInfo* social = QvSharedInstanceManager::sharedInstance()->gameData->getSocialFriendInfo();
     std::string friendId;
     int friendUid = 0;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ protected:
                                       text("Dialog_Title_Gift_Cash_Fail", "Gift failed") + "]")});
     }
 
+    // The errors handled after the first `before` ones.
+    std::vector<int> handledSince(size_t before) {
+        const std::vector<int> handled = handledErrors();
+        return std::vector<int>(handled.begin() + static_cast<long>(std::min(before, handled.size())), handled.end());
+    }
     // "<title> | <text>" of each open dialog, oldest first.
     static std::vector<std::string> dialogs() {
         std::vector<std::string> shown;
@@ -169,8 +175,7 @@ TEST_F(QvBillingVariantsTest, GooglePlayVerificationAnswers) {
         post(qvnotify::kVerifyPurchaseFromJava, MSG_VerifyPurchaseFromJava::create("D+1", "S"));
         EXPECT_EQ(std::vector<std::string>{"0.5 buy_cash.php signed_data=D%2B1&signature=S&session=S1"}, run(0.5f));
         EXPECT_EQ(c.java, qvtest::takeJavaLog());
-        const std::vector<int> handled = handledErrors();
-        EXPECT_EQ(c.handled, std::vector<int>(handled.begin() + static_cast<long>(handledBefore), handled.end()));
+        EXPECT_EQ(c.handled, handledSince(handledBefore));
         EXPECT_EQ(c.gem, gameData()->getGem());
         restartClock();
     }
@@ -302,8 +307,7 @@ TEST_F(QvBillingWopTest, AnUnfinishedPurchaseIsAskedAboutOnce) {
         post(qvnotify::kSetUnfinishedTid_HVO_WOP, unfinished);
         EXPECT_EQ(std::vector<std::string>{"0.5 hvo_wop_check_unfinished_purchase.php session=S1&tid=T9"}, run(0.5f));
         EXPECT_EQ(c.java, qvtest::takeJavaLog());
-        const std::vector<int> handled = handledErrors();
-        EXPECT_EQ(c.handled, std::vector<int>(handled.begin() + static_cast<long>(handledBefore), handled.end()));
+        EXPECT_EQ(c.handled, handledSince(handledBefore));
         EXPECT_EQ(c.gem, gameData()->getGem());
         EXPECT_EQ("(none)", stored());
         restartClock();
