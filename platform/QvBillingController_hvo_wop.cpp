@@ -119,7 +119,9 @@ void QvBillingController_hvo_wop::_store(const std::string& txId, const std::str
     rapidjson::Document file(rapidjson::kObjectType);
     file.AddMember("tx_id", text(txId, file), file.GetAllocator());
     file.AddMember("receipt", text(receipt, file), file.GetAllocator());
-    QvJSONFileUtil::writeFileToLocal(kPendingFile, file);
+    if (!QvJSONFileUtil::writeFileToLocal(kPendingFile, file)) {
+        QvJSONFileUtil::deleteFile(kPendingFile);           // never an older pair than memory
+    }
 }
 
 void QvBillingController_hvo_wop::_onSetReceiptFromJava(eng::Object* payload) {

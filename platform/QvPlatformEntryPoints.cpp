@@ -60,7 +60,8 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     eng::JniHelper::setJavaVM(vm);
-    // From here on a receipt is kept, whichever scene is running.
+    // From here on a receipt is kept, whichever scene is running. The Java
+    // side loads the library before it starts the game's main loop.
     QvBillingController_cn_brx::observeReceipts();
     return JNI_VERSION_1_6;
 }

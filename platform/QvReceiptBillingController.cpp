@@ -31,8 +31,9 @@ bool isMessage(eng::Object* payload) {
 }
 
 // The pending receipt into memory and the channel's file; an empty one
-// removes the file. A file that cannot be written still leaves the receipt
-// in memory for the rest of the process.
+// removes the file. When the file cannot be written it goes too, so that it
+// never holds an older receipt than memory; the receipt then lives in memory
+// for the rest of the process.
 void storeReceipt(const stReceiptChannel& channel, std::string& lastReceipt, const std::string& receipt) {
     lastReceipt = receipt;
     if (receipt.empty()) {
@@ -44,7 +45,9 @@ void storeReceipt(const stReceiptChannel& channel, std::string& lastReceipt, con
                    rapidjson::Value(receipt.c_str(), static_cast<rapidjson::SizeType>(receipt.size()),
                                     file.GetAllocator()),
                    file.GetAllocator());
-    QvJSONFileUtil::writeFileToLocal(channel.pendingFile, file);
+    if (!QvJSONFileUtil::writeFileToLocal(channel.pendingFile, file)) {
+        QvJSONFileUtil::deleteFile(channel.pendingFile);
+    }
 }
 
 // A receipt an earlier process kept; false when the file holds none.

@@ -207,6 +207,19 @@ TEST_F(QvReceiptBillingTest, AReceiptIsNotLostOutsideTheHomeScene) {
     EXPECT_EQ(600, gameData()->getGem());
 }
 
+// A file that cannot be written must not bring an older receipt back.
+TEST_F(QvReceiptBillingTest, AFailedWriteLeavesNoOlderReceiptInTheFile) {
+    ASSERT_TRUE(server.script("cn_brx_check_receipt.php", R"([{"json": {"error": 1}}])"));
+    postBrxReceipt("R1");
+    QvJSONFileUtil::setWriteFunction([](int, const void*, size_t) -> long { return -1; });
+    postBrxReceipt("R2");
+    QvJSONFileUtil::setWriteFunction(nullptr);
+    EXPECT_EQ("(none)", storedReceipt(kBrxFile));
+    home.open();
+    EXPECT_EQ("R2", pending());
+    EXPECT_EQ(std::vector<std::string>{"3 cn_brx_check_receipt.php session=S1&cn_brx_receipt=R2"}, run(5));
+}
+
 // The six channels of the scheme, each from the shop's request through the
 // Java stand-in's receipt to the accepted check.
 TEST_F(QvReceiptBillingTest, EveryReceiptChannelBuysAndChecksTheSameWay) {
