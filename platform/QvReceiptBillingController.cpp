@@ -20,7 +20,6 @@
 
 #include <rapidjson/document.h>
 
-
 namespace {
 
 constexpr const char* kReceiptKey = "receipt";
