@@ -26,6 +26,15 @@ namespace {
 
 using qvtest::post;
 
+// An answer to one request and what it leads to.
+struct stAnswerCase {
+    const char* name;
+    const char* answer;                                // the server's script entry
+    const char* java;                                  // what the Java side hears
+    std::vector<int> handled;                          // the errors handled
+    int gem;                                           // the player's gems after, from 500
+};
+
 class QvBillingVariantsTest : public qvtest::BillingTest {
 protected:
     void SetUp() override {
@@ -49,6 +58,21 @@ protected:
                                       text("Dialog_Title_Gift_Cash_Fail", "Gift failed") + "]")});
     }
 
+    // Sends one request with `send` against the scripted answer and checks
+    // the request and its outcome; time and the record start again after.
+    void expectAnswer(const stAnswerCase& c, const char* endpoint, const std::string& request, void (*send)()) {
+        SCOPED_TRACE(c.name);
+        gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem": 500})"));
+        ASSERT_TRUE(server.script(endpoint, std::string("[") + c.answer + "]"));
+        qvtest::takeJavaLog();
+        const size_t handledBefore = handledErrors().size();
+        send();
+        EXPECT_EQ(std::vector<std::string>{"0.5 " + request}, run(0.5f));
+        EXPECT_EQ(c.java, qvtest::takeJavaLog());
+        EXPECT_EQ(c.handled, handledSince(handledBefore));
+        EXPECT_EQ(c.gem, gameData()->getGem());
+        restartClock();
+    }
     // The errors handled after the first `before` ones.
     std::vector<int> handledSince(size_t before) {
         const std::vector<int> handled = handledErrors();
@@ -150,14 +174,7 @@ TEST_F(QvBillingVariantsTest, GooglePlayStartsPurchasesAndAsksForOpenOnes) {
 
 TEST_F(QvBillingVariantsTest, GooglePlayVerificationAnswers) {
     home.open<QvBillingController_google>();
-    struct Case {
-        const char* name;
-        const char* answer;
-        const char* java;
-        std::vector<int> handled;
-        int gem;
-    };
-    const Case cases[] = {
+    const stAnswerCase cases[] = {
         {"refused with user", R"({"json": {"error": -3, "user": {"gem": 650}}})",
          "verifyPurchaseResult(-3,\"\")\ncheckInventory()", {-3}, 650},
         {"accepted", R"({"json": {"error": 0, "order_id": "O-1", "user": {"gem": 600}}})",
@@ -166,18 +183,9 @@ TEST_F(QvBillingVariantsTest, GooglePlayVerificationAnswers) {
         {"text error", R"({"json": {"error": "0", "user": {"gem": 600}}})", "", {}, 500},
         {"array", R"({"json": [0]})", "", {}, 500},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem": 500})"));
-        ASSERT_TRUE(server.script(QvBillingController_google::kVerifyEndpoint, std::string("[") + c.answer + "]"));
-        qvtest::takeJavaLog();
-        const size_t handledBefore = handledErrors().size();
-        post(qvnotify::kVerifyPurchaseFromJava, MSG_VerifyPurchaseFromJava::create("D+1", "S"));
-        EXPECT_EQ(std::vector<std::string>{"0.5 buy_cash.php signed_data=D%2B1&signature=S&session=S1"}, run(0.5f));
-        EXPECT_EQ(c.java, qvtest::takeJavaLog());
-        EXPECT_EQ(c.handled, handledSince(handledBefore));
-        EXPECT_EQ(c.gem, gameData()->getGem());
-        restartClock();
+    for (const stAnswerCase& c : cases) {
+        expectAnswer(c, QvBillingController_google::kVerifyEndpoint, "buy_cash.php signed_data=D%2B1&signature=S&session=S1",
+                     [] { post(qvnotify::kVerifyPurchaseFromJava, MSG_VerifyPurchaseFromJava::create("D+1", "S")); });
     }
 }
 
@@ -282,35 +290,21 @@ TEST_F(QvBillingWopTest, AReceiptIsCheckedOnlyWithItsTransactionId) {
 
 TEST_F(QvBillingWopTest, AnUnfinishedPurchaseIsAskedAboutOnce) {
     home.open<QvBillingController_hvo_wop>();
-    struct Case {
-        const char* name;
-        const char* answer;
-        const char* java;
-        std::vector<int> handled;
-        int gem;
-    };
-    const Case cases[] = {
+    const stAnswerCase cases[] = {
         {"refused", R"({"json": {"error": -4, "user": {"gem": 650}}})", "hvo_wop.checkUnfinishedPurchase(-4)", {-4}, 650},
         {"gift", R"({"json": {"error": 0, "gift": {"receiver_uid": 43, "gid": 7}}})",
          "hvo_wop.checkUnfinishedPurchase(0)", {}, 500},                   // Lee blocks messages
         {"text error", R"({"json": {"error": "0", "user": {"gem": 650}}})", "", {}, 500},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem": 500})"));
-        ASSERT_TRUE(server.script(QvBillingController_hvo_wop::kUnfinishedEndpoint, std::string("[") + c.answer + "]"));
-        qvtest::takeJavaLog();
-        const size_t handledBefore = handledErrors().size();
-        auto* unfinished = new MSG_onSetUnfinishedTid_HVO_WOP();
-        unfinished->autorelease();
-        unfinished->settid("T9");
-        post(qvnotify::kSetUnfinishedTid_HVO_WOP, unfinished);
-        EXPECT_EQ(std::vector<std::string>{"0.5 hvo_wop_check_unfinished_purchase.php session=S1&tid=T9"}, run(0.5f));
-        EXPECT_EQ(c.java, qvtest::takeJavaLog());
-        EXPECT_EQ(c.handled, handledSince(handledBefore));
-        EXPECT_EQ(c.gem, gameData()->getGem());
+    for (const stAnswerCase& c : cases) {
+        expectAnswer(c, QvBillingController_hvo_wop::kUnfinishedEndpoint,
+                     "hvo_wop_check_unfinished_purchase.php session=S1&tid=T9", [] {
+                         auto* unfinished = new MSG_onSetUnfinishedTid_HVO_WOP();
+                         unfinished->autorelease();
+                         unfinished->settid("T9");
+                         post(qvnotify::kSetUnfinishedTid_HVO_WOP, unfinished);
+                     });
         EXPECT_EQ("(none)", stored());
-        restartClock();
     }
 }
 
