@@ -156,7 +156,37 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
-            ("member", "POST"), ("member", "GET")}
+            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET")}
+
+# The store receipts the server knows of, each for one shop row, and the
+# account it was credited to (NULL until it was). Made when missing, so any
+# state database gains it.
+RECEIPTS_SCHEMA = """
+CREATE TABLE IF NOT EXISTS receipts (
+    receipt TEXT PRIMARY KEY,
+    gid INTEGER NOT NULL,
+    gem INTEGER NOT NULL,
+    uid INTEGER REFERENCES accounts(uid)
+);
+"""
+RECEIPT_CHANNELS = ("cn_brx", "cn_ulm", "cn_zepo", "cn_yul", "cn_ikr", "cn_kiv")
+NOT_CONFIRMED = 1           # a receipt the store has not confirmed: the client asks again
+TABLE_DOCUMENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Table.json")
+
+
+def shop_gems(gid):
+    """The gems of a shop row of the sample tables, or None."""
+    try:
+        with open(TABLE_DOCUMENT, "r", encoding="utf-8") as f:
+            document = json.load(f)
+    except (OSError, ValueError):
+        return None
+    for element in document:
+        if isinstance(element, dict) and element.get("name") == "shop":
+            for row in element.get("data", []):
+                if isinstance(row, dict) and row.get("gid") == gid:
+                    return row.get("gem")
+    return None
 
 
 class StateError(ValueError):
@@ -279,6 +309,8 @@ class GameState:
         self._db.execute("PRAGMA foreign_keys = ON")
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
+            with self._db:
+                self._db.executescript(RECEIPTS_SCHEMA)
             return
         if version not in (0, 1, 2):
             raise StateError("state database of unknown version %d" % version)
@@ -290,6 +322,8 @@ class GameState:
             else:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
+        with self._db:
+            self._db.executescript(RECEIPTS_SCHEMA)
 
     def close(self):
         with self._lock:
@@ -362,7 +396,7 @@ class GameState:
             "hvo_bind_user.php": self._hvo_bind_user,
             "hvo_recover_user.php": self._hvo_recover_user,
             "cn_ikr_request_login.php": self._cn_ikr_request_login,
-        }.get(endpoint) or self._channel_handler(endpoint)
+        }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""
@@ -617,6 +651,112 @@ class GameState:
         except sqlite3.Error as e:
             return {"status": 500, "body": "game state: %s" % e}
 
+    # ---- store receipts
+
+    def _receipt_handler(self, endpoint):
+        for channel in RECEIPT_CHANNELS:
+            if endpoint == channel + "_check_receipt.php":
+                return lambda record: self._check_receipt(record, channel + "_receipt")
+        return {
+            "hvo_wop_check_receipt.php": lambda r: self._check_receipt(r, "hvo_wop_receipt", ("hvo_wop_tx_id",)),
+            "hvo_wop_check_unfinished_purchase.php": lambda r: self._check_receipt(r, "tid"),
+            "cn_ejk_finalize_payment.php": self._ejk_finalize,
+            "buy_cash.php": self._buy_cash,
+            "buy_gift_cash.php": self._buy_gift_cash,
+        }.get(endpoint)
+
+    def _credit(self, receipt, uid):
+        """Credits a receipt's gems to uid once: an error code, 0 when the
+        receipt is (or was already) uid's, and the receipt's gid."""
+        if not receipt:
+            return REQUEST_ERROR, None
+        row = self._db.execute("SELECT gem, uid, gid FROM receipts WHERE receipt = ?", (receipt,)).fetchone()
+        if row is None:
+            return NOT_CONFIRMED, None
+        gem, owner, gid = row
+        if owner is None:
+            self._db.execute("UPDATE receipts SET uid = ? WHERE receipt = ?", (uid, receipt))
+            self._db.execute("UPDATE accounts SET gem = gem + ? WHERE uid = ?", (gem, uid))
+        elif owner != uid:
+            return REQUEST_ERROR, gid
+        return 0, gid
+
+    def _check_receipt(self, record, key, required=()):
+        """Credits a receipt's gems to the session's account once; sent again,
+        it is accepted without a second credit. A receipt of another account
+        is refused, one the store has not confirmed is not yet accepted."""
+        receipt = param(record, key)
+
+        def answer(uid):
+            if any(not param(record, name) for name in required):
+                return {"error": REQUEST_ERROR}
+            error, _ = self._credit(receipt, uid)
+            return {"error": error, "user": self._user(uid)} if error == 0 else {"error": error}
+        return self._with_account(record, answer)
+
+    def _ejk_finalize(self, record):
+        """The ejk payment: its serial is the receipt; the serial comes back."""
+        serial = param(record, "ejk_serial")
+
+        def answer(uid):
+            if not param(record, "ejk_id"):
+                return {"error": REQUEST_ERROR}
+            error, _ = self._credit(serial, uid)
+            return {"error": error, "ejk_serial": serial or "", "user": self._user(uid)}
+        return self._with_account(record, answer)
+
+    def _buy_cash(self, record):
+        """Google Play: the signed data is the receipt, its order id comes back."""
+        data = param(record, "signed_data")
+
+        def answer(uid):
+            if not param(record, "signature"):
+                return {"error": REQUEST_ERROR}
+            error, _ = self._credit(data, uid)
+            return {"error": error, "order_id": "O-" + (data or ""), "user": self._user(uid)}
+        return self._with_account(record, answer)
+
+    def _buy_gift_cash(self, record):
+        """A Google Play purchase for a friend: the friend's account gets the gems."""
+        data, friend = param(record, "signed_data"), param(record, "friend_uid")
+
+        def answer(uid):
+            if not param(record, "signature") or friend is None or not friend.isdigit():
+                return {"error": REQUEST_ERROR}
+            if self._db.execute("SELECT 1 FROM accounts WHERE uid = ?", (int(friend),)).fetchone() is None:
+                return {"error": REQUEST_ERROR}
+            error, gid = self._credit(data, int(friend))
+            gift = {"error": error, "order_id": "O-" + (data or ""), "friend_uid": int(friend)}
+            if gid is not None:
+                gift["gid"] = gid
+            return gift
+        return self._with_account(record, answer)
+
+    def add_receipt(self, request):
+        """A receipt the store issued for a shop row: {"receipt", "gid"} and
+        optionally the "gem" it is worth (else the row's of the sample tables)."""
+        _check_object(request, "receipt", ["receipt", "gid", "gem"])
+        receipt = request.get("receipt")
+        if not isinstance(receipt, str) or not receipt or len(receipt) > 4096:
+            raise StateError("receipt must be a string of 1 to 4096 characters")
+        gid = _integer(request.get("gid"), -2 ** 15, 2 ** 15 - 1, "gid")
+        gem = request.get("gem", shop_gems(gid))
+        if gem is None:
+            raise StateError("no shop row %d and no gem given" % gid)
+        _integer(gem, 0, INT32[1], "gem")
+        with self._lock, self._db:
+            if self._db.execute("SELECT 1 FROM receipts WHERE receipt = ?", (receipt,)).fetchone():
+                raise StateError("receipt known already")
+            self._db.execute("INSERT INTO receipts (receipt, gid, gem) VALUES (?, ?, ?)", (receipt, gid, gem))
+
+    def receipt(self, receipt):
+        """A known receipt: its row, gems and the uid credited (None until then)."""
+        with self._lock:
+            row = self._db.execute("SELECT gid, gem, uid FROM receipts WHERE receipt = ?", (receipt,)).fetchone()
+            if row is None:
+                raise StateError("unknown receipt")
+            return {"ok": True, "gid": row[0], "gem": row[1], "uid": row[2]}
+
     # ---- control calls
 
     def control(self, command, method, body, query):
@@ -627,11 +767,15 @@ class GameState:
                 return self.account(session)
             if command == "member" and method == "GET":
                 return self.member(dict(urllib.parse.parse_qsl(query)).get("brx_id"))
+            if command == "receipt" and method == "GET":
+                return self.receipt(dict(urllib.parse.parse_qsl(query)).get("receipt"))
             request = _parse_body(body)
             if command == "account":
                 return {"ok": True, "uid": self.seed(request)}
             if command == "member":
                 self.set_member(request)
+            if command == "receipt":
+                self.add_receipt(request)
             if command == "clock":
                 _check_object(request, "clock", ["time"])
                 self.set_clock(request.get("time"))

@@ -400,6 +400,86 @@ class OtherChannelTest(GameStateCase):
         self.assertNotEqual(one["session_id"], two["session_id"])
         self.assertNotEqual(one["id"], self.game("cn_ikr_request_login.php", "ikr_sid=OTHER")["id"])
         self.assertEqual({"error": gamestate.REQUEST_ERROR}, self.game("cn_ikr_request_login.php", "ikr_sid="))
+class ReceiptTest(GameStateCase):
+    """The receipt checks of the store channels: a receipt credits its row's gems once."""
+
+    def check(self, receipt, session="S1", channel="cn_brx"):
+        body = "session=%s&%s_receipt=%s" % (session, channel, receipt)
+        return self.game(channel + "_check_receipt.php", body)
+
+    def test_a_receipt_credits_once_on_every_channel(self):
+        for i, channel in enumerate(gamestate.RECEIPT_CHANNELS):
+            receipt = "R%d" % i
+            self.ok("POST", "receipt", {"receipt": receipt, "gid": 7, "gem": 100})
+            gem = self.account("S1")["user"]["gem"]
+            first = self.check(receipt, channel=channel)
+            self.assertEqual((0, gem + 100), (first["error"], first["user"]["gem"]), channel)
+            again = self.check(receipt, channel=channel)
+            self.assertEqual((0, gem + 100), (again["error"], again["user"]["gem"]), channel)
+            self.assertEqual(gem + 100, self.account("S1")["user"]["gem"], channel)
+        self.assertEqual({"ok": True, "gid": 7, "gem": 100, "uid": 1}, self.ok("GET", "receipt?receipt=R0"))
+
+    def test_a_row_of_the_tables_gives_its_gems(self):
+        self.ok("POST", "receipt", {"receipt": "R%2B1", "gid": 2})
+        self.assertEqual(500, self.ok("GET", "receipt?receipt=R%252B1")["gem"])
+        self.assertEqual(1000, self.check("R%252B1")["user"]["gem"])
+
+    def test_refused_and_unconfirmed_receipts_credit_nothing(self):
+        self.ok("POST", "receipt", {"receipt": "R1", "gid": 1, "gem": 80})
+        other = self.ok("POST", "account", {"session": "S2"})["uid"]
+        self.assertEqual(0, self.check("R1", session="S2")["error"])
+        cases = [
+            ("another account's", self.check("R1"), {"error": gamestate.REQUEST_ERROR}),
+            ("unknown", self.check("R9"), {"error": gamestate.NOT_CONFIRMED}),
+            ("empty", self.check(""), {"error": gamestate.REQUEST_ERROR}),
+            ("no session", self.check("R1", session="NONE"), {"error": gamestate.SESSION_ERROR}),
+        ]
+        for name, answer, expected in cases:
+            self.assertEqual(expected, answer, name)
+        self.assertEqual(500, self.account("S1")["user"]["gem"])
+        self.assertEqual(580, self.account("S2")["user"]["gem"])
+        self.assertEqual(other, self.ok("GET", "receipt?receipt=R1")["uid"])
+
+    def test_bad_receipt_control_calls_are_refused(self):
+        self.ok("POST", "receipt", {"receipt": "R1", "gid": 1})
+        for payload in [{"receipt": "R1", "gid": 1}, {"receipt": "", "gid": 1}, {"receipt": "R2"},
+                        {"receipt": "R2", "gid": 99}, {"receipt": "R2", "gid": 1, "gem": -1},
+                        {"receipt": "R2", "gid": "1"}, {"receipt": "R2", "gid": 1, "why": 1}]:
+            self.assertEqual(400, self.control("POST", "receipt", payload)[0], payload)
+        self.assertEqual(400, self.control("GET", "receipt?receipt=R2")[0])
+
+    def test_the_other_channels_credit_once_too(self):
+        other = self.ok("POST", "account", {"session": "S2"})["uid"]
+        for receipt in ("W1", "T1", "E1", "G1", "F1"):
+            self.ok("POST", "receipt", {"receipt": receipt, "gid": 7, "gem": 100})
+        cases = [
+            ("hvo_wop_check_receipt.php", "hvo_wop_receipt=W1&hvo_wop_tx_id=X", {"error": 0}, 600),
+            ("hvo_wop_check_receipt.php", "hvo_wop_receipt=W1&hvo_wop_tx_id=X", {"error": 0}, 600),
+            ("hvo_wop_check_receipt.php", "hvo_wop_receipt=W1&hvo_wop_tx_id=", {"error": gamestate.REQUEST_ERROR}, 600),
+            ("hvo_wop_check_unfinished_purchase.php", "tid=T1", {"error": 0}, 700),
+            ("cn_ejk_finalize_payment.php", "ejk_id=M&ejk_serial=E1", {"error": 0, "ejk_serial": "E1"}, 800),
+            ("cn_ejk_finalize_payment.php", "ejk_id=M&ejk_serial=E9",
+             {"error": gamestate.NOT_CONFIRMED, "ejk_serial": "E9"}, 800),
+            ("buy_cash.php", "signed_data=G1&signature=S", {"error": 0, "order_id": "O-G1"}, 900),
+            ("buy_cash.php", "signed_data=G1&signature=S", {"error": 0, "order_id": "O-G1"}, 900),
+            ("buy_cash.php", "signed_data=G1&signature=", {"error": gamestate.REQUEST_ERROR}, 900),
+            ("buy_gift_cash.php", "signed_data=F1&signature=S&friend_uid=%d" % other,
+             {"error": 0, "order_id": "O-F1", "friend_uid": other, "gid": 7}, 900),
+            ("buy_gift_cash.php", "signed_data=F1&signature=S&friend_uid=999", {"error": gamestate.REQUEST_ERROR}, 900),
+        ]
+        for endpoint, body, expected, gem in cases:
+            answer = self.game(endpoint, body + "&session=S1")
+            self.assertEqual(expected, {k: v for k, v in answer.items() if k != "user"}, (endpoint, body))
+            self.assertEqual(gem, self.account("S1")["user"]["gem"], (endpoint, body))
+        self.assertEqual(600, self.account("S2")["user"]["gem"])
+
+    def test_receipts_survive_a_restart(self):
+        self.ok("POST", "receipt", {"receipt": "R1", "gid": 1})
+        self.check("R1")
+        self.stop()
+        self.start()
+        self.assertEqual({"ok": True, "gid": 1, "gem": 80, "uid": 1}, self.ok("GET", "receipt?receipt=R1"))
+        self.assertEqual(580, self.check("R1")["user"]["gem"])
 
 
 class StateFolderTest(unittest.TestCase):

@@ -7,6 +7,7 @@
 #include "QvPlatformMessages.h"
 #include "QvPlatformNotifications.h"
 #include "QvPlatformUtil_Quill.h"
+#include "QvReceiptBillingController.h"
 
 #include "EngJni.h"
 #include "EngNotificationCenter.h"
@@ -59,6 +60,9 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     eng::JniHelper::setJavaVM(vm);
+    // From here on a receipt is kept, whichever scene is running. The Java
+    // side loads the library before it starts the game's main loop.
+    QvBillingController_cn_brx::observeReceipts();
     return JNI_VERSION_1_6;
 }
 

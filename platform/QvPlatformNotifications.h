@@ -32,4 +32,11 @@ constexpr const char* kQuillLogout = "onQuillLogout";
 // The nickname the player confirmed (MSG_onClickNickNameConfirm)
 constexpr const char* kClickNickNameConfirm = "onClickNickNameConfirm";
 
+// The web payment chosen in the payment dialog
+constexpr const char* kInAppBilling_INICIS = "inAppBilling_INICIS";
+constexpr const char* kInAppBillingGift_INICIS = "inAppBillingGift_INICIS";
+
+// The shop dialog closed: the store may re-deliver unverified purchases
+constexpr const char* kDCShopClosed = "onDCShopClosed";
+
 }  // namespace qvnotify

@@ -5,6 +5,7 @@
 #include "EngLayoutReader.h"
 #include "QvBlockInputLayer.h"
 #include "QvButton.h"
+#include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInviteShop.h"
@@ -90,7 +91,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCOption_Language", nullptr},
     {"QvDCPresentBoxTab", nullptr},
     {"QvDCEvent", nullptr},
-    {"QvDCBilling", nullptr},
+    {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
     {"QvDCSpellCreate", nullptr},
     {"QvDCClan", nullptr},
     {"QvDCClan_Create", nullptr},

@@ -15,6 +15,11 @@ public final class velk_jni_cn_ikr {
 
     public static void inAppBilling(int a0, int a1) {
         CallLog.call("cn_ikr.inAppBilling", a0, a1);
+        // A receipt the test set is handed back as the store would.
+        String receipt = CallLog.stringResult("cn_ikr.inAppBilling");
+        if (receipt != null) {
+            Platform.setLastReceipt(receipt);
+        }
     }
 
     public static void onLoginFailed() {

@@ -10,5 +10,10 @@ public final class velk_jni_cn_kiv {
 
     public static void inAppBilling(int a0, int a1, String a2) {
         CallLog.call("cn_kiv.inAppBilling", a0, a1, a2);
+        // A receipt the test set is handed back as the store would.
+        String receipt = CallLog.stringResult("cn_kiv.inAppBilling");
+        if (receipt != null) {
+            Platform.setLastReceipt(receipt);
+        }
     }
 }

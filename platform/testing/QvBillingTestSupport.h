@@ -1,0 +1,136 @@
+#pragma once
+
+// Test support for the billing on the manual clock: the local game server
+// answers over real HTTP, the frames advance the scheduler by fixed steps
+// (each followed by the answers of what it sent), the Java side is the
+// stand-in, and "the home scene is open" is the stand-in of its own header.
+// The tables hold two gem rows: 7 (100 gems, 1100 won) and 8 (500, 5500).
+
+#include "QvHomeSceneStandIn.h"
+#include "QvJavaVM.h"
+
+#include "EngDirector.h"
+#include "EngHttpClient.h"
+#include "EngLayer.h"
+#include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
+#include "QvDevServer.h"
+#include "files/QvJSONFileUtil.h"
+#include "net/QvCommonPacketController.h"
+#include "net/QvServerConfig.h"
+#include "state/QvSystemMessagePayload.h"
+#include "testing/QvClientTestSupport.h"
+#include "testing/QvJSONFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qvtest {
+
+inline void post(const char* name, eng::Object* payload) {
+    eng::NotificationCenter::get()->postNotification(name, payload);
+}
+
+// Keeps the string ids of the system messages posted.
+class MessageLog : public eng::Object {
+public:
+    MessageLog() {
+        eng::NotificationCenter::get()->addObserver(this, QvCoreNotifications::kOnSystemMessage, [this](eng::Object* p) {
+            auto* message = dynamic_cast<MSG_onSystemMessage*>(p);
+            ids.push_back(message != nullptr ? message->gettext() : "(no payload)");
+        });
+    }
+    ~MessageLog() override { eng::NotificationCenter::get()->removeAllObservers(this); }
+    std::vector<std::string> ids;
+};
+
+class BillingTest : public RegistryTest {
+protected:
+    static constexpr float kFrameSec = 0.5f;
+
+    void SetUp() override {
+        RegistryTest::SetUp();
+        ASSERT_NE(nullptr, javaEnv());
+        resetJavaLog();
+        ASSERT_TRUE(server.start());
+        QvServerConfig::setGameServerURL(server.baseUrl());
+        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
+        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
+        eng::Director::get()->reset();
+        eng::Director::get()->setWinSize(eng::Size(1280, 800));
+        eng::Director::get()->runWithScene(eng::Scene::create());
+        eng::Director::get()->mainLoop(0.0f);
+        loadTables({tableElement("shop", R"([{"gid":7,"category":0,"gtype":0,"sid_name":"Gem_100","gem":100,"won":1100},)"
+                                         R"({"gid":8,"category":0,"gtype":0,"sid_name":"Gem_500","gem":500,"won":5500}])")});
+        gameData()->session = "S1";
+        gameData()->loginID = "1001";
+    }
+    void TearDown() override {
+        home.close();
+        eng::HttpClient::destroyInstance();
+        eng::Director::get()->reset();
+        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
+        server.stop();
+        EXPECT_TRUE(noPendingException());
+        RegistryTest::TearDown();
+    }
+
+    // Runs frames of 0.5 s for that long; gives "<seconds since the start or
+    // the last restartClock()> <endpoint> <body>" per request the server saw.
+    std::vector<std::string> run(float seconds) {
+        std::vector<std::string> lines;
+        for (int frame = 0; frame < static_cast<int>(seconds / kFrameSec + 0.5f); ++frame) {
+            eng::Director::get()->mainLoop(kFrameSec);
+            _clockSec += kFrameSec;
+            settle();
+            for (const std::string& request : newRequests()) {
+                char at[16];
+                std::snprintf(at, sizeof at, "%g", _clockSec);
+                lines.push_back(std::string(at) + " " + request);
+            }
+        }
+        return lines;
+    }
+    // "<endpoint> <body>" per request the server saw since the last call.
+    std::vector<std::string> newRequests() {
+        std::vector<std::string> lines;
+        const std::vector<stDevRequest> seen = server.requests();
+        for (size_t i = _seenRequests; i < seen.size(); ++i) {
+            lines.push_back(seen[i].endpoint + " " + seen[i].body);
+        }
+        _seenRequests = seen.size();
+        return lines;
+    }
+    // Delivers every answer still on its way, at no time.
+    static void settle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+            eng::Director::get()->mainLoop(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        eng::Director::get()->mainLoop(0.0f);
+    }
+    // Time and the server's record and scripts start again.
+    void restartClock() {
+        ASSERT_TRUE(server.reset());
+        _clockSec = 0.0f;
+        _seenRequests = 0;
+    }
+    std::vector<int> handledErrors() {
+        return QvSharedInstanceManager::sharedInstance()->commonPacketController->getHandledErrors();
+    }
+
+    QvDevServer server;
+    HomeSceneStandIn home;
+
+private:
+    float _clockSec = 0.0f;
+    size_t _seenRequests = 0;
+};
+
+}  // namespace qvtest
