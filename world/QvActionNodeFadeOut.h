@@ -1,0 +1,25 @@
+#pragma once
+
+// Fades out the direct children of a node after a delay: at the start the
+// node is shown and every child with an opacity is set to 255; after `delay`
+// seconds those children fall linearly to 0 over `fade` seconds, and the node
+// is hidden at the end. The territory overlay and the widgets over world
+// objects use it.
+
+#include "EngAction.h"
+
+class QvActionNodeFadeOut : public eng::ActionInterval {
+public:
+    // Autoreleased; null for a negative delay or fade.
+    static QvActionNodeFadeOut* create(float delay, float fade);
+    bool initWithDelay(float delay, float fade);
+
+    eng::Action* copyWithZone() const override;
+    ~QvActionNodeFadeOut() override = default;
+    void update(float x) override;
+    void startWithTarget(eng::Node* target) override;
+
+private:
+    float _delay = 0.0f;
+    float _delayShare = 0.0f;  // delay / (delay + fade); 0 when both are 0
+};

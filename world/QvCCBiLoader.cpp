@@ -1,0 +1,72 @@
+#include "QvCCBiLoader.h"
+
+#include "EngDirector.h"
+#include "EngLayer.h"
+#include "EngLayoutReader.h"
+#include "QvBuildingRender.h"
+#include "QvCharacterRender.h"
+#include "QvNodeLoader.h"
+#include "QvSharedInstanceManager.h"
+#include "files/QvCCDataCache.h"
+#include "state/QvBuilding.h"
+#include "tables/QvTable.h"
+#include "units/QvCharacter.h"
+
+namespace {
+
+bool isAsset(const std::string& name) {
+    return !name.empty() && name != "None";
+}
+
+}  // namespace
+
+void QvCCBiLoader::registerCustomClasses() {
+    eng::NodeLoaderLibrary* library = eng::NodeLoaderLibrary::sharedNodeLoaderLibrary();
+    library->registerNodeLoader("QvBuildingRender", QvNodeLoader<QvBuildingRender, eng::LayerLoader>::loader());
+    library->registerNodeLoader("QvCharacterRender", QvNodeLoader<QvCharacterRender, eng::LayerLoader>::loader());
+}
+
+eng::Node* QvCCBiLoader::_read(const std::string& file) {
+    if (!isAsset(file) || !QvSharedInstanceManager::isInstanciated()) {
+        return nullptr;
+    }
+    QvCCDataCache* cache = QvSharedInstanceManager::sharedInstance()->dataCache;
+    eng::Data* data = cache != nullptr ? cache->getCCData(file) : nullptr;
+    if (data == nullptr || data->isNull()) {
+        return nullptr;
+    }
+    eng::RefPtr<eng::LayoutReader> reader(eng::LayoutReader::create(eng::NodeLoaderLibrary::sharedNodeLoaderLibrary()));
+    reader->setDataSource([cache](const std::string& name) { return cache->getCCData(name); });
+    return reader->readNodeGraphFromData(data, eng::Director::get()->getWinSize(), file);
+}
+
+QvBuildingRender* QvCCBiLoader::loadBuilding(int16_t btype, int8_t blevel) {
+    const QvTable* table =
+        QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->table : nullptr;
+    const stBuilding_ResTable* row = table != nullptr ? table->getBuildingRes(btype, static_cast<uint8_t>(blevel)) : nullptr;
+    return row != nullptr ? dynamic_cast<QvBuildingRender*>(_read(row->ccbi)) : nullptr;
+}
+
+QvBuildingRender* QvCCBiLoader::loadBuilding(const QvBuilding* building) {
+    if (building == nullptr) {
+        return nullptr;
+    }
+    QvBuildingRender* view = loadBuilding(building->getType(), building->getLevel());
+    if (view != nullptr) {
+        view->setBuilding(building);
+    }
+    return view;
+}
+
+QvCharacterRender* QvCCBiLoader::loadCharacter(const QvCharacter* character) {
+    const stTroop_ResTable* row = character != nullptr ? character->getResTable() : nullptr;
+    QvCharacterRender* view = row != nullptr ? dynamic_cast<QvCharacterRender*>(_read(row->ccbi)) : nullptr;
+    if (view != nullptr) {
+        view->updateCharacter(0.0f, character);
+    }
+    return view;
+}
+
+eng::Layer* QvCCBiLoader::loadLayer(const std::string& file) {
+    return dynamic_cast<eng::Layer*>(_read(file));
+}

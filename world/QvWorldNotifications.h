@@ -1,0 +1,95 @@
+#pragma once
+
+// The notifications the world view observes, and the payloads of those that
+// no other header declares yet. Each payload is the class of the
+// notification of the same name: created, autoreleased, filled and posted;
+// observers read the fields through get<field>.
+
+#include <cstdint>
+
+#include "EngObject.h"
+
+namespace qvworld {
+
+// Payload MSG_onChange_Building, MSG_onRemove_Building, MSG_onChange_Building_HP
+// (state/QvBuildingMessages.h): the building id.
+constexpr const char* kOnChangeBuilding = "onChange_Building";
+constexpr const char* kOnRemoveBuilding = "onRemove_Building";
+constexpr const char* kOnChangeBuildingHP = "onChange_Building_HP";
+// MSG_onChange_Char_HP: the unit id.
+constexpr const char* kOnChangeCharHP = "onChange_Char_HP";
+// MSG_onTargetedEffectFinish: the building under the finished mark.
+constexpr const char* kOnTargetedEffectFinish = "onTargetedEffectFinish";
+// MSG_onClickBuildingCancel, MSG_onClickBuildingUpgrade.
+constexpr const char* kOnClickBuildingCancel = "onClickBuildingCancel";
+constexpr const char* kOnClickBuildingUpgrade = "onClickBuildingUpgrade";
+// No payload: troop levels of the army changed.
+constexpr const char* kOnArmyLevelHasChanged = "onArmyLevelHasChanged";
+// MSG_onObstacleRemoveGainGem.
+constexpr const char* kOnObstacleRemoveGainGem = "onObstacleRemoveGainGem";
+// No payload: the player's clan mark changed.
+constexpr const char* kOnChangeEgoClanMark = "onChange_EgoClanMark";
+
+// Posted with the text of a found-gems notice (MSG_onStringSystemMessage).
+constexpr const char* kOnStringSystemMessage = "onStringSystemMessage";
+
+// Every name above but the last, in the order the world view adds them.
+constexpr const char* kObserved[] = {
+    kOnChangeBuilding,      kOnRemoveBuilding,      kOnChangeBuildingHP,    kOnChangeCharHP,
+    kOnTargetedEffectFinish, kOnClickBuildingCancel, kOnClickBuildingUpgrade, kOnArmyLevelHasChanged,
+    kOnObstacleRemoveGainGem, kOnChangeEgoClanMark,
+};
+
+}  // namespace qvworld
+
+class MSG_onChange_Char_HP final : public eng::Object {
+public:
+    int32_t gettid() const { return _tid; }
+    void settid(int32_t tid) { _tid = tid; }
+
+private:
+    int32_t _tid = -1;
+};
+
+class MSG_onTargetedEffectFinish final : public eng::Object {
+public:
+    int16_t getbid() const { return _bid; }
+    void setbid(int16_t bid) { _bid = bid; }
+
+private:
+    int16_t _bid = -1;
+};
+
+class MSG_onClickBuildingCancel final : public eng::Object {
+public:
+    int32_t getbid() const { return _bid; }
+    void setbid(int32_t bid) { _bid = bid; }
+
+private:
+    int32_t _bid = -1;
+};
+
+class MSG_onClickBuildingUpgrade final : public eng::Object {
+public:
+    int32_t getbid() const { return _bid; }
+    void setbid(int32_t bid) { _bid = bid; }
+    // Paid with premium currency: finished at once, no working effect.
+    bool getusegem() const { return _usegem; }
+    void setusegem(bool usegem) { _usegem = usegem; }
+
+private:
+    int32_t _bid = -1;
+    bool _usegem = false;
+};
+
+class MSG_onObstacleRemoveGainGem final : public eng::Object {
+public:
+    int32_t getbid() const { return _bid; }
+    void setbid(int32_t bid) { _bid = bid; }
+    int32_t getgemCount() const { return _gemCount; }
+    void setgemCount(int32_t count) { _gemCount = count; }
+
+private:
+    int32_t _bid = -1;
+    int32_t _gemCount = 0;
+};
