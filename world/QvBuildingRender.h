@@ -79,6 +79,13 @@ public:
     QvWidgetHP* getWidgetHP() const;
     void setWidgetHP(QvWidgetHP* widget);
 
+    // The turret's direction in degrees, 0 to 360 (the look of the turret
+    // comes with the defence views); the layout's direction gap.
+    float getCurTurretDir() const { return _turretDir; }
+    void lookTurretAtDegree(float degree) { _turretDir = degree; }
+    int getDirGap() const { return _dirGap; }
+    void setDirGap(int gap) { _dirGap = gap; }
+
 private:
     void _place();
 
@@ -97,4 +104,6 @@ private:
     int8_t _level = 0;
     int _stateUpdates = 0;
     std::vector<std::string> _log;
+    float _turretDir = 0.0f;
+    int _dirGap = 0;
 };
