@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "EngLayer.h"
+#include "QvWorldNode.h"
 
 class QvBuilding;
 class QvWidgetHP;
 
-class QvBuildingRender : public eng::Layer {
+class QvBuildingRender : public eng::Layer, public QvWorldNode {
 public:
     // The sounds of a building's resource row, in column order.
     enum EBSound { kSoundSelect = 0, kSoundPlace = 1 };
