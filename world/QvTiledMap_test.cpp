@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +102,9 @@ TEST(QvTiledMapTest, ConvertsBetweenTilesModelAndWorld) {
         // Half a tile above the top corner: raw (-0.5, -0.5), truncated toward zero.
         {"above the top corner", map.getTileCoordinate(eng::Point(1408, 1408 + 16)), eng::Point(0, 0)},
         {"image place", map.getBuildingImagePos(eng::Point(10, 5), eng::Size(3, 3)), eng::Point(1472, 1136)},
+        // Far off or undefined: held to whole numbers a caller can cast.
+        {"far off", map.getTileCoordinate(eng::Point(1e30f, -1e30f)), eng::Point(1e6f, 1e6f)},
+        {"undefined", map.getTileCoordinate(eng::Point(NAN, 0)), eng::Point(0, 0)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.got, c.expected) << c.what;

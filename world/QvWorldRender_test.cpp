@@ -66,7 +66,7 @@ TEST_F(QvWorldRenderTest, BuildsItsSceneGraphWithTagsAndDepths) {
     for (int tag : {1, 2, 3, 4, 6, 9}) {
         eng::Node* child = nullptr;
         for (eng::Node* c : mapNode->getChildren()) {
-            if (c->getTag() == tag && c != mapNode->getChildren().front()) child = c;
+            if (c->getTag() == tag) child = c;
         }
         ASSERT_NE(child, nullptr) << tag;
         EXPECT_EQ(child->getZOrder(), tag);
@@ -128,6 +128,11 @@ TEST_F(QvWorldRenderTest, TheOwnBaseReportsWhatOverlapsAndMarksObstaclesAnyway) 
     EXPECT_FALSE(view(1)->getMoving());
     EXPECT_EQ(view(1)->getTilePos(), eng::Point(25, 10));
     EXPECT_EQ(view(1)->getPlayLog(), (std::vector<std::string>{"sound 1", "place"}));
+    // A building without a view moves in the grid all the same.
+    building(5)->setTilePos(eng::Point(30, 30));
+    world()->onMoveComplete(5, eng::Point(20, 20), false);
+    EXPECT_EQ(cells(19, 19, 2, 2), "..\n..\n");
+    EXPECT_EQ(cells(29, 29, 2, 2), "55\n55\n");
 
     // Without a list every building is marked, the later over the earlier.
     world()->clearWorld();
@@ -281,6 +286,14 @@ TEST_F(QvWorldRenderTest, APurchaseMarksTheGridAndShowsTheTerritoryForASecond) {
     EXPECT_EQ(tile->getOpacity(), 127);
     step(0.5f);
     EXPECT_FALSE(territory->isVisible());
+
+    // Shown to stay while a fade runs: the fade no longer hides it.
+    world()->getTiledMap()->renderTerritory(false, 1.0f);
+    step(0.5f, 3);
+    world()->getTiledMap()->renderTerritory(false, -1.0f);
+    step(0.5f, 4);
+    EXPECT_TRUE(territory->isVisible());
+    EXPECT_EQ(dynamic_cast<eng::Sprite*>(territory->getChildren()[0])->getOpacity(), 255);
 }
 
 TEST_F(QvWorldRenderTest, TheOpeningCameraCentresTheBuildingsAndZoomsToTheDefault) {
