@@ -22,22 +22,11 @@
 #include "QvHitEffect.h"
 #include "QvNumberAnimation.h"
 #include "QvProgressBar.h"
+#include "testing/QvSceneTest.h"
 
 namespace {
 
-class QvActionManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        eng::Director::get()->reset();
-        scene = eng::Scene::create();
-        eng::Director::get()->runWithScene(scene);
-        eng::Director::get()->mainLoop(0.0f);
-    }
-    void TearDown() override { eng::Director::get()->reset(); }
-    static void step(float dt) { eng::Director::get()->mainLoop(dt); }
-
-    eng::Scene* scene = nullptr;
-};
+using QvActionManagerTest = qvtest::SceneTest;
 
 std::string colorText(eng::Node* node) {
     const eng::Color3B c = dynamic_cast<eng::RGBAProtocol*>(node)->getColor();
