@@ -68,6 +68,8 @@ TEST_F(QvActionManagerTest, ActionsMoveTheirTargetsByTheTimeThatPassed) {
         {"count halfway", label, [] { return signedCount(1.0f, 0, 1500); }, 0.5f, labelText, "+750"},
         {"count at the end", label, [] { return signedCount(1.0f, 0, 1500); }, 1.0f, labelText, "+1 500"},
         {"count down", label, [] { return signedCount(1.0f, 0, -5); }, 1.0f, labelText, "-5"},
+        {"count down short", label, [] { return QvNumberAnimation::create(1.0f, 0, -500); }, 1.0f, labelText,
+         "-500"},  // the sign is no digit to group
         {"count down grouped", label, [] { return QvNumberAnimation::create(1.0f, 0, -1500); }, 1.0f, labelText,
          "-1 500"},
         {"count unsigned", label, [] { return QvNumberAnimation::create(2.0f, 1000, 3000); }, 1.0f, labelText,
