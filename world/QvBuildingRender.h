@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "EngLayer.h"
+#include "QvWorldNode.h"
 
 class QvBuilding;
 class QvWidgetHP;
 
-class QvBuildingRender : public eng::Layer {
+class QvBuildingRender : public eng::Layer, public QvWorldNode {
 public:
     // The sounds of a building's resource row, in column order.
     enum EBSound { kSoundSelect = 0, kSoundPlace = 1 };
@@ -79,6 +80,13 @@ public:
     QvWidgetHP* getWidgetHP() const;
     void setWidgetHP(QvWidgetHP* widget);
 
+    // The turret's direction in degrees, 0 to 360 (the look of the turret
+    // comes with the defence views); the layout's direction gap.
+    float getCurTurretDir() const { return _turretDir; }
+    void lookTurretAtDegree(float degree) { _turretDir = degree; }
+    int getDirGap() const { return _dirGap; }
+    void setDirGap(int gap) { _dirGap = gap; }
+
 private:
     void _place();
 
@@ -97,4 +105,6 @@ private:
     int8_t _level = 0;
     int _stateUpdates = 0;
     std::vector<std::string> _log;
+    float _turretDir = 0.0f;
+    int _dirGap = 0;
 };

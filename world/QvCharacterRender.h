@@ -10,11 +10,12 @@
 #include <cstdint>
 
 #include "EngLayer.h"
+#include "QvWorldNode.h"
 
 class QvCharacter;
 class QvWidgetHP;
 
-class QvCharacterRender : public eng::Layer {
+class QvCharacterRender : public eng::Layer, public QvWorldNode {
 public:
     static constexpr int kBaseDepth = 102400;
     static constexpr int kWidgetHPTag = 1018;
@@ -32,9 +33,19 @@ public:
     QvWidgetHP* getWidgetHP() const;
     void setWidgetHP(QvWidgetHP* widget);
 
+    // Where the unit stands in its layout (a child tagged kCharacterPosTag
+    // gives it); attacks per attack sequence (the layout's "count_attack").
+    static constexpr int kCharacterPosTag = 2000;
+    const eng::Point& getCharacterPos() const { return _characterPos; }
+    void setCharacterPos(const eng::Point& position) { _characterPos = position; }
+    int getAttackCount() const { return _attackCount; }
+    void setAttackCount(int count) { _attackCount = count; }
+
 private:
     int16_t _tid = -1;
     int8_t _level = 0;
     int _depth = 0;
     int _updates = 0;
+    eng::Point _characterPos;
+    int _attackCount = 1;
 };
