@@ -209,7 +209,8 @@ TEST_F(QvBillingVariantsTest, AGiftIsToldToTheFriendOnlyWhenAccepted) {
         {"not yet", R"({"json": {"error": 1, "order_id": "O-3", "friend_uid": 42, "gid": 7}})",
          "verifyPurchaseResultGift(1,\"O-3\")", {}},
         {"refused", R"({"json": {"error": -2, "friend_uid": 42, "gid": 7}})",
-         "verifyPurchaseResultGift(-2,\"\")\ncheckInventory()", {"Gift failed | No 100 gems given"}},
+         "verifyPurchaseResultGift(-2,\"\")\ncheckInventory()",
+         {"Error_Unknown_Title__ | Error_Unknown_Text__", "Gift failed | No 100 gems given"}},
         {"text error", R"({"json": {"error": "0", "friend_uid": 42, "gid": 7}})", "", {}},
     };
     for (const Case& c : cases) {
