@@ -28,13 +28,12 @@
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
 
 
 namespace {
 
 constexpr int kTiles = QvMapSystem::kMaxTileSize;
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kWall = 110;
 
 struct stKind {
     int16_t type;
@@ -129,7 +128,7 @@ private:
         int8_t wallLevel = 1;
         for (const auto& entry : rows->getRows()) {
             const stTownHouseTable& row = entry.second;
-            if (row.blevel != _townHallLevel || row.count <= 0 || row.btype >= 14000) {
+            if (row.blevel != _townHallLevel || row.count <= 0 || row.btype >= EBuildingType::BOSS) {
                 continue;
             }
             const stBuildingTable* top = nullptr;
@@ -141,7 +140,7 @@ private:
             if (!top) {
                 continue;
             }
-            if (row.btype == kWall) {
+            if (row.btype == EBuildingType::WALL) {
                 walls = row.count;
                 wallLevel = top->blevel;
             } else {
@@ -149,8 +148,8 @@ private:
             }
         }
         std::stable_sort(kinds.begin(), kinds.end(), [](const stKind& a, const stKind& b) {
-            if (a.type == kTownHall || b.type == kTownHall) {
-                return a.type == kTownHall && b.type != kTownHall;
+            if (a.type == EBuildingType::TOWN_HALL || b.type == EBuildingType::TOWN_HALL) {
+                return a.type == EBuildingType::TOWN_HALL && b.type != EBuildingType::TOWN_HALL;
             }
             return a.sizeX * a.sizeY > b.sizeX * b.sizeY;
         });
@@ -210,7 +209,7 @@ private:
             for (int wx = left; wx <= right && walls > 0; ++wx) {
                 for (int wy = top; wy <= bottom && walls > 0; ++wy) {
                     if (wx == left || wx == right || wy == top || wy == bottom) {
-                        _add(bid++, kWall, wallLevel, wx, wy);
+                        _add(bid++, EBuildingType::WALL, wallLevel, wx, wy);
                         --walls;
                         ++_wallCount;
                     }

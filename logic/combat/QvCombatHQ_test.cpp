@@ -12,6 +12,7 @@
 #include "combat/QvRecordingEventHandler.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
@@ -202,12 +203,12 @@ namespace {
 class BossBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.buildingRow(QvCombatHQ::kBossType, 1, 1).hp = 100;
+        world.buildingRow(EBuildingType::BOSS, 1, 1).hp = 100;
         world.buildingRow(10, 1, 1).hp = 100;
         world.buildingRow(60, 1, 1).hp = 100;
         ASSERT_TRUE(world.load());
         QvVelkLogic::getInstance()->setLogicEventHandler(new QvRecordingEventHandler(&events));
-        boss = world.addBuilding(1, QvCombatHQ::kBossType, 1, QvTile(1, 1));
+        boss = world.addBuilding(1, EBuildingType::BOSS, 1, QvTile(1, 1));
         townHall = world.addBuilding(2, 10, 1, QvTile(3, 1));
         for (int16_t bid = 3; bid <= 10; ++bid) {
             others.push_back(world.addBuilding(bid, 60, 1, QvTile(static_cast<int8_t>(bid * 2), 5)));

@@ -7,9 +7,9 @@
 #include "QvTableDocumentWriter.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
 
 namespace {
-constexpr int16_t kWall = 110;
 
 }  // namespace
 
@@ -108,7 +108,7 @@ QvAsciiBase::QvAsciiBase(const std::vector<std::string>& rows, const std::vector
                 continue;
             }
             auto building = std::make_unique<QvTestBuilding>();
-            if (def->type == kWall) {
+            if (def->type == EBuildingType::WALL) {
                 building->setBID(nextBid++);
                 building->setType(def->type);
                 building->setLevel(def->level);

@@ -10,6 +10,7 @@
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
 #include "units/QvVillageUtil.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ QvIBuilding* QvVillageTroopAI::_findHome() {
     const int space = row ? row->space_housing : 0;
     QvIBuilding* home = nullptr;
     if (_inTroopCamp) {
-        home = map->getCloseBuilding(_character->getTilePos(), space, kTroopCampType, true);
+        home = map->getCloseBuilding(_character->getTilePos(), space, EBuildingType::TROOP_CAMP, true);
     } else {
         for (int16_t type : kClanCampTypes) {
             home = map->getCloseBuilding(_character->getTilePos(), space, type, true);

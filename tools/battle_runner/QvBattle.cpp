@@ -18,13 +18,10 @@
 #include "QvJSONText.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int kFirstSpellType = 51;
-constexpr int kLastSpellType = 53;
-constexpr int16_t kGoldMine = 20;
-constexpr int16_t kManaCollector = 40;
 // Ticks a record's total counts past the tick its combat ended on.
 constexpr int kRecordTail = 3;
 constexpr int kMaxTicks = QvBattle::kMaxTicks;
@@ -94,7 +91,7 @@ bool optionalAmount(const rapidjson::Value& object, const char* key, float& out,
     return true;
 }
 
-bool isSpell(int ttype) { return ttype >= kFirstSpellType && ttype <= kLastSpellType; }
+bool isSpell(int ttype) { return ttype >= ESpellType::FIRST && ttype <= ESpellType::LAST; }
 
 // A walk is computed step by step within a tick: a speed beyond any map
 // would never end it.
@@ -567,7 +564,7 @@ QvBattle::QvBattle(QvTable& table, const stBase& base, QvILogicEventHandler* han
         building->setDestroy(b.destroyed);
         const stBuildingTable* row = building->getBuildingTable();
         building->setHP(b.destroyed || !row ? int16_t{0} : row->hp);
-        if (b.btype == kGoldMine || b.btype == kManaCollector) {
+        if (b.btype == EBuildingType::GOLD_MINE || b.btype == EBuildingType::MANA_COLLECTOR) {
             building->setGoldAmount(b.gold);
             building->setManaAmount(b.mana);
         }
