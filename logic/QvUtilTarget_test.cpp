@@ -10,13 +10,12 @@
 #include "combat/QvVelkLogic.h"
 #include "units/QvVillageTroopAI.h"
 #include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
-class QvUtilTargetTest : public ::testing::Test {
+class QvUtilTargetTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     static std::vector<const QvIBuilding*> targets(QvCharacter* troop, EBuildingCategory::e category) {
         std::vector<const QvIBuilding*> out;
         const int n = QvUtil::getTargetBuildings(troop, category, out);

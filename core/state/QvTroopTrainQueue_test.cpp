@@ -6,7 +6,7 @@
 
 namespace {
 
-using qvtest::json;
+using qvtest::parseJSON;
 using qvtest::NotificationRecorder;
 using qvtest::trainingObject;
 using Pairs = std::vector<std::pair<int, int>>;
@@ -259,10 +259,10 @@ TEST_F(QvTroopTrainQueueTest, TrainingObjectLoader) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(q.loadFromJSON(json(trainingObject(1, 80, 500, {{1, 2}, {3, 1}}))));
+        ASSERT_TRUE(q.loadFromJSON(parseJSON(trainingObject(1, 80, 500, {{1, 2}, {3, 1}}))));
         q.pushTroop(2);
         q.setLock(true);
-        EXPECT_EQ(q.loadFromJSON(json(c.object)), c.result);
+        EXPECT_EQ(q.loadFromJSON(parseJSON(c.object)), c.result);
         EXPECT_EQ(q.getBID(), c.bid);
         EXPECT_EQ(q.getBType(), 80);
         EXPECT_EQ(q.getEnqueTime(), c.enqueTime);
@@ -411,7 +411,7 @@ TEST_F(QvTroopTrainQueueTest, TheOwnBaseStartsTrainingAndAVisitedBaseHoldsIt) {
     // Another player's base, with a large camp and a boosted building under
     // the same id: nothing trains while it is shown.
     gameData()->updateAllBuildingFromJSON(
-        json("[" + qvtest::armyBuilding(1, 80, 1, "\"boost_end\":" + std::to_string(kNow + 900)) + "," +
+        parseJSON("[" + qvtest::armyBuilding(1, 80, 1, "\"boost_end\":" + std::to_string(kNow + 900)) + "," +
              qvtest::armyBuilding(5, 70, 1) + "," + qvtest::armyBuilding(8, 70, 1) + "]"),
         false);
     runSeconds(60);
@@ -433,14 +433,14 @@ TEST_F(QvTroopTrainQueueTest, UpgradingBarracksPausesItsTraining) {
     EXPECT_EQ(armyCount(1), 0);
 
     // The finished upgrade restarts the timer; the overdue troop completes.
-    ASSERT_TRUE(gameData()->updateBuildingFromJSON(json(qvtest::armyBuilding(3, 80, 2, "\"upgrade_start\":0"))));
+    ASSERT_TRUE(gameData()->updateBuildingFromJSON(parseJSON(qvtest::armyBuilding(3, 80, 2, "\"upgrade_start\":0"))));
     EXPECT_TRUE(queue(3)->isTimerScheduled());
     runSeconds(0.5);
     EXPECT_EQ(armyCount(1), 1);
 
     // A new upgrade pauses it again.
     ASSERT_TRUE(gameData()->updateBuildingFromJSON(
-        json(qvtest::armyBuilding(3, 80, 2, "\"upgrade_start\":" + std::to_string(serverNow())))));
+        parseJSON(qvtest::armyBuilding(3, 80, 2, "\"upgrade_start\":" + std::to_string(serverNow())))));
     EXPECT_FALSE(queue(3)->isTimerScheduled());
 }
 

@@ -13,6 +13,7 @@
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
 #include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const char* kTables = R"([
   ]}
 ])";
 
-class CombatHQTest : public ::testing::Test {
+class CombatHQTest : public QvLogicTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(table.loadFromJSONText(kTables));
@@ -38,7 +39,6 @@ protected:
         logic->setTable(&table);
         logic->setLogicEventHandler(new QvRecordingEventHandler(&events));
     }
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
 
     QvIBuilding* building(int16_t bid, int16_t btype) {
         auto b = std::make_unique<QvIBuilding>();

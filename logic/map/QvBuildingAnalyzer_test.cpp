@@ -10,13 +10,12 @@
 #include "QvSampleBase.h"
 #include "combat/QvVelkLogic.h"
 #include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
-class QvBuildingAnalyzerTest : public ::testing::Test {
+class QvBuildingAnalyzerTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     static std::vector<int> types(const std::vector<const QvIBuilding*>& list) {
         std::vector<int> out;
         for (const QvIBuilding* b : list) {

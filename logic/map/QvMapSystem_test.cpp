@@ -17,6 +17,7 @@
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
 #include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ constexpr int16_t kCannon = 100;
 
 QvTile tile(int x, int y) { return QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)); }
 
-class QvMapSystemTest : public ::testing::Test {
-protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-    QvVelkLogic& logic() { return *QvVelkLogic::getInstance(); }
-};
+class QvMapSystemTest : public QvLogicTest {};
 
 // The draws the logic's generator gives after setSeed(seed): the pool takes
 // the first 20 numbers, the direct draws continue from there.

@@ -7,13 +7,12 @@
 #include "QvSampleBase.h"
 #include "combat/QvVelkLogic.h"
 #include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
-class QvSearchBuildingCacheTest : public ::testing::Test {
+class QvSearchBuildingCacheTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     static QvSearchBuildingCache& cache() { return *QvVelkLogic::getInstance()->getSearchBDCache(); }
 
     struct stFound {

@@ -6,6 +6,7 @@
 #include "QvAsciiMap.h"
 #include "combat/QvVelkLogic.h"
 #include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -16,10 +17,8 @@ QvTile tile(int x, int y) { return QvTile(static_cast<int8_t>(x), static_cast<in
 // The character tile in the upper left of a building tile.
 QvTile charTileOf(int bx, int by) { return tile(2 * bx, 2 * by); }
 
-class QvWalkableMapTest : public ::testing::Test {
+class QvWalkableMapTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     // "path_cost_wall" 20, level-1 walls at 300 hit points, level 3 at 900.
     static QvTestTables wallTables() {
         QvTestTables tables;

@@ -9,22 +9,14 @@
 #include "map/QvWalkableMap.h"
 #include "QvLogicTypes.h"
 
-namespace {
-
-}  // namespace
-
 stBuildingTable& QvTestTables::building(int16_t type, int8_t level, int8_t sizeT) {
-    auto it = _buildings.find({type, level});
-    if (it == _buildings.end()) {
-        stBuildingTable row;
+    return QvTableDocumentWriter::rowFor(_buildings, type, level, [&](stBuildingTable& row) {
         row.btype = type;
         row.blevel = level;
         row.size_t_x = row.size_t_y = sizeT;
         row.size_b_x = row.size_b_y = sizeT;
         row.hp = 100;
-        it = _buildings.emplace(std::make_pair(type, level), row).first;
-    }
-    return it->second;
+    });
 }
 
 stGlobalTable& QvTestTables::global() {
@@ -35,16 +27,12 @@ stGlobalTable& QvTestTables::global() {
 }
 
 stTroopTable& QvTestTables::troop(int8_t type, int8_t level) {
-    auto it = _troops.find({type, level});
-    if (it == _troops.end()) {
-        stTroopTable row;
+    return QvTableDocumentWriter::rowFor(_troops, type, level, [&](stTroopTable& row) {
         row.ttype = type;
         row.tlevel = level;
         row.hp = 100;
         row.space_housing = 1;
-        it = _troops.emplace(std::make_pair(type, level), row).first;
-    }
-    return it->second;
+    });
 }
 
 std::string QvTestTables::document() const {

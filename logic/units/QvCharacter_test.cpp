@@ -18,6 +18,7 @@
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTest.h"
 
 TEST(QvCharacter, StandsOnItsFromTileUntilPastHalfTheStep) {
     struct {
@@ -37,7 +38,9 @@ TEST(QvCharacter, StandsOnItsFromTileUntilPastHalfTheStep) {
     }
 }
 
-TEST(QvCharacter, HitPointsStayWithinTheTroopRow) {
+using QvCharacterTest = QvLogicTest;
+
+TEST_F(QvCharacterTest, HitPointsStayWithinTheTroopRow) {
     QvTable table;
     ASSERT_TRUE(table.loadFromJSONText(R"([{"name": "troop", "version": 1, "data": [
         {"ttype": 3, "tlevel": 2, "hp": 300}]}])"));
@@ -57,7 +60,6 @@ TEST(QvCharacter, HitPointsStayWithinTheTroopRow) {
     rowless.setHP(700);
     EXPECT_EQ(700, rowless.getHP());
     EXPECT_TRUE(rowless.isFullHP());
-    QvVelkLogic::purgeInstance();
 }
 
 namespace {

@@ -10,16 +10,15 @@
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
 #include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
 // The gold mine's body covers character tiles 3..6 on both axes, centre
 // (4.5, 4.5); a melee troop (range 1, the mine's size 2) reaches it from
 // x = 7 for y = 2..7.
-class QvTroopFlockerTest : public ::testing::Test {
+class QvTroopFlockerTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     static QvTroopFlocker& flocker() { return *QvVelkLogic::getInstance()->getTroopFlocker(); }
 
     static void crowd(QvWalkableMap& map, int x, int y, int units, bool air = false) {
