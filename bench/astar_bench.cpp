@@ -263,7 +263,7 @@ void runRoutes(benchmark::State& state, EWallCost::e wallCost, bool toTownHall, 
     const QvIBuilding* townHall = base.map().getTownHouse();
     const QvTile to = toTownHall && townHall ? townHall->getCharTileDoorPos() : corner;
     stPath path;
-    bool found = astar.findPath(from, to, 0.0f, 0, wallCost, false, false, &path);  // warm-up
+    bool found = astar.findPath(from, to, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path);  // warm-up
 
     g_allocations = 0;
     g_bytes = 0;
@@ -272,7 +272,7 @@ void runRoutes(benchmark::State& state, EWallCost::e wallCost, bool toTownHall, 
     constexpr int kStarts = 97;
     for (auto _ : state) {
         const QvTile start = repeated ? from : QvTile(static_cast<int8_t>(searches % kStarts), 0);
-        found = astar.findPath(start, to, 0.0f, 0, wallCost, false, false, &path);
+        found = astar.findPath(start, to, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path);
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(path.tiles.data());  // not the float cost: some library versions mangle floats
         ++searches;
@@ -368,7 +368,7 @@ void runEdgeToInside(benchmark::State& state, EWallCost::e wallCost) {
     stPath path;
     long long found = 0;
     for (const auto& p : pairs) {  // warm-up: nodes and remembered routes grown
-        found += astar.findPath(p.first, p.second, 0.0f, 0, wallCost, false, false, &path) ? 1 : 0;
+        found += astar.findPath(p.first, p.second, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path) ? 1 : 0;
     }
 
     g_allocations = 0;
@@ -376,7 +376,7 @@ void runEdgeToInside(benchmark::State& state, EWallCost::e wallCost) {
     g_counting = true;
     size_t i = 0;
     for (auto _ : state) {
-        const bool reached = astar.findPath(pairs[i].first, pairs[i].second, 0.0f, 0, wallCost, false, false, &path);
+        const bool reached = astar.findPath(pairs[i].first, pairs[i].second, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path);
         benchmark::DoNotOptimize(reached);
         benchmark::DoNotOptimize(path.tiles.data());
         i = i + 1 == pairs.size() ? 0 : i + 1;

@@ -351,7 +351,7 @@ bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const 
         float cost = c.cost;
         route.clear();
         if (c.code == 1) {
-            if (!pathFinder->findPath(from, c.attackTile, 0.0f, 0, wallCost, false, air, &route)) {
+            if (!pathFinder->findPath(from, c.attackTile, 0.0f, 0, wallCost, /*stopAtWall=*/false, air, &route)) {
                 continue;
             }
             cost = route.cost + 100.0f;

@@ -479,7 +479,7 @@ TEST_F(QvUtilSearchTest, TheChoiceIsThatOfEveryCandidateTriedInOrder) {
                 c = QvUtil::getDistance(from, QvTile(static_cast<int8_t>(centre.x), static_cast<int8_t>(centre.y)));
             } else if (code == 1) {
                 QvAStar fresh(&map);
-                if (!fresh.findPath(from, tile, 0.0f, 0, wallCost, false, false, &route)) {
+                if (!fresh.findPath(from, tile, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &route)) {
                     continue;
                 }
                 c = route.cost + 100.0f;

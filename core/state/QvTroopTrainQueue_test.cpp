@@ -76,54 +76,44 @@ protected:
     int16_t armyCount(int8_t type) { return gameData()->getArmyInfo_Const()->getArmyCount_C(type); }
 };
 
-TEST_F(QvTroopTrainQueueTest, PushAndPopChangeTheClientQueueWithTheirCodes) {
-    enum Op { Push, Pop, Lock };
-    struct Case {
-        const char* name;
-        Pairs server;  // loaded with a confirmed start; empty: no load
-        Op op;
-        int type;
-        int code;
-        Pairs client;
-        bool startKept;  // the enqueue time is still the server's
-        bool timer;
-        bool dirty;
-        std::vector<std::string> events;
-    };
-    const Case cases[] = {
-        {"push into an empty queue waits for the server", {}, Push, 1, 1, {{1, 1}}, false, false, true, {"change 1"}},
-        {"push of a queued type", {{1, 2}, {3, 1}}, Push, 3, 0, {{1, 2}, {3, 2}}, true, true, true, {"change 1"}},
-        {"push of a new type", {{1, 2}}, Push, 2, 0, {{1, 2}, {2, 1}}, true, true, true, {"change 1"}},
-        {"a sixth type is refused",
-         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
-         Push,
-         6,
-         0,
-         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
-         true,
-         true,
-         false,
-         {"message MSG_R_Train_Queue"}},
-        {"a fifth queued type only grows",
-         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
-         Push,
-         5,
-         0,
-         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2}},
-         true,
-         true,
-         true,
+// One row of the push, pop and lock tables: the server queue loaded with a
+// confirmed start (empty: no load), the troop type, and what follows: the
+// state as "code, queue, start, timer, dirty" and the notifications.
+struct QueueCase {
+    const char* name;
+    Pairs server;
+    int type;
+    const char* state;
+    std::vector<std::string> events;
+};
+
+// The queue of barracks 1 and the code an operation returned, as one line:
+// "code 1, queue 1x2 3x1, server start, timer, dirty"; the start is "server
+// start" while the enqueue time is the server's, "no start" at 0.
+std::string queueState(int code, QvTroopTrainQueue* q, bool dirty, uint32_t serverStart) {
+    std::string text = "code " + std::to_string(code) + ", queue";
+    for (const auto& pair : pairs(q->getQueue())) {
+        text += " " + std::to_string(pair.first) + "x" + std::to_string(pair.second);
+    }
+    const uint32_t start = q->getEnqueTime();
+    text += start == serverStart ? ", server start" : start == 0 ? ", no start" : ", start " + std::to_string(start);
+    text += q->isTimerScheduled() ? ", timer" : ", no timer";
+    return text + (dirty ? ", dirty" : ", clean");
+}
+
+TEST_F(QvTroopTrainQueueTest, PushChangesTheClientQueueWithItsCode) {
+    const QueueCase cases[] = {
+        {"push into an empty queue waits for the server", {}, 1, "code 1, queue 1x1, no start, no timer, dirty",
          {"change 1"}},
-        {"pop behind the front", {{1, 2}, {3, 2}}, Pop, 3, 1, {{1, 2}, {3, 1}}, true, true, true, {"change 1"}},
-        {"pop of the front's second troop", {{1, 2}, {3, 1}}, Pop, 1, 1, {{1, 1}, {3, 1}}, true, true, true,
+        {"push of a queued type", {{1, 2}, {3, 1}}, 3, "code 0, queue 1x2 3x2, server start, timer, dirty",
          {"change 1"}},
-        {"pop of a type not queued", {{1, 2}}, Pop, 3, 1, {{1, 2}}, true, true, false, {"change 1"}},
-        {"the front entry goes", {{1, 1}, {3, 1}}, Pop, 1, 3, {{3, 1}}, false, false, true, {"change 1"}},
-        {"the last troop goes", {{1, 1}}, Pop, 1, 2, {}, false, false, true, {"change 1"}},
-        {"pop from an empty queue", {}, Pop, 1, 2, {}, false, false, false, {"change 1"}},
-        {"a locked queue refuses a push", {{1, 1}}, Lock, 1, 0, {{1, 1}}, true, true, false, {}},
+        {"push of a new type", {{1, 2}}, 2, "code 0, queue 1x2 2x1, server start, timer, dirty", {"change 1"}},
+        {"a sixth type is refused", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 6,
+         "code 0, queue 1x1 2x1 3x1 4x1 5x1, server start, timer, clean", {"message MSG_R_Train_Queue"}},
+        {"a fifth queued type only grows", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 5,
+         "code 0, queue 1x1 2x1 3x1 4x1 5x2, server start, timer, dirty", {"change 1"}},
     };
-    for (const Case& c : cases) {
+    for (const QueueCase& c : cases) {
         SCOPED_TRACE(c.name);
         gameData()->clearAllTrainingQueue();
         if (!c.server.empty()) {
@@ -131,23 +121,55 @@ TEST_F(QvTroopTrainQueueTest, PushAndPopChangeTheClientQueueWithTheirCodes) {
         }
         QvTroopTrainQueue* q = queue();
         TrainingRecorder recorder;
-        int code = 0;
-        if (c.op == Push) {
-            code = gameData()->pushTrainingQueue(1, static_cast<int8_t>(c.type));
-        } else if (c.op == Pop) {
-            code = gameData()->popTrainingQueue(1, static_cast<int8_t>(c.type));
-        } else {
-            gameData()->setTrainingQueueLock(1, true);
-            EXPECT_TRUE(gameData()->getTrainingQueueLock(1));
-            code = q->pushTroop(static_cast<int8_t>(c.type));
-            EXPECT_EQ(q->popTroop(static_cast<int8_t>(c.type)), 0);
-        }
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(pairs(q->getQueue()), c.client);
-        EXPECT_EQ(q->getEnqueTime(), c.startKept ? kNow : 0u);
-        EXPECT_EQ(q->isTimerScheduled(), c.timer);
+        const int code = gameData()->pushTrainingQueue(1, static_cast<int8_t>(c.type));
+        EXPECT_EQ(queueState(code, q, gameData()->isDirtyTrainingQueue(1), kNow), c.state);
         EXPECT_EQ(recorder.events, c.events);
-        EXPECT_EQ(gameData()->isDirtyTrainingQueue(1), c.dirty);
+    }
+}
+
+TEST_F(QvTroopTrainQueueTest, PopChangesTheClientQueueWithItsCode) {
+    const QueueCase cases[] = {
+        {"pop behind the front", {{1, 2}, {3, 2}}, 3, "code 1, queue 1x2 3x1, server start, timer, dirty",
+         {"change 1"}},
+        {"pop of the front's second troop", {{1, 2}, {3, 1}}, 1, "code 1, queue 1x1 3x1, server start, timer, dirty",
+         {"change 1"}},
+        {"pop of a type not queued", {{1, 2}}, 3, "code 1, queue 1x2, server start, timer, clean", {"change 1"}},
+        {"the front entry goes", {{1, 1}, {3, 1}}, 1, "code 3, queue 3x1, no start, no timer, dirty", {"change 1"}},
+        {"the last troop goes", {{1, 1}}, 1, "code 2, queue, no start, no timer, dirty", {"change 1"}},
+        {"pop from an empty queue", {}, 1, "code 2, queue, no start, no timer, clean", {"change 1"}},
+    };
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameData()->clearAllTrainingQueue();
+        if (!c.server.empty()) {
+            train(1, kNow, c.server);
+        }
+        QvTroopTrainQueue* q = queue();
+        TrainingRecorder recorder;
+        const int code = gameData()->popTrainingQueue(1, static_cast<int8_t>(c.type));
+        EXPECT_EQ(queueState(code, q, gameData()->isDirtyTrainingQueue(1), kNow), c.state);
+        EXPECT_EQ(recorder.events, c.events);
+    }
+}
+
+TEST_F(QvTroopTrainQueueTest, ALockedQueueRefusesPushAndPop) {
+    const QueueCase cases[] = {
+        {"a locked queue refuses a push", {{1, 1}}, 1, "code 0, queue 1x1, server start, timer, clean", {}},
+    };
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameData()->clearAllTrainingQueue();
+        if (!c.server.empty()) {
+            train(1, kNow, c.server);
+        }
+        QvTroopTrainQueue* q = queue();
+        TrainingRecorder recorder;
+        gameData()->setTrainingQueueLock(1, true);
+        EXPECT_TRUE(gameData()->getTrainingQueueLock(1));
+        const int code = q->pushTroop(static_cast<int8_t>(c.type));
+        EXPECT_EQ(q->popTroop(static_cast<int8_t>(c.type)), 0);
+        EXPECT_EQ(queueState(code, q, gameData()->isDirtyTrainingQueue(1), kNow), c.state);
+        EXPECT_EQ(recorder.events, c.events);
     }
 }
 

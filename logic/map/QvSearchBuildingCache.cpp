@@ -35,7 +35,7 @@ bool QvSearchBuildingCache::_matches(const QvCharacter* character, QvTile tile, 
     if (std::max(dx, dy) > kNearbyIterations) {
         return false;
     }
-    return _pathFinder->findPath(tile, entry.from, 0.0f, kNearbyIterations, EWallCost::STORED, false, false,
+    return _pathFinder->findPath(tile, entry.from, 0.0f, kNearbyIterations, EWallCost::STORED, /*stopAtWall=*/false, /*ignoreTerrain=*/false,
                                  nullptr);
 }
 

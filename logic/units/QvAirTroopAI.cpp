@@ -69,7 +69,7 @@ int QvState_AirTroopIdle::_attackBuilding(QvIBuilding* building, const stTroopTa
             }
             c->setPossessionTile(tile);
             c->setTargetBID(bid);
-            c->moveTo(tile, false, nullptr, false);
+            c->moveTo(tile, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
             next = ECharacterState::MOVING;
             return CHANGE;
         }

@@ -138,7 +138,7 @@ QvTile QvCharacter::moveTo(QvTile target, bool stopAtWall, int16_t* outWallBid, 
         return QvTile(0, 0);
     }
     QvTile end(0, 0);
-    if (move->findPath(target, stopAtWall, false, outWallBid, &end, flatWalls) > 0) {
+    if (move->findPath(target, stopAtWall, /*wallsBlock=*/false, outWallBid, &end, flatWalls) > 0) {
         setMoving(true);
     }
     return end;

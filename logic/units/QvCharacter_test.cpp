@@ -311,7 +311,7 @@ TEST(QvCharacter, ControllersGetEveryHookInSlotOrderAndAreOwned) {
         c.forceFSMState(ECharacterState::IDLE);
         EXPECT_EQ(nullptr, c.getMoveController());  // slot 2 holds no movement controller
         EXPECT_EQ(0.0f, c.getMoveSpeed());
-        EXPECT_EQ(QvTile(0, 0), c.moveTo({3, 3}, false, nullptr, false));
+        EXPECT_EQ(QvTile(0, 0), c.moveTo({3, 3}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false));
     }
     EXPECT_EQ(5, deleted);
     EXPECT_EQ((Log{"0 update", "1 update", "2 update", "0 tick", "1 tick", "2 tick", "0 stun 4 2", "1 stun 4 2",
