@@ -19,6 +19,7 @@
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
 #include "QvLogicTest.h"
+#include "QvLogicTypes.h"
 
 TEST(QvCharacter, StandsOnItsFromTileUntilPastHalfTheStep) {
     struct {
@@ -99,7 +100,7 @@ struct Unit {
         if (row) {
             row(r);
         }
-        world.buildingRow(110, 1);
+        world.buildingRow(EBuildingType::WALL, 1);
         world.buildingRow(10, 1, 3);
         stBuildingTable& trap = world.buildingRow(14005, 1);
         trap.total_tick = 30;
@@ -230,7 +231,7 @@ TEST(QvCharacter, FirstBuildingTargetIsReportedOnce) {
     std::vector<std::string> events;
     QvVelkLogic::getInstance()->setLogicEventHandler(new QvRecordingEventHandler(&events));
     u.world.addBuilding(3, 10, 1, {10, 10});
-    u.world.addBuilding(4, 110, 1, {2, 2});
+    u.world.addBuilding(4, EBuildingType::WALL, 1, {2, 2});
     QvCharacter& c = *u.unit;
 
     c.setTargetTID(9);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int16_t kClanCampTypes[] = {190, 200, 201};
+constexpr int16_t kClanCampTypes[] = {EBuildingType::CLAN_CAMP, EBuildingType::CLAN_CAMP_2, EBuildingType::CLAN_CAMP_3};
 
 }  // namespace
 
