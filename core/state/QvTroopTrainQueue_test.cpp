@@ -63,6 +63,17 @@ public:
     std::vector<std::string> events;
 };
 
+// One row of the push, pop and lock tables: the server queue loaded with a
+// confirmed start (empty: no load), the troop type, and what follows: the
+// state as "code, queue, start, timer, dirty" and the notifications.
+struct QueueCase {
+    const char* name;
+    Pairs server;
+    int type;
+    const char* state;
+    std::vector<std::string> events;
+};
+
 class QvTroopTrainQueueTest : public qvtest::ArmyTest {
 protected:
     void SetUp() override {
@@ -74,17 +85,11 @@ protected:
         applyTraining("[" + trainingObject(bid, 80, enqueTime, list) + "]");
     }
     int16_t armyCount(int8_t type) { return gameData()->getArmyInfo_Const()->getArmyCount_C(type); }
-};
 
-// One row of the push, pop and lock tables: the server queue loaded with a
-// confirmed start (empty: no load), the troop type, and what follows: the
-// state as "code, queue, start, timer, dirty" and the notifications.
-struct QueueCase {
-    const char* name;
-    Pairs server;
-    int type;
-    const char* state;
-    std::vector<std::string> events;
+    // Runs each case on barracks 1 after loading its server queue: `op` gets
+    // the queue and the case's type and returns the operation's code.
+    template <class Op>
+    void checkCases(const std::vector<QueueCase>& cases, Op op);
 };
 
 // The queue of barracks 1 and the code an operation returned, as one line:
@@ -101,8 +106,24 @@ std::string queueState(int code, QvTroopTrainQueue* q, bool dirty, uint32_t serv
     return text + (dirty ? ", dirty" : ", clean");
 }
 
+template <class Op>
+void QvTroopTrainQueueTest::checkCases(const std::vector<QueueCase>& cases, Op op) {
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameData()->clearAllTrainingQueue();
+        if (!c.server.empty()) {
+            train(1, kNow, c.server);
+        }
+        QvTroopTrainQueue* q = queue();
+        TrainingRecorder recorder;
+        const int code = op(q, static_cast<int8_t>(c.type));
+        EXPECT_EQ(queueState(code, q, gameData()->isDirtyTrainingQueue(1), kNow), c.state);
+        EXPECT_EQ(recorder.events, c.events);
+    }
+}
+
 TEST_F(QvTroopTrainQueueTest, PushChangesTheClientQueueWithItsCode) {
-    const QueueCase cases[] = {
+    const std::vector<QueueCase> cases = {
         {"push into an empty queue waits for the server", {}, 1, "code 1, queue 1x1, no start, no timer, dirty",
          {"change 1"}},
         {"push of a queued type", {{1, 2}, {3, 1}}, 3, "code 0, queue 1x2 3x2, server start, timer, dirty",
@@ -113,22 +134,11 @@ TEST_F(QvTroopTrainQueueTest, PushChangesTheClientQueueWithItsCode) {
         {"a fifth queued type only grows", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 5,
          "code 0, queue 1x1 2x1 3x1 4x1 5x2, server start, timer, dirty", {"change 1"}},
     };
-    for (const QueueCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        gameData()->clearAllTrainingQueue();
-        if (!c.server.empty()) {
-            train(1, kNow, c.server);
-        }
-        QvTroopTrainQueue* q = queue();
-        TrainingRecorder recorder;
-        const int code = gameData()->pushTrainingQueue(1, static_cast<int8_t>(c.type));
-        EXPECT_EQ(queueState(code, q, gameData()->isDirtyTrainingQueue(1), kNow), c.state);
-        EXPECT_EQ(recorder.events, c.events);
-    }
+    checkCases(cases, [this](QvTroopTrainQueue*, int8_t type) { return gameData()->pushTrainingQueue(1, type); });
 }
 
 TEST_F(QvTroopTrainQueueTest, PopChangesTheClientQueueWithItsCode) {
-    const QueueCase cases[] = {
+    const std::vector<QueueCase> cases = {
         {"pop behind the front", {{1, 2}, {3, 2}}, 3, "code 1, queue 1x2 3x1, server start, timer, dirty",
          {"change 1"}},
         {"pop of the front's second troop", {{1, 2}, {3, 1}}, 1, "code 1, queue 1x1 3x1, server start, timer, dirty",
@@ -138,39 +148,20 @@ TEST_F(QvTroopTrainQueueTest, PopChangesTheClientQueueWithItsCode) {
         {"the last troop goes", {{1, 1}}, 1, "code 2, queue, no start, no timer, dirty", {"change 1"}},
         {"pop from an empty queue", {}, 1, "code 2, queue, no start, no timer, clean", {"change 1"}},
     };
-    for (const QueueCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        gameData()->clearAllTrainingQueue();
-        if (!c.server.empty()) {
-            train(1, kNow, c.server);
-        }
-        QvTroopTrainQueue* q = queue();
-        TrainingRecorder recorder;
-        const int code = gameData()->popTrainingQueue(1, static_cast<int8_t>(c.type));
-        EXPECT_EQ(queueState(code, q, gameData()->isDirtyTrainingQueue(1), kNow), c.state);
-        EXPECT_EQ(recorder.events, c.events);
-    }
+    checkCases(cases, [this](QvTroopTrainQueue*, int8_t type) { return gameData()->popTrainingQueue(1, type); });
 }
 
 TEST_F(QvTroopTrainQueueTest, ALockedQueueRefusesPushAndPop) {
-    const QueueCase cases[] = {
+    const std::vector<QueueCase> cases = {
         {"a locked queue refuses a push", {{1, 1}}, 1, "code 0, queue 1x1, server start, timer, clean", {}},
     };
-    for (const QueueCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        gameData()->clearAllTrainingQueue();
-        if (!c.server.empty()) {
-            train(1, kNow, c.server);
-        }
-        QvTroopTrainQueue* q = queue();
-        TrainingRecorder recorder;
+    checkCases(cases, [this](QvTroopTrainQueue* q, int8_t type) {
         gameData()->setTrainingQueueLock(1, true);
         EXPECT_TRUE(gameData()->getTrainingQueueLock(1));
-        const int code = q->pushTroop(static_cast<int8_t>(c.type));
-        EXPECT_EQ(q->popTroop(static_cast<int8_t>(c.type)), 0);
-        EXPECT_EQ(queueState(code, q, gameData()->isDirtyTrainingQueue(1), kNow), c.state);
-        EXPECT_EQ(recorder.events, c.events);
-    }
+        const int code = q->pushTroop(type);
+        EXPECT_EQ(q->popTroop(type), 0);
+        return code;
+    });
 }
 
 TEST_F(QvTroopTrainQueueTest, PlayerStateOperationsWithoutAQueue) {
