@@ -28,13 +28,12 @@
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
 
 
 namespace {
 
 constexpr int kTiles = QvMapSystem::kMaxTileSize;
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kWall = 110;
 
 struct stKind {
     int16_t type;
@@ -129,7 +128,7 @@ private:
         int8_t wallLevel = 1;
         for (const auto& entry : rows->getRows()) {
             const stTownHouseTable& row = entry.second;
-            if (row.blevel != _townHallLevel || row.count <= 0 || row.btype >= 14000) {
+            if (row.blevel != _townHallLevel || row.count <= 0 || row.btype >= EBuildingType::BOSS) {
                 continue;
             }
             const stBuildingTable* top = nullptr;
@@ -141,7 +140,7 @@ private:
             if (!top) {
                 continue;
             }
-            if (row.btype == kWall) {
+            if (row.btype == EBuildingType::WALL) {
                 walls = row.count;
                 wallLevel = top->blevel;
             } else {
@@ -149,8 +148,8 @@ private:
             }
         }
         std::stable_sort(kinds.begin(), kinds.end(), [](const stKind& a, const stKind& b) {
-            if (a.type == kTownHall || b.type == kTownHall) {
-                return a.type == kTownHall && b.type != kTownHall;
+            if (a.type == EBuildingType::TOWN_HALL || b.type == EBuildingType::TOWN_HALL) {
+                return a.type == EBuildingType::TOWN_HALL && b.type != EBuildingType::TOWN_HALL;
             }
             return a.sizeX * a.sizeY > b.sizeX * b.sizeY;
         });
@@ -210,7 +209,7 @@ private:
             for (int wx = left; wx <= right && walls > 0; ++wx) {
                 for (int wy = top; wy <= bottom && walls > 0; ++wy) {
                     if (wx == left || wx == right || wy == top || wy == bottom) {
-                        _add(bid++, kWall, wallLevel, wx, wy);
+                        _add(bid++, EBuildingType::WALL, wallLevel, wx, wy);
                         --walls;
                         ++_wallCount;
                     }
@@ -264,7 +263,7 @@ void runRoutes(benchmark::State& state, EWallCost::e wallCost, bool toTownHall, 
     const QvIBuilding* townHall = base.map().getTownHouse();
     const QvTile to = toTownHall && townHall ? townHall->getCharTileDoorPos() : corner;
     stPath path;
-    bool found = astar.findPath(from, to, 0.0f, 0, wallCost, false, false, &path);  // warm-up
+    bool found = astar.findPath(from, to, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path);  // warm-up
 
     g_allocations = 0;
     g_bytes = 0;
@@ -273,7 +272,7 @@ void runRoutes(benchmark::State& state, EWallCost::e wallCost, bool toTownHall, 
     constexpr int kStarts = 97;
     for (auto _ : state) {
         const QvTile start = repeated ? from : QvTile(static_cast<int8_t>(searches % kStarts), 0);
-        found = astar.findPath(start, to, 0.0f, 0, wallCost, false, false, &path);
+        found = astar.findPath(start, to, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path);
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(path.tiles.data());  // not the float cost: some library versions mangle floats
         ++searches;
@@ -369,7 +368,7 @@ void runEdgeToInside(benchmark::State& state, EWallCost::e wallCost) {
     stPath path;
     long long found = 0;
     for (const auto& p : pairs) {  // warm-up: nodes and remembered routes grown
-        found += astar.findPath(p.first, p.second, 0.0f, 0, wallCost, false, false, &path) ? 1 : 0;
+        found += astar.findPath(p.first, p.second, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path) ? 1 : 0;
     }
 
     g_allocations = 0;
@@ -377,7 +376,7 @@ void runEdgeToInside(benchmark::State& state, EWallCost::e wallCost) {
     g_counting = true;
     size_t i = 0;
     for (auto _ : state) {
-        const bool reached = astar.findPath(pairs[i].first, pairs[i].second, 0.0f, 0, wallCost, false, false, &path);
+        const bool reached = astar.findPath(pairs[i].first, pairs[i].second, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path);
         benchmark::DoNotOptimize(reached);
         benchmark::DoNotOptimize(path.tiles.data());
         i = i + 1 == pairs.size() ? 0 : i + 1;

@@ -19,10 +19,9 @@
 
 #include "QvBattle.h"
 #include "tables/QvTable.h"
+#include "QvLogicTypes.h"
 
 namespace {
-
-constexpr int16_t kWall = 110;
 
 std::string readFile(const std::string& name) {
     std::ifstream in(std::string(QV_SOURCE_DIR) + "/" + name, std::ios::binary);
@@ -121,8 +120,8 @@ stBase generatedBase(int n, bool walled) {
         const int16_t btype = kinds[i % 5];
         const int x = spots[i].second.first;
         const int y = spots[i].second.second;
-        base.buildings.push_back({bid++, btype, 3, int8_t(x), int8_t(y), false, btype == 20 ? 1000.0f : 0.0f,
-                                  btype == 40 ? 1000.0f : 0.0f});
+        base.buildings.push_back({bid++, btype, 3, int8_t(x), int8_t(y), false, btype == EBuildingType::GOLD_MINE ? 1000.0f : 0.0f,
+                                  btype == EBuildingType::MANA_COLLECTOR ? 1000.0f : 0.0f});
         minX = std::min(minX, x - 2);
         minY = std::min(minY, y - 2);
         maxX = std::max(maxX, x);
@@ -136,7 +135,7 @@ stBase generatedBase(int n, bool walled) {
         for (int x = left; x <= right; ++x) {
             for (int y = top; y <= bottom; ++y) {
                 if (x == left || x == right || y == top || y == bottom) {
-                    base.buildings.push_back({bid++, kWall, 6, int8_t(x), int8_t(y), false, 0.0f, 0.0f});
+                    base.buildings.push_back({bid++, EBuildingType::WALL, 6, int8_t(x), int8_t(y), false, 0.0f, 0.0f});
                 }
             }
         }
@@ -215,7 +214,7 @@ void BM_LargestBaseWalls(benchmark::State& state) {
     base.buildings.clear();
     int walls = 0;
     for (const stBaseBuilding& b : s.large.buildings) {
-        const bool wall = b.btype == kWall;
+        const bool wall = b.btype == EBuildingType::WALL;
         if (!wall || (state.range(0) == 1 && walls % 2 == 0) || state.range(0) == 0) {
             base.buildings.push_back(b);
         }

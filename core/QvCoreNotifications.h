@@ -67,6 +67,7 @@ constexpr const char* kOnOpenSinglePlayDialog = "onOpenSinglePlayDialog";
 
 // Requests and messages.
 constexpr const char* kOnServerDisconnected = "onServerDisconnected";
+// Shown by the UI framework's message layer (payload MSG_onSystemMessage).
 constexpr const char* kOnSystemMessage = "onSystemMessage";
 
 }  // namespace QvCoreNotifications

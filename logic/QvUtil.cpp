@@ -14,17 +14,11 @@
 #include "tables/QvTable.h"
 #include "units/QvVillageTroopAI.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-// Building types the utilities tell apart.
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kTownHallAlt = 11;
-constexpr int16_t kGoldStorage = 30;
-constexpr int16_t kManaStorage = 50;
-constexpr int16_t kWall = 110;
-
-bool isTownHall(int16_t btype) { return btype == kTownHall || btype == kTownHallAlt; }
+bool isTownHall(int16_t btype) { return btype == EBuildingType::TOWN_HALL || btype == EBuildingType::TOWN_HALL_2; }
 
 // Step of each direction 2 to 9.
 constexpr int kStepX[10] = {0, 0, 0, 1, 1, 1, 0, -1, -1, -1};
@@ -357,7 +351,7 @@ bool QvUtil::searchTarget(const QvCharacter* character, const std::vector<const 
         float cost = c.cost;
         route.clear();
         if (c.code == 1) {
-            if (!pathFinder->findPath(from, c.attackTile, 0.0f, 0, wallCost, false, air, &route)) {
+            if (!pathFinder->findPath(from, c.attackTile, 0.0f, 0, wallCost, /*stopAtWall=*/false, air, &route)) {
                 continue;
             }
             cost = route.cost + 100.0f;
@@ -427,7 +421,7 @@ bool QvUtil::isBuildingCategory(const QvIBuilding* building, EBuildingCategory::
         return false;
     }
     const int c = category;
-    if (building->getType() == kWall) {
+    if (building->getType() == EBuildingType::WALL) {
         return c >= EBuildingCategory::WALL;
     }
     switch (c) {
@@ -639,9 +633,9 @@ void QvUtil::updateResourceStorageAmount(const std::vector<QvIBuilding*>& buildi
             continue;
         }
         const int16_t type = building->getType();
-        if (type == kGoldStorage) {
+        if (type == EBuildingType::GOLD_STORAGE) {
             goldStorages.push_back(building);
-        } else if (type == kManaStorage) {
+        } else if (type == EBuildingType::MANA_STORAGE) {
             manaStorages.push_back(building);
         } else if (isTownHall(type)) {
             townHall = building;

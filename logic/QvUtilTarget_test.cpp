@@ -9,13 +9,13 @@
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
 #include "units/QvVillageTroopAI.h"
+#include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
-class QvUtilTargetTest : public ::testing::Test {
+class QvUtilTargetTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     static std::vector<const QvIBuilding*> targets(QvCharacter* troop, EBuildingCategory::e category) {
         std::vector<const QvIBuilding*> out;
         const int n = QvUtil::getTargetBuildings(troop, category, out);
@@ -62,7 +62,7 @@ TEST_F(QvUtilTargetTest, EachPreferenceChoosesItsBuilding) {
             EXPECT_TRUE(QvUtil::isBuildingCategory(b, c.category)) << b->getBID();
             EXPECT_FALSE(b->getDestroy());
             if (c.category == EBuildingCategory::RESOURCE) {
-                EXPECT_NE(QvSampleBase::kTownHall, b->getType());
+                EXPECT_NE(EBuildingType::TOWN_HALL, b->getType());
             }
         }
         expectSortedByDistance(list, troop->getTilePos());
@@ -95,14 +95,14 @@ TEST_F(QvUtilTargetTest, CategoriesWithNothingInReachFallBack) {
 
 TEST_F(QvUtilTargetTest, WallTargetsOfTheBombCarrier) {
     QvSampleBase sample;
-    QvCharacter* bomber = sample.addTroop(QvSampleBase::kBomber, 9, 16);  // beside the lone wall
+    QvCharacter* bomber = sample.addTroop(ECharacterType::BOMB_CARRIER, 9, 16);  // beside the lone wall
     std::vector<const QvIBuilding*> out;
     // Walls in a line only: the lone wall is passed over.
     ASSERT_GT(QvUtil::getTargetBuildings_BombBox(bomber, true, 2, out), 0);
     EXPECT_EQ(sample.buildingAt(7, 8), out[0]);
     EXPECT_EQ(out.end(), std::find(out.begin(), out.end(), sample.building('l')));
     for (const QvIBuilding* b : out) {
-        EXPECT_EQ(QvSampleBase::kWall, b->getType());
+        EXPECT_EQ(EBuildingType::WALL, b->getType());
     }
     out.clear();
     ASSERT_GT(QvUtil::getTargetBuildings_BombBox(bomber, false, 0, out), 0);
@@ -110,7 +110,7 @@ TEST_F(QvUtilTargetTest, WallTargetsOfTheBombCarrier) {
 
     // Every wall down: destroyed walls when asked for, else any building.
     for (const auto& entry : sample.map().getBuildings()) {
-        if (entry.second->getType() == QvSampleBase::kWall) {
+        if (entry.second->getType() == EBuildingType::WALL) {
             entry.second->setDestroy(true);
         }
     }
@@ -121,7 +121,7 @@ TEST_F(QvUtilTargetTest, WallTargetsOfTheBombCarrier) {
     ASSERT_GT(QvUtil::getTargetBuildings_BombBox(bomber, false, 0, out), 0);
     EXPECT_EQ(sample.building('T'), out[0]);
     for (const QvIBuilding* b : out) {
-        EXPECT_NE(QvSampleBase::kWall, b->getType());
+        EXPECT_NE(EBuildingType::WALL, b->getType());
     }
 }
 

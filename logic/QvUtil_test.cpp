@@ -19,6 +19,7 @@
 #include "map/QvWalkableMap.h"
 #include "map/QvAStar.h"
 #include "QvAsciiMap.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ const char* const kTables = R"([
     {"ttype": 6, "tlevel": 1, "hp": 50, "rng_min": 0.0, "rng_max": 10.9}]}
 ])";
 
-class QvUtilTest : public ::testing::Test {
+class QvUtilTest : public QvLogicTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(_table.loadFromJSONText(kTables));
@@ -53,9 +54,6 @@ protected:
         logic().setTable(&_table);
         logic().setMapSystem(&_map);
     }
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
-    static QvVelkLogic& logic() { return *QvVelkLogic::getInstance(); }
 
     QvIBuilding* building(int16_t bid, int16_t type, int8_t level = 1) {
         _buildings.push_back(std::make_unique<QvIBuilding>());
@@ -243,12 +241,13 @@ TEST_F(QvUtilTest, NeighbourTilesStayOnTheWalkableMap) {
     EXPECT_EQ(QvPoint(9.25f, 2.0f), out);
 }
 
-TEST(QvUtilNoMap, NeighbourTilesNeedAMap) {
+using QvUtilNoMap = QvLogicTest;
+
+TEST_F(QvUtilNoMap, NeighbourTilesNeedAMap) {
     QvTile out(3, 3);
     EXPECT_FALSE(QvUtil::getDirTilePos(EDirection::DOWN, QvTile(1, 1), out));
     EXPECT_EQ(QvTile(3, 3), out);
     EXPECT_EQ(0, QvUtil::GetWalkableMapWidth());
-    QvVelkLogic::purgeInstance();
 }
 
 // --- range test --------------------------------------------------------------
@@ -480,7 +479,7 @@ TEST_F(QvUtilSearchTest, TheChoiceIsThatOfEveryCandidateTriedInOrder) {
                 c = QvUtil::getDistance(from, QvTile(static_cast<int8_t>(centre.x), static_cast<int8_t>(centre.y)));
             } else if (code == 1) {
                 QvAStar fresh(&map);
-                if (!fresh.findPath(from, tile, 0.0f, 0, wallCost, false, false, &route)) {
+                if (!fresh.findPath(from, tile, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &route)) {
                     continue;
                 }
                 c = route.cost + 100.0f;

@@ -3,11 +3,13 @@
 // Names of the notifications the UI framework observes. Payload classes are
 // MSG_ followed by the name.
 
+#include "QvCoreNotifications.h"
+
 namespace QvUINotifications {
 
 // MSG_onSystemMessage: a string id, shown in the player's language; ids that
-// begin "MSG_R" are refusals (red).
-constexpr const char* kOnSystemMessage = "onSystemMessage";
+// begin "MSG_R" are refusals (red). The client core posts it.
+constexpr const char* kOnSystemMessage = QvCoreNotifications::kOnSystemMessage;
 // MSG_onStringSystemMessage: a finished text and its message type.
 constexpr const char* kOnStringSystemMessage = "onStringSystemMessage";
 

@@ -90,13 +90,6 @@ std::string jsonAnswer(const std::string& json) {
     return "[{\"json\":" + json + "}]";
 }
 
-rapidjson::Document parse(const std::string& text) {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    EXPECT_FALSE(document.HasParseError()) << text;
-    return document;
-}
-
 std::string fileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -175,7 +168,7 @@ protected:
     static std::string cachePath() { return eng::FileUtils::get()->getWritablePath() + "Table.json"; }
 
     static void writeCache(const std::string& text) {
-        ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal("Table.json", parse(text)));
+        ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal("Table.json", qvtest::parseJSON(text)));
     }
     void writePackaged(const std::string& text) {
         std::ofstream(_packaged + "/Table.json", std::ios::binary) << QvJSONFileUtil::xor_func(text);
@@ -248,7 +241,7 @@ TEST_F(QvTableControllerTest, FirstStartWithoutAnyCopyDownloadsTheWholeDocumentA
 
     rapidjson::Document cached;
     ASSERT_TRUE(readCache(cached));
-    EXPECT_TRUE(cached == parse(sampleDocumentText()));
+    EXPECT_TRUE(cached == qvtest::parseJSON(sampleDocumentText()));
     EXPECT_TRUE(table()->isLoaded());
     EXPECT_NE(nullptr, table()->getGlobal(0));
 
@@ -276,7 +269,7 @@ TEST_F(QvTableControllerTest, PackagedCopyIsStoredAndLoadedBeforeTheVersionCheck
     EXPECT_EQ((std::set<int>{1, 2}), shopItems());
     rapidjson::Document cached;
     ASSERT_TRUE(readCache(cached));
-    EXPECT_TRUE(cached == parse(kCached));
+    EXPECT_TRUE(cached == qvtest::parseJSON(kCached));
 
     ASSERT_TRUE(finished());
     EXPECT_EQ(std::vector<int>{0}, receiver->results);
@@ -306,7 +299,7 @@ TEST_F(QvTableControllerTest, ChangedAndNewTablesAreAskedForTogetherAndMergedInt
     // Replaced in place, appended, left alone.
     rapidjson::Document cached;
     ASSERT_TRUE(readCache(cached));
-    EXPECT_TRUE(cached == parse("[" + kShopV2 + "," + kExpV1 + "," + kVersionV4 + "," + kTroopV1 + "]"));
+    EXPECT_TRUE(cached == qvtest::parseJSON("[" + kShopV2 + "," + kExpV1 + "," + kVersionV4 + "," + kTroopV1 + "]"));
     EXPECT_TRUE(controller()->getCachedDocument() == cached);
     EXPECT_EQ((std::set<int>{1, 2, 501, 502}), shopItems());
     EXPECT_NE(nullptr, table()->getTroop(1, 1));
@@ -331,7 +324,7 @@ TEST_F(QvTableControllerTest, LocalOnlyTablesStayAndEqualVersionsAreNotAskedFor)
     EXPECT_EQ(tableParam("exp,version"), requests[2].params);
     rapidjson::Document cached;
     ASSERT_TRUE(readCache(cached));
-    EXPECT_TRUE(cached == parse("[" + kShopV1 + "," + exp2 + "," + element("guildsymbol", 3, "[]") + "," +
+    EXPECT_TRUE(cached == qvtest::parseJSON("[" + kShopV1 + "," + exp2 + "," + element("guildsymbol", 3, "[]") + "," +
                                 version3 + "]"));
 }
 
@@ -345,14 +338,14 @@ TEST_F(QvTableControllerTest, TableLeftOutOfTheAnswerIsAskedForAgainNextTime) {
     rapidjson::Document cached;
     ASSERT_TRUE(readCache(cached));
     // The shop came; the version table waits for the troop table.
-    EXPECT_TRUE(cached == parse("[" + kShopV2 + "," + kExpV1 + "," + kVersionV2 + "]"));
+    EXPECT_TRUE(cached == qvtest::parseJSON("[" + kShopV2 + "," + kExpV1 + "," + kVersionV2 + "]"));
 
     EXPECT_EQ(std::vector<int>{0}, load());
     const auto requests = server.requests();
     ASSERT_EQ(6u, requests.size());
     EXPECT_EQ(tableParam("troop,version"), requests[5].params);
     ASSERT_TRUE(readCache(cached));
-    EXPECT_TRUE(cached == parse("[" + kShopV2 + "," + kExpV1 + "," + kVersionV4 + "," + kTroopV1 + "]"));
+    EXPECT_TRUE(cached == qvtest::parseJSON("[" + kShopV2 + "," + kExpV1 + "," + kVersionV4 + "," + kTroopV1 + "]"));
 }
 
 TEST_F(QvTableControllerTest, BadAnswersFailTheLoadAndKeepTheCachedCopy) {
@@ -467,7 +460,7 @@ TEST_F(QvTableControllerTest, CorruptCachedFileFallsBackToThePackagedCopyOrTheDo
         EXPECT_EQ((Strings{QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable}), recorder->posted);
         rapidjson::Document cached;
         ASSERT_TRUE(readCache(cached));
-        EXPECT_TRUE(cached == parse(packaged));
+        EXPECT_TRUE(cached == qvtest::parseJSON(packaged));
     }
 
     // Without a packaged copy: the whole document from the server.
@@ -478,12 +471,12 @@ TEST_F(QvTableControllerTest, CorruptCachedFileFallsBackToThePackagedCopyOrTheDo
     EXPECT_EQ(Strings{"get_const_table_all.php"}, endpoints(server.requests()));
     rapidjson::Document cached;
     ASSERT_TRUE(readCache(cached));
-    EXPECT_TRUE(cached == parse(sampleDocumentText()));
+    EXPECT_TRUE(cached == qvtest::parseJSON(sampleDocumentText()));
 }
 
 TEST_F(QvTableControllerTest, StaleCopyIsBroughtUpToDateFromTheServersDocument) {
     // The sample document with an older shop table and without the exp table.
-    rapidjson::Document stale = parse(sampleDocumentText());
+    rapidjson::Document stale = qvtest::parseJSON(sampleDocumentText());
     rapidjson::Value& elements = stale;
     for (rapidjson::Value* e = elements.Begin(); e != elements.End(); ++e) {
         if ((*e)["name"] == "exp") {
@@ -509,7 +502,7 @@ TEST_F(QvTableControllerTest, StaleCopyIsBroughtUpToDateFromTheServersDocument) 
 
     rapidjson::Document cached;
     ASSERT_TRUE(readCache(cached));
-    const rapidjson::Document fresh = parse(sampleDocumentText());
+    const rapidjson::Document fresh = qvtest::parseJSON(sampleDocumentText());
     ASSERT_EQ(fresh.Size(), cached.Size());
     for (const rapidjson::Value& e : fresh.GetArray()) {
         const rapidjson::Value* mine = findElement(cached, e["name"].GetString());
@@ -530,7 +523,7 @@ TEST_F(QvTableControllerTest, FailedStoreFailsTheLoadAndLoadsNothingNew) {
     EXPECT_EQ(Strings{QvCoreNotifications::kOnReadOldTable}, recorder->posted);
     EXPECT_EQ(before, fileBytes(cachePath()));
     EXPECT_EQ((std::set<int>{1, 2}), shopItems());
-    EXPECT_TRUE(controller()->getCachedDocument() == parse(kCached));
+    EXPECT_TRUE(controller()->getCachedDocument() == qvtest::parseJSON(kCached));
 
     // The whole document cannot be stored either.
     std::filesystem::remove(cachePath());

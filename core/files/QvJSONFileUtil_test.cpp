@@ -47,13 +47,6 @@ protected:
     qvtest::ScopedWritableDirectory _writable;
 };
 
-rapidjson::Document parsed(const std::string& json) {
-    rapidjson::Document document;
-    document.Parse(json.c_str());
-    EXPECT_FALSE(document.HasParseError()) << json;
-    return document;
-}
-
 // Fault injection: the write calls seen, and how each behaves.
 int g_writeCalls = 0;
 
@@ -117,7 +110,7 @@ TEST_F(JSONFileTest, EmptyObjectIsStoredAsTwoScrambledBytes) {
 
 TEST_F(JSONFileTest, LongTextIsCompactAndWrapsAroundTheKey) {
     const std::string compact = R"({"name":"a text long enough to pass the key twice over","list":[1,2,3],"v":-7})";
-    rapidjson::Document document = parsed(R"({ "name" : "a text long enough to pass the key twice over",
+    rapidjson::Document document = qvtest::parseJSON(R"({ "name" : "a text long enough to pass the key twice over",
                                                 "list" : [ 1, 2, 3 ], "v" : -7 })");
     ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal("long.json", document));
 
@@ -346,7 +339,7 @@ TEST_F(JSONFileTest, DeleteCopyAndColour) {
     EXPECT_TRUE(QvJSONFileUtil::deleteFile("gone.json"));
     EXPECT_FALSE(QvJSONFileUtil::deleteFile("gone.json"));
 
-    const rapidjson::Document source = parsed(R"({"a":[1,{"b":"c"}],"d":null})");
+    const rapidjson::Document source = qvtest::parseJSON(R"({"a":[1,{"b":"c"}],"d":null})");
     rapidjson::Document copy;
     ASSERT_TRUE(QvJSONFileUtil::copy(source["a"], copy));
     EXPECT_TRUE(copy == source["a"]);

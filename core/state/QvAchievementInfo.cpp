@@ -8,6 +8,7 @@
 #include "state/QvRecordInfo.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
+#include "QvLogicTypes.h"
 
 #include <rapidjson/document.h>
 
@@ -34,12 +35,6 @@ enum e : int {
     FriendWin = 15,
 };
 }  // namespace EAchievementType
-
-// Building types the destruction achievements count.
-const int kTownHallType = 10;
-const int kTownHallType2 = 11;
-const int kDefenseType = 110;
-const int kWorkerHouseType = 60;
 
 // The table row (aid, level); null also for ids the table's 8-bit keys
 // cannot hold, so that they never alias another row.
@@ -130,9 +125,9 @@ int32_t QvAchievementInfo::getCurCount(int32_t aid) const {
     case EAchievementType::BuildingLevel:
         return gameData->getMaxBuildingLevel(row->btype);
     case EAchievementType::DestroyBuilding:
-        if (row->btype == kTownHallType || row->btype == kTownHallType2) return record->getDestroyTownHall();
-        if (row->btype == kDefenseType) return record->getDestroyDefense();
-        if (row->btype == kWorkerHouseType) return record->getDestroyWorkerHouse();
+        if (row->btype == EBuildingType::TOWN_HALL || row->btype == EBuildingType::TOWN_HALL_2) return record->getDestroyTownHall();
+        if (row->btype == EBuildingType::WALL) return record->getDestroyDefense();
+        if (row->btype == EBuildingType::BUILDERS_HUT) return record->getDestroyWorkerHouse();
         return 0;
     case EAchievementType::RemoveObstacle: return record->getRemoveObstacle();
     case EAchievementType::MaxCrown: return record->getMaxCrown();

@@ -6,6 +6,7 @@
 // battles and upgrades. Embedded in the player state; main thread only.
 
 #include "EngObject.h"
+#include "QvLogicTypes.h"
 
 #include <rapidjson/fwd.h>
 
@@ -64,8 +65,8 @@ public:
     const ArmyMap& getArmyInfo_Const() const { return _server; }
     const ArmyMap& getArmyInfo_C_Const() const { return _client; }
 
-    static bool isTroopType(int type) { return type >= 1 && type <= 10; }
-    static bool isSpellType(int type) { return type >= 51 && type <= 53; }
+    static bool isTroopType(int type) { return type >= ECharacterType::FIRST_TROOP && type <= ECharacterType::LAST_TROOP; }
+    static bool isSpellType(int type) { return type >= ESpellType::FIRST && type <= ESpellType::LAST; }
 
 private:
     void _mergeEntry(const rapidjson::Value& entry);

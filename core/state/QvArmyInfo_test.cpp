@@ -6,7 +6,7 @@
 
 namespace {
 
-using qvtest::json;
+using qvtest::parseJSON;
 using qvtest::NotificationRecorder;
 
 struct ArmyEntry {
@@ -73,10 +73,10 @@ TEST_F(QvArmyInfoTest, LoadMergesIntoTheServerCopyAndCopiesItToTheClient) {
         SCOPED_TRACE(c.name);
         QvGameData* data = gameData();
         data->clearAllArmyInfo();
-        data->updateArmyInfoFromJSON(json(c.before), false);
+        data->updateArmyInfoFromJSON(parseJSON(c.before), false);
         data->appendArmyInfo_C(2);  // the load must overwrite the client copy
         NotificationRecorder recorder({QvCoreNotifications::kOnChange_Army_Ex, QvCoreNotifications::kOnChange_Army});
-        EXPECT_EQ(data->updateArmyInfoFromJSON(json(c.value), c.notify), c.result);
+        EXPECT_EQ(data->updateArmyInfoFromJSON(parseJSON(c.value), c.notify), c.result);
         EXPECT_EQ(recorder.posted, c.posted);
         EXPECT_EQ(entries(data->getArmyInfo_Const()->getArmyInfo_Const()), c.army);
         if (c.result) {
@@ -144,7 +144,7 @@ TEST_F(QvArmyInfoTest, ClanTroopLoadersKeepWellFormedElementsInOrder) {
     QvGameData* data = gameData();
     NotificationRecorder recorder({QvCoreNotifications::kOnAlliedArmyHasChanged});
     data->updateAlliedArmyInfoFromJSON(
-        json("[{\"ttype\":2,\"tlevel\":1,\"cnt\":1},{\"ttype\":1,\"tlevel\":2},{\"ttype\":1,\"tlevel\":2,\"cnt\":3.7},"
+        parseJSON("[{\"ttype\":2,\"tlevel\":1,\"cnt\":1},{\"ttype\":1,\"tlevel\":2},{\"ttype\":1,\"tlevel\":2,\"cnt\":3.7},"
              "{\"ttype\":\"3\",\"tlevel\":1,\"cnt\":1},{\"ttype\":3,\"tlevel\":1,\"cnt\":2}]"));
     const std::vector<ArmyEntry> own = {{2, 1, 1}, {1, 2, 3}, {3, 1, 2}};
     EXPECT_EQ(entries(data->getAlliedArmyInfo()->getAlliedArmyInfo_Const()), own);
@@ -154,8 +154,8 @@ TEST_F(QvArmyInfoTest, ClanTroopLoadersKeepWellFormedElementsInOrder) {
 
     // The target's list is separate and its loader posts nothing; a second
     // load replaces the list.
-    data->updateTargetAlliedArmyInfoFromJSON(json("[{\"ttype\":1,\"tlevel\":1,\"cnt\":9}]"));
-    data->updateTargetAlliedArmyInfoFromJSON(json("[{\"ttype\":3,\"tlevel\":2,\"cnt\":1}]"));
+    data->updateTargetAlliedArmyInfoFromJSON(parseJSON("[{\"ttype\":1,\"tlevel\":1,\"cnt\":9}]"));
+    data->updateTargetAlliedArmyInfoFromJSON(parseJSON("[{\"ttype\":3,\"tlevel\":2,\"cnt\":1}]"));
     EXPECT_EQ(entries(data->getAlliedArmyInfo()->getTargetAlliedArmyInfo_Const()),
               (std::vector<ArmyEntry>{{3, 2, 1}}));
     EXPECT_EQ(recorder.posted.size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(QvArmyInfoTest, ClanTroopLoadersKeepWellFormedElementsInOrder) {
     EXPECT_EQ(entries(data->getAlliedArmyInfo()->getAlliedArmyInfo_Const()), own);
 
     // A value that is not an array leaves the list empty.
-    data->updateAlliedArmyInfoFromJSON(json("{\"ttype\":1,\"tlevel\":1,\"cnt\":1}"));
+    data->updateAlliedArmyInfoFromJSON(parseJSON("{\"ttype\":1,\"tlevel\":1,\"cnt\":1}"));
     EXPECT_FALSE(data->isExistAlliedArmy());
     EXPECT_EQ(recorder.posted.size(), 2u);
     data->clearTargetAlliedArmyInfo();
@@ -197,7 +197,7 @@ TEST_F(QvArmyInfoTest, AnArmyExistsWithTroopsSpellsOrClanTroops) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         loadArmy(c.army);
-        data->updateAlliedArmyInfoFromJSON(json(c.clanTroops));
+        data->updateAlliedArmyInfoFromJSON(parseJSON(c.clanTroops));
         EXPECT_EQ(data->isExistArmyOrAlliedArmy(), c.exists);
     }
 }
@@ -207,10 +207,10 @@ TEST_F(QvArmyInfoTest, ResetForgetsArmyClanTroopsQueuesAndStages) {
     loadBase();
     loadArmy("[{\"ttype\":1,\"cnt\":4}]");
     data->appendArmyInfo_C(1);
-    data->updateAlliedArmyInfoFromJSON(json("[{\"ttype\":1,\"tlevel\":1,\"cnt\":1}]"));
-    data->updateTargetAlliedArmyInfoFromJSON(json("[{\"ttype\":1,\"tlevel\":1,\"cnt\":1}]"));
+    data->updateAlliedArmyInfoFromJSON(parseJSON("[{\"ttype\":1,\"tlevel\":1,\"cnt\":1}]"));
+    data->updateTargetAlliedArmyInfoFromJSON(parseJSON("[{\"ttype\":1,\"tlevel\":1,\"cnt\":1}]"));
     applyTraining("[" + qvtest::trainingObject(1, 80, kNow, {{1, 3}}) + "]");
-    data->updateSinglePlayInfoFromJSON(json("[{\"singleplay_id\":7,\"star\":2}]"));
+    data->updateSinglePlayInfoFromJSON(parseJSON("[{\"singleplay_id\":7,\"star\":2}]"));
     ASSERT_TRUE(data->getTrainingQueue(1)->isTimerScheduled());
 
     data->clearData();

@@ -6,6 +6,7 @@
 #include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
+#include "QvLogicTypes.h"
 
 #include <rapidjson/document.h>
 
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace {
-
-const int16_t kBarracks = 80;
-const int16_t kSpellFactory = 100;
 
 // A training object's "bid" and "btype", when both are integers and the id
 // fits a building id.
@@ -135,7 +133,7 @@ void QvGameData::startTrainingQueueTimer() {
 void QvGameData::checkTentUpgradeAndUpdateQueueTimer(int16_t bid) {
     const QvBuilding* barracks = findBuildingConst(bid);
     auto it = _trainingQueueMap.find(bid);
-    if (barracks == nullptr || barracks->getType() != kBarracks || it == _trainingQueueMap.end()) {
+    if (barracks == nullptr || barracks->getType() != EBuildingType::BARRACKS || it == _trainingQueueMap.end()) {
         return;
     }
     if (barracks->getUpgradeStart() != 0) {
@@ -156,14 +154,14 @@ void QvGameData::_applyTraining(const rapidjson::Value& training) {
     if (!trainingKeys(training, bid, btype)) {
         return;
     }
-    if (btype == kBarracks) {
+    if (btype == EBuildingType::BARRACKS) {
         QvTroopTrainQueue* queue = getTrainingQueue(bid);
         queue->retain();  // an observer of the change may drop the queue
         queue->loadFromJSON(training);
         queue->notifyChange();
         queue->release();
         updateTroopTentWorkingState();
-    } else if (btype == kSpellFactory) {
+    } else if (btype == EBuildingType::SPELL_FACTORY) {
         _spellTrainingInfo.loadFromJSON(training);
         updateSpellBuildingWorkingState();
     }
@@ -186,7 +184,7 @@ void QvGameData::updateTrainingInfoFromJSON(const rapidjson::Value& training) {
         return;
     }
     _applyTraining(training);
-    if (btype == kBarracks) {
+    if (btype == EBuildingType::BARRACKS) {
         startTrainingQueueTimer();
         updateTroopTentWorkingState();
     }

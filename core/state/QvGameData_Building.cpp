@@ -13,6 +13,7 @@
 #include "state/QvBuildingMessages.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
+#include "QvLogicTypes.h"
 
 #include <rapidjson/document.h>
 
@@ -21,27 +22,9 @@
 
 namespace {
 
-// Building types the derived values look at.
-enum : int16_t {
-    kTownHall = 10,
-    kTownHallAlt = 11,
-    kGoldMine = 20,
-    kGoldStorage = 30,
-    kManaCollector = 40,
-    kManaStorage = 50,
-    kBuilderHut = 60,
-    kTroopCamp = 70,
-    kBarracks = 80,
-    kLaboratory = 90,
-    kSpellFactory = 100,
-    kClanCamp = 190,
-    kQuillCamp = 200,
-    kDecorationFirst = 18111,  // 18111..18149 are counted as one kind
-    kDecorationLast = 18149,
-};
-
+// The decorative types, counted as one kind.
 bool isDecoration(int16_t type) {
-    return type >= kDecorationFirst && type <= kDecorationLast;
+    return type >= EBuildingType::FIRST_DECORATION && type <= EBuildingType::LAST_NON_OBJECTIVE;
 }
 
 // The map system of the registry, which the logic plays on; reading it
@@ -283,7 +266,7 @@ void QvGameData::updateMaxResourceAmount() {
     _maxMana = 0.0;
     for (const auto& entry : _buildingMap) {
         const int16_t type = entry.second->getType();
-        if (type != kTownHall && type != kTownHallAlt && type != kGoldStorage && type != kManaStorage) {
+        if (type != EBuildingType::TOWN_HALL && type != EBuildingType::TOWN_HALL_2 && type != EBuildingType::GOLD_STORAGE && type != EBuildingType::MANA_STORAGE) {
             continue;
         }
         if (const stBuildingTable* row = rowOf(*entry.second)) {
@@ -304,7 +287,7 @@ void QvGameData::updateWorkerNum() {
         if (rowOf(building) == nullptr) {
             continue;
         }
-        if (building.getType() == kBuilderHut) {
+        if (building.getType() == EBuildingType::BUILDERS_HUT) {
             ++total;
         }
         if (building.getUpgradeStart() != 0) {
@@ -339,7 +322,7 @@ void QvGameData::setEgoInfoFromCurWorld() {
 void QvGameData::updateMaxStoreTroopHousingSpace() {
     int64_t space = 0;
     for (const auto& entry : _buildingMap) {
-        if (entry.second->getType() == kTroopCamp) {
+        if (entry.second->getType() == EBuildingType::TROOP_CAMP) {
             if (const stBuildingTable* row = rowOf(*entry.second)) {
                 space += row->store_troop;
             }
@@ -351,7 +334,7 @@ void QvGameData::updateMaxStoreTroopHousingSpace() {
 void QvGameData::updateMaxStoreSpellCount() {
     int64_t count = 0;
     for (const auto& entry : _buildingMap) {
-        if (entry.second->getType() == kSpellFactory) {
+        if (entry.second->getType() == EBuildingType::SPELL_FACTORY) {
             if (const stBuildingTable* row = rowOf(*entry.second)) {
                 count += row->store_spell;
             }
@@ -366,7 +349,7 @@ void QvGameData::updateFindMatchCost() {
     }
     const QvTable* table = QvSharedInstanceManager::sharedInstance()->table;
     const int level = getTownHouseLevel();
-    const stBuildingTable* row = table ? table->getBuilding(kTownHall, static_cast<uint8_t>(level)) : nullptr;
+    const stBuildingTable* row = table ? table->getBuilding(EBuildingType::TOWN_HALL, static_cast<uint8_t>(level)) : nullptr;
     if (row != nullptr) {
         _findMatchCost = row->cost_findmatch;
     }
@@ -376,7 +359,7 @@ void QvGameData::updateEgoTownHouseLevel() {
     if (!_worldDataIsEgoData) {
         return;
     }
-    if (const QvBuilding* townHall = _firstOfType(kTownHall, kTownHall)) {
+    if (const QvBuilding* townHall = _firstOfType(EBuildingType::TOWN_HALL, EBuildingType::TOWN_HALL)) {
         _egoTownHouseLevel = townHall->getLevel();
     }
 }
@@ -392,17 +375,17 @@ const QvBuilding* QvGameData::_firstOfType(int16_t btype, int16_t otherType) con
 }
 
 int QvGameData::getTownHouseLevel() const {
-    const QvBuilding* townHall = _firstOfType(kTownHall, kTownHallAlt);
+    const QvBuilding* townHall = _firstOfType(EBuildingType::TOWN_HALL, EBuildingType::TOWN_HALL_2);
     return townHall ? townHall->getLevel() : 0;
 }
 
 int16_t QvGameData::getTownHouseBID() const {
-    const QvBuilding* townHall = _firstOfType(kTownHall, kTownHallAlt);
+    const QvBuilding* townHall = _firstOfType(EBuildingType::TOWN_HALL, EBuildingType::TOWN_HALL_2);
     return townHall ? townHall->getBID() : int16_t{-1};
 }
 
 int8_t QvGameData::getMaxTroopTentLevel() const {
-    return getMaxBuildingLevel(kBarracks);
+    return getMaxBuildingLevel(EBuildingType::BARRACKS);
 }
 
 int8_t QvGameData::getMaxBuildingLevel(int16_t btype) const {
@@ -416,21 +399,21 @@ int8_t QvGameData::getMaxBuildingLevel(int16_t btype) const {
 }
 
 int16_t QvGameData::getResearchBuildingID() const {
-    const QvBuilding* laboratory = _firstOfType(kLaboratory, kLaboratory);
+    const QvBuilding* laboratory = _firstOfType(EBuildingType::LABORATORY, EBuildingType::LABORATORY);
     return laboratory ? laboratory->getBID() : int16_t{-1};
 }
 
 int16_t QvGameData::getSpellLabBuildingID() const {
-    const QvBuilding* factory = _firstOfType(kSpellFactory, kSpellFactory);
+    const QvBuilding* factory = _firstOfType(EBuildingType::SPELL_FACTORY, EBuildingType::SPELL_FACTORY);
     return factory ? factory->getBID() : int16_t{-1};
 }
 
 QvBuilding* QvGameData::findClanCamp() {
-    return const_cast<QvBuilding*>(_firstOfType(kQuillCamp, kClanCamp));
+    return const_cast<QvBuilding*>(_firstOfType(EBuildingType::CLAN_CAMP_2, EBuildingType::CLAN_CAMP));
 }
 
 QvBuilding* QvGameData::findQuillCamp() {
-    return const_cast<QvBuilding*>(_firstOfType(kQuillCamp, kQuillCamp));
+    return const_cast<QvBuilding*>(_firstOfType(EBuildingType::CLAN_CAMP_2, EBuildingType::CLAN_CAMP_2));
 }
 
 int QvGameData::getBuildingNum(int16_t btype) const {
@@ -447,7 +430,7 @@ int QvGameData::getBuildingNum(int16_t btype) const {
 int32_t QvGameData::getMaxGoldDepotResource() const {
     int64_t sum = 0;
     for (const auto& entry : _buildingMap) {
-        if (entry.second->getType() == kGoldStorage) {
+        if (entry.second->getType() == EBuildingType::GOLD_STORAGE) {
             if (const stBuildingTable* row = rowOf(*entry.second)) {
                 sum += row->store_gold;
             }
@@ -459,7 +442,7 @@ int32_t QvGameData::getMaxGoldDepotResource() const {
 int32_t QvGameData::getMaxManaDepotResource() const {
     int64_t sum = 0;
     for (const auto& entry : _buildingMap) {
-        if (entry.second->getType() == kManaStorage) {
+        if (entry.second->getType() == EBuildingType::MANA_STORAGE) {
             if (const stBuildingTable* row = rowOf(*entry.second)) {
                 sum += row->store_mana;
             }
@@ -493,13 +476,13 @@ void QvGameData::updateMineResourceStorageAmount() {
         if (row == nullptr) {
             continue;
         }
-        if (building->getType() == kGoldMine) {
+        if (building->getType() == EBuildingType::GOLD_MINE) {
             const float stock = producedStock(row->produce_gold_h, row->store_gold, building->getVarTime(), now);
             if (stock != building->getGoldAmount()) {
                 building->setGoldAmount(stock);
                 building->onChangeResourceAmount();
             }
-        } else if (building->getType() == kManaCollector) {
+        } else if (building->getType() == EBuildingType::MANA_COLLECTOR) {
             const float stock = producedStock(row->produce_mana_h, row->store_mana, building->getVarTime(), now);
             if (stock != building->getManaAmount()) {
                 building->setManaAmount(stock);

@@ -9,6 +9,7 @@
 namespace {
 
 using qvtest::NotificationRecorder;
+using qvtest::parseJSON;
 using qvtest::tableElement;
 
 const std::vector<std::string> kProfileNotifications = {
@@ -16,18 +17,9 @@ const std::vector<std::string> kProfileNotifications = {
     QvCoreNotifications::kOnChange_ShieldEndTime, QvCoreNotifications::kOnChange_Gem,    QvCoreNotifications::kOnChange_TutorialStep_Server, QvCoreNotifications::kOnChange_FirstPayment,
 };
 
-rapidjson::Document parse(const char* json) {
-    rapidjson::Document document;
-    document.Parse(json);
-    EXPECT_FALSE(document.HasParseError()) << json;
-    return document;
-}
-
 class QvGameDataTest : public qvtest::RegistryTest {
 protected:
-    void applyUser(const char* json) { gameData()->updateUserInfoFromJSON(parse(json)); }
-    // Makes getCurrentTimeSec() read `now` (the estimate lags the received time by 1 s).
-    void setServerNow(uint32_t now) { gameData()->setServerTimeSec(now + 1); }
+    void applyUser(const char* json) { gameData()->updateUserInfoFromJSON(parseJSON(json)); }
 };
 
 TEST_F(QvGameDataTest, UserObjectStoresItsValues) {
@@ -56,8 +48,8 @@ TEST_F(QvGameDataTest, UserObjectStoresItsValues) {
     // Keys of another type, and values that are not objects, change nothing.
     applyUser("{\"nick\":7,\"exp\":\"5\",\"crown\":null,\"gold\":\"1\",\"gem\":1.5,\"uid\":true,"
               "\"tutorial\":[1],\"shield\":\"9\",\"first_payment\":false,\"ver_building\":2.0}");
-    gameData()->updateUserInfoFromJSON(parse("[{\"gem\":1}]"));
-    gameData()->updateUserInfoFromJSON(parse("17"));
+    gameData()->updateUserInfoFromJSON(parseJSON("[{\"gem\":1}]"));
+    gameData()->updateUserInfoFromJSON(parseJSON("17"));
     EXPECT_EQ(data->getNick(), "Ann");
     EXPECT_EQ(data->getExp(), 310);
     EXPECT_EQ(data->getEgoCrown(), 1250);
@@ -125,7 +117,7 @@ TEST_F(QvGameDataTest, NotificationsComeAfterEveryKeyIsApplied) {
 TEST_F(QvGameDataTest, OpponentObjectReplacesTheClanEveryTime) {
     NotificationRecorder recorder(kProfileNotifications);
     QvGameData* data = gameData();
-    data->updateTargetUserInfoFromJSON(parse(
+    data->updateTargetUserInfoFromJSON(parseJSON(
         "{\"uid\":77,\"nick\":\"Rival\",\"exp\":900,\"crown\":1400,\"clan_mark\":12,\"clan_name\":\"Tide\\u0000Crest\"}"));
     EXPECT_EQ(data->getTargetUserID(), 77);
     EXPECT_EQ(data->getTargetUserNickName(), "Rival");
@@ -134,13 +126,13 @@ TEST_F(QvGameDataTest, OpponentObjectReplacesTheClanEveryTime) {
     EXPECT_EQ(data->getTargetClanMark(), 12);
     EXPECT_EQ(data->getTargetClanName(), std::string("Tide\0Crest", 10));
 
-    data->updateTargetUserInfoFromJSON(parse("{\"uid\":78,\"clan_mark\":\"3\"}"));
+    data->updateTargetUserInfoFromJSON(parseJSON("{\"uid\":78,\"clan_mark\":\"3\"}"));
     EXPECT_EQ(data->getTargetUserID(), 78);
     EXPECT_EQ(data->getTargetUserNickName(), "Rival");  // absent: kept
     EXPECT_EQ(data->getTargetClanMark(), 0);             // the clan is reset
     EXPECT_EQ(data->getTargetClanName(), "");
 
-    data->updateTargetUserInfoFromJSON(parse("\"not an object\""));
+    data->updateTargetUserInfoFromJSON(parseJSON("\"not an object\""));
     EXPECT_EQ(data->getTargetUserID(), 78);
     EXPECT_TRUE(recorder.posted.empty());
     EXPECT_EQ(data->getEgoUID(), 0);  // the player's own profile is untouched
@@ -245,13 +237,7 @@ std::string eventRow(int id, int type, const std::string& values, int begin = 90
            ",\"event_end_\":" + std::to_string(end) + (values.empty() ? "" : "," + values) + "}";
 }
 
-std::string rows(const std::vector<std::string>& list) {
-    std::string text = "[";
-    for (size_t i = 0; i < list.size(); ++i) {
-        text += (i ? "," : "") + list[i];
-    }
-    return text + "]";
-}
+std::string rows(const std::vector<std::string>& list) { return qvtest::jsonArray(list); }
 
 stEventTable eventTimes(int showBegin, int begin, int end, int banner) {
     stEventTable event;

@@ -6,7 +6,7 @@
 
 namespace {
 
-using qvtest::json;
+using qvtest::parseJSON;
 using qvtest::NotificationRecorder;
 
 // Troop 1 researched to level 2 takes 3600 s; spell 51 to level 2, 7200 s.
@@ -18,7 +18,7 @@ std::string research(long long start, int type, int level, long long proceed) {
 class QvResearchInfoTest : public qvtest::ArmyTest {
 protected:
     QvResearchInfo* info() { return gameData()->getResearchInfo(); }
-    void applyResearch(const std::string& text) { gameData()->updateResearchInfoFromJSON(json(text)); }
+    void applyResearch(const std::string& text) { gameData()->updateResearchInfoFromJSON(parseJSON(text)); }
     // Frames of 0.5 s until "onResearchTimer" is posted; the seconds it took,
     // or -1 within the limit.
     double secondsUntilTimer(double limit) {
@@ -35,10 +35,10 @@ protected:
 
 TEST_F(QvResearchInfoTest, LoaderKeepsTypedKeysAndPostsStartChanges) {
     NotificationRecorder recorder({QvCoreNotifications::kOnChangeResearchStartTime});
-    EXPECT_FALSE(info()->loadFromJSON(json("[1]")));
+    EXPECT_FALSE(info()->loadFromJSON(parseJSON("[1]")));
     EXPECT_TRUE(recorder.posted.empty());
 
-    EXPECT_TRUE(info()->loadFromJSON(json(research(kNow - 100, 1, 2, 0))));
+    EXPECT_TRUE(info()->loadFromJSON(parseJSON(research(kNow - 100, 1, 2, 0))));
     EXPECT_EQ(info()->getResearchStartTime(), kNow - 100);
     EXPECT_EQ(info()->getResearchType(), 1);
     EXPECT_EQ(info()->getResearchTargetLevel(), 2);
@@ -48,16 +48,16 @@ TEST_F(QvResearchInfoTest, LoaderKeepsTypedKeysAndPostsStartChanges) {
     EXPECT_EQ(recorder.posted.size(), 1u);
 
     // The same start again posts nothing; keys of other types are ignored.
-    EXPECT_TRUE(info()->loadFromJSON(json(research(kNow - 100, 1, 2, 0))));
+    EXPECT_TRUE(info()->loadFromJSON(parseJSON(research(kNow - 100, 1, 2, 0))));
     EXPECT_TRUE(info()->loadFromJSON(
-        json("{\"research_start\":-4,\"ttype\":\"51\",\"target_tlevel\":1.5,\"proceed_time\":\"9\"}")));
+        parseJSON("{\"research_start\":-4,\"ttype\":\"51\",\"target_tlevel\":1.5,\"proceed_time\":\"9\"}")));
     EXPECT_EQ(info()->getResearchStartTime(), kNow - 100);
     EXPECT_EQ(info()->getResearchType(), 1);
     EXPECT_EQ(info()->getResearchTargetLevel(), 2);
     EXPECT_EQ(recorder.posted.size(), 1u);
 
     // Off the clock, the proceed time counts.
-    EXPECT_TRUE(info()->loadFromJSON(json(research(0, 51, 2, 200))));
+    EXPECT_TRUE(info()->loadFromJSON(parseJSON(research(0, 51, 2, 200))));
     EXPECT_EQ(info()->getLeftTime(), 7000);
     EXPECT_TRUE(info()->isResearching());
     EXPECT_EQ(recorder.posted.size(), 2u);
@@ -80,7 +80,7 @@ TEST_F(QvResearchInfoTest, LeftTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(info()->loadFromJSON(json(c.object)));
+        ASSERT_TRUE(info()->loadFromJSON(parseJSON(c.object)));
         EXPECT_EQ(info()->getLeftTime(), c.left);
     }
 }
@@ -137,12 +137,12 @@ TEST_F(QvResearchInfoTest, LaboratoryWorksWhileResearching) {
 TEST_F(QvResearchInfoTest, CampaignResultsAccumulatePerStage) {
     QvGameData* data = gameData();
     QvSinglePlayInfo* stages = data->getSinglePlayInfo();
-    EXPECT_FALSE(stages->loadFromJSON(json("{\"singleplay_id\":7}")));
+    EXPECT_FALSE(stages->loadFromJSON(parseJSON("{\"singleplay_id\":7}")));
     EXPECT_EQ(stages->getSinglePlayInfo(7), nullptr);
 
     // A new stage starts from its table row; elements without an integer
     // id are skipped.
-    data->updateSinglePlayInfoFromJSON(json("[{\"singleplay_id\":7,\"star\":3},{\"singleplay_id\":\"8\",\"star\":1},"
+    data->updateSinglePlayInfoFromJSON(parseJSON("[{\"singleplay_id\":7,\"star\":3},{\"singleplay_id\":\"8\",\"star\":1},"
                                             "{\"star\":2},{\"singleplay_id\":9,\"gold\":40,\"last_try\":1234.9}]"));
     const QvSinglePlayInfo::stSinglePlayInfo* seven = stages->getSinglePlayInfo(7);
     ASSERT_NE(seven, nullptr);
@@ -158,7 +158,7 @@ TEST_F(QvResearchInfoTest, CampaignResultsAccumulatePerStage) {
     EXPECT_EQ(stages->getClearNum(), 1);
 
     // A known stage is updated in place; stages the answer leaves out stay.
-    data->updateSinglePlayInfoFromJSON(json("[{\"singleplay_id\":7,\"gold\":120,\"star\":\"2\"},"
+    data->updateSinglePlayInfoFromJSON(parseJSON("[{\"singleplay_id\":7,\"gold\":120,\"star\":\"2\"},"
                                             "{\"singleplay_id\":8,\"star\":0}]"));
     EXPECT_EQ(stages->getSinglePlayInfo(7)->gold, 120);
     EXPECT_EQ(stages->getSinglePlayInfo(7)->mana, 3000);
@@ -169,7 +169,7 @@ TEST_F(QvResearchInfoTest, CampaignResultsAccumulatePerStage) {
 
     // The setter copies the whole record.
     QvSinglePlayInfo copy;
-    copy.loadFromJSON(json("[{\"singleplay_id\":3,\"star\":1},{\"singleplay_id\":4,\"star\":2}]"));
+    copy.loadFromJSON(parseJSON("[{\"singleplay_id\":3,\"star\":1},{\"singleplay_id\":4,\"star\":2}]"));
     data->setSinglePlayInfo(copy);
     EXPECT_EQ(stages->getClearNum(), 2);
     EXPECT_EQ(stages->getSinglePlayInfo(7), nullptr);

@@ -6,7 +6,7 @@
 
 namespace {
 
-using qvtest::json;
+using qvtest::parseJSON;
 using qvtest::NotificationRecorder;
 using qvtest::trainingObject;
 using Pairs = std::vector<std::pair<int, int>>;
@@ -63,6 +63,17 @@ public:
     std::vector<std::string> events;
 };
 
+// One row of the push, pop and lock tables: the server queue loaded with a
+// confirmed start (empty: no load), the troop type, and what follows: the
+// state as "code, queue, start, timer, dirty" and the notifications.
+struct QueueCase {
+    const char* name;
+    Pairs server;
+    int type;
+    const char* state;
+    std::vector<std::string> events;
+};
+
 class QvTroopTrainQueueTest : public qvtest::ArmyTest {
 protected:
     void SetUp() override {
@@ -74,56 +85,30 @@ protected:
         applyTraining("[" + trainingObject(bid, 80, enqueTime, list) + "]");
     }
     int16_t armyCount(int8_t type) { return gameData()->getArmyInfo_Const()->getArmyCount_C(type); }
+
+    // Runs each case on barracks 1 after loading its server queue: `op` gets
+    // the queue and the case's type and returns the operation's code.
+    template <class Op>
+    void checkCases(const std::vector<QueueCase>& cases, Op op);
 };
 
-TEST_F(QvTroopTrainQueueTest, PushAndPopChangeTheClientQueueWithTheirCodes) {
-    enum Op { Push, Pop, Lock };
-    struct Case {
-        const char* name;
-        Pairs server;  // loaded with a confirmed start; empty: no load
-        Op op;
-        int type;
-        int code;
-        Pairs client;
-        bool startKept;  // the enqueue time is still the server's
-        bool timer;
-        bool dirty;
-        std::vector<std::string> events;
-    };
-    const Case cases[] = {
-        {"push into an empty queue waits for the server", {}, Push, 1, 1, {{1, 1}}, false, false, true, {"change 1"}},
-        {"push of a queued type", {{1, 2}, {3, 1}}, Push, 3, 0, {{1, 2}, {3, 2}}, true, true, true, {"change 1"}},
-        {"push of a new type", {{1, 2}}, Push, 2, 0, {{1, 2}, {2, 1}}, true, true, true, {"change 1"}},
-        {"a sixth type is refused",
-         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
-         Push,
-         6,
-         0,
-         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
-         true,
-         true,
-         false,
-         {"message MSG_R_Train_Queue"}},
-        {"a fifth queued type only grows",
-         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
-         Push,
-         5,
-         0,
-         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2}},
-         true,
-         true,
-         true,
-         {"change 1"}},
-        {"pop behind the front", {{1, 2}, {3, 2}}, Pop, 3, 1, {{1, 2}, {3, 1}}, true, true, true, {"change 1"}},
-        {"pop of the front's second troop", {{1, 2}, {3, 1}}, Pop, 1, 1, {{1, 1}, {3, 1}}, true, true, true,
-         {"change 1"}},
-        {"pop of a type not queued", {{1, 2}}, Pop, 3, 1, {{1, 2}}, true, true, false, {"change 1"}},
-        {"the front entry goes", {{1, 1}, {3, 1}}, Pop, 1, 3, {{3, 1}}, false, false, true, {"change 1"}},
-        {"the last troop goes", {{1, 1}}, Pop, 1, 2, {}, false, false, true, {"change 1"}},
-        {"pop from an empty queue", {}, Pop, 1, 2, {}, false, false, false, {"change 1"}},
-        {"a locked queue refuses a push", {{1, 1}}, Lock, 1, 0, {{1, 1}}, true, true, false, {}},
-    };
-    for (const Case& c : cases) {
+// The queue of barracks 1 and the code an operation returned, as one line:
+// "code 1, queue 1x2 3x1, server start, timer, dirty"; the start is "server
+// start" while the enqueue time is the server's, "no start" at 0.
+std::string queueState(int code, QvTroopTrainQueue* q, bool dirty, uint32_t serverStart) {
+    std::string text = "code " + std::to_string(code) + ", queue";
+    for (const auto& pair : pairs(q->getQueue())) {
+        text += " " + std::to_string(pair.first) + "x" + std::to_string(pair.second);
+    }
+    const uint32_t start = q->getEnqueTime();
+    text += start == serverStart ? ", server start" : start == 0 ? ", no start" : ", start " + std::to_string(start);
+    text += q->isTimerScheduled() ? ", timer" : ", no timer";
+    return text + (dirty ? ", dirty" : ", clean");
+}
+
+template <class Op>
+void QvTroopTrainQueueTest::checkCases(const std::vector<QueueCase>& cases, Op op) {
+    for (const QueueCase& c : cases) {
         SCOPED_TRACE(c.name);
         gameData()->clearAllTrainingQueue();
         if (!c.server.empty()) {
@@ -131,24 +116,52 @@ TEST_F(QvTroopTrainQueueTest, PushAndPopChangeTheClientQueueWithTheirCodes) {
         }
         QvTroopTrainQueue* q = queue();
         TrainingRecorder recorder;
-        int code = 0;
-        if (c.op == Push) {
-            code = gameData()->pushTrainingQueue(1, static_cast<int8_t>(c.type));
-        } else if (c.op == Pop) {
-            code = gameData()->popTrainingQueue(1, static_cast<int8_t>(c.type));
-        } else {
-            gameData()->setTrainingQueueLock(1, true);
-            EXPECT_TRUE(gameData()->getTrainingQueueLock(1));
-            code = q->pushTroop(static_cast<int8_t>(c.type));
-            EXPECT_EQ(q->popTroop(static_cast<int8_t>(c.type)), 0);
-        }
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(pairs(q->getQueue()), c.client);
-        EXPECT_EQ(q->getEnqueTime(), c.startKept ? kNow : 0u);
-        EXPECT_EQ(q->isTimerScheduled(), c.timer);
+        const int code = op(q, static_cast<int8_t>(c.type));
+        EXPECT_EQ(queueState(code, q, gameData()->isDirtyTrainingQueue(1), kNow), c.state);
         EXPECT_EQ(recorder.events, c.events);
-        EXPECT_EQ(gameData()->isDirtyTrainingQueue(1), c.dirty);
     }
+}
+
+TEST_F(QvTroopTrainQueueTest, PushChangesTheClientQueueWithItsCode) {
+    const std::vector<QueueCase> cases = {
+        {"push into an empty queue waits for the server", {}, 1, "code 1, queue 1x1, no start, no timer, dirty",
+         {"change 1"}},
+        {"push of a queued type", {{1, 2}, {3, 1}}, 3, "code 0, queue 1x2 3x2, server start, timer, dirty",
+         {"change 1"}},
+        {"push of a new type", {{1, 2}}, 2, "code 0, queue 1x2 2x1, server start, timer, dirty", {"change 1"}},
+        {"a sixth type is refused", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 6,
+         "code 0, queue 1x1 2x1 3x1 4x1 5x1, server start, timer, clean", {"message MSG_R_Train_Queue"}},
+        {"a fifth queued type only grows", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 5,
+         "code 0, queue 1x1 2x1 3x1 4x1 5x2, server start, timer, dirty", {"change 1"}},
+    };
+    checkCases(cases, [this](QvTroopTrainQueue*, int8_t type) { return gameData()->pushTrainingQueue(1, type); });
+}
+
+TEST_F(QvTroopTrainQueueTest, PopChangesTheClientQueueWithItsCode) {
+    const std::vector<QueueCase> cases = {
+        {"pop behind the front", {{1, 2}, {3, 2}}, 3, "code 1, queue 1x2 3x1, server start, timer, dirty",
+         {"change 1"}},
+        {"pop of the front's second troop", {{1, 2}, {3, 1}}, 1, "code 1, queue 1x1 3x1, server start, timer, dirty",
+         {"change 1"}},
+        {"pop of a type not queued", {{1, 2}}, 3, "code 1, queue 1x2, server start, timer, clean", {"change 1"}},
+        {"the front entry goes", {{1, 1}, {3, 1}}, 1, "code 3, queue 3x1, no start, no timer, dirty", {"change 1"}},
+        {"the last troop goes", {{1, 1}}, 1, "code 2, queue, no start, no timer, dirty", {"change 1"}},
+        {"pop from an empty queue", {}, 1, "code 2, queue, no start, no timer, clean", {"change 1"}},
+    };
+    checkCases(cases, [this](QvTroopTrainQueue*, int8_t type) { return gameData()->popTrainingQueue(1, type); });
+}
+
+TEST_F(QvTroopTrainQueueTest, ALockedQueueRefusesPushAndPop) {
+    const std::vector<QueueCase> cases = {
+        {"a locked queue refuses a push", {{1, 1}}, 1, "code 0, queue 1x1, server start, timer, clean", {}},
+    };
+    checkCases(cases, [this](QvTroopTrainQueue* q, int8_t type) {
+        gameData()->setTrainingQueueLock(1, true);
+        EXPECT_TRUE(gameData()->getTrainingQueueLock(1));
+        const int code = q->pushTroop(type);
+        EXPECT_EQ(q->popTroop(type), 0);
+        return code;
+    });
 }
 
 TEST_F(QvTroopTrainQueueTest, PlayerStateOperationsWithoutAQueue) {
@@ -259,10 +272,10 @@ TEST_F(QvTroopTrainQueueTest, TrainingObjectLoader) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(q.loadFromJSON(json(trainingObject(1, 80, 500, {{1, 2}, {3, 1}}))));
+        ASSERT_TRUE(q.loadFromJSON(parseJSON(trainingObject(1, 80, 500, {{1, 2}, {3, 1}}))));
         q.pushTroop(2);
         q.setLock(true);
-        EXPECT_EQ(q.loadFromJSON(json(c.object)), c.result);
+        EXPECT_EQ(q.loadFromJSON(parseJSON(c.object)), c.result);
         EXPECT_EQ(q.getBID(), c.bid);
         EXPECT_EQ(q.getBType(), 80);
         EXPECT_EQ(q.getEnqueTime(), c.enqueTime);
@@ -411,7 +424,7 @@ TEST_F(QvTroopTrainQueueTest, TheOwnBaseStartsTrainingAndAVisitedBaseHoldsIt) {
     // Another player's base, with a large camp and a boosted building under
     // the same id: nothing trains while it is shown.
     gameData()->updateAllBuildingFromJSON(
-        json("[" + qvtest::armyBuilding(1, 80, 1, "\"boost_end\":" + std::to_string(kNow + 900)) + "," +
+        parseJSON("[" + qvtest::armyBuilding(1, 80, 1, "\"boost_end\":" + std::to_string(kNow + 900)) + "," +
              qvtest::armyBuilding(5, 70, 1) + "," + qvtest::armyBuilding(8, 70, 1) + "]"),
         false);
     runSeconds(60);
@@ -433,14 +446,14 @@ TEST_F(QvTroopTrainQueueTest, UpgradingBarracksPausesItsTraining) {
     EXPECT_EQ(armyCount(1), 0);
 
     // The finished upgrade restarts the timer; the overdue troop completes.
-    ASSERT_TRUE(gameData()->updateBuildingFromJSON(json(qvtest::armyBuilding(3, 80, 2, "\"upgrade_start\":0"))));
+    ASSERT_TRUE(gameData()->updateBuildingFromJSON(parseJSON(qvtest::armyBuilding(3, 80, 2, "\"upgrade_start\":0"))));
     EXPECT_TRUE(queue(3)->isTimerScheduled());
     runSeconds(0.5);
     EXPECT_EQ(armyCount(1), 1);
 
     // A new upgrade pauses it again.
     ASSERT_TRUE(gameData()->updateBuildingFromJSON(
-        json(qvtest::armyBuilding(3, 80, 2, "\"upgrade_start\":" + std::to_string(serverNow())))));
+        parseJSON(qvtest::armyBuilding(3, 80, 2, "\"upgrade_start\":" + std::to_string(serverNow())))));
     EXPECT_FALSE(queue(3)->isTimerScheduled());
 }
 

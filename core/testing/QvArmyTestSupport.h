@@ -10,7 +10,9 @@
 #include "state/QvGameData.h"
 #include "map/QvMapSystem.h"
 #include "combat/QvVelkLogic.h"
+#include "testing/QvBuildingTestSupport.h"
 #include "testing/QvClientTestSupport.h"
+#include "testing/QvJSONFixture.h"
 
 #include <rapidjson/document.h>
 
@@ -59,18 +61,9 @@ inline std::string armyStageRows() {
     return "[{\"singleplay_id\":7,\"gold\":5000,\"mana\":3000},{\"singleplay_id\":8,\"gold\":100,\"mana\":0}]";
 }
 
-inline rapidjson::Document json(const std::string& text) {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    EXPECT_FALSE(document.HasParseError()) << text;
-    return document;
-}
-
-// A building object as the server sends it; `extra` goes inside it.
+// A building object placed by its bid, at (4 x bid, 2); `extra` goes inside it.
 inline std::string armyBuilding(int bid, int btype, int blevel, const std::string& extra = "") {
-    return "{\"bid\":" + std::to_string(bid) + ",\"btype\":" + std::to_string(btype) + ",\"blevel\":" +
-           std::to_string(blevel) + ",\"pos_x\":" + std::to_string(bid * 4) + ",\"pos_y\":2,\"destroy\":0" +
-           (extra.empty() ? "" : "," + extra) + "}";
+    return buildingJSON(bid, btype, blevel, bid * 4, 2, extra);
 }
 
 // A barracks training object; `troops` holds (type, count) pairs, the rest
@@ -108,8 +101,6 @@ protected:
         RegistryTest::TearDown();
     }
 
-    // Makes getCurrentTimeSec() read `now` (the estimate lags the received time by 1 s).
-    void setServerNow(uint32_t now) { gameData()->setServerTimeSec(now + 1); }
     uint32_t serverNow() { return gameData()->getCurrentTimeSec(); }
 
     // Runs frames of 0.5 s for `seconds`, the clock moving with the scheduler.
@@ -127,16 +118,12 @@ protected:
         std::vector<std::string> objects = {armyBuilding(1, 80, 1), armyBuilding(2, 80, 1), armyBuilding(5, 70, 1),
                                             armyBuilding(6, 90, 1), armyBuilding(7, 100, 1)};
         objects.insert(objects.end(), extra.begin(), extra.end());
-        std::string array = "[";
-        for (size_t i = 0; i < objects.size(); ++i) {
-            array += (i ? "," : "") + objects[i];
-        }
-        gameData()->updateAllBuildingFromJSON(json(array + "]"), isEgo);
+        gameData()->updateAllBuildingFromJSON(parseJSON(jsonArray(objects)), isEgo);
     }
-    void applyTraining(const std::string& text) { gameData()->updateTrainingInfoFromJSON(json(text)); }
+    void applyTraining(const std::string& text) { gameData()->updateTrainingInfoFromJSON(parseJSON(text)); }
     void loadArmy(const std::string& text) {
         gameData()->clearAllArmyInfo();
-        gameData()->updateArmyInfoFromJSON(json(text), false);
+        gameData()->updateArmyInfoFromJSON(parseJSON(text), false);
     }
 };
 

@@ -85,16 +85,9 @@ protected:
 
     // Replaces the shown base by the given building objects.
     int loadBase(const std::vector<std::string>& objects, bool isEgo = true) {
-        std::string array = "[";
-        for (size_t i = 0; i < objects.size(); ++i) {
-            array += (i ? "," : "") + objects[i];
-        }
-        return gameData()->updateAllBuildingFromJSON(parseJSON(array + "]"), isEgo);
+        return gameData()->updateAllBuildingFromJSON(parseJSON(jsonArray(objects)), isEgo);
     }
     bool applyBuilding(const std::string& object) { return gameData()->updateBuildingFromJSON(parseJSON(object)); }
-
-    // Makes getCurrentTimeSec() read `now`.
-    void setServerNow(uint32_t now) { gameData()->setServerTimeSec(now + 1); }
 
     // Frames of dt seconds for the given time.
     static void runFrames(int count, float dt) {

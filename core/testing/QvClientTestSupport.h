@@ -11,6 +11,7 @@
 #include "state/QvGameData.h"
 #include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
+#include "testing/QvJSONFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,7 @@ inline std::string tableElement(const std::string& name, const std::string& rows
     return "{\"name\":\"" + name + "\",\"version\":1,\"data\":" + rowsJSON + "}";
 }
 
-inline std::string document(const std::vector<std::string>& elements) {
-    std::string text = "[";
-    for (size_t i = 0; i < elements.size(); ++i) {
-        text += (i ? "," : "") + elements[i];
-    }
-    return text + "]";
-}
+inline std::string document(const std::vector<std::string>& elements) { return jsonArray(elements); }
 
 // Every test starts with a new registry and a clock stopped at a fixed time,
 // and ends with both gone.
@@ -87,6 +82,8 @@ protected:
     void loadTables(const std::vector<std::string>& elements) {
         ASSERT_TRUE(table()->loadFromJSONText(document(elements)));
     }
+    // Makes getCurrentTimeSec() read `now` (the estimate lags the received time by 1 s).
+    void setServerNow(uint32_t now) { gameData()->setServerTimeSec(now + 1); }
     static void advanceSeconds(double seconds) {
         QvClock::advanceMicros(static_cast<int64_t>(seconds * 1000000.0));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Test support: JSON fixtures from the test data folder, and parsing of
-// inline JSON text.
+// Test support: JSON fixtures from the test data folder, parsing of inline
+// JSON text, and arrays of JSON texts.
 
 #include <rapidjson/document.h>
 
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace qvtest {
 
@@ -18,6 +19,15 @@ inline rapidjson::Document parseJSON(const std::string& text) {
     document.Parse(text.c_str(), text.size());
     EXPECT_FALSE(document.HasParseError()) << text;
     return document;
+}
+
+// The elements as one JSON array: "[a,b,c]".
+inline std::string jsonArray(const std::vector<std::string>& elements) {
+    std::string text = "[";
+    for (size_t i = 0; i < elements.size(); ++i) {
+        text += (i ? "," : "") + elements[i];
+    }
+    return text + "]";
 }
 
 // A fixture file of testdata/ (tests run in the folder of their sources).

@@ -3,13 +3,12 @@
 #include "state/QvGameData.h"
 #include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
+#include "QvLogicTypes.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-const int16_t kClanCampBType = 190;
 
 const QvTable* tables() {
     return QvSharedInstanceManager::sharedInstance()->table;
@@ -154,7 +153,7 @@ int QvTableUtil::getWinCrown(int ownCrown, int opponentCrown) {
 }
 
 int16_t QvTableUtil::getClanCampBType() {
-    return kClanCampBType;
+    return EBuildingType::CLAN_CAMP;
 }
 
 int16_t QvTableUtil::getClanCampGID() {
@@ -165,7 +164,7 @@ int16_t QvTableUtil::getClanCampGID() {
     }
     for (const auto& entry : *shop) {
         const stShopTable& row = entry.second;
-        if (row.gtype == 1 && row.btype == kClanCampBType) {
+        if (row.gtype == 1 && row.btype == EBuildingType::CLAN_CAMP) {
             return row.gid;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "tables/QvTableRows.h"
 #include "testing/QvClientTestSupport.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(QvTableUtilTest, FindsTheClanCampInTheShop) {
     loadTables({tableElement("shop",
                              "[{\"gid\":12,\"gtype\":1,\"btype\":190},{\"gid\":5,\"gtype\":1,\"btype\":100},"
                              "{\"gid\":7,\"gtype\":2,\"btype\":190},{\"gid\":9,\"gtype\":1,\"btype\":190}]")});
-    EXPECT_EQ(QvTableUtil::getClanCampBType(), 190);
+    EXPECT_EQ(QvTableUtil::getClanCampBType(), EBuildingType::CLAN_CAMP);
     EXPECT_EQ(QvTableUtil::getClanCampGID(), 9);
 
     loadTables({tableElement("shop", "[{\"gid\":5,\"gtype\":1,\"btype\":100},{\"gid\":7,\"gtype\":2,\"btype\":190}]")});

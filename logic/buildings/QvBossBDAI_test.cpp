@@ -10,12 +10,12 @@
 #include "units/QvCharacter.h"
 #include "buildings/QvIBuilding.h"
 #include "tables/QvTableRows.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int16_t kBoss = 14000;
 constexpr int8_t kGround = 1;
 
 // The boss on building tile (10, 10): a unit on (20 - k, 20) stands at
@@ -39,11 +39,11 @@ protected:
         r.atk_hit_tick = 2;
     }
 
-    stBuildingTable& row() { return w.world.buildingRow(kBoss, 1, 1); }
+    stBuildingTable& row() { return w.world.buildingRow(EBuildingType::BOSS, 1, 1); }
 
     void build() {
         ASSERT_TRUE(w.load());
-        boss = w.addBuilding(1, kBoss, 1, QvTile(10, 10));
+        boss = w.addBuilding(1, EBuildingType::BOSS, 1, QvTile(10, 10));
         w.startCombat();
         ai = dynamic_cast<QvBossBDAI*>(boss->getAI());
         ASSERT_NE(ai, nullptr);
@@ -96,14 +96,14 @@ TEST(BossDraws, PicksDependOnlyOnTheCombat) {
     for (const long processSeed : {1L, 999L}) {
         QvBuildingAIWorld w;
         w.world.troop(kGround, 1);
-        stBuildingTable& r = w.world.buildingRow(kBoss, 1, 1);
+        stBuildingTable& r = w.world.buildingRow(EBuildingType::BOSS, 1, 1);
         r.hp = 3000;
         r.dmg_grd = 10;
         r.rng_max = 10.0f;
         r.spd_atk_tick = 4;
         r.atk_hit_tick = 1;
         ASSERT_TRUE(w.load());
-        w.addBuilding(1, kBoss, 1, QvTile(10, 10));
+        w.addBuilding(1, EBuildingType::BOSS, 1, QvTile(10, 10));
         w.startCombat();
         for (int k = 1; k <= 6; ++k) {
             w.unit(kGround, atDistance(k));

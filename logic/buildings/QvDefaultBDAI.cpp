@@ -11,12 +11,11 @@
 #include "tables/QvTableRows.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 using namespace QvBuildingAIHelpers;
 
 namespace {
-
-constexpr int16_t kLobBuildingType = 140;
 
 QvCharacter* character(int16_t tid) {
     if (tid == -1) {
@@ -91,7 +90,7 @@ int QvState_BDIdle::onUpdate(float /*dt*/, int& next) {
 
 QvState_BDAttack::QvState_BDAttack(stBuildingFSMProc* proc)
     : QvIFSMState(EBuildingState::ATTACK, proc),
-      _lob(proc->building && proc->building->getType() == kLobBuildingType) {}
+      _lob(proc->building && proc->building->getType() == EBuildingType::LOB_DEFENCE) {}
 
 void QvState_BDAttack::onEnter(int /*previous*/) {
     _beginAttack();

@@ -12,14 +12,13 @@
 #include "combat/QvILogicEventHandler.h"
 #include "tables/QvTableRows.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int16_t kTownHall = 10;
 constexpr int16_t kCannon = 120;
-constexpr int16_t kMortar = 140;
 constexpr int8_t kGround = 1;
 constexpr int8_t kFlyer = 2;
 
@@ -52,10 +51,10 @@ protected:
 
     // Loads the rows and places the defence (bid 1).
     void build(int16_t btype = kCannon) {
-        w.world.buildingRow(kTownHall, 1, 1).hp = 100;
+        w.world.buildingRow(EBuildingType::TOWN_HALL, 1, 1).hp = 100;
         ASSERT_TRUE(w.load());
         defence = w.addBuilding(1, btype, 1, QvTile(10, 10));
-        w.addBuilding(2, kTownHall, 1, QvTile(2, 2));  // the combat goes on without the defence
+        w.addBuilding(2, EBuildingType::TOWN_HALL, 1, QvTile(2, 2));  // the combat goes on without the defence
         w.startCombat();
         ai = dynamic_cast<QvDefaultBDAI*>(defence->getAI());
         ASSERT_NE(ai, nullptr);
@@ -205,10 +204,10 @@ TEST(DefenceSplash, ASplashDefenceStillHitsWhereItsTargetFell) {
 }
 
 TEST_F(DefenceTest, ALobbingDefenceFiresAtTheTileTheAttackBeganOn) {
-    stBuildingTable& r = row(kMortar);
+    stBuildingTable& r = row(EBuildingType::LOB_DEFENCE);
     r.rad_splash = 2.0f;
     r.proj_dist = 2.5f;
-    build(kMortar);
+    build(EBuildingType::LOB_DEFENCE);
     QvCharacter* a = w.unit(kGround, atDistance(5));
     QvCharacter* b = w.unit(kGround, QvTile(15, 21));  // also at distance 5, beside a's first tile
     w.tick();

@@ -10,14 +10,13 @@
 #include "combat/QvCombatHQ.h"
 #include "buildings/QvIBuilding.h"
 #include "tables/QvTableRows.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int16_t kTownHall = 10;
 constexpr int16_t kBomb = 15010;
-constexpr int16_t kPoison = 15040;
 constexpr int8_t kGround = 1;
 constexpr int8_t kFlyer = 2;
 
@@ -43,12 +42,12 @@ stBuildingTable& trapRow(QvBuildingAIWorld& w, int16_t btype = kBomb) {
 QvIBuilding* placeTrap(QvBuildingAIWorld& w, int16_t btype) {
     w.world.troop(kGround, 1);
     w.world.troop(kFlyer, 1).isflying = 1;
-    w.world.buildingRow(kTownHall, 1, 1).hp = 100;
+    w.world.buildingRow(EBuildingType::TOWN_HALL, 1, 1).hp = 100;
     if (!w.load()) {
         return nullptr;
     }
     QvIBuilding* trap = w.addBuilding(1, btype, 1, QvTile(10, 10));
-    w.addBuilding(2, kTownHall, 1, QvTile(2, 2));
+    w.addBuilding(2, EBuildingType::TOWN_HALL, 1, QvTile(2, 2));
     w.startCombat();
     return trap;
 }
@@ -142,16 +141,16 @@ TEST(Trap, APoisonTrapBuffsTheLargestUnitsThatFitItsLimit) {
     };
     for (const Case& c : cases) {
         QvBuildingAIWorld w;
-        stBuildingTable& r = trapRow(w, kPoison);
+        stBuildingTable& r = trapRow(w, EBuildingType::LAST_TRAP);
         r.dmg_grd = 5;
         r.rad_splash = 4.0f;
         r.total_tick = c.totalTick;
         r.eliminate_space_max = c.limit;
-        w.world.buildingResRow(kPoison, 1).rtype = 1;
+        w.world.buildingResRow(EBuildingType::LAST_TRAP, 1).rtype = 1;
         w.world.troop(4, 1).space_housing = 5;
         w.world.troop(5, 1).space_housing = 4;
         w.world.troop(6, 1).space_housing = 6;
-        placeTrap(w, kPoison);
+        placeTrap(w, EBuildingType::LAST_TRAP);
         QvCharacter* five = w.unit(4, atDistance(1));
         QvCharacter* four = w.unit(5, atDistance(2));
         QvCharacter* six = w.unit(6, atDistance(3));

@@ -9,13 +9,12 @@
 #include "units/QvCharacter.h"
 #include "buildings/QvIBuilding.h"
 #include "tables/QvTableRows.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kClanCamp = 200;
 constexpr int8_t kGround = 1;
 constexpr int8_t kArcher = 2;
 
@@ -28,13 +27,13 @@ protected:
     void SetUp() override {
         w.world.troop(kGround, 1);
         w.world.troop(kArcher, 1);
-        w.world.buildingRow(kTownHall, 1, 1).hp = 100;
-        stBuildingTable& r = w.world.buildingRow(kClanCamp, 1, 1);
+        w.world.buildingRow(EBuildingType::TOWN_HALL, 1, 1).hp = 100;
+        stBuildingTable& r = w.world.buildingRow(EBuildingType::CLAN_CAMP_2, 1, 1);
         r.hp = 500;
         r.rng_max = 10.0f;
         ASSERT_TRUE(w.load());
-        camp = w.addBuilding(1, kClanCamp, 1, QvTile(10, 10));
-        w.addBuilding(2, kTownHall, 1, QvTile(2, 2));
+        camp = w.addBuilding(1, EBuildingType::CLAN_CAMP_2, 1, QvTile(10, 10));
+        w.addBuilding(2, EBuildingType::TOWN_HALL, 1, QvTile(2, 2));
         w.startCombat();
         ai = dynamic_cast<QvGuildCampAI*>(camp->getAI());
         ASSERT_NE(ai, nullptr);

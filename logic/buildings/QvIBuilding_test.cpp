@@ -5,6 +5,7 @@
 #include "buildings/QvIBuildingAI.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -145,7 +146,9 @@ TEST(QvIBuilding, OwnsItsAI) {
     EXPECT_EQ(2, deletions);  // the destructor deletes the last one, once
 }
 
-TEST(QvIBuilding, ReadsItsRowsFromTheLogicsTables) {
+using QvIBuildingTest = QvLogicTest;
+
+TEST_F(QvIBuildingTest, ReadsItsRowsFromTheLogicsTables) {
     QvTable table;
     ASSERT_TRUE(table.loadFromJSONText(R"([
         {"name": "building", "version": 1, "data": [{"btype": 120, "blevel": 3, "dmg_air": 0, "dmg_grd": 25}]},
@@ -167,5 +170,4 @@ TEST(QvIBuilding, ReadsItsRowsFromTheLogicsTables) {
     EXPECT_EQ(nullptr, cannon.getBuildingTable());
     EXPECT_EQ(nullptr, cannon.getBuildingResTable());
     EXPECT_EQ(0, cannon.getGroundDamage());
-    QvVelkLogic::purgeInstance();
 }

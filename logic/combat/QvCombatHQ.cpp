@@ -8,28 +8,39 @@
 #include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-bool isTownHall(int16_t btype) { return btype == 10 || btype == 11; }
+bool isTownHall(int16_t btype) { return btype == EBuildingType::TOWN_HALL || btype == EBuildingType::TOWN_HALL_2; }
 
 // Town hall, mines, collectors and storages: their loot is capped per building.
 bool hasLootCap(int16_t btype) {
     switch (btype) {
-        case 10: case 11: case 20: case 30: case 40: case 50: return true;
+        case EBuildingType::TOWN_HALL:
+        case EBuildingType::TOWN_HALL_2:
+        case EBuildingType::GOLD_MINE:
+        case EBuildingType::GOLD_STORAGE:
+        case EBuildingType::MANA_COLLECTOR:
+        case EBuildingType::MANA_STORAGE:
+            return true;
         default: return false;
     }
 }
 
-bool isDepot(int16_t btype) { return btype == 10 || btype == 11 || btype == 30 || btype == 50; }
+bool isDepot(int16_t btype) {
+    return btype == EBuildingType::TOWN_HALL || btype == EBuildingType::TOWN_HALL_2 || btype == EBuildingType::GOLD_STORAGE ||
+           btype == EBuildingType::MANA_STORAGE;
+}
 
 QvILogicEventHandler* events() { return QvVelkLogic::getInstance()->getLogicEventHandler(); }
 
 }  // namespace
 
 bool QvCombatHQ::isObjectiveType(int16_t btype) {
-    const bool wall = btype == 110;
-    const bool trap = (btype >= 18001 && btype <= 18149) || (btype >= 14002 && btype <= 15040);
+    const bool wall = btype == EBuildingType::WALL;
+    const bool trap = (btype >= EBuildingType::FIRST_NON_OBJECTIVE && btype <= EBuildingType::LAST_NON_OBJECTIVE) ||
+                      (btype >= EBuildingType::FIRST_TRAP && btype <= EBuildingType::LAST_TRAP);
     return !wall && !trap;
 }
 
@@ -137,7 +148,7 @@ void QvCombatHQ::onBuildingDestroyed(const QvIBuilding* building) {
         return;
     }
 
-    if (btype == kBossType) {
+    if (btype == EBuildingType::BOSS) {
         _bossDestroyed = true;
         _addStar();
     }
@@ -147,7 +158,7 @@ void QvCombatHQ::onBuildingDestroyed(const QvIBuilding* building) {
             _addStar();
         }
         const float now = _percent(_destroyedObjectives);
-        if ((before < 50.0f && now >= 50.0f && _bossDestroyed) || (btype == kBossType && now >= 50.0f)) {
+        if ((before < 50.0f && now >= 50.0f && _bossDestroyed) || (btype == EBuildingType::BOSS && now >= 50.0f)) {
             _addStar();
         }
     }

@@ -20,8 +20,6 @@ public:
         float mana = 0.0f;
     };
 
-    static constexpr int16_t kBossType = 14000;
-
     QvCombatHQ() { clear(); }
     virtual ~QvCombatHQ() = default;
 

@@ -12,6 +12,8 @@
 #include "combat/QvRecordingEventHandler.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ const char* kTables = R"([
   ]}
 ])";
 
-class CombatHQTest : public ::testing::Test {
+class CombatHQTest : public QvLogicTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(table.loadFromJSONText(kTables));
@@ -37,7 +39,6 @@ protected:
         logic->setTable(&table);
         logic->setLogicEventHandler(new QvRecordingEventHandler(&events));
     }
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
 
     QvIBuilding* building(int16_t bid, int16_t btype) {
         auto b = std::make_unique<QvIBuilding>();
@@ -92,13 +93,13 @@ TEST_F(CombatHQTest, SingleObjectiveTownHallGivesCompletionAndTownHallStars) {
 
 TEST_F(CombatHQTest, WallsAndTrapsAreListedButNeverCount) {
     hq.setNumBuildingCombatObjective(2);
-    destroy(building(1, 110));
+    destroy(building(1, EBuildingType::WALL));
     destroy(building(2, 18001));
     EXPECT_EQ(hq.getNumAccomplishCombatObjective(), 0);
     EXPECT_EQ(hq.getStarPoint(), 0);
     EXPECT_EQ(hq.getDestroyBuildingVec(), (std::vector<int16_t>{1, 2}));
     EXPECT_FALSE(QvCombatHQ::isCombatObjective(building(3, 14001 + 1)));
-    EXPECT_TRUE(QvCombatHQ::isCombatObjective(building(4, 14000)));
+    EXPECT_TRUE(QvCombatHQ::isCombatObjective(building(4, EBuildingType::BOSS)));
 }
 
 // A building whose row gives it no hit points was not counted at the start,
@@ -145,7 +146,7 @@ TEST_F(CombatHQTest, LootFollowsLostHitPointsUpToTheBuildingsShare) {
 // Healed from 40 to 90 and hit to 70: the heal gives nothing back, and the
 // loot taken and left stay as the first hit made them.
 TEST_F(CombatHQTest, AHealGivesNoLootBack) {
-    for (int16_t btype : {int16_t(30), int16_t(110)}) {  // with and without the per-building cap
+    for (int16_t btype : {int16_t(EBuildingType::GOLD_STORAGE), int16_t(EBuildingType::WALL)}) {  // with and without the per-building cap
         SCOPED_TRACE(btype);
         QvCombatHQ fresh;
         QvIBuilding* b = building(static_cast<int16_t>(10 + btype), btype);
@@ -166,7 +167,7 @@ TEST_F(CombatHQTest, AHealGivesNoLootBack) {
 }
 
 TEST_F(CombatHQTest, LootWithoutCapOrRowOrShare) {
-    QvIBuilding* wall = building(1, 110);  // no per-building cap
+    QvIBuilding* wall = building(1, EBuildingType::WALL);  // no per-building cap
     wall->setRobbableMana(10.0f);
     wall->setHP(50);
     hq.onRobResource(wall, 100);
@@ -202,12 +203,12 @@ namespace {
 class BossBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.buildingRow(QvCombatHQ::kBossType, 1, 1).hp = 100;
+        world.buildingRow(EBuildingType::BOSS, 1, 1).hp = 100;
         world.buildingRow(10, 1, 1).hp = 100;
         world.buildingRow(60, 1, 1).hp = 100;
         ASSERT_TRUE(world.load());
         QvVelkLogic::getInstance()->setLogicEventHandler(new QvRecordingEventHandler(&events));
-        boss = world.addBuilding(1, QvCombatHQ::kBossType, 1, QvTile(1, 1));
+        boss = world.addBuilding(1, EBuildingType::BOSS, 1, QvTile(1, 1));
         townHall = world.addBuilding(2, 10, 1, QvTile(3, 1));
         for (int16_t bid = 3; bid <= 10; ++bid) {
             others.push_back(world.addBuilding(bid, 60, 1, QvTile(static_cast<int8_t>(bid * 2), 5)));

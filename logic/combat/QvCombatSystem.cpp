@@ -16,11 +16,10 @@
 #include "tables/QvTable.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int8_t kFirstSpellType = 51;
-constexpr int8_t kLastSpellType = 53;
 // The category of a hit on characters; no building category matches it.
 constexpr auto kNoCategory = static_cast<EBuildingCategory::e>(6);
 
@@ -132,7 +131,7 @@ void QvCombatSystem::updateOnTick(float /*dt*/) {
 void QvCombatSystem::_deploy(const _deployTroopInfo& info, bool recording) {
     const auto tick = static_cast<int16_t>(_tickCount);
     const auto flags = static_cast<int16_t>(info.flags);
-    if (info.ttype >= kFirstSpellType && info.ttype <= kLastSpellType) {
+    if (info.ttype >= ESpellType::FIRST && info.ttype <= ESpellType::LAST) {
         if (QvSpellManager* spells = logic()->getSpellManager()) {
             spells->addSpell(static_cast<ESpellType::e>(info.ttype), info.tlevel, info.tile);
         }

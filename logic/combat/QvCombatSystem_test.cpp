@@ -16,21 +16,18 @@
 #include "map/QvWalkableMap.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
-
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kGoldStorage = 30;
-constexpr int16_t kWall = 110;
 
 class CombatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.buildingRow(kTownHall, 1, 2).hp = 100;
-        stBuildingTable& storage = world.buildingRow(kGoldStorage, 1, 1);
+        world.buildingRow(EBuildingType::TOWN_HALL, 1, 2).hp = 100;
+        stBuildingTable& storage = world.buildingRow(EBuildingType::GOLD_STORAGE, 1, 1);
         storage.hp = 100;
         storage.store_gold = 1000;
-        world.buildingRow(kWall, 1, 1).hp = 100;
+        world.buildingRow(EBuildingType::WALL, 1, 1).hp = 100;
         world.troop(1, 1).space_housing = 5;
         world.troop(2, 1).space_housing = 8;
         ASSERT_TRUE(world.load());
@@ -41,8 +38,8 @@ protected:
         logic = QvVelkLogic::getInstance();
         logic->setLogicEventHandler(new QvRecordingEventHandler(&events));
         combat = logic->getCombatSystem();
-        townHall = world.addBuilding(1, kTownHall, 1, QvTile(2, 2));
-        storage2 = world.addBuilding(2, kGoldStorage, 1, QvTile(6, 6));
+        townHall = world.addBuilding(1, EBuildingType::TOWN_HALL, 1, QvTile(2, 2));
+        storage2 = world.addBuilding(2, EBuildingType::GOLD_STORAGE, 1, QvTile(6, 6));
     }
 
     // A combat that only ends when the test says so.
@@ -124,7 +121,7 @@ TEST_F(CombatTest, MultiplierAppliesOnlyToItsCategory) {
 // The product is held to 16 bits: a big hit on a storage with many hit
 // points destroys it instead of wrapping round into a heal.
 TEST_F(CombatTest, MultipliedDamageNeverWrapsIntoAHeal) {
-    stBuildingTable& row = world.buildingRow(kGoldStorage, 2, 1);
+    stBuildingTable& row = world.buildingRow(EBuildingType::GOLD_STORAGE, 2, 1);
     row.hp = 30000;
     row.store_gold = 1000;
     ASSERT_TRUE(world.load());
@@ -144,7 +141,7 @@ TEST_F(CombatTest, MultipliedDamageNeverWrapsIntoAHeal) {
     std::vector<QvIBuilding*> storages;
     for (const auto& c : cases) {
         const auto bid = static_cast<int16_t>(40 + storages.size());
-        storages.push_back(world.addBuilding(bid, kGoldStorage, 2, QvTile(static_cast<int8_t>(2 * storages.size()), 14)));
+        storages.push_back(world.addBuilding(bid, EBuildingType::GOLD_STORAGE, 2, QvTile(static_cast<int8_t>(2 * storages.size()), 14)));
         storages.back()->setHP(c.hpBefore);
     }
     startCombat();

@@ -14,6 +14,7 @@
 #include "map/QvMapSystem.h"
 #include "combat/QvRecordingEventHandler.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -97,14 +98,13 @@ void sendAll(QvILogicEventHandler& h) {
     h.doUnstealthUnit(19);
 }
 
-class QvLogicEventHandlerTest : public ::testing::Test {
+class QvLogicEventHandlerTest : public QvLogicTest {
 protected:
     void SetUp() override {
         QvVelkLogic* logic = QvVelkLogic::getInstance();
         logic->setMapSystem(&_map);
         logic->setCharacterManager(&_characters);
     }
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
 
     Calls _calls;
     FakeMapSystem _map{_calls};
@@ -177,10 +177,11 @@ TEST_F(QvLogicEventHandlerTest, OtherBaseOperationsDoNothing) {
     EXPECT_EQ(expected, _calls);
 }
 
-TEST(QvLogicEventHandler, WorkingOperationsNeedNoServices) {
+using QvLogicEventHandlerAlone = QvLogicTest;
+
+TEST_F(QvLogicEventHandlerAlone, WorkingOperationsNeedNoServices) {
     QvILogicEventHandler* handler = QvVelkLogic::getInstance()->getLogicEventHandler();
     sendAll(*handler);
-    QvVelkLogic::purgeInstance();
 }
 
 TEST_F(QvLogicEventHandlerTest, RecorderWritesOneLinePerEventWithTheTick) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -36,10 +37,8 @@ private:
     const int& _update;
 };
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     QvScheduler& scheduler() { return *QvVelkLogic::getInstance()->getScheduler(); }
 
     void run(int updates, float dt = 0.1f) {

@@ -16,12 +16,11 @@
 #include "combat/QvSpellManager.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
 constexpr int8_t kWalker = 1;
-constexpr int8_t kFlyer = 6;
-constexpr int16_t kStorage = 30;
 
 constexpr int kAttacker = QvCharacterManager::DEPLOY_ATTACKER;
 constexpr int kAttackerClan = QvCharacterManager::DEPLOY_ATTACKER | QvCharacterManager::DEPLOY_ALLIED;
@@ -36,10 +35,10 @@ constexpr int8_t kTinyArea = 3;  // a random area below one tile
 void addRows(QvCharacterWorld& world) {
     stTroopTable& walker = world.troop(kWalker, 1, 2.0f);
     walker.dmg_grd = 20;
-    stTroopTable& flyer = world.troop(kFlyer, 1, 2.0f);
+    stTroopTable& flyer = world.troop(ECharacterType::BOMBER, 1, 2.0f);
     flyer.isflying = 1;
     flyer.dmg_air = 10;
-    stBuildingTable& storage = world.buildingRow(kStorage, 1, 4);
+    stBuildingTable& storage = world.buildingRow(EBuildingType::GOLD_STORAGE, 1, 4);
     storage.attackable = 1;
     storage.hp = 1000;
 
@@ -151,7 +150,7 @@ TEST_F(SpellTest, DamageSpellWaitsWorksHitsAndEndsOnItsTicks) {
     startCombat();
     QvCharacter* near = unit(kWalker, {12, 10});
     QvCharacter* far = unit(kWalker, {16, 10});  // distance 6, out of range
-    QvCharacter* flyer = unit(kFlyer, {10, 12});  // no air damage: not looked for
+    QvCharacter* flyer = unit(ECharacterType::BOMBER, {10, 12});  // no air damage: not looked for
     QvCharacter* defender = unit(kWalker, {10, 11}, kDefenderClan);
     combat->deployTroop(ESpellType::DAMAGE, kTimeline, kAttacker, {10, 10}, false);  // put down in tick 1
 
@@ -183,7 +182,7 @@ TEST_F(SpellTest, DamageSpellWaitsWorksHitsAndEndsOnItsTicks) {
 TEST_F(SpellTest, HealingSpellRestoresTheAttackersUnitsUpToTheirRow) {
     startCombat();
     QvCharacter* walker = unit(kWalker, {10, 10});
-    QvCharacter* flyer = unit(kFlyer, {11, 11});
+    QvCharacter* flyer = unit(ECharacterType::BOMBER, {11, 11});
     QvCharacter* defender = unit(kWalker, {10, 11}, kDefenderClan);
     walker->setHP(20);
     flyer->setHP(60);
@@ -204,7 +203,7 @@ TEST_F(SpellTest, HealingSpellRestoresTheAttackersUnitsUpToTheirRow) {
 TEST_F(SpellTest, RandomAreaStrikesTilesDrawnAfterTheTickReseed) {
     startCombat();
     // Character tiles 0 to 7 on both axes: every strike from (2, 2) reaches it.
-    QvIBuilding* storage = world.addBuilding(1, kStorage, 1, {3, 3});
+    QvIBuilding* storage = world.addBuilding(1, EBuildingType::GOLD_STORAGE, 1, {3, 3});
     world.map().prepareForBattle();
     combat->deployTroop(ESpellType::RANDOM_AREA_DAMAGE, 1, kAttacker, {2, 2}, false);  // put down in tick 1
     // Works from tick 3 and strikes in ticks 4, 6 and 8. A strike of tick k
@@ -223,7 +222,7 @@ TEST_F(SpellTest, RandomAreaStrikesTilesDrawnAfterTheTickReseed) {
     std::vector<QvCharacter*> defenders;
     std::vector<QvCharacter*> attackers;
     for (QvTile t : expected) {
-        defenders.push_back(unit(kFlyer, t, kDefenderClan));
+        defenders.push_back(unit(ECharacterType::BOMBER, t, kDefenderClan));
         attackers.push_back(unit(kWalker, t, kAttacker));
     }
     QvCharacter* away = unit(kWalker, {30, 30}, kDefenderClan);
@@ -326,7 +325,7 @@ TEST_F(SpellTest, SpellWhoseRowIsGoneEnds) {
 TEST_F(SpellTest, BerserkBuffsTheAttackersGroundAndAirUnitsInRange) {
     startCombat();
     QvCharacter* walker = unit(kWalker, {10, 10});
-    QvCharacter* flyer = unit(kFlyer, {12, 12});
+    QvCharacter* flyer = unit(ECharacterType::BOMBER, {12, 12});
     QvCharacter* clan = unit(kWalker, {8, 10}, kAttackerClan);
     QvCharacter* leaver = unit(kWalker, {10, 8});
     QvCharacter* defender = unit(kWalker, {11, 10}, kDefenderClan);
@@ -385,8 +384,8 @@ public:
         world.table().addGlobal(global);
         logic = QvVelkLogic::getInstance();
         logic->setLogicEventHandler(new QvRecordingEventHandler(&events));
-        world.addBuilding(1, kStorage, 1, {3, 3});
-        world.addBuilding(2, kStorage, 1, {8, 8});
+        world.addBuilding(1, EBuildingType::GOLD_STORAGE, 1, {3, 3});
+        world.addBuilding(2, EBuildingType::GOLD_STORAGE, 1, {8, 8});
         world.map().prepareForBattle();
         logic->onCombatReady(0, true, true);
         logic->getCombatSystem()->setAllArmyCount(8, false);
@@ -429,10 +428,10 @@ private:
         switch (k) {
             case 1:
                 deploy(kWalker, 1, {10, 10});
-                deploy(kFlyer, 1, {12, 12});
+                deploy(ECharacterType::BOMBER, 1, {12, 12});
                 deploy(kWalker, 1, {30, 30});
                 combat->addTargetAlliedTroop(kWalker, 1, {4, 4});
-                combat->addTargetAlliedTroop(kFlyer, 1, {6, 3});
+                combat->addTargetAlliedTroop(ECharacterType::BOMBER, 1, {6, 3});
                 break;
             case 4:
                 deploy(ESpellType::RANDOM_AREA_DAMAGE, 1, {4, 4});

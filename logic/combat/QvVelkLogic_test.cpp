@@ -16,6 +16,7 @@
 #include "combat/QvScheduler.h"
 #include "combat/QvSpellManager.h"
 #include "tables/QvTable.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -74,14 +75,13 @@ private:
     Log& _log;
 };
 
-class LogicTest : public ::testing::Test {
+class LogicTest : public QvLogicTest {
 protected:
     void SetUp() override {
         logic = QvVelkLogic::getInstance();
         logic->setCharacterManager(&characters);
         logic->setMapSystem(&map);
     }
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
 
     // Puts spell and scheduler probes into the tick loop as well.
     void probeEverything() {

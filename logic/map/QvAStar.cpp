@@ -1,4 +1,5 @@
 #include "map/QvAStar.h"
+#include "QvLogicTypes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +13,6 @@ namespace {
 const int8_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 const int8_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 const float kStepCost[8] = {1.0f, 1.414f, 1.0f, 1.414f, 1.0f, 1.414f, 1.0f, 1.414f};
-constexpr int kWallType = 110;
 
 uint32_t bitsOf(float v) {
     uint32_t bits;
@@ -413,7 +413,7 @@ void QvAStar::_buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPa
     path->endTile = chain.front().tile;
     path->cost = chain.front().g;
     for (const stStep& step : chain) {
-        if (stopAtWall && _map->getBID(step.tile) >= 0 && _map->isKindOf(step.tile, kWallType)) {
+        if (stopAtWall && _map->getBID(step.tile) >= 0 && _map->isKindOf(step.tile, EBuildingType::WALL)) {
             path->tiles.clear();
             path->wallBid = _map->getBID(step.tile);
             continue;

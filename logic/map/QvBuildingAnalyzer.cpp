@@ -8,11 +8,9 @@
 #include "QvSearchRadius.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
-constexpr int kTownHall = 10;
-constexpr int kTownHallAlt = 11;
-constexpr int kWall = 110;
 
 const stBuildingTable* rowOf(const QvIBuilding* building) {
     const QvTable* table = QvVelkLogic::getInstance()->getTable();
@@ -93,7 +91,7 @@ bool QvBuildingAnalyzer::_isOverap(QvTile tile, int radius, const QvIBuilding* b
 bool QvBuildingAnalyzer::_isCandidate(const QvIBuilding* building, bool includeDestroyed, int minWallNeighbours,
                                       EBuildingCategory::e category, bool includeTownHalls) const {
     const int type = building->getType();
-    if (!includeTownHalls && (type == kTownHall || type == kTownHallAlt)) {
+    if (!includeTownHalls && (type == EBuildingType::TOWN_HALL || type == EBuildingType::TOWN_HALL_2)) {
         return false;
     }
     if (!QvUtil::isBuildingCategory(building, category)) {
@@ -102,7 +100,7 @@ bool QvBuildingAnalyzer::_isCandidate(const QvIBuilding* building, bool includeD
     if (!includeDestroyed && building->getDestroy()) {
         return false;
     }
-    return type != kWall || building->getNeighbourWallCount() >= minWallNeighbours;
+    return type != EBuildingType::WALL || building->getNeighbourWallCount() >= minWallNeighbours;
 }
 
 void QvBuildingAnalyzer::_find(QvTile tile, int radius, bool includeDestroyed, int minWallNeighbours,

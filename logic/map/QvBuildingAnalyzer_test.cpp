@@ -9,13 +9,13 @@
 #include "buildings/QvIBuilding.h"
 #include "QvSampleBase.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
-class QvBuildingAnalyzerTest : public ::testing::Test {
+class QvBuildingAnalyzerTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     static std::vector<int> types(const std::vector<const QvIBuilding*>& list) {
         std::vector<int> out;
         for (const QvIBuilding* b : list) {
@@ -49,13 +49,13 @@ TEST_F(QvBuildingAnalyzerTest, SortingPicksTheAxisOfTheLargerSpread) {
     // A base laid out in a column sweeps along y; a row not marked
     // attackable stays out of the lists.
     QvTestTables tables;
-    tables.building(QvSampleBase::kGoldMine, 1).attackable = 1;
-    tables.building(QvSampleBase::kTroopCamp, 1);  // attackable 0
+    tables.building(EBuildingType::GOLD_MINE, 1).attackable = 1;
+    tables.building(EBuildingType::TROOP_CAMP, 1);  // attackable 0
     QvAsciiBase column({"G.", "..", "H.", "K.", "J.", ".."},
-                       {{'G', QvSampleBase::kGoldMine, 1},
-                        {'H', QvSampleBase::kGoldMine, 1},
-                        {'J', QvSampleBase::kGoldMine, 1},
-                        {'K', QvSampleBase::kTroopCamp, 1}},
+                       {{'G', EBuildingType::GOLD_MINE, 1},
+                        {'H', EBuildingType::GOLD_MINE, 1},
+                        {'J', EBuildingType::GOLD_MINE, 1},
+                        {'K', EBuildingType::TROOP_CAMP, 1}},
                        tables);
     QvBuildingAnalyzer other;
     other.sortBuilding(column.map().getBuildings());
@@ -153,11 +153,11 @@ TEST_F(QvBuildingAnalyzerTest, FiltersOfTheSearch) {
 
     // Category membership.
     for (const QvIBuilding* b : find(centre, 124, false, 0, EBuildingCategory::TOWN_HALL_AND_WALL, true)) {
-        EXPECT_TRUE(b->getType() == QvSampleBase::kWall || b->getType() == QvSampleBase::kTownHall) << b->getType();
+        EXPECT_TRUE(b->getType() == EBuildingType::WALL || b->getType() == EBuildingType::TOWN_HALL) << b->getType();
     }
     const std::vector<int> resource = types(find(centre, 124, false, 0, EBuildingCategory::RESOURCE, true));
     EXPECT_EQ(4u, resource.size());  // town hall, mine and the two storages
-    EXPECT_EQ(0, std::count(resource.begin(), resource.end(), QvSampleBase::kTroopCamp));
+    EXPECT_EQ(0, std::count(resource.begin(), resource.end(), EBuildingType::TROOP_CAMP));
 }
 
 TEST_F(QvBuildingAnalyzerTest, OverlapIsStrict) {

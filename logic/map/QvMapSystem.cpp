@@ -19,20 +19,14 @@
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
 
 namespace {
-constexpr int kTownHall = 10;
-constexpr int kTownHallAlt = 11;
-constexpr int kGoldMine = 20;
-constexpr int kManaCollector = 40;
-constexpr int kGoldStorage = 30;
-constexpr int kManaStorage = 50;
-constexpr int kTroopCamp = 70;
-constexpr int kWall = 110;
-constexpr int kBoss = 14000;
 
-bool isTrap(int type) { return type >= 14002 && type <= 15040; }
-bool isGuildCamp(int type) { return type == 190 || type == 200 || type == 201; }
+bool isTrap(int type) { return type >= EBuildingType::FIRST_TRAP && type <= EBuildingType::LAST_TRAP; }
+bool isGuildCamp(int type) {
+    return type == EBuildingType::CLAN_CAMP || type == EBuildingType::CLAN_CAMP_2 || type == EBuildingType::CLAN_CAMP_3;
+}
 
 // Truncation toward zero that stays defined for amounts beyond the int range.
 int truncToInt(float v) {
@@ -81,7 +75,7 @@ void QvMapSystem::addBuilding(QvIBuilding* building) {
     _buildingList.insert(std::lower_bound(_buildingList.begin(), _buildingList.end(), entry.first,
                                           [](const auto& e, int16_t bid) { return e.first < bid; }),
                          entry);
-    if (building->getType() == kTroopCamp) {
+    if (building->getType() == EBuildingType::TROOP_CAMP) {
         _troopCamps.push_back(building);
     } else if (isGuildCamp(building->getType())) {
         _guildCamps.push_back(building);
@@ -208,7 +202,7 @@ QvIBuilding* QvMapSystem::getBuilding(int16_t bid) const {
 QvIBuilding* QvMapSystem::getTownHouse() const {
     for (const auto& entry : _buildings) {
         const int type = entry.second->getType();
-        if (type == kTownHall || type == kTownHallAlt) {
+        if (type == EBuildingType::TOWN_HALL || type == EBuildingType::TOWN_HALL_2) {
             return entry.second;
         }
     }
@@ -217,7 +211,7 @@ QvIBuilding* QvMapSystem::getTownHouse() const {
 
 int QvMapSystem::getTownHouseLevel() const {
     for (const auto& entry : _buildings) {
-        if (entry.second->getType() == kTownHall) {
+        if (entry.second->getType() == EBuildingType::TOWN_HALL) {
             return entry.second->getLevel();
         }
     }
@@ -228,7 +222,7 @@ QvIBuilding* QvMapSystem::getGuildCamp() const { return _guildCamps.empty() ? nu
 
 bool QvMapSystem::isExistBoss() const {
     for (const auto& entry : _buildings) {
-        if (entry.second->getType() == kBoss) {
+        if (entry.second->getType() == EBuildingType::BOSS) {
             return true;
         }
     }
@@ -273,14 +267,14 @@ bool QvMapSystem::isSpellPlacable(QvTile t) const { return _isInsideGrid(t.x, t.
 
 QvIBuilding* QvMapSystem::getRandomBuilding() const {
     const bool anyButWalls = std::any_of(_buildings.begin(), _buildings.end(),
-                                         [](const auto& entry) { return entry.second->getType() != kWall; });
+                                         [](const auto& entry) { return entry.second->getType() != EBuildingType::WALL; });
     if (!anyButWalls) {
         return nullptr;  // drawing until a non-wall comes up would never end
     }
     for (;;) {
         const size_t i = static_cast<size_t>(nextRandom()) % _buildings.size();
         QvIBuilding* building = std::next(_buildings.begin(), static_cast<std::ptrdiff_t>(i))->second;
-        if (building->getType() != kWall) {
+        if (building->getType() != EBuildingType::WALL) {
             return building;
         }
     }
@@ -290,7 +284,7 @@ QvIBuilding* QvMapSystem::getCloseBuilding(QvTile charTile, int space, int btype
     if (isGuildCamp(btype)) {
         return _guildCamps.empty() ? nullptr : _guildCamps.back();
     }
-    if (btype != kTroopCamp) {
+    if (btype != EBuildingType::TROOP_CAMP) {
         return nullptr;
     }
     QvIBuilding* result = nullptr;
@@ -355,7 +349,7 @@ void QvMapSystem::prepareForBattle() {
         if (!row) {
             continue;
         }
-        if (type == kBoss) {
+        if (type == EBuildingType::BOSS) {
             building->setAI(new QvBossBDAI(building));
         } else if (isTrap(type)) {
             building->setAI(new QvDefaultTrapAI(building));
@@ -450,12 +444,12 @@ void QvMapSystem::updateRobbableResource(float& gold, float& mana, int attackerT
         const int type = building->getType();
         const float g = building->getGoldAmount();
         const float m = building->getManaAmount();
-        if (type == kTownHall || type == kTownHallAlt) {
+        if (type == EBuildingType::TOWN_HALL || type == EBuildingType::TOWN_HALL_2) {
             totalGold += static_cast<float>(truncToInt(townHallRatio * g));
             totalMana += static_cast<float>(truncToInt(townHallRatio * m));
             building->setInitGoldAmountOnCombat(g);
             building->setInitManaAmountOnCombat(m);
-        } else if (type == kGoldMine || type == kManaCollector) {
+        } else if (type == EBuildingType::GOLD_MINE || type == EBuildingType::MANA_COLLECTOR) {
             const float lootGold = static_cast<float>(truncToInt(producerRatio * g));
             const float lootMana = static_cast<float>(truncToInt(producerRatio * m));
             gold += lootGold;
@@ -464,7 +458,7 @@ void QvMapSystem::updateRobbableResource(float& gold, float& mana, int attackerT
             building->setInitManaAmountOnCombat(m);
             building->setRobbableGold(lootGold);
             building->setRobbableMana(lootMana);
-        } else if (type == kGoldStorage || type == kManaStorage) {
+        } else if (type == EBuildingType::GOLD_STORAGE || type == EBuildingType::MANA_STORAGE) {
             totalGold += static_cast<float>(truncToInt(storageRatio * g));
             totalMana += static_cast<float>(truncToInt(storageRatio * m));
             building->setInitGoldAmountOnCombat(g);

@@ -16,32 +16,17 @@
 #include "map/QvSearchBuildingCache.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
-enum : int16_t {
-    kTownHall = 10,
-    kTownHallAlt = 11,
-    kGoldMine = 20,
-    kGoldStorage = 30,
-    kManaCollector = 40,
-    kManaStorage = 50,
-    kTroopCamp = 70,
-    kCannon = 100,
-    kWall = 110,
-    kClanCamp = 190,
-    kBoss = 14000,
-    kTrap = 14002,
-    kFlag = 18001,
-};
+// A defence of the test tables.
+constexpr int16_t kCannon = 100;
 
 QvTile tile(int x, int y) { return QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)); }
 
-class QvMapSystemTest : public ::testing::Test {
-protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-    QvVelkLogic& logic() { return *QvVelkLogic::getInstance(); }
-};
+class QvMapSystemTest : public QvLogicTest {};
 
 // The draws the logic's generator gives after setSeed(seed): the pool takes
 // the first 20 numbers, the direct draws continue from there.
@@ -80,14 +65,14 @@ TEST_F(QvMapSystemTest, BodyGeometryOnTheCharacterGrid) {
     QvTestTables tables;
     tables.building(kCannon, 1, 3).size_b_x = 2;
     tables.building(kCannon, 1).size_b_y = 2;
-    tables.building(kClanCamp, 1, 3).size_b_x = 2;
-    tables.building(kClanCamp, 1).size_b_y = 2;
+    tables.building(EBuildingType::CLAN_CAMP, 1, 3).size_b_x = 2;
+    tables.building(EBuildingType::CLAN_CAMP, 1).size_b_y = 2;
     std::vector<std::string> rows(12, std::string(16, '.'));
     for (int y = 8; y <= 10; ++y) {
         rows[y].replace(8, 3, "CCC");
         rows[y].replace(12, 3, "GGG");
     }
-    QvAsciiBase base(rows, {{'C', kCannon, 1}, {'G', kClanCamp, 1}}, tables);
+    QvAsciiBase base(rows, {{'C', kCannon, 1}, {'G', EBuildingType::CLAN_CAMP, 1}}, tables);
 
     const QvIBuilding* cannon = base.building('C');
     ASSERT_EQ(tile(10, 10), cannon->getQvTilePos());
@@ -117,15 +102,15 @@ TEST_F(QvMapSystemTest, BodyGeometryOnTheCharacterGrid) {
 TEST_F(QvMapSystemTest, TerritoryAndDropRules) {
     QvTestTables tables;
     tables.building(kCannon, 1, 2).border_tile = 1;
-    tables.building(kTrap, 1, 1).border_tile = 1;
-    tables.building(kTownHall, 1, 1);
+    tables.building(EBuildingType::FIRST_TRAP, 1, 1).border_tile = 1;
+    tables.building(EBuildingType::TOWN_HALL, 1, 1);
     QvAsciiBase base({"T.......",
                       "........",
                       "...CC...",
                       "...CC...",
                       "........",
                       ".......X"},
-                     {{'T', kTownHall, 1}, {'C', kCannon, 1}, {'X', kTrap, 1}}, tables);
+                     {{'T', EBuildingType::TOWN_HALL, 1}, {'C', kCannon, 1}, {'X', EBuildingType::FIRST_TRAP, 1}}, tables);
     QvMapSystem& map = base.map();
     std::string burnt;
     for (int y = 0; y < 6; ++y) {
@@ -166,18 +151,18 @@ TEST_F(QvMapSystemTest, TerritoryAndDropRules) {
 
 TEST_F(QvMapSystemTest, RegistrationAndQueries) {
     QvTestTables tables;
-    tables.building(kTownHallAlt, 2);
-    tables.building(kTownHall, 4);
-    tables.building(kTroopCamp, 1);
-    tables.building(kClanCamp, 1);
-    tables.building(kBoss, 1);
+    tables.building(EBuildingType::TOWN_HALL_2, 2);
+    tables.building(EBuildingType::TOWN_HALL, 4);
+    tables.building(EBuildingType::TROOP_CAMP, 1);
+    tables.building(EBuildingType::CLAN_CAMP, 1);
+    tables.building(EBuildingType::BOSS, 1);
     QvAsciiBase base({"a.T.c.g.h.B"},
-                     {{'a', kTownHallAlt, 2},
-                      {'T', kTownHall, 4},
-                      {'c', kTroopCamp, 1},
-                      {'g', kClanCamp, 1},
-                      {'h', kClanCamp, 1},
-                      {'B', kBoss, 1}},
+                     {{'a', EBuildingType::TOWN_HALL_2, 2},
+                      {'T', EBuildingType::TOWN_HALL, 4},
+                      {'c', EBuildingType::TROOP_CAMP, 1},
+                      {'g', EBuildingType::CLAN_CAMP, 1},
+                      {'h', EBuildingType::CLAN_CAMP, 1},
+                      {'B', EBuildingType::BOSS, 1}},
                      tables);
     QvMapSystem& map = base.map();
     EXPECT_EQ(base.building('a'), map.getTownHouse());  // first of 10 or 11
@@ -190,7 +175,7 @@ TEST_F(QvMapSystemTest, RegistrationAndQueries) {
     // A second building under a bid already registered is refused.
     QvTestBuilding intruder;
     intruder.setBID(base.building('T')->getBID());
-    intruder.setType(kTroopCamp);
+    intruder.setType(EBuildingType::TROOP_CAMP);
     map.addBuilding(&intruder);
     EXPECT_EQ(base.building('T'), map.getBuilding(intruder.getBID()));
     EXPECT_EQ(1u, map.getTroopCamps().size());
@@ -212,19 +197,19 @@ TEST_F(QvMapSystemTest, RegistrationAndQueries) {
 
 TEST_F(QvMapSystemTest, CombatObjectivesCountBuildingsWithHitPoints) {
     QvTestTables tables;
-    tables.building(kTownHall, 1);
+    tables.building(EBuildingType::TOWN_HALL, 1);
     tables.building(kCannon, 1);
-    tables.building(kWall, 1);
-    tables.building(kTrap, 1);
-    tables.building(kFlag, 1);
-    tables.building(kGoldMine, 1).hp = 0;
+    tables.building(EBuildingType::WALL, 1);
+    tables.building(EBuildingType::FIRST_TRAP, 1);
+    tables.building(EBuildingType::FIRST_NON_OBJECTIVE, 1);
+    tables.building(EBuildingType::GOLD_MINE, 1).hp = 0;
     QvAsciiBase base({"T.C.W.X.F.M"},
-                     {{'T', kTownHall, 1},
+                     {{'T', EBuildingType::TOWN_HALL, 1},
                       {'C', kCannon, 1},
-                      {'W', kWall, 1},
-                      {'X', kTrap, 1},
-                      {'F', kFlag, 1},
-                      {'M', kGoldMine, 1}},
+                      {'W', EBuildingType::WALL, 1},
+                      {'X', EBuildingType::FIRST_TRAP, 1},
+                      {'F', EBuildingType::FIRST_NON_OBJECTIVE, 1},
+                      {'M', EBuildingType::GOLD_MINE, 1}},
                      tables);
     EXPECT_EQ(2, base.map().getBuildingNumCombatObjective());
     // A building without a row is not counted (and does not stop the count).
@@ -241,19 +226,19 @@ TEST_F(QvMapSystemTest, BattleAIByBuildingKind) {
     QvTestTables tables;
     tables.building(kCannon, 1).dmg_grd = 25;
     tables.building(kCannon, 2).dmg_air = 10;
-    tables.building(kTrap, 1).dmg_grd = 0;
-    tables.building(kBoss, 1);
-    tables.building(kClanCamp, 1);
-    tables.building(kGoldStorage, 1);
+    tables.building(EBuildingType::FIRST_TRAP, 1).dmg_grd = 0;
+    tables.building(EBuildingType::BOSS, 1);
+    tables.building(EBuildingType::CLAN_CAMP, 1);
+    tables.building(EBuildingType::GOLD_STORAGE, 1);
     QvAsciiBase base({"a.b.u.x.y.B.g.s"},
                      {{'a', kCannon, 1},
                       {'b', kCannon, 2},
                       {'u', kCannon, 1},
-                      {'x', kTrap, 1},
-                      {'y', kTrap, 1},
-                      {'B', kBoss, 1},
-                      {'g', kClanCamp, 1},
-                      {'s', kGoldStorage, 1}},
+                      {'x', EBuildingType::FIRST_TRAP, 1},
+                      {'y', EBuildingType::FIRST_TRAP, 1},
+                      {'B', EBuildingType::BOSS, 1},
+                      {'g', EBuildingType::CLAN_CAMP, 1},
+                      {'s', EBuildingType::GOLD_STORAGE, 1}},
                      tables);
     base.building('u')->setUpgradeStart(1000);
     base.building('y')->setUpgradeStart(1000);
@@ -318,8 +303,8 @@ TEST_F(QvMapSystemTest, DestroyedBuildingsFreeTheirTilesWhenTheirRowSaysSo) {
 
     QvTestTables tables;
     tables.building(kCannon, 1).passable_destroy = 1;
-    tables.building(kGoldMine, 1).passable_destroy = 0;
-    QvAsciiBase base({"C.M"}, {{'C', kCannon, 1}, {'M', kGoldMine, 1}}, tables);
+    tables.building(EBuildingType::GOLD_MINE, 1).passable_destroy = 0;
+    QvAsciiBase base({"C.M"}, {{'C', kCannon, 1}, {'M', EBuildingType::GOLD_MINE, 1}}, tables);
     const QvWalkableMap& walkable = *base.map().getWalkableMap();
     for (char letter : {'C', 'M'}) {
         base.building(letter)->setDestroy(true);
@@ -354,25 +339,25 @@ protected:
             t.global().loot_ratio_mine = 0.5f;
             t.global().loot_ratio_depot = 0.2f;
         }
-        t.building(kTownHall, 8).store_gold = 1000000;
-        t.building(kTownHall, 8).store_mana = 1000000;
-        t.building(kGoldMine, 1);
-        t.building(kManaCollector, 1);
-        t.building(kGoldStorage, 1).store_gold = 1000000;
-        t.building(kGoldStorage, 2).store_gold = 1000000;
-        t.building(kManaStorage, 1).store_mana = 1000000;
+        t.building(EBuildingType::TOWN_HALL, 8).store_gold = 1000000;
+        t.building(EBuildingType::TOWN_HALL, 8).store_mana = 1000000;
+        t.building(EBuildingType::GOLD_MINE, 1);
+        t.building(EBuildingType::MANA_COLLECTOR, 1);
+        t.building(EBuildingType::GOLD_STORAGE, 1).store_gold = 1000000;
+        t.building(EBuildingType::GOLD_STORAGE, 2).store_gold = 1000000;
+        t.building(EBuildingType::MANA_STORAGE, 1).store_mana = 1000000;
         t.building(kCannon, 1);
         return t;
     }
     static std::unique_ptr<QvAsciiBase> makeBase(bool withGlobal = true) {
         auto base = std::make_unique<QvAsciiBase>(
             std::vector<std::string>{"T.g.m.S.s.M.C"},
-            std::vector<QvAsciiBase::stLegend>{{'T', kTownHall, 8},
-                                               {'g', kGoldMine, 1},
-                                               {'m', kManaCollector, 1},
-                                               {'S', kGoldStorage, 2},
-                                               {'s', kGoldStorage, 1},
-                                               {'M', kManaStorage, 1},
+            std::vector<QvAsciiBase::stLegend>{{'T', EBuildingType::TOWN_HALL, 8},
+                                               {'g', EBuildingType::GOLD_MINE, 1},
+                                               {'m', EBuildingType::MANA_COLLECTOR, 1},
+                                               {'S', EBuildingType::GOLD_STORAGE, 2},
+                                               {'s', EBuildingType::GOLD_STORAGE, 1},
+                                               {'M', EBuildingType::MANA_STORAGE, 1},
                                                {'C', kCannon, 1}},
             tables(withGlobal));
         base->building('T')->setGoldAmount(10000.0f);
@@ -468,13 +453,13 @@ TEST_F(QvLootTest, NoGlobalRowNoLoot) {
 
 TEST_F(QvMapSystemTest, RandomBuildingIsNeverAWall) {
     QvTestTables tables;
-    tables.building(kWall, 1);
+    tables.building(EBuildingType::WALL, 1);
     tables.building(kCannon, 1);
     {
-        QvAsciiBase walls({"WWW.WW"}, {{'W', kWall, 1}}, tables);
+        QvAsciiBase walls({"WWW.WW"}, {{'W', EBuildingType::WALL, 1}}, tables);
         EXPECT_EQ(nullptr, walls.map().getRandomBuilding());  // only walls: no endless draw
     }
-    QvAsciiBase base({"WWCWWDW"}, {{'W', kWall, 1}, {'C', kCannon, 1}, {'D', kCannon, 1}}, tables);
+    QvAsciiBase base({"WWCWWDW"}, {{'W', EBuildingType::WALL, 1}, {'C', kCannon, 1}, {'D', kCannon, 1}}, tables);
     const int seed = 17;
     logic().getRandom()->setSeed(seed);
     const std::vector<int32_t> draws = directDraws(seed, 200);
@@ -482,12 +467,12 @@ TEST_F(QvMapSystemTest, RandomBuildingIsNeverAWall) {
     for (int pick = 0; pick < 20; ++pick) {
         const QvIBuilding* chosen = base.map().getRandomBuilding();
         ASSERT_NE(nullptr, chosen);
-        EXPECT_NE(kWall, chosen->getType());
+        EXPECT_NE(EBuildingType::WALL, chosen->getType());
         // Each draw indexes the buildings in bid order; walls are drawn again.
         const QvIBuilding* expected = nullptr;
         while (!expected) {
             const QvIBuilding* b = base.buildings()[static_cast<size_t>(draws[used++]) % 7].get();
-            expected = b->getType() == kWall ? nullptr : b;
+            expected = b->getType() == EBuildingType::WALL ? nullptr : b;
         }
         EXPECT_EQ(expected, chosen) << "pick " << pick;
     }
@@ -500,9 +485,9 @@ namespace {
 // Troop camps of capacity 20, level 1 unless the legend says 0.
 QvTestTables campTables() {
     QvTestTables tables;
-    tables.building(kTroopCamp, 1).store_troop = 20;
-    tables.building(kTroopCamp, 0).store_troop = 20;
-    tables.building(kClanCamp, 1);
+    tables.building(EBuildingType::TROOP_CAMP, 1).store_troop = 20;
+    tables.building(EBuildingType::TROOP_CAMP, 0).store_troop = 20;
+    tables.building(EBuildingType::CLAN_CAMP, 1);
     return tables;
 }
 
@@ -510,7 +495,7 @@ QvTestTables campTables() {
 
 TEST_F(QvMapSystemTest, RandomTroopCampWithRoom) {
     QvAsciiBase base({"a.b.c.d"},
-                     {{'a', kTroopCamp, 1}, {'b', kTroopCamp, 1}, {'c', kTroopCamp, 1}, {'d', kTroopCamp, 1}},
+                     {{'a', EBuildingType::TROOP_CAMP, 1}, {'b', EBuildingType::TROOP_CAMP, 1}, {'c', EBuildingType::TROOP_CAMP, 1}, {'d', EBuildingType::TROOP_CAMP, 1}},
                      campTables());
     QvMapSystem& map = base.map();
     const struct {
@@ -552,43 +537,43 @@ TEST_F(QvMapSystemTest, RandomTroopCampWithRoom) {
     }
     QvTestBuilding unknown;
     unknown.setBID(70);
-    unknown.setType(kTroopCamp);
+    unknown.setType(EBuildingType::TROOP_CAMP);
     unknown.setLevel(9);
     map.addBuilding(&unknown);
     EXPECT_EQ(nullptr, map.getRandomAvailTroopCamp(1));
     // Every camp without room: the last one looked at, row or not.
-    EXPECT_EQ(&unknown, map.getCloseBuilding(tile(100, 1), 1, kTroopCamp, true));
+    EXPECT_EQ(&unknown, map.getCloseBuilding(tile(100, 1), 1, EBuildingType::TROOP_CAMP, true));
     map.removeBuilding(70);
 }
 
 TEST_F(QvMapSystemTest, CloseTroopCamp) {
     QvAsciiBase base({"a...b...c...z...g.h"},
-                     {{'a', kTroopCamp, 1},
-                      {'b', kTroopCamp, 1},
-                      {'c', kTroopCamp, 1},
-                      {'z', kTroopCamp, 0},
-                      {'g', kClanCamp, 1},
-                      {'h', kClanCamp, 1}},
+                     {{'a', EBuildingType::TROOP_CAMP, 1},
+                      {'b', EBuildingType::TROOP_CAMP, 1},
+                      {'c', EBuildingType::TROOP_CAMP, 1},
+                      {'z', EBuildingType::TROOP_CAMP, 0},
+                      {'g', EBuildingType::CLAN_CAMP, 1},
+                      {'h', EBuildingType::CLAN_CAMP, 1}},
                      campTables());
     QvMapSystem& map = base.map();
     const QvTile nearB(9, 1);
     const QvTile nearZ(25, 1);
-    EXPECT_EQ(base.building('b'), map.getCloseBuilding(nearB, 5, kTroopCamp, false));
-    EXPECT_EQ(base.building('c'), map.getCloseBuilding(nearZ, 5, kTroopCamp, false));  // level 0 skipped
+    EXPECT_EQ(base.building('b'), map.getCloseBuilding(nearB, 5, EBuildingType::TROOP_CAMP, false));
+    EXPECT_EQ(base.building('c'), map.getCloseBuilding(nearZ, 5, EBuildingType::TROOP_CAMP, false));  // level 0 skipped
 
     base.building('b')->setTroopCount(16);
-    EXPECT_EQ(base.building('b'), map.getCloseBuilding(nearB, 3, kTroopCamp, true));
-    EXPECT_EQ(base.building('c'), map.getCloseBuilding(nearB, 4, kTroopCamp, true));  // b has no room
+    EXPECT_EQ(base.building('b'), map.getCloseBuilding(nearB, 3, EBuildingType::TROOP_CAMP, true));
+    EXPECT_EQ(base.building('c'), map.getCloseBuilding(nearB, 4, EBuildingType::TROOP_CAMP, true));  // b has no room
     for (char letter : {'a', 'b', 'c'}) {
         base.building(letter)->setTroopCount(20);
     }
     // Every camp full: the last camp looked at of level above 0.
-    EXPECT_EQ(base.building('c'), map.getCloseBuilding(nearB, 1, kTroopCamp, true));
+    EXPECT_EQ(base.building('c'), map.getCloseBuilding(nearB, 1, EBuildingType::TROOP_CAMP, true));
 
-    EXPECT_EQ(base.building('h'), map.getCloseBuilding(nearB, 1, kClanCamp, true));
+    EXPECT_EQ(base.building('h'), map.getCloseBuilding(nearB, 1, EBuildingType::CLAN_CAMP, true));
     EXPECT_EQ(base.building('h'), map.getCloseBuilding(nearB, 1, 201, false));
     EXPECT_EQ(nullptr, map.getCloseBuilding(nearB, 1, kCannon, false));
     map.clear();
-    EXPECT_EQ(nullptr, map.getCloseBuilding(nearB, 1, kTroopCamp, false));
-    EXPECT_EQ(nullptr, map.getCloseBuilding(nearB, 1, kClanCamp, false));
+    EXPECT_EQ(nullptr, map.getCloseBuilding(nearB, 1, EBuildingType::TROOP_CAMP, false));
+    EXPECT_EQ(nullptr, map.getCloseBuilding(nearB, 1, EBuildingType::CLAN_CAMP, false));
 }

@@ -10,6 +10,7 @@
 #include "tables/QvTable.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 void QvSearchBuildingCache::cache(int8_t ttype, QvTile from, int16_t bid, bool /*inRange*/, QvTile attackTile) {
     stEntry entry;
@@ -23,7 +24,8 @@ bool QvSearchBuildingCache::_matches(const QvCharacter* character, QvTile tile, 
     if (entry.from == tile) {
         return true;
     }
-    if (character->getTType() == kExactTileOnlyType || !_pathFinder) {
+    // The bomb carrier takes a cached choice only on the very tile.
+    if (character->getTType() == ECharacterType::BOMB_CARRIER || !_pathFinder) {
         return false;
     }
     // Each expansion of the route search reaches one tile farther at most:
@@ -33,7 +35,7 @@ bool QvSearchBuildingCache::_matches(const QvCharacter* character, QvTile tile, 
     if (std::max(dx, dy) > kNearbyIterations) {
         return false;
     }
-    return _pathFinder->findPath(tile, entry.from, 0.0f, kNearbyIterations, EWallCost::STORED, false, false,
+    return _pathFinder->findPath(tile, entry.from, 0.0f, kNearbyIterations, EWallCost::STORED, /*stopAtWall=*/false, /*ignoreTerrain=*/false,
                                  nullptr);
 }
 

@@ -21,8 +21,6 @@ public:
         QvTile attackTile;  // where it was going to attack from
     };
 
-    // The bomb-carrying troop takes a cached choice only on the very tile.
-    static constexpr int8_t kExactTileOnlyType = 5;
     // Expansions allowed for the route from the troop to a cached tile.
     static constexpr int kNearbyIterations = 5;
 

@@ -6,13 +6,13 @@
 #include "buildings/QvIBuilding.h"
 #include "QvSampleBase.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
-class QvSearchBuildingCacheTest : public ::testing::Test {
+class QvSearchBuildingCacheTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     static QvSearchBuildingCache& cache() { return *QvVelkLogic::getInstance()->getSearchBDCache(); }
 
     struct stFound {
@@ -70,10 +70,10 @@ TEST_F(QvSearchBuildingCacheTest, TroopsOnOrNearTheTileShareTheChoice) {
 TEST_F(QvSearchBuildingCacheTest, TheBombCarrierNeedsTheVeryTile) {
     QvSampleBase sample;
     const int16_t lone = sample.building('l')->getBID();
-    cache().cache(QvSampleBase::kBomber, qvTile(9, 16), lone, true, qvTile(9, 16));
-    EXPECT_EQ(lone, find(sample.addTroop(QvSampleBase::kBomber, 9, 16)).bid);
-    EXPECT_EQ(-1, find(sample.addTroop(QvSampleBase::kBomber, 9, 15)).bid);
-    EXPECT_EQ(-1, find(sample.addTroop(QvSampleBase::kBomber, 8, 16)).bid);
+    cache().cache(ECharacterType::BOMB_CARRIER, qvTile(9, 16), lone, true, qvTile(9, 16));
+    EXPECT_EQ(lone, find(sample.addTroop(ECharacterType::BOMB_CARRIER, 9, 16)).bid);
+    EXPECT_EQ(-1, find(sample.addTroop(ECharacterType::BOMB_CARRIER, 9, 15)).bid);
+    EXPECT_EQ(-1, find(sample.addTroop(ECharacterType::BOMB_CARRIER, 8, 16)).bid);
 }
 
 TEST_F(QvSearchBuildingCacheTest, WithoutPathFinderOnlyTheVeryTile) {

@@ -6,9 +6,9 @@
 #include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
-constexpr int kWallType = 110;
 constexpr int kDefaultWallHP = 300;
 
 int cellCount(int8_t width, int8_t height) {
@@ -191,7 +191,7 @@ void QvWalkableMap::setBuildings(const std::map<int16_t, QvIBuilding*>& building
 }
 
 void QvWalkableMap::_checkWall(QvIBuilding* building) const {
-    if (building->getType() != kWallType) {
+    if (building->getType() != EBuildingType::WALL) {
         return;
     }
     const QvTile tile = building->getQvTilePos();
@@ -204,7 +204,7 @@ void QvWalkableMap::_checkWall(QvIBuilding* building) const {
         if (cx < -128 || cx > 127 || cy < -128 || cy > 127) {
             continue;  // beyond any grid
         }
-        if (isKindOf(QvTile(static_cast<int8_t>(cx), static_cast<int8_t>(cy)), kWallType)) {
+        if (isKindOf(QvTile(static_cast<int8_t>(cx), static_cast<int8_t>(cy)), EBuildingType::WALL)) {
             ++walls;
         }
     }
@@ -217,7 +217,7 @@ int8_t QvWalkableMap::_getBuildingCost(QvIBuilding* building) const {
     if (building->getDestroy()) {
         return 0;
     }
-    if (building->getType() != kWallType) {
+    if (building->getType() != EBuildingType::WALL) {
         return kBlocked;
     }
     const QvTable* table = QvVelkLogic::getInstance()->getTable();
@@ -227,9 +227,9 @@ int8_t QvWalkableMap::_getBuildingCost(QvIBuilding* building) const {
     const int hp = building->getHP();
     // A missing row, or one without hit points (a division by zero), counts
     // as a level-1 wall's 300.
-    const stBuildingTable* levelOne = table ? table->getBuilding(kWallType, 1) : nullptr;
+    const stBuildingTable* levelOne = table ? table->getBuilding(EBuildingType::WALL, 1) : nullptr;
     const stBuildingTable* own =
-        table ? table->getBuilding(kWallType, static_cast<uint8_t>(building->getLevel())) : nullptr;
+        table ? table->getBuilding(EBuildingType::WALL, static_cast<uint8_t>(building->getLevel())) : nullptr;
     const int h1 = levelOne && levelOne->hp > 0 ? levelOne->hp : kDefaultWallHP;
     const int hL = own && own->hp > 0 ? own->hp : kDefaultWallHP;
 

@@ -5,10 +5,11 @@
 #include "QvAsciiBase.h"
 #include "QvAsciiMap.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
-constexpr int16_t kWall = 110;
 constexpr int16_t kHut = 1000;
 
 QvTile tile(int x, int y) { return QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)); }
@@ -16,21 +17,19 @@ QvTile tile(int x, int y) { return QvTile(static_cast<int8_t>(x), static_cast<in
 // The character tile in the upper left of a building tile.
 QvTile charTileOf(int bx, int by) { return tile(2 * bx, 2 * by); }
 
-class QvWalkableMapTest : public ::testing::Test {
+class QvWalkableMapTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     // "path_cost_wall" 20, level-1 walls at 300 hit points, level 3 at 900.
     static QvTestTables wallTables() {
         QvTestTables tables;
         tables.global().path_cost_wall = 20;
-        tables.building(kWall, 1).hp = 300;
-        tables.building(kWall, 3).hp = 900;
+        tables.building(EBuildingType::WALL, 1).hp = 300;
+        tables.building(EBuildingType::WALL, 3).hp = 900;
         tables.building(kHut, 1, 2).hp = 400;
         return tables;
     }
     static std::vector<QvAsciiBase::stLegend> legend() {
-        return {{'1', kWall, 1}, {'3', kWall, 3}, {'H', kHut, 1}};
+        return {{'1', EBuildingType::WALL, 1}, {'3', EBuildingType::WALL, 3}, {'H', kHut, 1}};
     }
 };
 
@@ -103,7 +102,7 @@ TEST_F(QvWalkableMapTest, BuildingsBlockTheirBodyAndCarryTheirBid) {
         }
     }
     EXPECT_EQ(base.building('H'), map.isKindOf(tile(1, 1), kHut));
-    EXPECT_EQ(nullptr, map.isKindOf(tile(1, 1), kWall));
+    EXPECT_EQ(nullptr, map.isKindOf(tile(1, 1), EBuildingType::WALL));
     EXPECT_EQ(nullptr, map.isKindOf(tile(5, 1), kHut));
 
     base.map().getWalkableMap()->removeBuilding(base.building('H'));
@@ -170,8 +169,8 @@ TEST_F(QvWalkableMapTest, DamagedAndDestroyedWalls) {
 // the base cost as 0, a wall row without hit points as 300.
 TEST_F(QvWalkableMapTest, WallCostWithoutItsRows) {
     QvTestTables tables;
-    tables.building(kWall, 1).hp = 0;
-    tables.building(kWall, 3).hp = 900;
+    tables.building(EBuildingType::WALL, 1).hp = 0;
+    tables.building(EBuildingType::WALL, 3).hp = 900;
     QvAsciiBase base({"3.1"}, legend(), tables);
     const QvWalkableMap& map = *base.map().getWalkableMap();
     // 900 > 300: 0 + 1 + int(900 x 2 / 900 + 0.5)

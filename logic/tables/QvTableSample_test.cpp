@@ -1,6 +1,7 @@
 // The sample game-table document in assets/ is the data every later part of
 // the system runs on: these tests hold it to the rows the logic needs.
 #include "tables/QvTable.h"
+#include "QvLogicTypes.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -71,9 +72,11 @@ const int16_t kDefences[] = {120, 130, 140, 150, 160, 170, 180, 14000};
 const int8_t kTroopTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 101, 102};
 const int8_t kSpellTypes[] = {51, 52, 53};
 
-bool isTrap(int btype) { return btype >= 14002 && btype <= 15040; }
-bool isObstacle(int btype) { return btype >= 15042 && btype <= 17051; }
-bool isDecoration(int btype) { return btype >= 18001 && btype <= 18149; }
+bool isTrap(int btype) { return btype >= EBuildingType::FIRST_TRAP && btype <= EBuildingType::LAST_TRAP; }
+bool isObstacle(int btype) { return btype >= EBuildingType::FIRST_OBSTACLE && btype <= EBuildingType::LAST_OBSTACLE; }
+bool isDecoration(int btype) {
+    return btype >= EBuildingType::FIRST_NON_OBJECTIVE && btype <= EBuildingType::LAST_NON_OBJECTIVE;
+}
 
 // The price shown for a level: the first positive of gold, mana and gems.
 int price(const stBuildingTable& row) {
@@ -103,9 +106,9 @@ TEST_F(SampleTableTest, EveryBuildingTypeHasRowsForAllItsLevels) {
     for (const auto& entry :
          static_cast<const QvBuildingTableData*>(_table->getTableData("building"))->getRows()) {
         const int16_t btype = entry.first.first;
-        obstacle |= btype >= 15043 && btype <= 17050;
-        decoration |= isDecoration(btype) && btype < 18111;
-        sharedLimit |= btype >= 18111 && btype <= 18149;
+        obstacle |= btype > EBuildingType::FIRST_OBSTACLE && btype < EBuildingType::LAST_OBSTACLE;
+        decoration |= isDecoration(btype) && btype < EBuildingType::FIRST_DECORATION;
+        sharedLimit |= btype >= EBuildingType::FIRST_DECORATION && btype <= EBuildingType::LAST_NON_OBJECTIVE;
         types.insert(btype);
     }
     EXPECT_TRUE(obstacle);
@@ -127,7 +130,7 @@ TEST_F(SampleTableTest, EveryBuildingTypeHasRowsForAllItsLevels) {
             EXPECT_EQ(row->size_t_x, first->size_t_x);
             EXPECT_GE(row->size_t_x, row->size_b_x);
             EXPECT_GT(row->size_b_x, 0);
-            EXPECT_EQ(row->upgradable > 0, level < first->blevel_max && !isObstacle(btype) && btype != 14000);
+            EXPECT_EQ(row->upgradable > 0, level < first->blevel_max && !isObstacle(btype) && btype != EBuildingType::BOSS);
             expectText(res->sid_name);
             expectText(res->sid_info);
             EXPECT_FALSE(res->ccbi.empty());
@@ -148,8 +151,8 @@ TEST_F(SampleTableTest, EveryBuildingTypeHasRowsForAllItsLevels) {
                 }
             }
             // Objectives stand in battle, traps and decorations do not.
-            const bool objective = btype != 110 && !isTrap(btype) && !isDecoration(btype) && !isObstacle(btype);
-            EXPECT_EQ(row->hp > 0, objective || btype == 110);
+            const bool objective = btype != EBuildingType::WALL && !isTrap(btype) && !isDecoration(btype) && !isObstacle(btype);
+            EXPECT_EQ(row->hp > 0, objective || btype == EBuildingType::WALL);
         }
     }
 }
@@ -214,7 +217,7 @@ TEST_F(SampleTableTest, EveryTroopAndSpellTypeHasRowsForAllItsLevels) {
             if (res->pid != 0) {
                 EXPECT_NE(_table->getProjectileRes(res->pid), nullptr) << res->pid;
             }
-            if (ttype <= 10) {
+            if (ttype <= ECharacterType::LAST_TROOP) {
                 EXPECT_GT(row->space_housing, 0);
                 EXPECT_GT(row->train_mana + row->train_gold, 0);
                 EXPECT_GT(row->train_time_sec_, 0);
@@ -319,7 +322,8 @@ TEST_F(SampleTableTest, TownHallLevelsGateEveryBuildableType) {
     for (const auto& entry :
          static_cast<const QvBuildingTableData*>(_table->getTableData("building"))->getRows()) {
         const int16_t btype = entry.first.first;
-        if (!isObstacle(btype) && btype != 14000 && btype != 11 && !(btype > 18111 && btype <= 18149)) {
+        if (!isObstacle(btype) && btype != EBuildingType::BOSS && btype != EBuildingType::TOWN_HALL_2 &&
+            !(btype > EBuildingType::FIRST_DECORATION && btype <= EBuildingType::LAST_NON_OBJECTIVE)) {
             buildable.insert(btype);
         }
     }
@@ -337,7 +341,7 @@ TEST_F(SampleTableTest, TownHallLevelsGateEveryBuildableType) {
         EXPECT_TRUE(allowed);
         // A type is allowed from the town-hall level its first row asks for.
         const stBuildingTable* first = _table->getBuilding(btype, 1);
-        if (first->limit_blevel > 0 && btype != 10) {
+        if (first->limit_blevel > 0 && btype != EBuildingType::TOWN_HALL) {
             EXPECT_GT(_table->getMaxBuildingNum(first->limit_blevel, btype), 0);
         }
     }

@@ -7,24 +7,16 @@
 #include "QvTableDocumentWriter.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
-
-namespace {
-constexpr int16_t kWall = 110;
-
-}  // namespace
+#include "QvLogicTypes.h"
 
 stBuildingTable& QvTestTables::building(int16_t type, int8_t level, int8_t sizeT) {
-    auto it = _buildings.find({type, level});
-    if (it == _buildings.end()) {
-        stBuildingTable row;
+    return QvTableDocumentWriter::rowFor(_buildings, type, level, [&](stBuildingTable& row) {
         row.btype = type;
         row.blevel = level;
         row.size_t_x = row.size_t_y = sizeT;
         row.size_b_x = row.size_b_y = sizeT;
         row.hp = 100;
-        it = _buildings.emplace(std::make_pair(type, level), row).first;
-    }
-    return it->second;
+    });
 }
 
 stGlobalTable& QvTestTables::global() {
@@ -35,16 +27,12 @@ stGlobalTable& QvTestTables::global() {
 }
 
 stTroopTable& QvTestTables::troop(int8_t type, int8_t level) {
-    auto it = _troops.find({type, level});
-    if (it == _troops.end()) {
-        stTroopTable row;
+    return QvTableDocumentWriter::rowFor(_troops, type, level, [&](stTroopTable& row) {
         row.ttype = type;
         row.tlevel = level;
         row.hp = 100;
         row.space_housing = 1;
-        it = _troops.emplace(std::make_pair(type, level), row).first;
-    }
-    return it->second;
+    });
 }
 
 std::string QvTestTables::document() const {
@@ -108,7 +96,7 @@ QvAsciiBase::QvAsciiBase(const std::vector<std::string>& rows, const std::vector
                 continue;
             }
             auto building = std::make_unique<QvTestBuilding>();
-            if (def->type == kWall) {
+            if (def->type == EBuildingType::WALL) {
                 building->setBID(nextBid++);
                 building->setType(def->type);
                 building->setLevel(def->level);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "QvTableDocumentWriter.h"
 #include "map/QvAStar.h"
 #include "buildings/QvIBuilding.h"
 #include "map/QvMapSystem.h"
@@ -29,9 +30,9 @@ public:
     bool loadInto(QvTable& table) const;
 
 private:
-    std::map<std::pair<int16_t, int8_t>, stBuildingTable> _buildings;
+    QvTableDocumentWriter::RowMap<stBuildingTable> _buildings;
     std::unique_ptr<stGlobalTable> _global;
-    std::map<std::pair<int8_t, int8_t>, stTroopTable> _troops;
+    QvTableDocumentWriter::RowMap<stTroopTable> _troops;
 };
 
 // A building as the player state would hand it to the map system.

@@ -5,6 +5,7 @@
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
 
+using QvTableDocumentWriter::rowFor;
 using QvTableDocumentWriter::writeTable;
 
 void qvDriveLogic(float dt) { QvVelkLogic::getInstance()->update(dt); }
@@ -22,60 +23,36 @@ QvCharacterWorld::~QvCharacterWorld() {
 }
 
 stTroopTable& QvCharacterWorld::troop(int8_t ttype, int8_t tlevel, float moveDist) {
-    for (stTroopTable& row : _troops) {
-        if (row.ttype == ttype && row.tlevel == tlevel) {
-            return row;
-        }
-    }
-    stTroopTable row;
-    row.ttype = ttype;
-    row.tlevel = tlevel;
-    row.hp = 100;
-    row.move_dist = moveDist;
-    _troops.push_back(row);
-    return _troops.back();
+    return rowFor(_troops, ttype, tlevel, [&](stTroopTable& row) {
+        row.ttype = ttype;
+        row.tlevel = tlevel;
+        row.hp = 100;
+        row.move_dist = moveDist;
+    });
 }
 
 stBuildingTable& QvCharacterWorld::buildingRow(int16_t btype, int8_t blevel, int8_t size) {
-    for (stBuildingTable& row : _buildingRows) {
-        if (row.btype == btype && row.blevel == blevel) {
-            return row;
-        }
-    }
-    stBuildingTable row;
-    row.btype = btype;
-    row.blevel = blevel;
-    row.size_t_x = row.size_t_y = size;
-    row.size_b_x = row.size_b_y = size;
-    row.hp = 100;
-    _buildingRows.push_back(row);
-    return _buildingRows.back();
+    return rowFor(_buildingRows, btype, blevel, [&](stBuildingTable& row) {
+        row.btype = btype;
+        row.blevel = blevel;
+        row.size_t_x = row.size_t_y = size;
+        row.size_b_x = row.size_b_y = size;
+        row.hp = 100;
+    });
 }
 
 stSpellTable& QvCharacterWorld::spell(int8_t ttype, int8_t tlevel) {
-    for (stSpellTable& row : _spells) {
-        if (row.ttype == ttype && row.tlevel == tlevel) {
-            return row;
-        }
-    }
-    stSpellTable row;
-    row.ttype = ttype;
-    row.tlevel = tlevel;
-    _spells.push_back(row);
-    return _spells.back();
+    return rowFor(_spells, ttype, tlevel, [&](stSpellTable& row) {
+        row.ttype = ttype;
+        row.tlevel = tlevel;
+    });
 }
 
 stBuilding_ResTable& QvCharacterWorld::buildingResRow(int16_t btype, int8_t blevel) {
-    for (stBuilding_ResTable& row : _buildingResRows) {
-        if (row.btype == btype && row.blevel == blevel) {
-            return row;
-        }
-    }
-    stBuilding_ResTable row;
-    row.btype = btype;
-    row.blevel = blevel;
-    _buildingResRows.push_back(row);
-    return _buildingResRows.back();
+    return rowFor(_buildingResRows, btype, blevel, [&](stBuilding_ResTable& row) {
+        row.btype = btype;
+        row.blevel = blevel;
+    });
 }
 
 bool QvCharacterWorld::load(int8_t tileSizeX, int8_t tileSizeY) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "QvTableDocumentWriter.h"
 #include "units/QvCharacterManager.h"
 #include "buildings/QvIBuilding.h"
 #include "map/QvMapSystem.h"
@@ -51,10 +52,10 @@ public:
     void run(const std::vector<float>& frames, int maxFrames, F keepGoing);
 
 private:
-    std::vector<stTroopTable> _troops;
-    std::vector<stBuildingTable> _buildingRows;
-    std::vector<stSpellTable> _spells;
-    std::vector<stBuilding_ResTable> _buildingResRows;
+    QvTableDocumentWriter::RowMap<stTroopTable> _troops;
+    QvTableDocumentWriter::RowMap<stBuildingTable> _buildingRows;
+    QvTableDocumentWriter::RowMap<stSpellTable> _spells;
+    QvTableDocumentWriter::RowMap<stBuilding_ResTable> _buildingResRows;
     QvTable _table;
     std::unique_ptr<QvMapSystem> _map;
     std::unique_ptr<QvCharacterManager> _manager;

@@ -1,4 +1,5 @@
 #include "QvReferenceAStar.h"
+#include "QvLogicTypes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -161,7 +162,7 @@ bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIt
             path->cost = last->g;
             std::vector<QvTile> reversed;
             for (const stNode* node = last; node; node = node->parent) {
-                if (stopAtWall && _map->getBID(node->tile) >= 0 && _map->isKindOf(node->tile, 110)) {
+                if (stopAtWall && _map->getBID(node->tile) >= 0 && _map->isKindOf(node->tile, EBuildingType::WALL)) {
                     reversed.clear();
                     path->wallBid = _map->getBID(node->tile);
                     continue;

@@ -1,6 +1,7 @@
 #include "QvSampleBase.h"
 
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 std::vector<std::string> QvSampleBase::picture() {
     return {
@@ -24,8 +25,8 @@ std::vector<std::string> QvSampleBase::picture() {
 }
 
 std::vector<QvAsciiBase::stLegend> QvSampleBase::legend() {
-    return {{'G', kGoldMine, 1},    {'K', kTroopCamp, 1}, {'w', kWall, 1},         {'l', kWall, 1},
-            {'T', kTownHall, 1},    {'D', kDefence, 1},   {'M', kManaStorage, 1}, {'S', kGoldStorage, 1}};
+    return {{'G', EBuildingType::GOLD_MINE, 1},    {'K', EBuildingType::TROOP_CAMP, 1}, {'w', EBuildingType::WALL, 1},         {'l', EBuildingType::WALL, 1},
+            {'T', EBuildingType::TOWN_HALL, 1},    {'D', kDefence, 1},   {'M', EBuildingType::MANA_STORAGE, 1}, {'S', EBuildingType::GOLD_STORAGE, 1}};
 }
 
 QvTestTables QvSampleBase::tables() {
@@ -40,18 +41,18 @@ QvTestTables QvSampleBase::tables() {
         row.attackable = 1;
         return row;
     };
-    stBuildingTable& townHall = building(kTownHall, 4, 3);
+    stBuildingTable& townHall = building(EBuildingType::TOWN_HALL, 4, 3);
     townHall.store_gold = 1000;
     townHall.store_mana = 1000;
     townHall.hp = 1500;
-    building(kGoldMine, 3, 2).store_gold = 500;
-    building(kGoldStorage, 3, 2).store_gold = 5000;
-    building(kManaStorage, 3, 2).store_mana = 5000;
-    building(kTroopCamp, 3, 1).store_troop = 20;
+    building(EBuildingType::GOLD_MINE, 3, 2).store_gold = 500;
+    building(EBuildingType::GOLD_STORAGE, 3, 2).store_gold = 5000;
+    building(EBuildingType::MANA_STORAGE, 3, 2).store_mana = 5000;
+    building(EBuildingType::TROOP_CAMP, 3, 1).store_troop = 20;
     stBuildingTable& defence = building(kDefence, 3, 2);
     defence.dmg_grd = 10;
     defence.rng_max = 9.0f;
-    building(kWall, 1, 1).hp = 300;
+    building(EBuildingType::WALL, 1, 1).hp = 300;
 
     auto troop = [&t](int8_t type, float range, int8_t flying) {
         stTroopTable& row = t.troop(type, 1);
@@ -62,7 +63,7 @@ QvTestTables QvSampleBase::tables() {
     troop(kMelee, 1.0f, 0);
     troop(kArcher, 4.0f, 0);
     troop(kFlyer, 1.0f, 1);
-    troop(kBomber, 1.0f, 0);
+    troop(ECharacterType::BOMB_CARRIER, 1.0f, 0);
     return t;
 }
 

@@ -38,18 +38,11 @@
 // bomb-carrier (range 1); all level 1.
 class QvSampleBase {
 public:
-    static constexpr int16_t kTownHall = 10;
-    static constexpr int16_t kGoldMine = 20;
-    static constexpr int16_t kGoldStorage = 30;
-    static constexpr int16_t kManaStorage = 50;
-    static constexpr int16_t kTroopCamp = 70;
     static constexpr int16_t kDefence = 100;
-    static constexpr int16_t kWall = 110;
 
     static constexpr int8_t kMelee = 1;
     static constexpr int8_t kArcher = 2;
     static constexpr int8_t kFlyer = 3;
-    static constexpr int8_t kBomber = 5;
 
     static std::vector<std::string> picture();
     static std::vector<QvAsciiBase::stLegend> legend();

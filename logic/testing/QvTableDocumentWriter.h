@@ -3,6 +3,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "tables/QvTableRows.h"
@@ -61,6 +63,32 @@ void writeTable(Writer& w, const char* name, const std::vector<Row>& rows) {
     beginTable(w, name);
     for (const Row& row : rows) {
         writeRow(w, row);
+    }
+    endTable(w);
+}
+
+// Rows by their (type, level) key. A map, so a row reference a test holds
+// stays valid while more rows are added.
+template <class Row>
+using RowMap = std::map<std::pair<int16_t, int8_t>, Row>;
+
+// The row of the key; on first use `init` fills a new row, key included.
+template <class Row, class Init>
+Row& rowFor(RowMap<Row>& rows, int16_t type, int8_t level, Init init) {
+    auto it = rows.find({type, level});
+    if (it == rows.end()) {
+        Row row;
+        init(row);
+        it = rows.emplace(std::make_pair(type, level), row).first;
+    }
+    return it->second;
+}
+
+template <class Row>
+void writeTable(Writer& w, const char* name, const RowMap<Row>& rows) {
+    beginTable(w, name);
+    for (const auto& entry : rows) {
+        writeRow(w, entry.second);
     }
     endTable(w);
 }

@@ -9,6 +9,7 @@
 #include "units/QvTroopSearch.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 constexpr int kHighestCrowdLimit = 100;
@@ -56,7 +57,7 @@ int QvState_AirTroopIdle::_attackBuilding(QvIBuilding* building, const stTroopTa
     QvTile tile(0, 0);
     if (row.rng_max > 1.0f) {
         const int code = QvTroopSearch::canAttack(c, row, building, &tile);
-        if (c->getTType() == QvAirTroopAI::kSpreadingType) {
+        if (c->getTType() == ECharacterType::FLYER) {
             if (code == 0) {
                 c->setTargetBID(bid);
                 next = ECharacterState::ATTACKING;
@@ -68,7 +69,7 @@ int QvState_AirTroopIdle::_attackBuilding(QvIBuilding* building, const stTroopTa
             }
             c->setPossessionTile(tile);
             c->setTargetBID(bid);
-            c->moveTo(tile, false, nullptr, false);
+            c->moveTo(tile, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
             next = ECharacterState::MOVING;
             return CHANGE;
         }
@@ -169,7 +170,7 @@ void QvState_AirTroopMove::onEvent(int event) {
 
 QvAirTroopAI::QvAirTroopAI(QvCharacter* character) : QvICharacterController(character, true), _attack(nullptr) {
     _attack = new QvState_TroopAttack(_proc);
-    _attack->setDropBomb(character && character->getTType() == kBomberType);
+    _attack->setDropBomb(character && character->getTType() == ECharacterType::BOMBER);
     _fsm.insertState(new QvState_AirTroopIdle(_proc));
     _fsm.insertState(new QvState_AirTroopMove(_proc));
     _fsm.insertState(_attack);

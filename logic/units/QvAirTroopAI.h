@@ -59,9 +59,6 @@ private:
 // flies; ttype 9 spreads out over the attack tiles). Flyers are never pushed.
 class QvAirTroopAI : public QvICharacterController {
 public:
-    static constexpr int8_t kBomberType = 6;
-    static constexpr int8_t kSpreadingType = 9;
-
     explicit QvAirTroopAI(QvCharacter* character);
     ~QvAirTroopAI() override;
 

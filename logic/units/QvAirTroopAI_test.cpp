@@ -12,13 +12,10 @@
 #include "units/QvTroopStates.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kWall = 110;
-constexpr int8_t kBomber = 6;
-constexpr int8_t kDragon = 9;
 constexpr int8_t kDefender = 2;
 
 QvTestTables flyerTables() {
@@ -26,12 +23,12 @@ QvTestTables flyerTables() {
     t.global().path_rad_search = 5;
     t.global().path_rad_search_rate = 2.0f;
     t.global().time_battle = 180;
-    stBuildingTable& hall = t.building(kTownHall, 1, 2);
+    stBuildingTable& hall = t.building(EBuildingType::TOWN_HALL, 1, 2);
     hall.attackable = 1;
     hall.hp = 1000;
-    stBuildingTable& wall = t.building(kWall, 1, 1);
+    stBuildingTable& wall = t.building(EBuildingType::WALL, 1, 1);
     wall.attackable = 1;
-    stTroopTable& bomber = t.troop(kBomber, 1);
+    stTroopTable& bomber = t.troop(ECharacterType::BOMBER, 1);
     bomber.isflying = 1;
     bomber.move_dist = 2.0f;
     bomber.rng_max = 1.0f;
@@ -41,7 +38,7 @@ QvTestTables flyerTables() {
     bomber.spd_atk_tick = 10;
     bomber.priority_type = EBuildingCategory::ALL;
     bomber.priority_mod = 1;
-    stTroopTable& dragon = t.troop(kDragon, 1);
+    stTroopTable& dragon = t.troop(ECharacterType::FLYER, 1);
     dragon.isflying = 1;
     dragon.move_dist = 2.0f;
     dragon.rng_max = 5.0f;
@@ -68,7 +65,7 @@ const std::vector<std::string> kHallPicture = {
 };
 
 QvTroopArena hallArena(const QvTestTables& tables = flyerTables()) {
-    return QvTroopArena(kHallPicture, {{'T', kTownHall, 1}, {'w', kWall, 1}}, tables);
+    return QvTroopArena(kHallPicture, {{'T', EBuildingType::TOWN_HALL, 1}, {'w', EBuildingType::WALL, 1}}, tables);
 }
 
 QvTroopState* currentState(const QvCharacter* c) {
@@ -98,7 +95,7 @@ TEST(QvAirTroopAI, BomberFliesOverTheCentreAndBombsWhereItIs) {
         SCOPED_TRACE(std::to_string(k.x) + "," + std::to_string(k.y));
         QvTroopArena arena = hallArena();
         QvIBuilding* hall = arena.base().building('T');
-        QvCharacter* bomber = arena.attacker(kBomber, k.x, k.y);
+        QvCharacter* bomber = arena.attacker(ECharacterType::BOMBER, k.x, k.y);
         ASSERT_NE(nullptr, bomber);
         ASSERT_TRUE(arena.tickUntil([&] { return bomber->getTargetBID() != -1; }, 10));
         EXPECT_EQ(hall->getBID(), bomber->getTargetBID());
@@ -115,8 +112,8 @@ TEST(QvAirTroopAI, BomberFliesOverTheCentreAndBombsWhereItIs) {
 
 TEST(QvAirTroopAI, OnlyTheBomberDropsBombs) {
     QvTroopArena arena = hallArena();
-    QvCharacter* bomber = arena.attacker(kBomber, 0, 0);
-    QvCharacter* dragon = arena.attacker(kDragon, 0, 0);
+    QvCharacter* bomber = arena.attacker(ECharacterType::BOMBER, 0, 0);
+    QvCharacter* dragon = arena.attacker(ECharacterType::FLYER, 0, 0);
     EXPECT_TRUE(static_cast<QvAirTroopAI*>(bomber->getAIController())->getAttackState()->getDropBomb());
     EXPECT_FALSE(static_cast<QvAirTroopAI*>(dragon->getAIController())->getAttackState()->getDropBomb());
 }
@@ -126,8 +123,8 @@ TEST(QvAirTroopAI, OnlyTheBomberDropsBombs) {
 // from the same tile, a free neighbour of it.
 TEST(QvAirTroopAI, SpreadingFlyersReserveTheirAttackTiles) {
     QvTroopArena arena = hallArena();
-    QvCharacter* first = arena.attacker(kDragon, 15, 11);
-    QvCharacter* second = arena.attacker(kDragon, 15, 11);
+    QvCharacter* first = arena.attacker(ECharacterType::FLYER, 15, 11);
+    QvCharacter* second = arena.attacker(ECharacterType::FLYER, 15, 11);
     ASSERT_TRUE(arena.tickUntil(
         [&] { return first->getTargetBID() != -1 && second->getTargetBID() != -1; }, 10));
     const QvTile a = first->getPossessionTile();
@@ -151,7 +148,7 @@ TEST(QvAirTroopAI, SpreadingFlyersReserveTheirAttackTiles) {
 
 TEST(QvAirTroopAI, SpreadingFlyerInRangeAttacksWhereItIs) {
     QvTroopArena arena = hallArena();
-    QvCharacter* dragon = arena.attacker(kDragon, 9, 3);
+    QvCharacter* dragon = arena.attacker(ECharacterType::FLYER, 9, 3);
     ASSERT_TRUE(arena.tickUntil([&] { return dragon->getTargetBID() != -1; }, 10));
     EXPECT_EQ(ECharacterState::ATTACKING, dragon->getState());
     EXPECT_EQ(QvTile(9, 3), dragon->getPossessionTile());
@@ -161,8 +158,8 @@ TEST(QvAirTroopAI, SpreadingFlyerInRangeAttacksWhereItIs) {
 // tile and goes back to searching.
 TEST(QvAirTroopAI, FlyerNoticesAFallenTargetTroopOnItsWay) {
     QvTestTables tables = flyerTables();
-    tables.troop(kDragon, 1).priority_type = EBuildingCategory::ALL_BUT_WALLS;
-    tables.troop(kDragon, 1).move_dist = 0.5f;
+    tables.troop(ECharacterType::FLYER, 1).priority_type = EBuildingCategory::ALL_BUT_WALLS;
+    tables.troop(ECharacterType::FLYER, 1).move_dist = 0.5f;
     QvTroopArena arena(
         {
             "..........",
@@ -173,10 +170,10 @@ TEST(QvAirTroopAI, FlyerNoticesAFallenTargetTroopOnItsWay) {
             "........TT",
             "........TT",
         },
-        {{'T', kTownHall, 1}}, tables);
+        {{'T', EBuildingType::TOWN_HALL, 1}}, tables);
     QvCharacter* defender = arena.clanTroop(kDefender, 14, 0);
     defender->setController(QvICharacterController::CONTROLLER_AI, nullptr);
-    QvCharacter* dragon = arena.attacker(kDragon, 0, 0);
+    QvCharacter* dragon = arena.attacker(ECharacterType::FLYER, 0, 0);
     ASSERT_TRUE(arena.tickUntil([&] { return dragon->getTargetTID() != -1; }, 10));
     EXPECT_EQ(defender->getTID(), dragon->getTargetTID());
     EXPECT_EQ(ECharacterState::MOVING, dragon->getState());
@@ -204,9 +201,9 @@ TEST(QvAirTroopAI, DestroyedTargetBuildingEndsTheFlight) {
             "........UU",
             "........UU",
         },
-        {{'T', kTownHall, 1}, {'U', kTownHall, 1}}, flyerTables());
+        {{'T', EBuildingType::TOWN_HALL, 1}, {'U', EBuildingType::TOWN_HALL, 1}}, flyerTables());
     QvIBuilding* hall = arena.base().building('T');
-    QvCharacter* bomber = arena.attacker(kBomber, 0, 0);
+    QvCharacter* bomber = arena.attacker(ECharacterType::BOMBER, 0, 0);
     ASSERT_TRUE(arena.tickUntil([&] { return bomber->getState() == ECharacterState::MOVING; }, 10));
     ASSERT_EQ(hall->getBID(), bomber->getTargetBID());
     QvVelkLogic::getInstance()->getCombatSystem()->hitTarget_Building(-1, -1, hall->getBID(), 1000,
@@ -220,7 +217,7 @@ TEST(QvAirTroopAI, DestroyedTargetBuildingEndsTheFlight) {
 
 TEST(QvAirTroopAI, IsNeverPushedAndEndsWithTheCombat) {
     QvTroopArena arena = hallArena();
-    QvCharacter* bomber = arena.attacker(kBomber, 15, 11);
+    QvCharacter* bomber = arena.attacker(ECharacterType::BOMBER, 15, 11);
     arena.tick(3);
     const ECharacterState::e before = bomber->getState();
     bomber->onStun(QvPoint(14.0f, 11.0f), 3.0f);

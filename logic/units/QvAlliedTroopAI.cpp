@@ -12,6 +12,7 @@
 #include "units/QvTroopSearch.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
@@ -242,13 +243,13 @@ void QvState_AlliedTroopHeal::onEvent(int event) {
 
 QvAlliedTroopAI::QvAlliedTroopAI(QvCharacter* character) : QvICharacterController(character, true), _attack(nullptr) {
     const int8_t ttype = character ? character->getTType() : -1;
-    if (ttype == kHealerType) {
+    if (ttype == ECharacterType::HEALER) {
         _fsm.insertState(new QvState_AlliedTroopHealerIdle(_proc));
         _fsm.insertState(new QvState_TroopMove(_proc));
         _fsm.insertState(new QvState_AlliedTroopHeal(_proc));
     } else {
         _attack = new QvState_TroopAttack(_proc);
-        _attack->setBombBox(ttype == kBombBoxType);
+        _attack->setBombBox(ttype == ECharacterType::BOMB_CARRIER);
         _fsm.insertState(new QvState_AlliedTroopIdle(_proc));
         _fsm.insertState(new QvState_TroopMove(_proc));
         _fsm.insertState(_attack);
@@ -263,7 +264,7 @@ QvAlliedTroopAI::~QvAlliedTroopAI() = default;
 void QvAlliedTroopAI::updateOnTick(float dt) {
     QvTroopState* current = _fsm.getCurrentState();
     if (current && current->getId() == ECharacterState::FINAL && _character &&
-        _character->getTType() == kBombBoxType) {
+        _character->getTType() == ECharacterType::BOMB_CARRIER) {
         if (QvCombatSystem* combat = logic()->getCombatSystem()) {
             combat->fallTroop(_character->getTID());
         }

@@ -81,9 +81,6 @@ private:
 // attackers' periodic retargeting.
 class QvAlliedTroopAI : public QvICharacterController {
 public:
-    static constexpr int8_t kHealerType = 8;
-    static constexpr int8_t kBombBoxType = 5;
-
     explicit QvAlliedTroopAI(QvCharacter* character);
     ~QvAlliedTroopAI() override;
 

@@ -10,14 +10,11 @@
 #include "QvTroopArena.h"
 #include "units/QvTroopStates.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kGoldStorage = 30;
 constexpr int8_t kFighter = 1;
-constexpr int8_t kBombBox = 5;
-constexpr int8_t kHealer = 8;
 constexpr int8_t kEnemy = 2;
 
 QvTestTables clanTables(float rate = 2.0f) {
@@ -25,10 +22,10 @@ QvTestTables clanTables(float rate = 2.0f) {
     t.global().path_rad_search = 4;
     t.global().path_rad_search_rate = rate;
     t.global().time_battle = 180;
-    stBuildingTable& hall = t.building(kTownHall, 1, 2);
+    stBuildingTable& hall = t.building(EBuildingType::TOWN_HALL, 1, 2);
     hall.attackable = 1;
     hall.hp = 500;
-    stBuildingTable& storage = t.building(kGoldStorage, 1, 1);
+    stBuildingTable& storage = t.building(EBuildingType::GOLD_STORAGE, 1, 1);
     storage.attackable = 1;
     storage.hp = 200;
     storage.store_gold = 1000;
@@ -40,7 +37,7 @@ QvTestTables clanTables(float rate = 2.0f) {
     fighter.spd_atk_tick = 10;
     fighter.bouncable = 1;
     fighter.priority_mod = 1;
-    stTroopTable& carrier = t.troop(kBombBox, 1);
+    stTroopTable& carrier = t.troop(ECharacterType::BOMB_CARRIER, 1);
     carrier.move_dist = 2.0f;
     carrier.rng_max = 1.0f;
     carrier.dmg_grd = 60;
@@ -48,7 +45,7 @@ QvTestTables clanTables(float rate = 2.0f) {
     carrier.spd_atk_tick = 10;
     carrier.priority_type = EBuildingCategory::WALL;
     carrier.priority_mod = 1;
-    stTroopTable& healer = t.troop(kHealer, 1);
+    stTroopTable& healer = t.troop(ECharacterType::HEALER, 1);
     healer.hp = 200;
     healer.isflying = 1;
     healer.move_dist = 1.0f;
@@ -63,7 +60,7 @@ QvTestTables clanTables(float rate = 2.0f) {
     return t;
 }
 
-const std::vector<QvAsciiBase::stLegend> kLegend = {{'T', kTownHall, 1}, {'g', kGoldStorage, 1}};
+const std::vector<QvAsciiBase::stLegend> kLegend = {{'T', EBuildingType::TOWN_HALL, 1}, {'g', EBuildingType::GOLD_STORAGE, 1}};
 
 const std::vector<std::string> kField = {
     "................",
@@ -174,7 +171,7 @@ TEST(QvAlliedTroopAI, IsPushedWhenBouncable) {
 TEST(QvAlliedTroopAI, ClanBombCarrierBlowsUpOnAnAttacker) {
     QvTroopArena arena(kField, kLegend, clanTables());
     QvCharacter* enemy = enemyAt(arena, 5, 2);
-    QvCharacter* carrier = arena.clanTroop(kBombBox, 2, 2);
+    QvCharacter* carrier = arena.clanTroop(ECharacterType::BOMB_CARRIER, 2, 2);
     const int16_t tid = carrier->getTID();
     EXPECT_TRUE(static_cast<QvAlliedTroopAI*>(carrier->getAIController())->getAttackState()->getBombBox());
     ASSERT_TRUE(arena.tickUntil([&] { return arena.character(tid) == nullptr; }, 100));
@@ -192,7 +189,7 @@ TEST(QvAlliedTroopAI, ClanHealerHealsWoundedDefendersFirst) {
     QvCharacter* whole = defenderAt(arena, 3, 2);
     enemyAt(arena, 2, 3, 20);
     QvCharacter* wounded = defenderAt(arena, 4, 2, 50);
-    QvCharacter* healer = arena.clanTroop(kHealer, 2, 2);
+    QvCharacter* healer = arena.clanTroop(ECharacterType::HEALER, 2, 2);
     EXPECT_EQ(nullptr, static_cast<QvAlliedTroopAI*>(healer->getAIController())->getAttackState());
     ASSERT_TRUE(arena.tickUntil([&] { return healer->getTargetTID() != -1; }, 10));
     EXPECT_EQ(wounded->getTID(), healer->getTargetTID());
@@ -210,7 +207,7 @@ TEST(QvAlliedTroopAI, ClanHealerHealsWoundedDefendersFirst) {
 TEST(QvAlliedTroopAI, HealOnAWholeUnitStillLandsAndEndsTheCycle) {
     QvTroopArena arena(kField, kLegend, clanTables());
     QvCharacter* wounded = defenderAt(arena, 4, 2, 50);
-    QvCharacter* healer = arena.clanTroop(kHealer, 2, 2);
+    QvCharacter* healer = arena.clanTroop(ECharacterType::HEALER, 2, 2);
     ASSERT_TRUE(arena.tickUntil([&] { return healer->getState() == ECharacterState::ATTACKING; }, 10));
     const int began = QvTroopArena::tickOf(arena.linesOf("onTroopAttackBegin").at(0));
     wounded->setHP(100);
@@ -242,7 +239,7 @@ TEST(QvAlliedTroopAI, ClanHealerRepairsADamagedBuilding) {
     QvIBuilding* hall = arena.base().building('T');
     storage->setHP(100);
     hall->setHP(100);
-    QvCharacter* healer = arena.clanTroop(kHealer, 10, 2);
+    QvCharacter* healer = arena.clanTroop(ECharacterType::HEALER, 10, 2);
     ASSERT_TRUE(arena.tickUntil([&] { return healer->getTargetBID() != -1; }, 10));
     EXPECT_EQ(storage->getBID(), healer->getTargetBID()) << "the nearer one";
     EXPECT_EQ(ECharacterState::MOVING, healer->getState());
@@ -264,7 +261,7 @@ TEST(QvAlliedTroopAI, ClanHealerLeavesADestroyedBuilding) {
     QvTroopArena arena(kField, kLegend, clanTables());
     QvIBuilding* hall = arena.base().building('T');
     hall->setHP(100);
-    QvCharacter* healer = arena.clanTroop(kHealer, 26, 10);
+    QvCharacter* healer = arena.clanTroop(ECharacterType::HEALER, 26, 10);
     ASSERT_TRUE(arena.tickUntil([&] { return healer->getState() == ECharacterState::ATTACKING; }, 100));
     ASSERT_EQ(hall->getBID(), healer->getTargetBID());
     hall->setHP(0);

@@ -12,10 +12,10 @@
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int16_t kWallType = 110;
 constexpr int kMinWallNeighbours = 2;
 
 const QvWalkableMap* walkableMap() {
@@ -23,7 +23,7 @@ const QvWalkableMap* walkableMap() {
     return map ? map->getWalkableMap() : nullptr;
 }
 
-bool isStandingWall(const QvIBuilding* b) { return b && b->getType() == kWallType && !b->getDestroy(); }
+bool isStandingWall(const QvIBuilding* b) { return b && b->getType() == EBuildingType::WALL && !b->getDestroy(); }
 
 // Walks from the tile in the direction, examining at most kLookAhead tiles
 // (fewer at the map's edge), for the first standing wall other than skip.
@@ -128,7 +128,7 @@ int16_t QvState_BombBoxIdle::_searchFull(bool& inRange, QvTile& attackTile) {
     // A wall that is already down: the next standing wall along the way.
     const QvIBuilding* chosen = QvTroopSearch::building(first);
     const QvWalkableMap* walkable = walkableMap();
-    if (chosen && chosen->getType() == kWallType && chosen->getDestroy() && walkable) {
+    if (chosen && chosen->getType() == EBuildingType::WALL && chosen->getDestroy() && walkable) {
         EDirection::e dir;
         QvTile from;
         const size_t n = path.tiles.size();

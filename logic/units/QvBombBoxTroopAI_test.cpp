@@ -10,12 +10,9 @@
 #include "QvTroopArena.h"
 #include "units/QvTroopStates.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
-
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kWall = 110;
-constexpr int8_t kBombBox = 5;
 
 QvTestTables bombTables() {
     QvTestTables t;
@@ -23,14 +20,14 @@ QvTestTables bombTables() {
     t.global().path_rad_search_rate = 2.0f;
     t.global().path_cost_wall = 20;
     t.global().time_battle = 180;
-    stBuildingTable& hall = t.building(kTownHall, 1, 2);
+    stBuildingTable& hall = t.building(EBuildingType::TOWN_HALL, 1, 2);
     hall.attackable = 1;
     hall.passable_destroy = 1;
-    stBuildingTable& wall = t.building(kWall, 1, 1);
+    stBuildingTable& wall = t.building(EBuildingType::WALL, 1, 1);
     wall.attackable = 1;
     wall.hp = 100;
     wall.passable_destroy = 1;
-    stTroopTable& carrier = t.troop(kBombBox, 1);
+    stTroopTable& carrier = t.troop(ECharacterType::BOMB_CARRIER, 1);
     carrier.move_dist = 2.0f;
     carrier.rng_max = 1.0f;
     carrier.dmg_grd = 12;
@@ -42,7 +39,7 @@ QvTestTables bombTables() {
 }
 
 const std::vector<QvAsciiBase::stLegend> kLegend = {
-    {'T', kTownHall, 1}, {'w', kWall, 1}, {'a', kWall, 1}, {'b', kWall, 1}, {'c', kWall, 1}};
+    {'T', EBuildingType::TOWN_HALL, 1}, {'w', EBuildingType::WALL, 1}, {'a', EBuildingType::WALL, 1}, {'b', EBuildingType::WALL, 1}, {'c', EBuildingType::WALL, 1}};
 
 QvState_BombBoxIdle* idleOf(QvCharacter* c) {
     auto* ai = static_cast<QvBombBoxTroopAI*>(c->getAIController());
@@ -84,7 +81,7 @@ TEST(QvBombBoxTroopAI, DeepSearchLooksStraightAheadForAStandingWall) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.wallX);
         QvTroopArena arena(wallRow(k.wallX), kLegend, bombTables());
-        QvCharacter* carrier = arena.attacker(kBombBox, 2, 4);
+        QvCharacter* carrier = arena.attacker(ECharacterType::BOMB_CARRIER, 2, 4);
         QvState_BombBoxIdle* idle = idleOf(carrier);
         bool inRange = true;
         QvTile tile(0, 0);
@@ -101,7 +98,7 @@ TEST(QvBombBoxTroopAI, DeepSearchLooksStraightAheadForAStandingWall) {
     }
     // A wall on the very next tile is not looked at, nor is a fallen one.
     QvTroopArena arena(wallRow(2, 6), kLegend, bombTables());
-    QvCharacter* carrier = arena.attacker(kBombBox, 3, 4);
+    QvCharacter* carrier = arena.attacker(ECharacterType::BOMB_CARRIER, 3, 4);
     carrier->getAIController()->getProc()->searchDirection = EDirection::RIGHT;
     bool inRange = true;
     QvTile tile(0, 0);
@@ -126,7 +123,7 @@ TEST(QvBombBoxTroopAI, RememberedDirectionComesBeforeTheFullSearch) {
                 "............",
             },
             kLegend, bombTables());
-        QvCharacter* carrier = arena.attacker(kBombBox, 2, 4);
+        QvCharacter* carrier = arena.attacker(ECharacterType::BOMB_CARRIER, 2, 4);
         if (remembered) {
             carrier->getAIController()->getProc()->searchDirection = EDirection::RIGHT;
         }
@@ -162,7 +159,7 @@ TEST(QvBombBoxTroopAI, WalksPastADestroyedWallToTheNextStandingOne) {
         ASSERT_EQ(2, gap->getNeighbourWallCount());
         destroy(arena, gap);
 
-        QvCharacter* carrier = arena.attacker(kBombBox, 2, 4);
+        QvCharacter* carrier = arena.attacker(ECharacterType::BOMB_CARRIER, 2, 4);
         bool inRange = true;
         QvTile tile(0, 0);
         const int16_t bid = idleOf(carrier)->_searchFull(inRange, tile);
@@ -200,14 +197,14 @@ TEST(QvBombBoxTroopAI, TakesAnyBuildingWhenNoWallStands) {
         },
         kLegend, bombTables());
     destroy(arena, arena.base().building('a'));
-    QvCharacter* carrier = arena.attacker(kBombBox, 0, 0);
+    QvCharacter* carrier = arena.attacker(ECharacterType::BOMB_CARRIER, 0, 0);
     ASSERT_TRUE(arena.tickUntil([&] { return carrier->getTargetBID() != -1; }, 10));
     EXPECT_EQ(arena.base().building('T')->getBID(), carrier->getTargetBID());
 }
 
 TEST(QvBombBoxTroopAI, IsNeverPushedAndFallsAtTheCombatEnd) {
     QvTroopArena arena(wallRow(10), kLegend, bombTables());
-    QvCharacter* carrier = arena.attacker(kBombBox, 2, 4);
+    QvCharacter* carrier = arena.attacker(ECharacterType::BOMB_CARRIER, 2, 4);
     arena.tick(3);
     const ECharacterState::e before = carrier->getState();
     carrier->onStun(QvPoint(1.0f, 4.0f), 3.0f);

@@ -14,10 +14,9 @@
 #include "combat/QvVelkLogic.h"
 #include "units/QvVillageTroopAI.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
 
 namespace {
-
-constexpr int16_t kWallType = 110;
 
 // Destructors run while the logic is being torn down too: they must not
 // create a new logic.
@@ -139,7 +138,7 @@ QvTile QvCharacter::moveTo(QvTile target, bool stopAtWall, int16_t* outWallBid, 
         return QvTile(0, 0);
     }
     QvTile end(0, 0);
-    if (move->findPath(target, stopAtWall, false, outWallBid, &end, flatWalls) > 0) {
+    if (move->findPath(target, stopAtWall, /*wallsBlock=*/false, outWallBid, &end, flatWalls) > 0) {
         setMoving(true);
     }
     return end;
@@ -244,7 +243,7 @@ void QvCharacter::setRealTargetBID(int16_t bid) {
     const QvIBuilding* building = map ? map->getBuilding(bid) : nullptr;
     if (!building) {
         _realTargetBid = -1;
-    } else if (building->getType() != kWallType) {
+    } else if (building->getType() != EBuildingType::WALL) {
         _realTargetBid = bid;
     }
 }

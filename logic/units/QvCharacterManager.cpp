@@ -18,16 +18,10 @@
 #include "combat/QvVelkLogic.h"
 #include "units/QvVillageTroopAI.h"
 #include "units/QvWorkerAI.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int8_t kBombBoxType = 5;
-constexpr int8_t kBomberType = 6;
-constexpr int8_t kHealerType = 8;
-constexpr int8_t kFlyerType = 9;
-constexpr int8_t kWorkerType = 101;
-constexpr int8_t kCitizenType = 102;
-constexpr int16_t kBuilderHutType = 60;
 constexpr int kRetargetRange = 10;
 constexpr int kRetargetFilter = 0x31;  // the attacker's ground and air units
 
@@ -41,12 +35,12 @@ bool retargets(const stTroopTable& row) { return row.priority_type == 0 || row.p
 
 QvICharacterController* attackerAI(QvCharacter* character, int8_t ttype) {
     switch (ttype) {
-        case kBombBoxType:
+        case ECharacterType::BOMB_CARRIER:
             return new QvBombBoxTroopAI(character);
-        case kBomberType:
-        case kFlyerType:
+        case ECharacterType::BOMBER:
+        case ECharacterType::FLYER:
             return new QvAirTroopAI(character);
-        case kHealerType:
+        case ECharacterType::HEALER:
             return new QvHealerAI(character);
         default:
             return new QvDefaultTroopAI(character);
@@ -134,7 +128,7 @@ QvCharacter* QvCharacterManager::addCharacter(int8_t ttype, int8_t tlevel, int8_
 QvCharacter* QvCharacterManager::_addVillager(int16_t bid, int8_t ttype, bool worker) {
     QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
     QvIBuilding* building = map ? map->getBuilding(bid) : nullptr;
-    if (!building || (worker && building->getType() != kBuilderHutType)) {
+    if (!building || (worker && building->getType() != EBuildingType::BUILDERS_HUT)) {
         return nullptr;
     }
     const stTroopTable* row = troopRow(ttype, 1);
@@ -162,9 +156,9 @@ QvCharacter* QvCharacterManager::_addVillager(int16_t bid, int8_t ttype, bool wo
     return c;
 }
 
-QvCharacter* QvCharacterManager::addCitizen(int16_t bid) { return _addVillager(bid, kCitizenType, false); }
+QvCharacter* QvCharacterManager::addCitizen(int16_t bid) { return _addVillager(bid, ECharacterType::CITIZEN, false); }
 
-QvCharacter* QvCharacterManager::addWorker(int16_t bid) { return _addVillager(bid, kWorkerType, true); }
+QvCharacter* QvCharacterManager::addWorker(int16_t bid) { return _addVillager(bid, ECharacterType::WORKER, true); }
 
 QvCharacter* QvCharacterManager::getCharacter(int16_t tid) {
     auto it = _troops.find(tid);

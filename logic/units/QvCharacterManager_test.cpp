@@ -19,14 +19,13 @@
 #include "units/QvVillageTroopAI.h"
 #include "map/QvWalkableMap.h"
 #include "units/QvWorkerAI.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
 constexpr int kAttacker = QvCharacterManager::DEPLOY_ATTACKER;
 constexpr int kVillage = QvCharacterManager::DEPLOY_VILLAGE;
 constexpr int kAllied = QvCharacterManager::DEPLOY_ALLIED;
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kBuilderHut = 60;
 
 using Log = std::vector<std::string>;
 
@@ -94,11 +93,11 @@ TEST(QvCharacterManager, RefusesUnitsWithoutRowOrBuildingAndUsesNoTid) {
     QvCharacterWorld world;
     world.troop(1, 1);
     world.troop(101, 1);  // workers have a row, citizens not
-    world.buildingRow(kTownHall, 1, 3);
-    world.buildingRow(kBuilderHut, 1, 2);
+    world.buildingRow(EBuildingType::TOWN_HALL, 1, 3);
+    world.buildingRow(EBuildingType::BUILDERS_HUT, 1, 2);
     ASSERT_TRUE(world.load());
-    world.addBuilding(1, kTownHall, 1, {10, 10});
-    world.addBuilding(2, kBuilderHut, 1, {4, 4});
+    world.addBuilding(1, EBuildingType::TOWN_HALL, 1, {10, 10});
+    world.addBuilding(2, EBuildingType::BUILDERS_HUT, 1, {4, 4});
     QvCharacterManager& m = world.manager();
 
     EXPECT_EQ(nullptr, m.addCharacter(9, 1, 2, 2, kAttacker));   // no such type
@@ -132,11 +131,11 @@ TEST(QvCharacterManager, VillagersStandAtTheDoorApartFromTroops) {
     QvCharacterWorld world;
     world.troop(101, 1, 2.0f).hp = 60;
     world.troop(102, 1, 1.0f);
-    world.buildingRow(kBuilderHut, 1, 2);
-    world.buildingRow(kTownHall, 1, 3);
+    world.buildingRow(EBuildingType::BUILDERS_HUT, 1, 2);
+    world.buildingRow(EBuildingType::TOWN_HALL, 1, 3);
     ASSERT_TRUE(world.load());
-    const QvIBuilding* hut = world.addBuilding(5, kBuilderHut, 1, {4, 4});
-    const QvIBuilding* hall = world.addBuilding(6, kTownHall, 1, {10, 10});
+    const QvIBuilding* hut = world.addBuilding(5, EBuildingType::BUILDERS_HUT, 1, {4, 4});
+    const QvIBuilding* hall = world.addBuilding(6, EBuildingType::TOWN_HALL, 1, {10, 10});
     QvCharacterManager& m = world.manager();
 
     QvCharacter* worker = m.addWorker(5);
@@ -332,9 +331,9 @@ TEST(QvCharacterManager, PassesUpdatesAndNotificationsToTheRightUnits) {
     QvCharacterWorld world;
     world.troop(1, 1);
     world.troop(101, 1);
-    world.buildingRow(kBuilderHut, 1, 2);
+    world.buildingRow(EBuildingType::BUILDERS_HUT, 1, 2);
     ASSERT_TRUE(world.load());
-    world.addBuilding(5, kBuilderHut, 1, {4, 4});
+    world.addBuilding(5, EBuildingType::BUILDERS_HUT, 1, {4, 4});
     QvCharacterManager& m = world.manager();
     Log log;
     QvCharacter* worker = m.addWorker(5);        // tid 1, an extra

@@ -176,7 +176,7 @@ void QvCharacterMoveController::_replan() {
         return;
     }
     _route.clear();
-    findPath(target->getTilePos(), false, true, nullptr, nullptr, false);
+    findPath(target->getTilePos(), /*stopAtWall=*/false, /*wallsBlock=*/true, nullptr, nullptr, /*flatWalls=*/false);
 }
 
 void QvCharacterMoveController::refinePath(int16_t bid) {

@@ -58,7 +58,7 @@ TEST(QvCharacterMoveController, WalksTheRouteOneTickAtATime) {
     ASSERT_NE(nullptr, unit);
     QvCharacterMoveController* move = unit->getMoveController();
 
-    EXPECT_EQ(QvTile(10, 5), unit->moveTo({10, 5}, false, nullptr, false));
+    EXPECT_EQ(QvTile(10, 5), unit->moveTo({10, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false));
     EXPECT_TRUE(unit->getMoving());
     EXPECT_EQ(QvTile(5, 5), move->getTickPos().from);
     EXPECT_EQ(QvTile(6, 5), move->getTickPos().to);
@@ -98,7 +98,7 @@ TEST(QvCharacterMoveController, AnyTableSpeedEndsTheWalkAtTheRoutesEnd) {
         world.carve(row(5, 5, 15));
         QvCharacter* unit = walker(world, 1, {5, 5});
         ASSERT_NE(nullptr, unit);
-        unit->moveTo({10, 5}, false, nullptr, false);
+        unit->moveTo({10, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
         tick();
         EXPECT_EQ(QvTile(10, 5), unit->getTilePos()) << speed;
         EXPECT_FALSE(unit->getMoving()) << speed;
@@ -111,7 +111,7 @@ TEST(QvCharacterMoveController, EachStepOfALongTickIsMeasuredByItsOwnLength) {
     ASSERT_TRUE(world.load());
     world.carve({{5, 5}, {6, 5}, {7, 6}, {8, 7}, {9, 7}});
     QvCharacter* unit = walker(world, 1, {5, 5});
-    unit->moveTo({9, 7}, false, nullptr, false);
+    unit->moveTo({9, 7}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     tick();
     // 1.0 straight, then 1.414 diagonal, leaves 0.086 on the next diagonal.
     const QvCharacterPos pos = unit->getCharacterPos();
@@ -128,11 +128,11 @@ TEST(QvCharacterMoveController, RouteToTheTileBeingSteppedToIsEmpty) {
     ASSERT_TRUE(world.load());
     world.carve(row(5, 5, 12));
     QvCharacter* unit = walker(world, 1, {5, 5});
-    unit->moveTo({8, 5}, false, nullptr, false);
+    unit->moveTo({8, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     tick();  // half-way to (6, 5)
     unit->setMoving(false);
     int16_t wall = 7;
-    EXPECT_EQ(QvTile(5, 5), unit->moveTo({6, 5}, false, &wall, false));
+    EXPECT_EQ(QvTile(5, 5), unit->moveTo({6, 5}, /*stopAtWall=*/false, &wall, /*flatWalls=*/false));
     EXPECT_FALSE(unit->getMoving());
     EXPECT_EQ(-1, wall);
     EXPECT_TRUE(unit->getMoveController()->getRoute().tiles.empty());
@@ -164,7 +164,7 @@ TEST(QvCharacterMoveController, DefendersCountWallsFlatWhateverTheyAskFor) {
     for (const auto& c : cases) {
         QvCharacter* unit = walker(world, 1, {10, 10}, c.flags);
         QvTile end;
-        unit->getMoveController()->findPath(goal, false, c.wallsBlock, nullptr, &end, false);
+        unit->getMoveController()->findPath(goal, /*stopAtWall=*/false, c.wallsBlock, nullptr, &end, /*flatWalls=*/false);
         EXPECT_EQ(c.reaches, end == goal) << c.name << ": ends at " << str(end);
         world.manager().removeCharacter(unit->getTID());
     }
@@ -175,7 +175,7 @@ TEST(QvCharacterMoveController, StaysPutOutsideTheMovingState) {
     world.troop(1, 1, 5.0f);
     ASSERT_TRUE(world.load());
     QvCharacter* unit = walker(world, 1, {5, 5});
-    unit->moveTo({15, 5}, false, nullptr, false);
+    unit->moveTo({15, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     unit->setState(ECharacterState::ATTACKING);
     for (int i = 0; i < 5; ++i) {
         tick();
@@ -193,7 +193,7 @@ TEST(QvCharacterMoveController, FramesBetweenTicksShowTheUnitAheadWithoutChangin
     ASSERT_TRUE(world.load());
     world.carve(row(5, 5, 15));
     QvCharacter* unit = walker(world, 1, {5, 5});
-    unit->moveTo({12, 5}, false, nullptr, false);
+    unit->moveTo({12, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     logic->update(0.1f);
     const QvCharacterPos atTick = unit->getMoveController()->getTickPos();
@@ -214,10 +214,10 @@ TEST(QvCharacterMoveController, PositionGivenByOthersIsTakenOver) {
     world.troop(1, 1, 5.0f);
     ASSERT_TRUE(world.load());
     QvCharacter* unit = walker(world, 1, {5, 5});
-    unit->moveTo({15, 5}, false, nullptr, false);
+    unit->moveTo({15, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     tick();
     unit->setTilePos({20, 20});  // knocked away
-    EXPECT_EQ(QvTile(20, 25), unit->moveTo({20, 25}, false, nullptr, false));
+    EXPECT_EQ(QvTile(20, 25), unit->moveTo({20, 25}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false));
     EXPECT_EQ(QvTile(20, 20), unit->getMoveController()->getTickPos().from);
     EXPECT_EQ(QvTile(20, 21), unit->getMoveController()->getTickPos().to);
     tick();
@@ -232,7 +232,7 @@ TEST(QvCharacterMoveController, FollowingReplansOnEveryTenthTick) {
     ASSERT_TRUE(world.load());
     QvCharacter* follower = walker(world, 1, {5, 5});
     QvCharacter* leader = walker(world, 2, {30, 2});
-    leader->moveTo({30, 38}, false, nullptr, false);
+    leader->moveTo({30, 38}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     follower->setFollowTarget(leader->getTID());
     const QvCharacterMoveController* move = follower->getMoveController();
 
@@ -265,7 +265,7 @@ TEST(QvCharacterMoveController, FollowingAFallenUnitKeepsTheRoute) {
     ASSERT_TRUE(world.load());
     QvCharacter* follower = walker(world, 1, {5, 5});
     QvCharacter* leader = walker(world, 2, {30, 2});
-    leader->moveTo({30, 38}, false, nullptr, false);
+    leader->moveTo({30, 38}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     follower->setFollowTarget(leader->getTID());
     tick();
     follower->setMoveSpeed(0.0f);
@@ -287,7 +287,7 @@ TEST(QvCharacterMoveController, RefinedRouteEndsAtTheFirstTileInRangeAndKeepsOne
         ASSERT_TRUE(world.load());
         const QvIBuilding* hall = world.addBuilding(7, 10, 1, {10, 10});
         QvCharacter* unit = walker(world, 1, {2, 18});
-        unit->moveTo({15, 18}, false, nullptr, false);
+        unit->moveTo({15, 18}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
         const std::vector<QvTile> planned = unit->getMoveController()->getRoute().tiles;
         ASSERT_GT(planned.size(), 3u);
 
@@ -321,7 +321,7 @@ TEST(QvCharacterMoveController, RefiningWithAnOutOfRangeTableRangeKeepsTheRoute)
         ASSERT_TRUE(world.load());
         world.addBuilding(7, 10, 1, {10, 10});
         QvCharacter* unit = walker(world, 1, {2, 18});
-        unit->moveTo({15, 18}, false, nullptr, false);
+        unit->moveTo({15, 18}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
         const std::vector<QvTile> planned = unit->getMoveController()->getRoute().tiles;
         ASSERT_GT(planned.size(), 3u);
         unit->refinePath(7);
@@ -467,35 +467,35 @@ stPlayed playScript(const std::vector<float>& frames) {
         return c->getTID();
     };
     const int16_t runner = add(1, {2, 2}, kAttacker, [](QvCharacter& c, int k) {
-        if (k == 1) c.moveTo({36, 36}, false, nullptr, false);
-        if (k == 37) c.moveTo({2, 36}, false, nullptr, false);
+        if (k == 1) c.moveTo({36, 36}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
+        if (k == 37) c.moveTo({2, 36}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
         if (k == 60) c.setState(ECharacterState::ATTACKING);
         if (k == 70) {
             c.setState(ECharacterState::MOVING);
-            c.moveTo({36, 2}, false, nullptr, false);
+            c.moveTo({36, 2}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
         }
     });
     add(6, {2, 30}, kAttacker, [](QvCharacter& c, int k) {
-        if (k == 1) c.moveTo({37, 3}, false, nullptr, false);
+        if (k == 1) c.moveTo({37, 3}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     });
     add(3, {10, 38}, kDefender, [runner](QvCharacter& c, int k) {
         if (k == 3) c.setFollowTarget(runner);
     });
     add(4, {5, 20}, kAttacker, [](QvCharacter& c, int k) {
-        if (k == 1) c.moveTo({35, 20}, false, nullptr, false);
+        if (k == 1) c.moveTo({35, 20}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
         if (k == 10) c.setModBuff(EBuffID::BERSERK, EBuffType::MOVE_SPEED, 25, 0.75f);
     });
     add(7, {1, 1}, kAttacker, [](QvCharacter& c, int k) {
-        if (k == 2) c.moveTo({38, 38}, false, nullptr, false);
-        if (k == 50) c.moveTo({1, 38}, false, nullptr, false);
+        if (k == 2) c.moveTo({38, 38}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
+        if (k == 50) c.moveTo({1, 38}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     });
     // Half a tile per tick: steps end exactly on tick boundaries.
     add(8, {2, 38}, kAttacker, [](QvCharacter& c, int k) {
-        if (k == 1) c.moveTo({38, 38}, false, nullptr, false);
+        if (k == 1) c.moveTo({38, 38}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     });
     add(1, {36, 20}, kAttacker, [](QvCharacter& c, int k) {
         if (k == 2) {
-            c.moveTo({30, 9}, false, nullptr, false);
+            c.moveTo({30, 9}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
             c.refinePath(kHallBid);
         }
     });

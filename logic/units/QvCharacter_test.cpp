@@ -18,6 +18,8 @@
 #include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTest.h"
+#include "QvLogicTypes.h"
 
 TEST(QvCharacter, StandsOnItsFromTileUntilPastHalfTheStep) {
     struct {
@@ -37,7 +39,9 @@ TEST(QvCharacter, StandsOnItsFromTileUntilPastHalfTheStep) {
     }
 }
 
-TEST(QvCharacter, HitPointsStayWithinTheTroopRow) {
+using QvCharacterTest = QvLogicTest;
+
+TEST_F(QvCharacterTest, HitPointsStayWithinTheTroopRow) {
     QvTable table;
     ASSERT_TRUE(table.loadFromJSONText(R"([{"name": "troop", "version": 1, "data": [
         {"ttype": 3, "tlevel": 2, "hp": 300}]}])"));
@@ -57,7 +61,6 @@ TEST(QvCharacter, HitPointsStayWithinTheTroopRow) {
     rowless.setHP(700);
     EXPECT_EQ(700, rowless.getHP());
     EXPECT_TRUE(rowless.isFullHP());
-    QvVelkLogic::purgeInstance();
 }
 
 namespace {
@@ -97,7 +100,7 @@ struct Unit {
         if (row) {
             row(r);
         }
-        world.buildingRow(110, 1);
+        world.buildingRow(EBuildingType::WALL, 1);
         world.buildingRow(10, 1, 3);
         stBuildingTable& trap = world.buildingRow(14005, 1);
         trap.total_tick = 30;
@@ -228,7 +231,7 @@ TEST(QvCharacter, FirstBuildingTargetIsReportedOnce) {
     std::vector<std::string> events;
     QvVelkLogic::getInstance()->setLogicEventHandler(new QvRecordingEventHandler(&events));
     u.world.addBuilding(3, 10, 1, {10, 10});
-    u.world.addBuilding(4, 110, 1, {2, 2});
+    u.world.addBuilding(4, EBuildingType::WALL, 1, {2, 2});
     QvCharacter& c = *u.unit;
 
     c.setTargetTID(9);
@@ -309,7 +312,7 @@ TEST(QvCharacter, ControllersGetEveryHookInSlotOrderAndAreOwned) {
         c.forceFSMState(ECharacterState::IDLE);
         EXPECT_EQ(nullptr, c.getMoveController());  // slot 2 holds no movement controller
         EXPECT_EQ(0.0f, c.getMoveSpeed());
-        EXPECT_EQ(QvTile(0, 0), c.moveTo({3, 3}, false, nullptr, false));
+        EXPECT_EQ(QvTile(0, 0), c.moveTo({3, 3}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false));
     }
     EXPECT_EQ(5, deleted);
     EXPECT_EQ((Log{"0 update", "1 update", "2 update", "0 tick", "1 tick", "2 tick", "0 stun 4 2", "1 stun 4 2",

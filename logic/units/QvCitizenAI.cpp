@@ -88,13 +88,13 @@ void QvCitizenAI::_onBeginState(int32_t state) {
             break;
         case STATE_WALK_OUT:
             if (const QvIBuilding* other = _otherBuilding()) {
-                _character->moveTo(other->getCharTileDoorPos(), false, nullptr, false);
+                _character->moveTo(other->getCharTileDoorPos(), /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
             }
             _character->setState(ECharacterState::MOVING);
             break;
         case STATE_WALK_HOME:
             if (const QvIBuilding* house = QvVillageUtil::building(_homeBid)) {
-                _character->moveTo(house->getCharTileDoorPos(), false, nullptr, false);
+                _character->moveTo(house->getCharTileDoorPos(), /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
             }
             _character->setState(ECharacterState::MOVING);
             break;
@@ -200,6 +200,6 @@ void QvCitizenAI::onBuildingPosChanged(int16_t bid) {
     if (_state == STATE_AT_HOME) {
         _character->setTilePos(moved->getCharTileDoorPos());
     } else if (_state == STATE_WALK_HOME) {
-        _character->moveTo(moved->getCharTileDoorPos(), false, nullptr, false);
+        _character->moveTo(moved->getCharTileDoorPos(), /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     }
 }

@@ -20,14 +20,11 @@
 #include "combat/QvScheduler.h"
 #include "QvTickDriver.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int8_t kCitizen = 102;
-constexpr int16_t kHouse = 80;
 constexpr int16_t kMine = 20;
-constexpr int16_t kStore = 30;
-constexpr int16_t kWall = 110;
 constexpr float kSpeed = 4.0f;
 
 std::string str(QvTile t) { return "(" + std::to_string(t.x) + "," + std::to_string(t.y) + ")"; }
@@ -67,21 +64,21 @@ ECharacterState::e shown(int32_t state) {
 class CitizenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.troop(kCitizen, 1, kSpeed);
-        world.buildingRow(kHouse, 1, 2);
+        world.troop(ECharacterType::CITIZEN, 1, kSpeed);
+        world.buildingRow(EBuildingType::BARRACKS, 1, 2);
         world.buildingRow(kMine, 1, 2);
-        world.buildingRow(kStore, 1, 2);
-        world.buildingRow(kWall, 1, 1);
+        world.buildingRow(EBuildingType::GOLD_STORAGE, 1, 2);
+        world.buildingRow(EBuildingType::WALL, 1, 1);
         ASSERT_TRUE(world.load());
         QvVelkLogic::getInstance()->setLogicEventHandler(new QvRecordingEventHandler(&events));
     }
 
     void addOthers() {
         mine = world.addBuilding(2, kMine, 1, {12, 4});
-        store = world.addBuilding(3, kStore, 1, {6, 14});
-        world.addBuilding(4, kWall, 1, {15, 15});
+        store = world.addBuilding(3, EBuildingType::GOLD_STORAGE, 1, {6, 14});
+        world.addBuilding(4, EBuildingType::WALL, 1, {15, 15});
     }
-    QvIBuilding* addHouse() { return house = world.addBuilding(1, kHouse, 1, {3, 3}); }
+    QvIBuilding* addHouse() { return house = world.addBuilding(1, EBuildingType::BARRACKS, 1, {3, 3}); }
 
     QvCharacter* citizen(int seed) {
         QvVelkLogic::getInstance()->getRandom()->setSeed(seed);
@@ -231,7 +228,7 @@ TEST_F(CitizenTest, GoesThroughItsDay) {
 
 TEST_F(CitizenTest, WithNowhereToGoItStaysAtHomeInSight) {
     addHouse();
-    world.addBuilding(4, kWall, 1, {15, 15});
+    world.addBuilding(4, EBuildingType::WALL, 1, {15, 15});
     for (int seed : {seedAtWork(), seedAtHome()}) {
         QvCharacter* c = citizen(seed);
         QvCitizenAI* a = ai(c);

@@ -6,9 +6,9 @@
 #include "units/QvTroopStates.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
-constexpr int16_t kWallType = 110;
 }
 
 QvDefaultTroopAI::QvDefaultTroopAI(QvCharacter* character)
@@ -40,7 +40,7 @@ void QvDefaultTroopAI::onBuildingDestroy(int16_t bid) {
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     QvMapSystem* map = logic->getMapSystem();
     const QvIBuilding* wall = (map && target != -1) ? map->getBuilding(target) : nullptr;
-    if (!wall || wall->getType() != kWallType) {
+    if (!wall || wall->getType() != EBuildingType::WALL) {
         return;
     }
     const QvTile tile = _character->getTilePos();

@@ -14,12 +14,10 @@
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kGoldStorage = 30;
-constexpr int16_t kWall = 110;
 constexpr int8_t kMelee = 1;
 constexpr int8_t kDefender = 2;
 constexpr int8_t kLooter = 3;
@@ -30,10 +28,10 @@ QvTestTables arenaTables() {
     t.global().path_rad_search_rate = 2.0f;
     t.global().path_cost_wall = 20;
     t.global().time_battle = 180;
-    stBuildingTable& hall = t.building(kTownHall, 1, 2);
+    stBuildingTable& hall = t.building(EBuildingType::TOWN_HALL, 1, 2);
     hall.attackable = 1;
     hall.hp = 100;
-    stBuildingTable& wall = t.building(kWall, 1, 1);
+    stBuildingTable& wall = t.building(EBuildingType::WALL, 1, 1);
     wall.attackable = 1;
     wall.hp = 30;
     wall.passable_destroy = 1;
@@ -46,7 +44,7 @@ QvTestTables arenaTables() {
     melee.spd_atk_tick = 10;
     melee.bouncable = 1;
     melee.priority_mod = 1;
-    stBuildingTable& storage = t.building(kGoldStorage, 1, 2);
+    stBuildingTable& storage = t.building(EBuildingType::GOLD_STORAGE, 1, 2);
     storage.attackable = 1;
     storage.store_gold = 1000;
     stTroopTable& looter = t.troop(kLooter, 1);
@@ -64,7 +62,7 @@ QvTestTables arenaTables() {
 class Arena : public QvTroopArena {
 public:
     explicit Arena(const std::vector<std::string>& picture, const QvTestTables& tables = arenaTables())
-        : QvTroopArena(picture, {{'T', kTownHall, 1}, {'w', kWall, 1}, {'S', kGoldStorage, 1}}, tables, false) {}
+        : QvTroopArena(picture, {{'T', EBuildingType::TOWN_HALL, 1}, {'w', EBuildingType::WALL, 1}, {'S', EBuildingType::GOLD_STORAGE, 1}}, tables, false) {}
 
     QvCharacter* attacker(int x, int y, int8_t ttype = kMelee) { return QvTroopArena::attacker(ttype, x, y); }
     QvCharacter* defender(int x, int y) { return clanTroop(kDefender, x, y); }
@@ -183,7 +181,7 @@ TEST(QvDefaultTroopAI, AWallOnTheRouteBecomesTheTarget) {
     ASSERT_TRUE(arena.tickUntil([&] { return troop->getTargetBID() != -1; }));
     const QvIBuilding* wall = arena.base().map().getBuilding(troop->getTargetBID());
     ASSERT_NE(nullptr, wall);
-    EXPECT_EQ(kWall, wall->getType());
+    EXPECT_EQ(EBuildingType::WALL, wall->getType());
     EXPECT_EQ(ECharacterState::MOVING, troop->getState());
 
     ASSERT_TRUE(arena.tickUntil([&] { return wall->getDestroy(); }, 300));
@@ -213,11 +211,11 @@ TEST(QvDefaultTroopAI, ABuildingFallingNearItsWallSendsItBackToIdle) {
     QvCharacter* troop = arena.attacker(10, 0);
     ASSERT_TRUE(arena.tickUntil([&] { return troop->getTargetBID() != -1; }));
     const int16_t wallBid = troop->getTargetBID();
-    ASSERT_EQ(kWall, arena.base().map().getBuilding(wallBid)->getType());
+    ASSERT_EQ(EBuildingType::WALL, arena.base().map().getBuilding(wallBid)->getType());
     // Another wall of the ring, nearby, falls.
     int16_t other = -1;
     for (const auto& b : arena.base().buildings()) {
-        if (b->getType() == kWall && b->getBID() != wallBid) {
+        if (b->getType() == EBuildingType::WALL && b->getBID() != wallBid) {
             other = b->getBID();
             break;
         }

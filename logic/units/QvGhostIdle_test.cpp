@@ -11,6 +11,7 @@
 #include "units/QvTroopFlocker.h"
 #include "units/QvTroopSearch.h"
 #include "units/QvTroopStates.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ stChoice decide(QvCharacter* troop) {
 
 }  // namespace
 
-TEST(QvGhostIdle, TakesTheNearestBuildingOfItsCategory) {
+using QvGhostIdle = QvLogicTest;
+
+TEST_F(QvGhostIdle, TakesTheNearestBuildingOfItsCategory) {
     const struct {
         int8_t ttype;
         int x, y;
@@ -80,7 +83,7 @@ TEST(QvGhostIdle, TakesTheNearestBuildingOfItsCategory) {
     }
 }
 
-TEST(QvGhostIdle, WalksToAnAttackTileOfTheNearestBuilding) {
+TEST_F(QvGhostIdle, WalksToAnAttackTileOfTheNearestBuilding) {
     QvSampleBase sample(ghostTables());
     QvCharacter* troop = sample.addTroop(QvSampleBase::kMelee, 12, 2);
     troop->setController(QvICharacterController::CONTROLLER_AI, nullptr);
@@ -93,5 +96,4 @@ TEST(QvGhostIdle, WalksToAnAttackTileOfTheNearestBuilding) {
     EXPECT_EQ(0, QvUtil::canAttack(QvTroopSearch::asPoint(end), mine->getCharTileCenter(), 0, 1,
                                    QvTroopSearch::bodySize(mine), false, nullptr, mine))
         << "the route ends in reach of the mine at (" << int(end.x) << "," << int(end.y) << ")";
-    QvVelkLogic::purgeInstance();
 }

@@ -9,11 +9,10 @@
 #include "QvTroopArena.h"
 #include "units/QvTroopStates.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int16_t kTownHall = 10;
-constexpr int8_t kHealer = 8;
 constexpr int8_t kAlly = 1;
 
 QvTestTables healerTables(float rate = 2.0f) {
@@ -21,9 +20,9 @@ QvTestTables healerTables(float rate = 2.0f) {
     t.global().path_rad_search = 2;  // the healer starts at three times this
     t.global().path_rad_search_rate = rate;
     t.global().time_battle = 180;
-    stBuildingTable& hall = t.building(kTownHall, 1, 2);
+    stBuildingTable& hall = t.building(EBuildingType::TOWN_HALL, 1, 2);
     hall.attackable = 1;
-    stTroopTable& healer = t.troop(kHealer, 1);
+    stTroopTable& healer = t.troop(ECharacterType::HEALER, 1);
     healer.hp = 200;
     healer.isflying = 1;
     healer.move_dist = 1.0f;
@@ -65,12 +64,12 @@ QvState_TroopAttack* attackOf(const QvCharacter* c) {
 // Wounded units of the healer's own side come first, then the nearest; the
 // defender's units are never healed.
 TEST(QvHealerAI, HealsTheNearestWoundedUnitOfItsOwnSide) {
-    QvTroopArena arena(kField, {{'T', kTownHall, 1}}, healerTables());
+    QvTroopArena arena(kField, {{'T', EBuildingType::TOWN_HALL, 1}}, healerTables());
     QvCharacter* whole = still(arena, kAlly, 4, 2, QvCharacterManager::DEPLOY_ATTACKER, 100);
     QvCharacter* enemy = still(arena, kAlly, 3, 3, QvCharacterManager::DEPLOY_ALLIED, 40);
     QvCharacter* farWounded = still(arena, kAlly, 9, 2, QvCharacterManager::DEPLOY_ATTACKER, 60);
     QvCharacter* nearWounded = still(arena, kAlly, 7, 2, QvCharacterManager::DEPLOY_ATTACKER, 60);
-    QvCharacter* healer = arena.attacker(kHealer, 2, 2);
+    QvCharacter* healer = arena.attacker(ECharacterType::HEALER, 2, 2);
     ASSERT_TRUE(arena.tickUntil([&] { return healer->getTargetTID() != -1; }, 10));
     EXPECT_EQ(nearWounded->getTID(), healer->getTargetTID());
     EXPECT_NE(whole->getTID(), healer->getTargetTID());
@@ -82,9 +81,9 @@ TEST(QvHealerAI, HealsTheNearestWoundedUnitOfItsOwnSide) {
 // The idle state hands over within its tick: a unit in range is healed one
 // tick earlier than a ground troop would hit.
 TEST(QvHealerAI, StartsHealingInTheTickItChoseItsTarget) {
-    QvTroopArena arena(kField, {{'T', kTownHall, 1}}, healerTables());
+    QvTroopArena arena(kField, {{'T', EBuildingType::TOWN_HALL, 1}}, healerTables());
     QvCharacter* wounded = still(arena, kAlly, 4, 2, QvCharacterManager::DEPLOY_ATTACKER, 50);
-    QvCharacter* healer = arena.attacker(kHealer, 2, 2);
+    QvCharacter* healer = arena.attacker(ECharacterType::HEALER, 2, 2);
     ASSERT_TRUE(arena.tickUntil([&] { return healer->getTargetTID() != -1; }, 10));
     EXPECT_EQ(ECharacterState::ATTACKING, healer->getState());
     EXPECT_EQ(1, attackOf(healer)->getTickCount()) << "the attack state already ran once";
@@ -108,8 +107,8 @@ TEST(QvHealerAI, StartsHealingInTheTickItChoseItsTarget) {
 TEST(QvHealerAI, SearchEndsWhenTheFactorDoesNotGrowTheRadius) {
     for (const float rate : {1.0f, 0.5f}) {
         SCOPED_TRACE(rate);
-        QvTroopArena arena(kField, {{'T', kTownHall, 1}}, healerTables(rate));
-        QvCharacter* healer = arena.attacker(kHealer, 0, 0);
+        QvTroopArena arena(kField, {{'T', EBuildingType::TOWN_HALL, 1}}, healerTables(rate));
+        QvCharacter* healer = arena.attacker(ECharacterType::HEALER, 0, 0);
         arena.tick(6);
         EXPECT_EQ(-1, healer->getTargetTID()) << "nobody to heal";
         QvCharacter* wounded = still(arena, kAlly, 30, 12, QvCharacterManager::DEPLOY_ATTACKER, 10);
@@ -119,9 +118,9 @@ TEST(QvHealerAI, SearchEndsWhenTheFactorDoesNotGrowTheRadius) {
 }
 
 TEST(QvHealerAI, FallenTargetSendsItBackToIdle) {
-    QvTroopArena arena(kField, {{'T', kTownHall, 1}}, healerTables());
+    QvTroopArena arena(kField, {{'T', EBuildingType::TOWN_HALL, 1}}, healerTables());
     QvCharacter* wounded = still(arena, kAlly, 12, 2, QvCharacterManager::DEPLOY_ATTACKER, 50);
-    QvCharacter* healer = arena.attacker(kHealer, 2, 2);
+    QvCharacter* healer = arena.attacker(ECharacterType::HEALER, 2, 2);
     ASSERT_TRUE(arena.tickUntil([&] { return healer->getState() == ECharacterState::MOVING; }, 10));
     healer->onTroopFallen(wounded->getTID());
     EXPECT_EQ(-1, healer->getTargetTID());

@@ -55,7 +55,7 @@ bool QvRetargetter::update(QvCharacter* character) {
     case 1: {
         stPath route;
         const EWallCost::e wallCost = character->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;
-        if (finder->findPath(at, attackTile, 0.0f, 0, wallCost, false, air, &route)) {
+        if (finder->findPath(at, attackTile, 0.0f, 0, wallCost, /*stopAtWall=*/false, air, &route)) {
             goOn = route.cost;
         }
         break;
@@ -72,7 +72,7 @@ bool QvRetargetter::update(QvCharacter* character) {
             continue;
         }
         route.clear();
-        if (finder->findPath(at, attacker->getTilePos(), 0.0f, 0, EWallCost::STORED, false, air, &route) &&
+        if (finder->findPath(at, attacker->getTilePos(), 0.0f, 0, EWallCost::STORED, /*stopAtWall=*/false, air, &route) &&
             route.cost < goOn) {
             _attackers.clear();
             return true;

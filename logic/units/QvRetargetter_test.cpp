@@ -6,13 +6,12 @@
 #include "buildings/QvIBuilding.h"
 #include "QvSampleBase.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTest.h"
 
 namespace {
 
-class QvRetargetterTest : public ::testing::Test {
+class QvRetargetterTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     // A clan troop of the defender standing on the character tile.
     static QvCharacter* defender(QvSampleBase& sample, int x, int y) {
         return sample.characters().addCharacter(QvSampleBase::kMelee, 1, static_cast<int8_t>(x),

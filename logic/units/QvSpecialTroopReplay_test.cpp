@@ -10,12 +10,9 @@
 #include "combat/QvReplayManager.h"
 #include "QvTroopArena.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
-
-constexpr int16_t kTownHall = 10;
-constexpr int16_t kGoldStorage = 30;
-constexpr int16_t kWall = 110;
 
 QvTestTables battleTables() {
     QvTestTables t;
@@ -23,16 +20,16 @@ QvTestTables battleTables() {
     t.global().path_rad_search_rate = 1.5f;
     t.global().path_cost_wall = 20;
     t.global().time_battle = 180;
-    stBuildingTable& hall = t.building(kTownHall, 1, 2);
+    stBuildingTable& hall = t.building(EBuildingType::TOWN_HALL, 1, 2);
     hall.attackable = 1;
     hall.hp = 800;
     hall.passable_destroy = 1;
-    stBuildingTable& storage = t.building(kGoldStorage, 1, 1);
+    stBuildingTable& storage = t.building(EBuildingType::GOLD_STORAGE, 1, 1);
     storage.attackable = 1;
     storage.hp = 300;
     storage.store_gold = 1000;
     storage.passable_destroy = 1;
-    stBuildingTable& wall = t.building(kWall, 1, 1);
+    stBuildingTable& wall = t.building(EBuildingType::WALL, 1, 1);
     wall.attackable = 1;
     wall.hp = 60;
     wall.passable_destroy = 1;
@@ -78,7 +75,7 @@ const std::vector<std::string> kBase = {
 };
 
 const std::vector<QvAsciiBase::stLegend> kLegend = {
-    {'T', kTownHall, 1}, {'g', kGoldStorage, 1}, {'w', kWall, 1}};
+    {'T', EBuildingType::TOWN_HALL, 1}, {'g', EBuildingType::GOLD_STORAGE, 1}, {'w', EBuildingType::WALL, 1}};
 
 struct stDeploy {
     int tick;

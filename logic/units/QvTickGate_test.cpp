@@ -18,6 +18,7 @@
 #include "combat/QvVelkLogic.h"
 #include "units/QvVillageTroopAI.h"
 #include "units/QvWorkerAI.h"
+#include "QvLogicTest.h"
 
 namespace {
 
@@ -106,7 +107,9 @@ TEST(QvTickGate, VillageUnitsDecideTheSameWhateverTheFrameSlices) {
     EXPECT_NE(even.front().substr(even.front().find(':')), even.back().substr(even.back().find(':')));
 }
 
-TEST(QvTickGate, PassesOncePerTick) {
+using QvTickGateTest = QvLogicTest;
+
+TEST_F(QvTickGateTest, PassesOncePerTick) {
     QvVelkLogic::purgeInstance();
     QvVelkLogic::getInstance();
     QvTickGate gate;
@@ -115,5 +118,4 @@ TEST(QvTickGate, PassesOncePerTick) {
     QvVelkLogic::getInstance()->getScheduler()->update(QvVelkLogic::kTick);
     EXPECT_TRUE(gate.pass());
     EXPECT_FALSE(gate.pass());
-    QvVelkLogic::purgeInstance();
 }

@@ -9,16 +9,16 @@
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
+#include "QvLogicTypes.h"
+#include "QvLogicTest.h"
 
 namespace {
 
 // The gold mine's body covers character tiles 3..6 on both axes, centre
 // (4.5, 4.5); a melee troop (range 1, the mine's size 2) reaches it from
 // x = 7 for y = 2..7.
-class QvTroopFlockerTest : public ::testing::Test {
+class QvTroopFlockerTest : public QvLogicTest {
 protected:
-    void TearDown() override { QvVelkLogic::purgeInstance(); }
-
     static QvTroopFlocker& flocker() { return *QvVelkLogic::getInstance()->getTroopFlocker(); }
 
     static void crowd(QvWalkableMap& map, int x, int y, int units, bool air = false) {
@@ -137,11 +137,11 @@ TEST_F(QvTroopFlockerTest, TilesFarApartAreVisitedApart) {
     // (1, 100), which lies a hundred rows below (2, 0) where the search
     // begins.
     QvTestTables tables;
-    tables.building(QvSampleBase::kGoldMine, 1).attackable = 1;
+    tables.building(EBuildingType::GOLD_MINE, 1).attackable = 1;
     tables.troop(QvSampleBase::kMelee, 1).rng_max = 120.0f;
     std::vector<std::string> rows(52, "..");
     rows[51] = ".G";
-    QvAsciiBase base(rows, {{'G', QvSampleBase::kGoldMine, 1}}, tables);
+    QvAsciiBase base(rows, {{'G', EBuildingType::GOLD_MINE, 1}}, tables);
     QvWalkableMap& map = *base.map().getWalkableMap();
     ASSERT_EQ(104, map.getHeight());
     for (int x = 0; x < 4; ++x) {

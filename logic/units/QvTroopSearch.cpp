@@ -145,7 +145,7 @@ int QvTroopSearch::approachBuilding(QvCharacter* c, int16_t bid, bool inRange, Q
     if (inRange) {
         next = ECharacterState::ATTACKING;
     } else {
-        c->moveTo(attackTile, false, nullptr, false);
+        c->moveTo(attackTile, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
         next = ECharacterState::MOVING;
     }
     return QvIFSMState<QvCharacter>::CHANGE;

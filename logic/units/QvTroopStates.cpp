@@ -103,7 +103,7 @@ int QvState_TroopIdle::onUpdate(float /*dt*/, int& next) {
         goal = flocker->findProperAttackableTilePos(attackTile, c, bid, kCrowdLimit, kHighestCrowdLimit, kFlockSteps);
     }
     int16_t wallBid = -1;
-    QvTile end = c->moveTo(goal, !c->getAirUnit(), &wallBid, false);
+    QvTile end = c->moveTo(goal, !c->getAirUnit(), &wallBid, /*flatWalls=*/false);
     const QvIBuilding* wall = QvTroopSearch::building(wallBid);
     if (!wall) {
         c->setTargetBID(bid);

@@ -10,10 +10,11 @@
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
 #include "units/QvVillageUtil.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int16_t kClanCampTypes[] = {190, 200, 201};
+constexpr int16_t kClanCampTypes[] = {EBuildingType::CLAN_CAMP, EBuildingType::CLAN_CAMP_2, EBuildingType::CLAN_CAMP_3};
 
 }  // namespace
 
@@ -34,7 +35,7 @@ QvIBuilding* QvVillageTroopAI::_findHome() {
     const int space = row ? row->space_housing : 0;
     QvIBuilding* home = nullptr;
     if (_inTroopCamp) {
-        home = map->getCloseBuilding(_character->getTilePos(), space, kTroopCampType, true);
+        home = map->getCloseBuilding(_character->getTilePos(), space, EBuildingType::TROOP_CAMP, true);
     } else {
         for (int16_t type : kClanCampTypes) {
             home = map->getCloseBuilding(_character->getTilePos(), space, type, true);

@@ -13,7 +13,6 @@
 // rest timer; draws from the logic's generator.
 class QvVillageTroopAI : public QvICharacterController, public QvIScheduleHandler {
 public:
-    static constexpr int16_t kTroopCampType = 70;
     static constexpr float kMinRest = 3.0f;
 
     explicit QvVillageTroopAI(QvCharacter* character);

@@ -18,12 +18,11 @@
 #include "QvTickDriver.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
 constexpr int8_t kSoldier = 1;
-constexpr int16_t kCamp = 70;
-constexpr int16_t kClanCamp = 190;
 constexpr int kVillage = QvCharacterManager::DEPLOY_VILLAGE;
 constexpr int kAllied = QvCharacterManager::DEPLOY_ALLIED;
 
@@ -47,7 +46,7 @@ class VillageTroopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.troop(kSoldier, 1, 2.0f).space_housing = 2;
-        for (int16_t type : {kCamp, kClanCamp}) {
+        for (int16_t type : {EBuildingType::TROOP_CAMP, EBuildingType::CLAN_CAMP}) {
             stBuildingTable& row = world.buildingRow(type, 1, 3);
             row.size_b_x = row.size_b_y = 0;
             row.store_troop = 20;
@@ -69,7 +68,7 @@ int restTicks(int draw) {
 }  // namespace
 
 TEST_F(VillageTroopTest, StrollsInsideItsCampAndRestsAsTheGeneratorSays) {
-    const QvIBuilding* camp = world.addBuilding(1, kCamp, 1, {10, 10});
+    const QvIBuilding* camp = world.addBuilding(1, EBuildingType::TROOP_CAMP, 1, {10, 10});
     const Area area = footprint(camp, 3);
     // The troop draws a spot when it is placed and for every walk, and one
     // number for every rest: spot, spot, rest, spot, rest, ... A seed whose
@@ -140,9 +139,9 @@ TEST_F(VillageTroopTest, StrollsInsideItsCampAndRestsAsTheGeneratorSays) {
 
 TEST_F(VillageTroopTest, AHomelessTroopFindsItsCamp) {
     // Far camp with room, near camp full, and the clan camp.
-    QvIBuilding* far = world.addBuilding(1, kCamp, 1, {16, 16});
-    QvIBuilding* nearFull = world.addBuilding(2, kCamp, 1, {5, 5});
-    QvIBuilding* clan = world.addBuilding(3, kClanCamp, 1, {16, 4});
+    QvIBuilding* far = world.addBuilding(1, EBuildingType::TROOP_CAMP, 1, {16, 16});
+    QvIBuilding* nearFull = world.addBuilding(2, EBuildingType::TROOP_CAMP, 1, {5, 5});
+    QvIBuilding* clan = world.addBuilding(3, EBuildingType::CLAN_CAMP, 1, {16, 4});
     nearFull->setTroopCount(19);
 
     struct {
@@ -188,7 +187,7 @@ TEST_F(VillageTroopTest, WithoutACampItRestsWhereItStands) {
 }
 
 TEST_F(VillageTroopTest, AMovedCampSendsItWalkingAtOnce) {
-    QvIBuilding* camp = world.addBuilding(1, kCamp, 1, {5, 5});
+    QvIBuilding* camp = world.addBuilding(1, EBuildingType::TROOP_CAMP, 1, {5, 5});
     QvCharacter* troop = QvUtil::genRandomPosOnTroopTent(kSoldier, 1);
     ASSERT_NE(nullptr, troop);
     QvVillageTroopAI* village = ai(troop);
@@ -212,7 +211,7 @@ TEST_F(VillageTroopTest, AMovedCampSendsItWalkingAtOnce) {
     EXPECT_EQ(2, camp->getTroopCount());
 
     // Another building's move leaves it resting.
-    world.addBuilding(2, kCamp, 1, {2, 15});
+    world.addBuilding(2, EBuildingType::TROOP_CAMP, 1, {2, 15});
     const int timer = village->getTimerId();
     world.map().onChangedBuildingPos(2);
     EXPECT_EQ(timer, village->getTimerId());
@@ -220,7 +219,7 @@ TEST_F(VillageTroopTest, AMovedCampSendsItWalkingAtOnce) {
 }
 
 TEST_F(VillageTroopTest, SetOnBuildingPutsItOnASpotAtRest) {
-    const QvIBuilding* camp = world.addBuilding(1, kCamp, 1, {10, 10});
+    const QvIBuilding* camp = world.addBuilding(1, EBuildingType::TROOP_CAMP, 1, {10, 10});
     QvCharacter* troop = world.manager().addCharacter(kSoldier, 1, 2, 2, kVillage);
     ASSERT_NE(nullptr, troop);
     QvVillageTroopAI* village = ai(troop);

@@ -29,7 +29,7 @@ bool QvVillageUtil::hasStopped(const QvCharacter* character) {
 }
 
 void QvVillageUtil::walkTo(QvCharacter* character, QvTile tile) {
-    character->moveTo(tile, false, nullptr, false);
+    character->moveTo(tile, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     character->setState(ECharacterState::MOVING);
 }
 

@@ -6,6 +6,7 @@
 #include "buildings/QvIBuilding.h"
 #include "QvUtil.h"
 #include "units/QvVillageUtil.h"
+#include "QvLogicTypes.h"
 
 QvWorkerAI::QvWorkerAI(QvCharacter* character, int16_t homeBid)
     : QvICharacterController(character, false), _homeBid(homeBid) {
@@ -164,7 +165,8 @@ void QvWorkerAI::setTargetBID(int16_t bid, bool startOnBuilding) {
     }
     _startOnBuilding = false;
     const QvIBuilding* building = QvVillageUtil::building(bid);
-    if (building && building->getType() >= kFirstObstacleType && building->getType() <= kLastObstacleType) {
+    // Obstacles strictly inside the obstacle range.
+    if (building && building->getType() > EBuildingType::FIRST_OBSTACLE && building->getType() < EBuildingType::LAST_OBSTACLE) {
         _job = JOB_REMOVE_OBSTACLE;
         _step = 0;
         _startOnBuilding = startOnBuilding;

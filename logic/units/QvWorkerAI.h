@@ -21,8 +21,6 @@ public:
         JOB_UPGRADE = 1,
         JOB_REMOVE_OBSTACLE = 2,
     };
-    static constexpr int16_t kFirstObstacleType = 15043;
-    static constexpr int16_t kLastObstacleType = 17050;
     static constexpr float kWorkTime = 3.0f;
     static constexpr float kSpotSpeed = 4.0f;
     static constexpr float kCombatSpeed = 8.0f;

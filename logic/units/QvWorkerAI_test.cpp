@@ -16,13 +16,12 @@
 #include "QvTickDriver.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int8_t kWorker = 101;
-constexpr int16_t kHut = 60;
 constexpr int16_t kMine = 20;
-constexpr int16_t kObstacle = 15043;
+constexpr int16_t kObstacle = EBuildingType::FIRST_OBSTACLE + 1;  // the first one a worker clears
 constexpr float kSpeed = 2.0f;
 
 std::string str(QvTile t) { return "(" + std::to_string(t.x) + "," + std::to_string(t.y) + ")"; }
@@ -32,12 +31,12 @@ std::string str(QvTile t) { return "(" + std::to_string(t.x) + "," + std::to_str
 class WorkerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.troop(kWorker, 1, kSpeed);
-        world.buildingRow(kHut, 1, 2);
+        world.troop(ECharacterType::WORKER, 1, kSpeed);
+        world.buildingRow(EBuildingType::BUILDERS_HUT, 1, 2);
         world.buildingRow(kMine, 1, 2);
         world.buildingRow(kObstacle, 1, 1);
         ASSERT_TRUE(world.load());
-        hut = world.addBuilding(1, kHut, 1, {2, 2});
+        hut = world.addBuilding(1, EBuildingType::BUILDERS_HUT, 1, {2, 2});
         mine = world.addBuilding(2, kMine, 1, {6, 6});
         obstacle = world.addBuilding(3, kObstacle, 1, {12, 3});
         mine->setUpgradeStart(1000);

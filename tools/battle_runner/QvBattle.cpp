@@ -18,13 +18,10 @@
 #include "QvJSONText.h"
 #include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "QvLogicTypes.h"
 
 namespace {
 
-constexpr int kFirstSpellType = 51;
-constexpr int kLastSpellType = 53;
-constexpr int16_t kGoldMine = 20;
-constexpr int16_t kManaCollector = 40;
 // Ticks a record's total counts past the tick its combat ended on.
 constexpr int kRecordTail = 3;
 constexpr int kMaxTicks = QvBattle::kMaxTicks;
@@ -94,7 +91,7 @@ bool optionalAmount(const rapidjson::Value& object, const char* key, float& out,
     return true;
 }
 
-bool isSpell(int ttype) { return ttype >= kFirstSpellType && ttype <= kLastSpellType; }
+bool isSpell(int ttype) { return ttype >= ESpellType::FIRST && ttype <= ESpellType::LAST; }
 
 // A walk is computed step by step within a tick: a speed beyond any map
 // would never end it.
@@ -282,6 +279,177 @@ bool parseClanArmy(const rapidjson::Value& doc, const QvTable& table, std::vecto
 
 }  // namespace
 
+namespace {
+
+// The base document's shape: an array of buildings, or an object with the
+// map size, the stock, the clan army and its "buildings" array.
+bool readBaseShape(const rapidjson::Document& doc, const QvTable& table, stBase& base,
+                   const rapidjson::Value*& list, std::string& error) {
+    if (doc.IsArray()) {
+        list = &doc;
+        return true;
+    }
+    if (!doc.IsObject()) {
+        error = "expected an object with \"buildings\" or an array of building objects";
+        return false;
+    }
+    long sx = base.sizeX;
+    long sy = base.sizeY;
+    if (!optionalInt(doc, "map_size_x", 1, QvMapSystem::kMaxTileSize, sx, error) ||
+        !optionalInt(doc, "map_size_y", 1, QvMapSystem::kMaxTileSize, sy, error) ||
+        !optionalAmount(doc, "gold", base.gold, error) || !optionalAmount(doc, "mana", base.mana, error)) {
+        return false;
+    }
+    base.sizeX = static_cast<int8_t>(sx);
+    base.sizeY = static_cast<int8_t>(sy);
+    auto it = doc.FindMember("buildings");
+    if (it == doc.MemberEnd() || !it->value.IsArray()) {
+        error = "\"buildings\" must be an array of building objects";
+        return false;
+    }
+    list = &it->value;
+    return parseClanArmy(doc, table, base.clanArmy, error);
+}
+
+// One building object's fields, checked against the map size; `where` names
+// it, and once its bid is read, `named` too.
+bool readBuilding(const rapidjson::Value& item, const stBase& base, const std::string& where, stBaseBuilding& b,
+                  std::string& named, std::string& error) {
+    if (!item.IsObject()) {
+        error = where + ": not an object";
+        return false;
+    }
+    long bid = 0, btype = 0, blevel = 0, x = 0, y = 0, destroy = 0;
+    std::string why;
+    if (!requireInt(item, "bid", 0, 32767, bid, why)) {
+        error = where + ": " + why;
+        return false;
+    }
+    named = where + " (bid " + std::to_string(bid) + ")";
+    if (!requireInt(item, "btype", 0, 32767, btype, why) || !requireInt(item, "blevel", 0, 127, blevel, why) ||
+        !requireInt(item, "pos_x", 0, base.sizeX - 1, x, why) ||
+        !requireInt(item, "pos_y", 0, base.sizeY - 1, y, why) ||
+        !requireInt(item, "destroy", -2147483648L, 2147483647L, destroy, why) ||
+        !optionalAmount(item, "gold", b.gold, why) || !optionalAmount(item, "mana", b.mana, why)) {
+        error = named + ": " + why;
+        return false;
+    }
+    b.bid = static_cast<int16_t>(bid);
+    b.btype = static_cast<int16_t>(btype);
+    b.blevel = static_cast<int8_t>(blevel);
+    b.x = static_cast<int8_t>(x);
+    b.y = static_cast<int8_t>(y);
+    b.destroyed = destroy != 0;
+    return true;
+}
+
+// Lays the building's footprint on `owner` (bids by building tile, -1 free):
+// it must fit on the map and overlap no other building.
+bool placeBuilding(const stBaseBuilding& b, const stBuildingTable& row, const std::string& named,
+                   std::vector<std::vector<long>>& owner, std::string& error) {
+    const stFootprint f = footprint(b, row);
+    if (row.size_t_x < 1 || row.size_t_y < 1 || f.x0 < 0 || f.y0 < 0) {
+        error = named + ": its footprint of " + std::to_string(row.size_t_x) + " x " +
+                std::to_string(row.size_t_y) + " tiles ending at " + tileText(b.x, b.y) + " does not fit on the map";
+        return false;
+    }
+    for (int fx = f.x0; fx <= f.x1; ++fx) {
+        for (int fy = f.y0; fy <= f.y1; ++fy) {
+            long& cell = owner[static_cast<size_t>(fx)][static_cast<size_t>(fy)];
+            if (cell != -1) {
+                error = named + ": overlaps the building of bid " + std::to_string(cell) + " on tile " +
+                        tileText(fx, fy);
+                return false;
+            }
+            cell = b.bid;
+        }
+    }
+    return true;
+}
+
+// The army document's "deploys" array, or null.
+const rapidjson::Value* deployList(const rapidjson::Document& doc) {
+    if (doc.IsObject()) {
+        auto it = doc.FindMember("deploys");
+        if (it != doc.MemberEnd() && it->value.IsArray()) {
+            return &it->value;
+        }
+    }
+    return nullptr;
+}
+
+// One deploy object as read, before its rows and tile are checked.
+struct stDeployFields {
+    long tick = 0, ttype = 0, tlevel = 0, x = 0, y = 0, count = 1;
+    bool clan = false;
+};
+
+bool readDeploy(const rapidjson::Value& item, const std::string& where, stDeployFields& d, std::string& error) {
+    if (!item.IsObject()) {
+        error = where + ": not an object";
+        return false;
+    }
+    std::string why;
+    if (!requireInt(item, "tick", 1, kMaxTicks, d.tick, why) || !requireInt(item, "ttype", 0, 127, d.ttype, why) ||
+        !requireInt(item, "tlevel", 0, 127, d.tlevel, why) || !requireInt(item, "x", 0, 127, d.x, why) ||
+        !requireInt(item, "y", 0, 127, d.y, why) ||
+        !optionalInt(item, "count", 1, QvBattle::kMaxCount, d.count, why)) {
+        error = where + ": " + why;
+        return false;
+    }
+    if (auto c = item.FindMember("clan"); c != item.MemberEnd()) {
+        if (!c->value.IsBool()) {
+            error = where + ": \"clan\" must be true or false";
+            return false;
+        }
+        d.clan = c->value.GetBool();
+    }
+    return true;
+}
+
+// The deploy's type and level have a usable row: a spell row for a spell,
+// which a clan army never brings, else a troop row.
+bool checkDeployRow(const stDeployFields& d, const QvTable& table, const std::string& where, std::string& error) {
+    const bool spell = isSpell(static_cast<int>(d.ttype));
+    if (spell && d.clan) {
+        error = where + ": a clan army brings no spells";
+        return false;
+    }
+    std::string why;
+    if (spell) {
+        if (!table.getSpellTable(static_cast<int8_t>(d.ttype), static_cast<int8_t>(d.tlevel))) {
+            error = where + ": the table has no spell row for ttype " + std::to_string(d.ttype) + " level " +
+                    std::to_string(d.tlevel);
+            return false;
+        }
+    } else if (!usableTroopRow(table.getTroop(static_cast<int8_t>(d.ttype), static_cast<uint8_t>(d.tlevel)), why)) {
+        error = where + ": the table has " + why + " for ttype " + std::to_string(d.ttype) + " level " +
+                std::to_string(d.tlevel);
+        return false;
+    }
+    return true;
+}
+
+// The deploy's tile lies on the map, and for a troop outside the base.
+bool checkDeployTile(const stDeployFields& d, const stBase& base, const Territory& territory,
+                     const std::string& where, std::string& error) {
+    const int x = static_cast<int>(d.x);
+    const int y = static_cast<int>(d.y);
+    if (!insideCharGrid(base, d.x, d.y)) {
+        error = where + ": the tile " + tileText(x, y) + " lies outside the map of " + std::to_string(2 * base.sizeX) +
+                " x " + std::to_string(2 * base.sizeY) + " character tiles";
+        return false;
+    }
+    // Spells may be cast over the base.
+    if (!isSpell(static_cast<int>(d.ttype)) && !territory.placable(x, y)) {
+        error = where + ": the tile " + tileText(x, y) + " lies on the base, where no troop may be put down";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool QvBattle::parseBase(const std::string& text, const QvTable& table, stBase& out, std::string& error) {
     rapidjson::Document doc;
     if (!parseJson(text, doc, error)) {
@@ -289,90 +457,31 @@ bool QvBattle::parseBase(const std::string& text, const QvTable& table, stBase& 
     }
     stBase base;
     const rapidjson::Value* list = nullptr;
-    if (doc.IsArray()) {
-        list = &doc;
-    } else if (doc.IsObject()) {
-        long sx = base.sizeX;
-        long sy = base.sizeY;
-        if (!optionalInt(doc, "map_size_x", 1, QvMapSystem::kMaxTileSize, sx, error) ||
-            !optionalInt(doc, "map_size_y", 1, QvMapSystem::kMaxTileSize, sy, error) ||
-            !optionalAmount(doc, "gold", base.gold, error) || !optionalAmount(doc, "mana", base.mana, error)) {
-            return false;
-        }
-        base.sizeX = static_cast<int8_t>(sx);
-        base.sizeY = static_cast<int8_t>(sy);
-        auto it = doc.FindMember("buildings");
-        if (it == doc.MemberEnd() || !it->value.IsArray()) {
-            error = "\"buildings\" must be an array of building objects";
-            return false;
-        }
-        list = &it->value;
-        if (!parseClanArmy(doc, table, base.clanArmy, error)) {
-            return false;
-        }
-    } else {
-        error = "expected an object with \"buildings\" or an array of building objects";
+    if (!readBaseShape(doc, table, base, list, error)) {
         return false;
     }
-
     std::set<long> bids;
     std::vector<std::vector<long>> owner(static_cast<size_t>(base.sizeX), std::vector<long>(base.sizeY, -1));
     int index = 0;
     for (const rapidjson::Value& item : list->GetArray()) {
         const std::string where = "building " + std::to_string(index++);
-        if (!item.IsObject()) {
-            error = where + ": not an object";
-            return false;
-        }
-        long bid = 0, btype = 0, blevel = 0, x = 0, y = 0, destroy = 0;
         stBaseBuilding b;
-        std::string why;
-        if (!requireInt(item, "bid", 0, 32767, bid, why)) {
-            error = where + ": " + why;
+        std::string named;
+        if (!readBuilding(item, base, where, b, named, error)) {
             return false;
         }
-        const std::string named = where + " (bid " + std::to_string(bid) + ")";
-        if (!requireInt(item, "btype", 0, 32767, btype, why) || !requireInt(item, "blevel", 0, 127, blevel, why) ||
-            !requireInt(item, "pos_x", 0, base.sizeX - 1, x, why) ||
-            !requireInt(item, "pos_y", 0, base.sizeY - 1, y, why) ||
-            !requireInt(item, "destroy", -2147483648L, 2147483647L, destroy, why) ||
-            !optionalAmount(item, "gold", b.gold, why) || !optionalAmount(item, "mana", b.mana, why)) {
-            error = named + ": " + why;
-            return false;
-        }
-        if (!bids.insert(bid).second) {
+        if (!bids.insert(b.bid).second) {
             error = named + ": the bid is used twice";
             return false;
         }
-        const stBuildingTable* row = table.getBuilding(static_cast<int16_t>(btype), static_cast<uint8_t>(blevel));
+        const stBuildingTable* row = table.getBuilding(b.btype, static_cast<uint8_t>(b.blevel));
         if (!row) {
-            error = named + ": the table has no building row for btype " + std::to_string(btype) + " level " +
-                    std::to_string(blevel);
+            error = named + ": the table has no building row for btype " + std::to_string(b.btype) + " level " +
+                    std::to_string(b.blevel);
             return false;
         }
-        b.bid = static_cast<int16_t>(bid);
-        b.btype = static_cast<int16_t>(btype);
-        b.blevel = static_cast<int8_t>(blevel);
-        b.x = static_cast<int8_t>(x);
-        b.y = static_cast<int8_t>(y);
-        b.destroyed = destroy != 0;
-        const stFootprint f = footprint(b, *row);
-        if (row->size_t_x < 1 || row->size_t_y < 1 || f.x0 < 0 || f.y0 < 0) {
-            error = named + ": its footprint of " + std::to_string(row->size_t_x) + " x " +
-                    std::to_string(row->size_t_y) + " tiles ending at " + tileText(b.x, b.y) +
-                    " does not fit on the map";
+        if (!placeBuilding(b, *row, named, owner, error)) {
             return false;
-        }
-        for (int fx = f.x0; fx <= f.x1; ++fx) {
-            for (int fy = f.y0; fy <= f.y1; ++fy) {
-                long& cell = owner[static_cast<size_t>(fx)][static_cast<size_t>(fy)];
-                if (cell != -1) {
-                    error = named + ": overlaps the building of bid " + std::to_string(cell) + " on tile " +
-                            tileText(fx, fy);
-                    return false;
-                }
-                cell = bid;
-            }
         }
         base.buildings.push_back(b);
     }
@@ -386,13 +495,7 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
     if (!parseJson(text, doc, error)) {
         return false;
     }
-    const rapidjson::Value* list = nullptr;
-    if (doc.IsObject()) {
-        auto it = doc.FindMember("deploys");
-        if (it != doc.MemberEnd() && it->value.IsArray()) {
-            list = &it->value;
-        }
-    }
+    const rapidjson::Value* list = deployList(doc);
     if (!list) {
         error = "expected an object with a \"deploys\" array";
         return false;
@@ -402,70 +505,26 @@ bool QvBattle::parseArmy(const std::string& text, const QvTable& table, const st
         error = "the base's map size is not usable";
         return false;
     }
-
     std::vector<stArmyDeploy> deploys;
     int index = 0;
     for (const rapidjson::Value& item : list->GetArray()) {
         const std::string where = "deploy " + std::to_string(index++);
-        if (!item.IsObject()) {
-            error = where + ": not an object";
+        stDeployFields fields;
+        if (!readDeploy(item, where, fields, error) || !checkDeployRow(fields, table, where, error) ||
+            !checkDeployTile(fields, base, territory, where, error)) {
             return false;
         }
-        long tick = 0, ttype = 0, tlevel = 0, x = 0, y = 0, count = 1;
-        std::string why;
-        if (!requireInt(item, "tick", 1, kMaxTicks, tick, why) || !requireInt(item, "ttype", 0, 127, ttype, why) ||
-            !requireInt(item, "tlevel", 0, 127, tlevel, why) || !requireInt(item, "x", 0, 127, x, why) ||
-            !requireInt(item, "y", 0, 127, y, why) || !optionalInt(item, "count", 1, kMaxCount, count, why)) {
-            error = where + ": " + why;
-            return false;
-        }
-        bool clan = false;
-        if (auto c = item.FindMember("clan"); c != item.MemberEnd()) {
-            if (!c->value.IsBool()) {
-                error = where + ": \"clan\" must be true or false";
-                return false;
-            }
-            clan = c->value.GetBool();
-        }
-        const bool spell = isSpell(static_cast<int>(ttype));
-        if (spell && clan) {
-            error = where + ": a clan army brings no spells";
-            return false;
-        }
-        if (spell) {
-            if (!table.getSpellTable(static_cast<int8_t>(ttype), static_cast<int8_t>(tlevel))) {
-                error = where + ": the table has no spell row for ttype " + std::to_string(ttype) + " level " +
-                        std::to_string(tlevel);
-                return false;
-            }
-        } else if (!usableTroopRow(table.getTroop(static_cast<int8_t>(ttype), static_cast<uint8_t>(tlevel)), why)) {
-            error = where + ": the table has " + why + " for ttype " + std::to_string(ttype) + " level " +
-                    std::to_string(tlevel);
-            return false;
-        }
-        if (!insideCharGrid(base, x, y)) {
-            error = where + ": the tile " + tileText(static_cast<int>(x), static_cast<int>(y)) +
-                    " lies outside the map of " + std::to_string(2 * base.sizeX) + " x " +
-                    std::to_string(2 * base.sizeY) + " character tiles";
-            return false;
-        }
-        // Spells may be cast over the base.
-        if (!spell && !territory.placable(static_cast<int>(x), static_cast<int>(y))) {
-            error = where + ": the tile " + tileText(static_cast<int>(x), static_cast<int>(y)) +
-                    " lies on the base, where no troop may be put down";
-            return false;
-        }
-        if (deploys.size() + static_cast<size_t>(count) > static_cast<size_t>(kMaxDeploys)) {
+        if (deploys.size() + static_cast<size_t>(fields.count) > static_cast<size_t>(kMaxDeploys)) {
             error = where + ": more than " + std::to_string(kMaxDeploys) + " troops in one army";
             return false;
         }
         stArmyDeploy d;
-        d.tick = static_cast<int>(tick);
-        d.ttype = static_cast<int8_t>(ttype);
-        d.tlevel = static_cast<int8_t>(tlevel);
-        d.tile = QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y));
-        d.clan = clan;
-        deploys.insert(deploys.end(), static_cast<size_t>(count), d);
+        d.tick = static_cast<int>(fields.tick);
+        d.ttype = static_cast<int8_t>(fields.ttype);
+        d.tlevel = static_cast<int8_t>(fields.tlevel);
+        d.tile = QvTile(static_cast<int8_t>(fields.x), static_cast<int8_t>(fields.y));
+        d.clan = fields.clan;
+        deploys.insert(deploys.end(), static_cast<size_t>(fields.count), d);
     }
     // Deploys of one tick keep the script's order.
     std::stable_sort(deploys.begin(), deploys.end(),
@@ -567,7 +626,7 @@ QvBattle::QvBattle(QvTable& table, const stBase& base, QvILogicEventHandler* han
         building->setDestroy(b.destroyed);
         const stBuildingTable* row = building->getBuildingTable();
         building->setHP(b.destroyed || !row ? int16_t{0} : row->hp);
-        if (b.btype == kGoldMine || b.btype == kManaCollector) {
+        if (b.btype == EBuildingType::GOLD_MINE || b.btype == EBuildingType::MANA_COLLECTOR) {
             building->setGoldAmount(b.gold);
             building->setManaAmount(b.mana);
         }

@@ -171,8 +171,8 @@ TEST_F(QvBattleGoldenTest, RoutesOnTheLargestBaseMatchThePlainSearch) {
         const int maxIterations = rng() % 4 == 0 ? static_cast<int>(1 + rng() % 4000) : 0;
         stPath expected;
         stPath actual;
-        const bool expectedFound = reference.findPath(from, to, 0.0f, maxIterations, kind, stopAtWall, false, &expected);
-        const bool actualFound = astar->findPath(from, to, 0.0f, maxIterations, kind, stopAtWall, false, &actual);
+        const bool expectedFound = reference.findPath(from, to, 0.0f, maxIterations, kind, stopAtWall, /*ignoreTerrain=*/false, &expected);
+        const bool actualFound = astar->findPath(from, to, 0.0f, maxIterations, kind, stopAtWall, /*ignoreTerrain=*/false, &actual);
         ASSERT_EQ(expectedFound, actualFound) << i;
         ASSERT_TRUE(expected.tiles == actual.tiles) << i;
         ASSERT_EQ(expected.endTile, actual.endTile) << i;
