@@ -8,11 +8,25 @@
 
 #include "EngJni.h"
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 namespace qvjava {
+
+// Told of every call out, before the lookup, with the class path and the
+// method name (for tools that print what the client asks of the Java side).
+using CallObserver = std::function<void(const char* classPath, const char* method)>;
+inline CallObserver& callObserver() {
+    static CallObserver observer;
+    return observer;
+}
+inline void notifyCall(const char* classPath, const char* method) {
+    if (callObserver()) {
+        callObserver()(classPath, method);
+    }
+}
 
 // Local references made for one call, deleted when it ends.
 class LocalRefs {
@@ -52,6 +66,7 @@ inline jstring toJava(LocalRefs& refs, JNIEnv* env, const std::string& value) {
 template <class Result, class... Args>
 Result callStatic(Result fallback, const char* classPath, const char* method, const char* signature,
                   const Args&... args) {
+    notifyCall(classPath, method);
     eng::JniMethodInfo info;
     if (!eng::JniHelper::getStaticMethodInfo(info, classPath, method, signature)) {
         return fallback;
@@ -81,6 +96,7 @@ Result callStatic(Result fallback, const char* classPath, const char* method, co
 
 template <class... Args>
 void callStaticVoid(const char* classPath, const char* method, const char* signature, const Args&... args) {
+    notifyCall(classPath, method);
     eng::JniMethodInfo info;
     if (!eng::JniHelper::getStaticMethodInfo(info, classPath, method, signature)) {
         return;

@@ -3,9 +3,27 @@
 #include "EngDirector.h"
 #include "EngLayer.h"
 #include "QvDialog.h"
+#include "QvPlatformUtil.h"
 #include "QvUIManager.h"
 
-bool QvSceneManager::keyBackClicked() {
+QvSceneManager::~QvSceneManager() {
+    eng::Director::get()->getKeypadDispatcher()->removeDelegate(this);
+}
+
+bool QvSceneManager::init() {
+    eng::Director::get()->getKeypadDispatcher()->addDelegate(this);
+    return true;
+}
+
+void QvSceneManager::quitGame(eng::Object*) {
+    QvPlatformUtil::onGameExit(false);
+}
+
+void QvSceneManager::keyBackClicked() {
+    passBackKeyToDialog();
+}
+
+bool QvSceneManager::passBackKeyToDialog() {
     eng::Scene* scene = eng::Director::get()->getRunningScene();
     eng::Node* root = scene != nullptr ? scene->getChildByTag(QvUIManager::kUIRootTag) : nullptr;
     if (root == nullptr) {
