@@ -15,16 +15,29 @@
 
 namespace qvjava {
 
-// Told of every call out, before the lookup, with the class path and the
-// method name (for tools that print what the client asks of the Java side).
-using CallObserver = std::function<void(const char* classPath, const char* method)>;
+// Told of every call out, before the lookup, with the class path, the method
+// name and the arguments as text ("false", "3", "\"EN\"", joined by ", "),
+// for tools that print what the client asks of the Java side.
+using CallObserver = std::function<void(const char* classPath, const char* method, const std::string& args)>;
 inline CallObserver& callObserver() {
     static CallObserver observer;
     return observer;
 }
-inline void notifyCall(const char* classPath, const char* method) {
+inline std::string argText(int value) {
+    return std::to_string(value);
+}
+inline std::string argText(bool value) {
+    return value ? "true" : "false";
+}
+inline std::string argText(const std::string& value) {
+    return "\"" + value + "\"";
+}
+template <class... Args>
+void notifyCall(const char* classPath, const char* method, const Args&... args) {
     if (callObserver()) {
-        callObserver()(classPath, method);
+        std::string text;
+        ((text += (text.empty() ? "" : ", ") + argText(args)), ...);
+        callObserver()(classPath, method, text);
     }
 }
 
@@ -66,7 +79,7 @@ inline jstring toJava(LocalRefs& refs, JNIEnv* env, const std::string& value) {
 template <class Result, class... Args>
 Result callStatic(Result fallback, const char* classPath, const char* method, const char* signature,
                   const Args&... args) {
-    notifyCall(classPath, method);
+    notifyCall(classPath, method, args...);
     eng::JniMethodInfo info;
     if (!eng::JniHelper::getStaticMethodInfo(info, classPath, method, signature)) {
         return fallback;
@@ -96,7 +109,7 @@ Result callStatic(Result fallback, const char* classPath, const char* method, co
 
 template <class... Args>
 void callStaticVoid(const char* classPath, const char* method, const char* signature, const Args&... args) {
-    notifyCall(classPath, method);
+    notifyCall(classPath, method, args...);
     eng::JniMethodInfo info;
     if (!eng::JniHelper::getStaticMethodInfo(info, classPath, method, signature)) {
         return;

@@ -186,6 +186,10 @@ void QvLoadingScene::onTableLoadCallback(eng::Object* payload) {
     _tablesLoaded = true;
     if (!services()->gameData->session.empty()) {
         _requestUserData();
+        if (!_preloadDone) {
+            // A session held from the first scene on: nothing preloaded yet.
+            _startPreloader();
+        }
     } else {
         _setStateText("Scene_Loading_Login");
         if (_loginController == nullptr ||
@@ -216,6 +220,10 @@ void QvLoadingScene::onLoginResultCallback(eng::Object* payload) {
     if (_loadingHUD != nullptr) {
         _loadingHUD->showLoadingBar();
     }
+    _startPreloader();
+}
+
+void QvLoadingScene::_startPreloader() {
     services()->preloader->load();
     scheduleUpdate();
 }

@@ -6,6 +6,9 @@
 // requests the user data and then the world data, and replaces itself by the
 // home scene once all of that is in and at least 2 s have passed.
 //
+// A session held from the start (no login in this process) preloads as a
+// login does, so that the first scene can finish without one.
+//
 // A failed step (tables, login, user or world data) that left no dialog open
 // shows the connection-failure dialog, whose button starts a new return-mode
 // loading scene. The status dialogs end the game; their close button is
@@ -54,6 +57,7 @@ private:
     void _checkServerStatus();
     void _setStateText(const char* fixedStringKey);
     void _requestUserData();
+    void _startPreloader();
     void _tryNextScene();
     // A step failed: the retry dialog unless a dialog is open already.
     void _onStepFailed();
