@@ -111,8 +111,9 @@ void QvLoadingScene::onEnter() {
 }
 
 void QvLoadingScene::onExit() {
-    if (QvTableController* tables = services()->tableController) {
-        tables->clearCallback();
+    // The registry may be gone already when the program ends.
+    if (QvSharedInstanceManager::isInstanciated() && services()->tableController != nullptr) {
+        services()->tableController->clearCallback();
     }
     setKeypadEnabled(false);
     eng::Layer::onExit();

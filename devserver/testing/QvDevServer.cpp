@@ -68,7 +68,7 @@ QvDevServer::~QvDevServer()
     stop();
 }
 
-bool QvDevServer::start()
+bool QvDevServer::start(const std::string& stateDir)
 {
     stop();
     int in[2] = {-1, -1};
@@ -89,8 +89,15 @@ bool QvDevServer::start()
     char portFlag[] = "--port";
     char zero[] = "0";
     char watch[] = "--watch-stdin";
-    char* argv[] = {python, script, portFlag, zero, watch, nullptr};
-    const int spawned = posix_spawn(&_pid, python, &actions, nullptr, argv, environ);
+    char stateFlag[] = "--state";
+    std::string state = stateDir;
+    std::vector<char*> argv = {python, script, portFlag, zero, watch};
+    if (!stateDir.empty()) {
+        argv.push_back(stateFlag);
+        argv.push_back(state.data());
+    }
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&_pid, python, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);

@@ -31,7 +31,8 @@ public:
     QvDevServer& operator=(const QvDevServer&) = delete;
 
     // Starts the server and waits (up to 10 s) for its port; false on failure.
-    bool start();
+    // With a state folder the game state lives there (devserver.py --state).
+    bool start(const std::string& stateDir = std::string());
     // Closes the server's stdin and reaps it; kills it when it lingers.
     void stop();
 
