@@ -2,15 +2,16 @@
 
 #include "EngObject.h"
 
-// Owner of the tutorial. Least form: no step runs yet; restart() is only
-// counted, for whoever follows a fresh login.
+// Owner of the tutorial.
+// Least form: no tutorial runs yet, so there is nothing to end; restarts are
+// only counted, for whoever follows a fresh login.
 class QvTutorialController : public eng::Object {
 public:
     QvTutorialController() = default;
     ~QvTutorialController() override = default;
 
     bool inTutorial() const { return false; }
-    // Stops a running tutorial, keeping the stored step.
+    // Ends a running tutorial (none runs yet).
     void restart() { ++_restarts; }
     int getRestartCount() const { return _restarts; }
 

@@ -205,8 +205,10 @@ void QvLoadingScene::onTableLoadCallback(eng::Object* payload) {
 
 void QvLoadingScene::_requestUserData() {
     _setStateText("Scene_Loading_GetUserData");
-    services()->userDataController->requestUserData(
-        this, qv_userdata_selector(QvLoadingScene::onUserDataReceivedCallback));
+    if (!services()->userDataController->requestUserData(
+            this, qv_callfuncI_selector(QvLoadingScene::onUserDataReceivedCallback))) {
+        _onStepFailed();
+    }
 }
 
 void QvLoadingScene::onLoginResultCallback(eng::Object* payload) {
@@ -237,10 +239,13 @@ void QvLoadingScene::onUserDataReceivedCallback(int status) {
     }
     _userData = true;
     _setStateText("Scene_Loading_GetWorldData");
-    services()->userDataController->requestWorldData(
-        this, qv_userdata_selector(QvLoadingScene::onWorldDataReceivedCallback));
     if (_newLogin && services()->tutorialController != nullptr) {
         services()->tutorialController->restart();
+    }
+    // A kept base answers before this returns.
+    if (!services()->userDataController->requestWorldData(
+            this, qv_callfuncI_selector(QvLoadingScene::onWorldDataReceivedCallback))) {
+        _onStepFailed();
     }
 }
 
@@ -282,6 +287,8 @@ void QvLoadingScene::_tryNextScene() {
 
 void QvLoadingScene::_onStepFailed() {
     if (dialogIsOpen()) {
+        // Another part's dialog explains the failure first.
+        schedule(eng_schedule_selector(QvLoadingScene::_onWaitForDialogs));
         return;
     }
     QvDialog* dialog = QvUIManager::ShowTextDialogConfirm(
@@ -290,6 +297,13 @@ void QvLoadingScene::_onStepFailed() {
     if (dialog != nullptr) {
         dialog->setCloseButtonEnable(false);
         dialog->setKeyBackBehaviorType(QvDialog::eKeyBackBehavior_OK);
+    }
+}
+
+void QvLoadingScene::_onWaitForDialogs(float) {
+    if (!dialogIsOpen()) {
+        unschedule(eng_schedule_selector(QvLoadingScene::_onWaitForDialogs));
+        _onStepFailed();
     }
 }
 

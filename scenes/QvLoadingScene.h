@@ -9,9 +9,10 @@
 // A session held from the start (no login in this process) preloads as a
 // login does, so that the first scene can finish without one.
 //
-// A failed step (tables, login, user or world data) that left no dialog open
-// shows the connection-failure dialog, whose button starts a new return-mode
-// loading scene. The status dialogs end the game; their close button is
+// A failed step (tables, login, user or world data) shows the
+// connection-failure dialog, whose button starts a new return-mode loading
+// scene; while another dialog tells of the failure (a refusal, a lost
+// connection) it waits until that one has closed. The status dialogs end the game; their close button is
 // hidden and the back key acts as their button. Main thread only.
 
 #include "EngLayer.h"
@@ -59,8 +60,9 @@ private:
     void _requestUserData();
     void _startPreloader();
     void _tryNextScene();
-    // A step failed: the retry dialog unless a dialog is open already.
+    // A step failed: the retry dialog, once no other dialog is open.
     void _onStepFailed();
+    void _onWaitForDialogs(float dt);
     void _onRetry(eng::Object* sender);
     void _showEndOfGameDialog(const char* textKey, const char* titleKey);
 

@@ -16,6 +16,7 @@
 #include "QvSharedInstanceManager.h"
 #include "QvTutorialController.h"
 #include "QvUIManager.h"
+#include "files/QvPackagedFileUtil.h"
 #include "net/QvServerConfig.h"
 #include "state/QvGameData.h"
 #include "tables/QvTableRows.h"
@@ -42,6 +43,7 @@ protected:
         eng::Director::get()->reset();
         eng::Director::get()->setWinSize(eng::Size(1280, 800));
         eng::FileUtils::get()->setAssetRoot(QV_PACKAGED_DIR);
+        QvPackagedFileUtil::setRootPath(QV_PACKAGED_DIR);
         ASSERT_TRUE(server.start());
         QvServerConfig::setGameServerURL(server.baseUrl());
         QvServerConfig::setStatusServerURL("");
@@ -55,6 +57,7 @@ protected:
         eng::HttpClient::destroyInstance();
         QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
         QvServerConfig::setStatusServerURL("");
+        QvPackagedFileUtil::setRootPath("");
         RegistryTest::TearDown();
     }
 
@@ -252,16 +255,25 @@ struct stFailureCase {
     const char* session;
     const char* endpoint;    // scripted to fail; null: nothing scripted
     const char* answers;
+    // The dialog shown first: the retry dialog, the request layer's
+    // disconnection dialog (its button reloads), or a refusal's dialog
+    // whose button gives the retry dialog.
+    enum { kRetry, kDisconnection, kRefusal } first;
 };
 
 TEST_F(QvLoadingSceneTest, AFailedStepShowsTheRetryDialogOnceAndItsButtonStartsOver) {
     const stFailureCase cases[] = {
-        {"login without the channel", "", nullptr, nullptr},
-        {"refused user data", "S1", "get_user_data.php", R"([{"json":{"error":-24}}])"},
+        {"login without the channel", "", nullptr, nullptr, stFailureCase::kRetry},
+        {"user data of the wrong shape", "S1", "get_user_data.php", R"([{"json":[]}])", stFailureCase::kRetry},
+        {"refused user data", "S1", "get_user_data.php", R"([{"json":{"error":-1}}])", stFailureCase::kRefusal},
         {"no user data", "S1", "get_user_data.php",
-         R"([{"status":500},{"status":500},{"status":500},{"status":500},{"status":500},{"status":500}])"},
-        {"refused world data", "S1", "get_world_data.php", R"([{"json":{"error":-24}}])"},
-        {"broken tables", "S1", "get_const_table_ver.php", R"([{"json":{"error":0,"table":"x"}}])"},
+         R"([{"status":500},{"status":500},{"status":500},{"status":500},{"status":500},{"status":500}])",
+         stFailureCase::kDisconnection},
+        {"world data of the wrong shape", "S1", "get_world_data.php", R"([{"json":{"error":0}}])",
+         stFailureCase::kRetry},
+        {"refused world data", "S1", "get_world_data.php", R"([{"json":{"error":-1}}])", stFailureCase::kRefusal},
+        {"broken tables", "S1", "get_const_table_ver.php", R"([{"json":{"error":0,"table":"x"}}])",
+         stFailureCase::kRetry},
     };
     for (const stFailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,9 +287,17 @@ TEST_F(QvLoadingSceneTest, AFailedStepShowsTheRetryDialogOnceAndItsButtonStartsO
         start(false, c.session);
         frames_(4);
         QvLoadingScene* first = loading();
-        const std::vector<QvDialog*> open = dialogs();
+        std::vector<QvDialog*> open = dialogs();
         ASSERT_EQ(open.size(), 1u);
-        EXPECT_EQ(dialogText(open[0]), QvFixedStringUtil::getString("Error_Login_Text"));
+        if (c.first == stFailureCase::kRefusal) {
+            tap(open[0]->getOKButton());
+            frames_(2);
+            open = dialogs();
+            ASSERT_EQ(open.size(), 1u);
+        }
+        EXPECT_EQ(dialogText(open[0]), c.first == stFailureCase::kDisconnection
+                                           ? QvTableUtil::getString("Error_Disconnection_Text")
+                                           : QvFixedStringUtil::getString("Error_Login_Text"));
         frames_(130);
         EXPECT_FALSE(atHome());
         EXPECT_EQ(dialogs().size(), 1u);

@@ -5,6 +5,8 @@
 #include "EngLayoutReader.h"
 #include "QvBlockInputLayer.h"
 #include "QvButton.h"
+#include "QvDCInvade_Alert.h"
+#include "QvDCInviteShop.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
@@ -63,10 +65,10 @@ const stUIClass kUIClasses[] = {
     {"QvDCResearch", nullptr},
     {"QvDCInfoTroop", nullptr},
     {"QvDCInfoBuilding", nullptr},
-    {"QvDCInviteShop", nullptr},
+    {"QvDCInviteShop", &makeLoader<QvDCInviteShopLoader>},
     {"QvDCRequireGem", nullptr},
     {"QvDCSocial_Friend", nullptr},
-    {"QvDCInvade_Alert", nullptr},
+    {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
     {"QvDCInvade_Notification", nullptr},
     {"QvDCLevelUp", nullptr},
     {"QvDCAchievement", nullptr},

@@ -11,4 +11,9 @@ constexpr const char* kOnSystemMessage = "onSystemMessage";
 // MSG_onStringSystemMessage: a finished text and its message type.
 constexpr const char* kOnStringSystemMessage = "onStringSystemMessage";
 
+// The shop invitation's button: open the resource shop or the gem shop (no
+// payload).
+constexpr const char* kGotoResourceShop = "GotoResourceShop";
+constexpr const char* kGotoGemShop = "GotoGemShop";
+
 }  // namespace QvUINotifications

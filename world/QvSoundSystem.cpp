@@ -8,3 +8,7 @@ void QvSoundSystem::playSound(const std::string& name) {
     }
     eng::SimpleAudioEngine::get()->playEffect(name);
 }
+
+void QvSoundSystem::stopBGM() {
+    eng::SimpleAudioEngine::get()->stopBackgroundMusic();
+}

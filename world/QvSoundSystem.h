@@ -16,4 +16,6 @@ public:
 
     // Plays the effect once on the engine's audio; nothing for "" or "None".
     void playSound(const std::string& name);
+    // Stops the background music.
+    void stopBGM();
 };

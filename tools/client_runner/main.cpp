@@ -28,6 +28,7 @@
 #include "QvRunnerScript.h"
 #include "QvScene.h"
 #include "QvSharedInstanceManager.h"
+#include "files/QvPackagedFileUtil.h"
 #include "net/QvServerConfig.h"
 #include "state/QvGameData.h"
 #include "text/QvClock.h"
@@ -240,6 +241,7 @@ int Runner::run() {
         return 1;
     }
     files->setAssetRoot(_options.assets);
+    QvPackagedFileUtil::setRootPath(_options.assets);
     QvServerConfig::setGameServerURL(_options.server);
     QvServerConfig::setStatusServerURL(_options.status);
     setClock();

@@ -1,0 +1,44 @@
+#include "QvDCInviteShop.h"
+
+#include "EngNotificationCenter.h"
+#include "QvBindMember.h"
+#include "QvRetained.h"
+#include "QvButton.h"
+#include "QvUINotifications.h"
+
+QvDCInviteShop::~QvDCInviteShop() {
+    qvAssignRetained(m_pkTextDesc, nullptr);
+    qvAssignRetained(m_pkShopButton, nullptr);
+}
+
+bool QvDCInviteShop::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
+    if (target != this) {
+        return false;
+    }
+    if (name == "textDesc") return qvBindMember(m_pkTextDesc, node);
+    if (name == "btnShop") return qvBindMember(m_pkShopButton, node);
+    return false;
+}
+
+void QvDCInviteShop::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    QvDialogContents::onNodeLoaded(node, loader);
+    if (m_pkShopButton != nullptr) {
+        m_pkShopButton->m_pkCallbackTarget = this;
+        m_pkShopButton->m_pfnCallback = eng_callfuncN_selector(QvDCInviteShop::onClickShop);
+    }
+}
+
+void QvDCInviteShop::setText(const std::string& text) {
+    if (m_pkTextDesc != nullptr) {
+        m_pkTextDesc->setString(text);
+        onChangedDialogContentsSize();
+    }
+}
+
+void QvDCInviteShop::onClickShop(eng::Object*) {
+    eng::RefPtr<QvDCInviteShop> keep(this);  // a shop opening may close us first
+    eng::NotificationCenter::get()->postNotification(m_iShopKind == kShopKindResource
+                                                         ? QvUINotifications::kGotoResourceShop
+                                                         : QvUINotifications::kGotoGemShop);
+    closeDialog();
+}
