@@ -8,7 +8,8 @@
 // clock. Before each frame the runner waits for every request in flight and
 // delivers its answer, so a run is the same every time. Printed, each line
 // starting with the virtual time: the scenes entered, the requests sent
-// (method, endpoint, body), the calls to the Java side, the script's actions;
+// (method, endpoint, body), the calls to the Java side, the dialogs opened,
+// the app's background and foreground notifications, the script's actions;
 // at the end the player's state. The run ends at the script's end, when the
 // program ends, or after the game asked the Java side to exit.
 // Exit codes: 0 done, 1 a bad script or a failed run, 2 a bad command line.
@@ -22,12 +23,15 @@
 #include "EngPlatform.h"
 #include "EngTouch.h"
 #include "QvApplication.h"
+#include "QvDCText.h"
+#include "QvDialog.h"
 #include "QvJavaCall.h"
 #include "QvLoadingScene.h"
 #include "QvMainScene.h"
 #include "QvRunnerScript.h"
 #include "QvScene.h"
 #include "QvSharedInstanceManager.h"
+#include "QvUIManager.h"
 #include "files/QvPackagedFileUtil.h"
 #include "net/QvServerConfig.h"
 #include "state/QvGameData.h"
@@ -37,6 +41,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -134,13 +139,37 @@ private:
     bool runAction(const stRunnerAction& action);
     void setClock() { QvClock::setFixedMicros(kClockStartMicros + static_cast<int64_t>(_frame * 1e6 / kFrameRate)); }
     void printPlayer();
+    // Prints the dialogs that opened since the last look.
+    void noteDialogs();
 
     const stOptions& _options;
     stRunnerScript _script;
     long _frame = 0;
     bool _exitAsked = false;
     std::map<std::string, double> _sceneEntered;       // first entry of each scene class
+    std::set<QvDialog*> _dialogs;                      // open at the last look
 };
+
+void Runner::noteDialogs() {
+    std::set<QvDialog*> open;
+    eng::Node* root = eng::Director::get()->getRunningScene() != nullptr ? QvUIManager::getUINode() : nullptr;
+    if (root != nullptr) {
+        for (eng::Node* child : root->getChildren()) {
+            auto* dialog = dynamic_cast<QvDialog*>(child);
+            if (dialog == nullptr) {
+                continue;
+            }
+            open.insert(dialog);
+            if (_dialogs.count(dialog) == 0) {
+                const eng::LabelBMFont* title = dialog->getTitleLabel();
+                const auto* text = dynamic_cast<QvDCText*>(dialog->getDialogContents());
+                print("dialog \"" + (title ? title->getString() : std::string()) + "\": \"" +
+                      (text && text->getTextLabel() ? text->getTextLabel()->getString() : std::string()) + "\"");
+            }
+        }
+    }
+    _dialogs = std::move(open);
+}
 
 bool Runner::waitForRequests() {
     eng::HttpClient* http = eng::HttpClient::getInstance();
@@ -148,6 +177,7 @@ bool Runner::waitForRequests() {
     while (http->getPendingCount() > 0) {
         if (eng::MainQueue::get()->pending() > 0) {
             eng::MainQueue::get()->drain();
+            noteDialogs();
             continue;
         }
         if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(kRequestWaitSec)) {
@@ -156,6 +186,7 @@ bool Runner::waitForRequests() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     eng::MainQueue::get()->drain();
+    noteDialogs();
     return true;
 }
 
@@ -263,6 +294,13 @@ int Runner::run() {
         }
     };
 
+    eng::Object listener;
+    for (const char* name : {eng::kEventComeToBackground, eng::kEventComeToForeground}) {
+        eng::NotificationCenter::get()->addObserver(&listener, name, [this, name](eng::Object*) {
+            print(std::string("notification ") + name);
+        });
+    }
+
     if (!_options.session.empty()) {
         QvSharedInstanceManager::sharedInstance()->gameData->session = _options.session;
     }
@@ -285,6 +323,10 @@ int Runner::run() {
             result = 1;
             break;
         }
+        last = now();
+        if (now() > _script.end + 1e-9) {
+            break;                                     // the app came back after the end
+        }
         director->mainLoop(static_cast<float>(1.0 / kFrameRate));
         if (director->hasEnded()) {
             print("end of program");
@@ -296,6 +338,7 @@ int Runner::run() {
             _sceneEntered.emplace(name, now());
             print("scene " + name);
         }
+        noteDialogs();
         if (_exitAsked) {
             break;
         }
@@ -306,6 +349,7 @@ int Runner::run() {
         std::printf("%.3f end\n", last);
         printPlayer();
     }
+    eng::NotificationCenter::get()->removeAllObservers(&listener);
     eng::HttpClient::getInstance()->setSendObserver(nullptr);
     qvjava::callObserver() = nullptr;
     platform->reset();
