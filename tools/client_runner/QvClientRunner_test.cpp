@@ -56,8 +56,9 @@ protected:
         return path;
     }
 
-    stRun run(const std::vector<std::string>& extra) {
-        std::string command = std::string(QV_CLIENT_RUNNER) + " --server " + server.baseUrl() + " --data " +
+    // environment: "NAME=value " words put before the command.
+    stRun run(const std::vector<std::string>& extra, const std::string& environment = "") {
+        std::string command = environment + QV_CLIENT_RUNNER + " --server " + server.baseUrl() + " --data " +
                               (folder / "data").string();
         for (const std::string& arg : extra) {
             command += " '" + arg + "'";
@@ -161,6 +162,39 @@ TEST_F(QvClientRunnerTest, TheForegroundNotificationFollowsEveryReturn) {
     const auto at = std::search(result.lines.begin(), result.lines.end(), expected.begin(), expected.end());
     EXPECT_NE(at, result.lines.end());
     EXPECT_TRUE(result.has("8.000 end"));
+}
+
+TEST_F(QvClientRunnerTest, WithTheJavaSideANewPlayerLogsInAndReachesHome) {
+    // The VM catches SIGSEGV on purpose and keeps what it allocates.
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::vector<std::string> java = {"--jvm", "--member", "M", "--token", "T", "--language", "KO",
+                                           "--density", "2", "--device-id", "DEV1"};
+    const stRun first = run(java, vm);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_TRUE(first.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
+    EXPECT_TRUE(first.has("0.017 request POST cn_brx_request_login.php id=2&brx_id=M&brx_token=T"));
+    const std::vector<std::string> userData = first.with("request POST get_user_data.php session=");
+    ASSERT_EQ(userData.size(), 1u);
+    EXPECT_NE(userData[0].find("&platform_sign=android%2Ccn_brx%2Clang_KO&imei=DEV1"), std::string::npos)
+        << userData[0];
+    EXPECT_EQ(first.with("platform velk_jni.SetSessionIdForGCM(").size(), 1u);
+    EXPECT_TRUE(first.has("2.000 scene QvMainScene"));
+    const std::vector<std::string> player = first.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_NE(player[0].find("uid=2 "), std::string::npos) << player[0];
+    EXPECT_NE(player[0].find("language=KO density=2"), std::string::npos) << player[0];
+    EXPECT_NE(player[0].find("buildings="), std::string::npos) << player[0];
+    EXPECT_EQ(player[0].find("buildings=0 "), std::string::npos) << player[0];
+
+    // The kept login file: the next start only logs in.
+    const stRun second = run(java, vm);
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_TRUE(second.with("cn_brx_request_id.php").empty());
+    EXPECT_TRUE(second.has("0.017 request POST cn_brx_request_login.php id=2&brx_id=M&brx_token=T"));
+    EXPECT_TRUE(second.has("2.000 scene QvMainScene"));
+
+    // The Java answers need the VM.
+    EXPECT_EQ(run({"--member", "M"}).exitCode, 2);
 }
 
 TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {

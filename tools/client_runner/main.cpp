@@ -3,6 +3,13 @@
 //
 //   client_runner --server URL --data DIR [--status URL] [--session ID]
 //                 [--script FILE] [--assets DIR]
+//                 [--jvm [--member ID] [--token T] [--language CODE]
+//                        [--density D] [--device-id ID]]
+//
+// With --jvm the client runs as the app runs it: a Java VM loads the Java
+// side's stand-ins, which load the client's shared library (this program's
+// own copy), and the stand-ins answer with the given store-channel member,
+// token, language, density and device id.
 //
 // Frames are 1/60 s of virtual time; they drive the scheduler and the local
 // clock. Before each frame the runner waits for every request in flight and
@@ -37,7 +44,12 @@
 #include "state/QvGameData.h"
 #include "text/QvClock.h"
 
+#ifdef QV_RUNNER_JVM
+#include "QvJavaVM.h"
+#endif
+
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -60,7 +72,10 @@ const char* const kUsage =
     "  --status   the status server's base URL (default: the game server's host, /velk_notice/)\n"
     "  --session  a held session: the client logs in no more\n"
     "  --script   the JSON action script: {\"end\": seconds, \"actions\": [...]}\n"
-    "  --assets   the packaged assets (default: the build's)\n";
+    "  --assets   the packaged assets (default: the build's)\n"
+    "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
+    "             --member ID, --token T (the store channel's login), --language CODE,\n"
+    "             --density D, --device-id ID\n";
 
 struct stOptions {
     std::string server;
@@ -69,21 +84,71 @@ struct stOptions {
     std::string session;
     std::string scriptFile;
     std::string assets = QV_PACKAGED_DIR;
+    bool jvm = false;
+    std::string member;
+    std::string token;
+    std::string language;
+    std::string density;
+    std::string deviceId;
 };
 
 bool parseOptions(int argc, char** argv, stOptions& options) {
     const std::map<std::string, std::string stOptions::*> flags = {
         {"--server", &stOptions::server}, {"--data", &stOptions::data},
         {"--status", &stOptions::status}, {"--session", &stOptions::session},
-        {"--script", &stOptions::scriptFile}, {"--assets", &stOptions::assets}};
+        {"--script", &stOptions::scriptFile}, {"--assets", &stOptions::assets},
+        {"--member", &stOptions::member}, {"--token", &stOptions::token},
+        {"--language", &stOptions::language}, {"--density", &stOptions::density},
+        {"--device-id", &stOptions::deviceId}};
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--jvm") {
+            options.jvm = true;
+            continue;
+        }
         const auto flag = flags.find(argv[i]);
         if (flag == flags.end() || i + 1 >= argc) {
             return false;
         }
         options.*(flag->second) = argv[++i];
     }
+    const bool javaAnswers = !options.member.empty() || !options.token.empty() || !options.language.empty() ||
+                             !options.density.empty() || !options.deviceId.empty();
+    if (javaAnswers && !options.jvm) {
+        return false;
+    }
+    if (!options.density.empty()) {
+        char* end = nullptr;
+        std::strtof(options.density.c_str(), &end);
+        if (end == options.density.c_str() || *end != '\0') {
+            return false;
+        }
+    }
     return !options.server.empty() && !options.data.empty();
+}
+
+// Makes the VM and sets what the stand-ins answer; false when no VM can be
+// made.
+bool startJava(const stOptions& options) {
+#ifdef QV_RUNNER_JVM
+    if (qvtest::javaEnv() == nullptr) {
+        return false;
+    }
+    qvtest::resetJavaLog();
+    const std::pair<const char*, const std::string*> answers[] = {
+        {"cn_brx.getMemberId", &options.member}, {"cn_brx.getToken", &options.token},
+        {"getLocalLanguage", &options.language}, {"getDensity", &options.density},
+        {"getDeviceId", &options.deviceId}};
+    for (const auto& answer : answers) {
+        if (!answer.second->empty()) {
+            qvtest::setJavaResult(answer.first, *answer.second);
+        }
+    }
+    return true;
+#else
+    (void)options;
+    std::fprintf(stderr, "client_runner: this build has no Java stand-ins (build with the tests)\n");
+    return false;
+#endif
 }
 
 bool readScript(const std::string& path, stRunnerScript& script, std::string& error) {
@@ -259,10 +324,10 @@ void Runner::printPlayer() {
     const QvGameData* data = QvSharedInstanceManager::sharedInstance()->gameData;
     std::printf(
         "player uid=%d nick=\"%s\" session=\"%s\" gold=%.0f mana=%.0f gem=%d exp=%d crown=%d tutorial=%d "
-        "buildings=%zu\n",
+        "buildings=%zu language=%s density=%g\n",
         data->getEgoUID(), data->getNick().c_str(), data->session.c_str(), data->getEgoGold(), data->getEgoMana(),
         data->getGem(), data->getExp(), data->getEgoCrown(), data->getTutorialStep(),
-        data->getBuildingMapConst().size());
+        data->getBuildingMapConst().size(), data->getLanguage().c_str(), data->getPixelDensity());
 }
 
 int Runner::run() {
@@ -373,6 +438,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "client_runner: the script %s: %s\n", options.scriptFile.c_str(), error.c_str());
             return 1;
         }
+    }
+    if (options.jvm && !startJava(options)) {
+        return 1;
     }
     Runner runner(options, script);
     const int result = runner.run();
