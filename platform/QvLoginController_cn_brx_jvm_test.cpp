@@ -125,9 +125,21 @@ protected:
         }
         return nullptr;
     }
+    // The loading scene's layer is the scene's first child (the UI root follows).
     bool onLoadingScene() {
         eng::Scene* scene = eng::Director::get()->getRunningScene();
-        return scene->getChildrenCount() == 1 && dynamic_cast<QvLoadingScene*>(scene->getChildren()[0]) != nullptr;
+        return scene->getChildrenCount() >= 1 && dynamic_cast<QvLoadingScene*>(scene->getChildren()[0]) != nullptr;
+    }
+    // Leaves the loading scene before it goes on loading, and lets its
+    // status check end, so that only the test's own logins follow.
+    void leaveLoadingScene() {
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        eng::Director::get()->mainLoop(0.0f);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            eng::Director::get()->mainLoop(0.0f);
+        }
     }
 
     QvDevServer server;
@@ -284,6 +296,7 @@ TEST_F(QvLoginControllerTest, AStaleIdRemovesBothLoginFilesAndStartsLoadingAgain
     EXPECT_FALSE(QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + "LoginData.json", own, true));
     EXPECT_TRUE(onLoadingScene());
     EXPECT_FALSE(static_cast<QvLoadingScene*>(eng::Director::get()->getRunningScene()->getChildren()[0])->isStartUpMode());
+    leaveLoadingScene();
 
     // The loading scene's next login asks for a new id.
     requests();
@@ -335,6 +348,7 @@ TEST_F(QvLoginControllerTest, AgainstTheServersGameState) {
     ASSERT_TRUE(server.control("member", R"({"brx_id": "M", "forget": true})"));
     EXPECT_TRUE(login());
     EXPECT_TRUE(onLoadingScene());
+    leaveLoadingScene();
     EXPECT_EQ("(none)", loginFile());
     requests();
     EXPECT_TRUE(login());

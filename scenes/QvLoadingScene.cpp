@@ -142,14 +142,20 @@ void QvLoadingScene::_checkServerStatus() {
     _setStateText("Scene_Loading_CheckServer");
 }
 
-void QvLoadingScene::_showEndOfGameDialog(const char* textKey, const char* titleKey) {
-    QvDialog* dialog = QvUIManager::ShowTextDialogConfirm(
-        QvFixedStringUtil::getString(textKey), QvFixedStringUtil::getString(titleKey), services()->sceneManager,
-        eng_callfuncN_selector(QvSceneManager::quitGame), nullptr, nullptr);
+void QvLoadingScene::_showStopDialog(const char* textKey, const char* titleKey, eng::Object* target,
+                                     eng::SEL_CallFuncN handler) {
+    QvDialog* dialog = QvUIManager::ShowTextDialogConfirm(QvFixedStringUtil::getString(textKey),
+                                                          QvFixedStringUtil::getString(titleKey), target, handler,
+                                                          nullptr, nullptr);
     if (dialog != nullptr) {
+        // Closing it would leave the loading screen stalled: the back key presses the button.
         dialog->setCloseButtonEnable(false);
         dialog->setKeyBackBehaviorType(QvDialog::eKeyBackBehavior_OK);
     }
+}
+
+void QvLoadingScene::_showEndOfGameDialog(const char* textKey, const char* titleKey) {
+    _showStopDialog(textKey, titleKey, services()->sceneManager, eng_callfuncN_selector(QvSceneManager::quitGame));
 }
 
 void QvLoadingScene::onServerStatusReceived(int status, rapidjson::Document& answer) {
@@ -291,13 +297,7 @@ void QvLoadingScene::_onStepFailed() {
         schedule(eng_schedule_selector(QvLoadingScene::_onWaitForDialogs));
         return;
     }
-    QvDialog* dialog = QvUIManager::ShowTextDialogConfirm(
-        QvFixedStringUtil::getString("Error_Login_Text"), QvFixedStringUtil::getString("Error_Login_Title"), this,
-        eng_callfuncN_selector(QvLoadingScene::_onRetry), nullptr, nullptr);
-    if (dialog != nullptr) {
-        dialog->setCloseButtonEnable(false);
-        dialog->setKeyBackBehaviorType(QvDialog::eKeyBackBehavior_OK);
-    }
+    _showStopDialog("Error_Login_Text", "Error_Login_Title", this, eng_callfuncN_selector(QvLoadingScene::_onRetry));
 }
 
 void QvLoadingScene::_onWaitForDialogs(float) {

@@ -64,6 +64,8 @@ private:
     void _onStepFailed();
     void _onWaitForDialogs(float dt);
     void _onRetry(eng::Object* sender);
+    // A one-button dialog of fixed strings that cannot be closed otherwise.
+    void _showStopDialog(const char* textKey, const char* titleKey, eng::Object* target, eng::SEL_CallFuncN handler);
     void _showEndOfGameDialog(const char* textKey, const char* titleKey);
 
     bool _backButtonEnable = false;

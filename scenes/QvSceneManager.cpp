@@ -7,11 +7,11 @@
 #include "QvUIManager.h"
 
 QvSceneManager::~QvSceneManager() {
-    eng::Director::get()->getKeypadDispatcher()->removeDelegate(this);
+    eng::Director::get()->getKeypadDispatcher()->removeDelegate(&_backKey);
 }
 
 bool QvSceneManager::init() {
-    eng::Director::get()->getKeypadDispatcher()->addDelegate(this);
+    eng::Director::get()->getKeypadDispatcher()->addDelegate(&_backKey);
     return true;
 }
 

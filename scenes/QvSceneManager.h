@@ -6,7 +6,7 @@
 // Supervises the scenes: back key, idle time-out, session refresh, foreground
 // and background. Least form: the back key reaches the topmost dialog, the
 // idle time-out is only kept, and the game can be ended.
-class QvSceneManager : public eng::Object, public eng::KeypadDelegate {
+class QvSceneManager : public eng::Object {
 public:
     static constexpr float kDefaultAFKTime = 300.0f;
 
@@ -25,10 +25,19 @@ public:
     // The device back key: the last dialog frame on the running scene's UI
     // root answers it; the scene's own behaviour applies only when the root
     // holds no dialog.
-    void keyBackClicked() override;
+    void keyBackClicked();
     // True when a dialog took the key.
     bool passBackKeyToDialog();
 
 private:
+    // The dispatcher's entry: not an engine object, so the dispatcher holds
+    // no reference that would keep the manager alive.
+    struct BackKey : public eng::KeypadDelegate {
+        explicit BackKey(QvSceneManager* manager) : manager(manager) {}
+        void keyBackClicked() override { manager->keyBackClicked(); }
+        QvSceneManager* manager;
+    };
+
     float _afkTime = kDefaultAFKTime;
+    BackKey _backKey{this};
 };
