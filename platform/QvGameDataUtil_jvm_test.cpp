@@ -9,6 +9,7 @@
 #include "QvDevServer.h"
 #include "files/QvJSONFileUtil.h"
 #include "net/QvServerConfig.h"
+#include "net/QvUserDataController.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
 #include "text/QvStringUtil.h"
@@ -20,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,15 @@ protected:
         QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
         EXPECT_TRUE(qvtest::noPendingException());
         qvtest::RegistryTest::TearDown();
+    }
+
+    // Frames until no request is in flight (10 s at most).
+    static void finishRequests() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            eng::Director::get()->mainLoop(0.016f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline);
     }
 };
 
@@ -95,11 +106,7 @@ TEST_F(QvPlatformSignTest, AUserDataRequestCarriesTheSignUntilTheServerHasIt) {
         qvtest::setJavaResult("getDeviceId", c.deviceId);
         gameData()->session = "S1";
         qvtest::callJavaVoid("com/marrowfen/tidecrest/forquill/velk", "refreshUserData", "()V");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            eng::Director::get()->mainLoop(0.016f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline);
+        finishRequests();
         const std::vector<stDevRequest> requests = server.requests();
         ASSERT_EQ(++sent, requests.size()) << c.name;
         EXPECT_EQ("get_user_data.php", requests.back().endpoint) << c.name;
@@ -108,6 +115,46 @@ TEST_F(QvPlatformSignTest, AUserDataRequestCarriesTheSignUntilTheServerHasIt) {
         EXPECT_TRUE(QvGameDataUtil::isStoredPlatformSignMatched()) << c.name;
     }
     EXPECT_EQ(1, gameData()->getEgoUID()) << "the refresh applies the server's user";
+}
+
+}  // namespace
+
+namespace {
+
+class ResultLog : public eng::Object {
+public:
+    void onResult(int result) { results.push_back(result); }
+    std::vector<int> results;
+};
+
+TEST_F(QvPlatformSignTest, TheLoadsSendTheSignOnceAndAgainAfterALanguageChange) {
+    QvDevServer server;
+    ASSERT_TRUE(server.start());
+    QvServerConfig::setGameServerURL(server.baseUrl());
+    qvtest::setJavaResult("getLocalLanguage", "EN");
+    qvtest::setJavaResult("getDeviceId", "DEV");
+    ResultLog log;
+    const struct {
+        const char* language;
+        const char* body;
+    } loads[] = {
+        {"EN", "session=S1&platform_sign=android%2Ccn_brx%2Clang_EN&imei=DEV"},
+        {"EN", "session=S1&refresh=1"},
+        {"KO", "session=S1&refresh=1&platform_sign=android%2Ccn_brx%2Clang_KO&imei=DEV"},
+        {"KO", "session=S1&refresh=1"},
+    };
+    size_t sent = 0;
+    for (const auto& load : loads) {
+        qvtest::setJavaResult("getLocalLanguage", load.language);
+        gameData()->session = "S1";
+        ASSERT_TRUE(QvSharedInstanceManager::sharedInstance()->userDataController->requestUserData(
+            &log, qv_callfuncI_selector(ResultLog::onResult)));
+        finishRequests();
+        const std::vector<stDevRequest> requests = server.requests();
+        ASSERT_EQ(++sent, requests.size()) << load.body;
+        EXPECT_EQ(load.body, requests.back().body);
+    }
+    EXPECT_EQ(std::vector<int>(std::size(loads), 0), log.results);
 }
 
 }  // namespace

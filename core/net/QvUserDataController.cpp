@@ -23,6 +23,7 @@
 #include "net/QvRemoteAPIParam.h"
 #include "net/QvServerConfig.h"
 #include "state/QvGameData.h"
+#include "state/QvJSONReadUtil.h"
 #include "text/QvStringUtil.h"
 
 #include <rapidjson/document.h>
@@ -33,24 +34,7 @@ QvGameData* gameData() {
     return QvSharedInstanceManager::sharedInstance()->gameData;
 }
 
-// The member when the value is an object holding it, else null.
-const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {
-    if (!object.IsObject()) {
-        return nullptr;
-    }
-    const auto it = object.FindMember(key);
-    return it != object.MemberEnd() ? &it->value : nullptr;
-}
-
-// An object with an integer "error"; the error handling has seen it.
-bool readError(const rapidjson::Value& document, int& error) {
-    const rapidjson::Value* value = member(document, "error");
-    if (value == nullptr || !value->IsInt()) {
-        return false;
-    }
-    error = value->GetInt();
-    return true;
-}
+using J = QvJSONReadUtil;
 
 int handleError(int error) {
     QvCommonPacketController* handler = QvSharedInstanceManager::sharedInstance()->commonPacketController;
@@ -59,13 +43,50 @@ int handleError(int error) {
 
 // The server's "lock_combat" of an under-attack answer; false without one.
 bool lockCombatTime(const rapidjson::Value& document, uint32_t& time) {
-    const rapidjson::Value* user = member(document, "user");
-    const rapidjson::Value* lock = user != nullptr ? member(*user, "lock_combat") : nullptr;
-    if (lock == nullptr || !lock->IsUint()) {
-        return false;
+    const rapidjson::Value* user = J::member(document, "user");
+    return user != nullptr && J::readUint(*user, "lock_combat", time);
+}
+
+enum class EKind { Object, Array, ObjectOrArray, Uint };
+
+// The keys of a user-data answer in the order they are applied, with the
+// JSON type each must have.
+const struct {
+    const char* key;
+    EKind kind;
+} kUserDataKeys[] = {
+    {"user", EKind::Object},         {"training", EKind::ObjectOrArray}, {"army", EKind::Array},
+    {"army_allied", EKind::Array},   {"research", EKind::Object},        {"social", EKind::Object},
+    {"achievement", EKind::Array},   {"record", EKind::Object},          {"singleplay", EKind::Array},
+    {"last_defence_history", EKind::Array}, {"current_unixtime", EKind::Uint}, {"clan", EKind::Object},
+    {"notice", EKind::Array},
+};
+
+bool isOfKind(const rapidjson::Value& value, EKind kind) {
+    switch (kind) {
+    case EKind::Object: return value.IsObject();
+    case EKind::Array: return value.IsArray();
+    case EKind::ObjectOrArray: return value.IsObject() || value.IsArray();
+    case EKind::Uint: return value.IsUint();
     }
-    time = lock->GetUint();
+    return false;
+}
+
+// Every key that is present has its type, so the answer can be applied whole.
+bool hasUserDataKinds(const rapidjson::Value& document) {
+    for (const auto& entry : kUserDataKeys) {
+        const rapidjson::Value* value = J::member(document, entry.key);
+        if (value != nullptr && !isOfKind(*value, entry.kind)) {
+            return false;
+        }
+    }
     return true;
+}
+
+// The world data's "user"."ver_building"; false when it has none.
+bool buildingVersion(const rapidjson::Value& document, int& version) {
+    const rapidjson::Value* user = J::member(document, "user");
+    return user != nullptr && J::readInt(*user, "ver_building", version);
 }
 
 bool readWorldDataFile(rapidjson::Document& document) {
@@ -140,13 +161,7 @@ bool QvUserDataController::requestUserData(eng::Object* target, SEL_CallFuncI se
     if (!_store(_userDataTarget, _userDataSelector, target, selector)) {
         return false;
     }
-    QvRemoteAPIParam* param = _newRequest(kUserDataEndpoint);
-    if (!_firstLoad) {
-        param->addInt("refresh", 1);
-    }
-    addPlatformSign(param);
-    param->setCallback(qv_remoteapi_selector(QvUserDataController::onUserDataReceived));
-    QvRemoteAPI::call(param);
+    _sendUserDataRequest(!_firstLoad, qv_remoteapi_selector(QvUserDataController::onUserDataReceived));
     return true;
 }
 
@@ -159,10 +174,16 @@ void QvUserDataController::onUserDataReceived(int status, rapidjson::Document& d
 }
 
 void QvUserDataController::refreshUserData(eng::Object*) {
+    _sendUserDataRequest(/*refresh=*/true, qv_remoteapi_selector(QvUserDataController::onUserDataRefreshReceived));
+}
+
+void QvUserDataController::_sendUserDataRequest(bool refresh, SEL_QvRemoteAPICallback callback) {
     QvRemoteAPIParam* param = _newRequest(kUserDataEndpoint);
-    param->addInt("refresh", 1);
+    if (refresh) {
+        param->addInt("refresh", 1);
+    }
     addPlatformSign(param);
-    param->setCallback(qv_remoteapi_selector(QvUserDataController::onUserDataRefreshReceived));
+    param->setCallback(callback);
     QvRemoteAPI::call(param);
 }
 
@@ -174,7 +195,7 @@ void QvUserDataController::onUserDataRefreshReceived(int status, rapidjson::Docu
 
 bool QvUserDataController::updateUserDatafromJSON(rapidjson::Document& document) {
     int error = 0;
-    if (!readError(document, error)) {
+    if (!J::readInt(document, "error", error)) {
         return false;
     }
     uint32_t lockCombat = 0;
@@ -188,57 +209,49 @@ bool QvUserDataController::updateUserDatafromJSON(rapidjson::Document& document)
     if (error < 0 || data == nullptr) {
         return false;
     }
-    const auto object = [&](const char* key) {
-        const rapidjson::Value* value = member(document, key);
-        return value != nullptr && value->IsObject() ? value : nullptr;
-    };
-    const auto array = [&](const char* key) {
-        const rapidjson::Value* value = member(document, key);
-        return value != nullptr && value->IsArray() ? value : nullptr;
-    };
-    if (const rapidjson::Value* user = object("user")) {
+    if (!hasUserDataKinds(document)) {
+        return false;
+    }
+    const auto present = [&](const char* key) { return J::member(document, key); };
+    if (const rapidjson::Value* user = present("user")) {
         data->updateUserInfoFromJSON(*user);
     }
-    if (const rapidjson::Value* training = member(document, "training")) {
-        if (training->IsObject() || training->IsArray()) {
-            data->updateTrainingInfoFromJSON(*training);
-        }
+    if (const rapidjson::Value* training = present("training")) {
+        data->updateTrainingInfoFromJSON(*training);
     }
-    if (const rapidjson::Value* army = array("army")) {
+    if (const rapidjson::Value* army = present("army")) {
         data->clearAllArmyInfo();
         data->updateArmyInfoFromJSON(*army, /*notify=*/false);
     }
-    if (const rapidjson::Value* allied = array("army_allied")) {
+    if (const rapidjson::Value* allied = present("army_allied")) {
         data->updateAlliedArmyInfoFromJSON(*allied);
         eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnAlliedArmyHasChanged);
     }
-    if (const rapidjson::Value* research = object("research")) {
+    if (const rapidjson::Value* research = present("research")) {
         data->updateResearchInfoFromJSON(*research);
     }
-    if (const rapidjson::Value* social = object("social")) {
+    if (const rapidjson::Value* social = present("social")) {
         data->getSocialFriendInfo()->LoadSocialInfoFromJson(*social);
     }
-    if (const rapidjson::Value* achievements = array("achievement")) {
+    if (const rapidjson::Value* achievements = present("achievement")) {
         data->updateAchievementInfoFromJSON(*achievements);
     }
-    if (const rapidjson::Value* record = object("record")) {
+    if (const rapidjson::Value* record = present("record")) {
         data->updateRecordInfoFromJSON(*record);
     }
-    if (const rapidjson::Value* stages = array("singleplay")) {
+    if (const rapidjson::Value* stages = present("singleplay")) {
         data->updateSinglePlayInfoFromJSON(*stages);
     }
-    if (const rapidjson::Value* defences = array("last_defence_history")) {
+    if (const rapidjson::Value* defences = present("last_defence_history")) {
         data->updateSimpleDefenseInfo(*defences);
     }
-    if (const rapidjson::Value* time = member(document, "current_unixtime")) {
-        if (time->IsUint()) {
-            data->setServerTimeSec(time->GetUint());
-        }
+    if (const rapidjson::Value* time = present("current_unixtime")) {
+        data->setServerTimeSec(time->GetUint());
     }
-    if (const rapidjson::Value* clan = object("clan")) {
+    if (const rapidjson::Value* clan = present("clan")) {
         data->updateClanInfoFromJSON(*clan);
     }
-    if (const rapidjson::Value* notices = array("notice")) {
+    if (const rapidjson::Value* notices = present("notice")) {
         data->updateNoticeInfoFromJSON(*notices);
     }
     QvGameDataUtil::storeCurPlatformSign();
@@ -266,13 +279,11 @@ bool QvUserDataController::requestWorldData(eng::Object* target, SEL_CallFuncI s
     }
     rapidjson::Document cached;
     const QvGameData* data = gameData();
-    if (readWorldDataFile(cached) && data != nullptr) {
-        const rapidjson::Value* user = member(cached, "user");
-        const rapidjson::Value* version = user != nullptr ? member(*user, "ver_building") : nullptr;
-        if (version != nullptr && version->IsInt() && version->GetInt() == data->userBuildingVersion) {
-            onWorldDataReceived(0, cached);
-            return true;
-        }
+    int version = 0;
+    if (data != nullptr && readWorldDataFile(cached) && buildingVersion(cached, version) &&
+        version == data->userBuildingVersion) {
+        onWorldDataReceived(0, cached);
+        return true;
     }
     QvRemoteAPIParam* param = _newRequest(kWorldDataEndpoint);
     param->setCallback(qv_remoteapi_selector(QvUserDataController::onWorldDataReceived));
@@ -291,7 +302,7 @@ void QvUserDataController::onWorldDataReceived(int status, rapidjson::Document& 
 
 bool QvUserDataController::updateWorldDatafromJSON(rapidjson::Document& document) {
     int error = 0;
-    if (!readError(document, error)) {
+    if (!J::readInt(document, "error", error)) {
         return false;
     }
     handleError(error);
@@ -299,15 +310,11 @@ bool QvUserDataController::updateWorldDatafromJSON(rapidjson::Document& document
     if (error < 0 || data == nullptr) {
         return false;
     }
-    const rapidjson::Value* user = member(document, "user");
-    const rapidjson::Value* version = user != nullptr ? member(*user, "ver_building") : nullptr;
-    const rapidjson::Value* buildings = member(document, "building");
+    const rapidjson::Value* buildings = J::member(document, "building");
     if (buildings == nullptr || !buildings->IsArray()) {
         return false;
     }
-    if (version != nullptr && version->IsInt()) {
-        data->worldBuildingVersion = version->GetInt();
-    }
+    buildingVersion(document, data->worldBuildingVersion);
     data->updateAllBuildingFromJSON(*buildings, /*isEgo=*/true);
     for (const auto& entry : data->getBuildingMapConst()) {
         if (entry.second != nullptr && entry.second->getDestroy()) {
@@ -326,7 +333,7 @@ void QvUserDataController::requestRestoreBuildings() {
 
 void QvUserDataController::onRestoreBuildings(int status, rapidjson::Document& document) {
     int error = 0;
-    if (status != 0 || !readError(document, error)) {
+    if (status != 0 || !J::readInt(document, "error", error)) {
         return;
     }
     if (error < 0) {
@@ -369,5 +376,7 @@ void QvUserDataController::reloadGame(bool clear) {
     if (services->gameData != nullptr) {
         services->gameData->session.clear();
     }
-    eng::Director::get()->replaceScene(QvLoadingScene::createScene(false));
+    if (eng::Scene* loading = QvLoadingScene::createScene(false)) {
+        eng::Director::get()->replaceScene(loading);
+    }
 }

@@ -17,12 +17,11 @@
 // destruction. Main thread only.
 
 #include "EngObject.h"
+#include "net/QvRemoteAPIParam.h"
 
 #include <rapidjson/fwd.h>
 
 #include <cstdint>
-
-class QvRemoteAPIParam;
 
 // The result selector of a load: 0 loaded and applied, -1 failed.
 using SEL_CallFuncI = void (eng::Object::*)(int result);
@@ -56,8 +55,10 @@ public:
     // running one.
     void reloadGame(bool clear);
 
-    // Apply an answer; true when applied. A negative "error" goes to the
-    // error handling and nothing is applied.
+    // Apply an answer; true when applied. An answer that is no object, lacks
+    // an integer "error" or holds a key of another type than its own is not
+    // applied at all; a negative "error" goes to the error handling and
+    // nothing is applied.
     bool updateUserDatafromJSON(rapidjson::Document& document);
     bool updateWorldDatafromJSON(rapidjson::Document& document);
 
@@ -77,6 +78,7 @@ public:
 
 private:
     QvRemoteAPIParam* _newRequest(const char* endpoint);
+    void _sendUserDataRequest(bool refresh, SEL_QvRemoteAPICallback callback);
     void _showInvasionAlert(uint32_t lockCombatTime);
     static bool _store(eng::Object*& target, SEL_CallFuncI& selector, eng::Object* newTarget,
                        SEL_CallFuncI newSelector);

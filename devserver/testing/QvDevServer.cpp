@@ -91,13 +91,12 @@ bool QvDevServer::start(const std::string& stateDir)
     char watch[] = "--watch-stdin";
     char stateFlag[] = "--state";
     std::string state = stateDir;
-    std::vector<char*> argv = {python, script, portFlag, zero, watch};
-    if (!stateDir.empty()) {
-        argv.push_back(stateFlag);
-        argv.push_back(state.data());
+    char* argv[] = {python, script, portFlag, zero, watch, nullptr, nullptr, nullptr};
+    if (!state.empty()) {
+        argv[5] = stateFlag;
+        argv[6] = state.data();
     }
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&_pid, python, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&_pid, python, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -211,6 +210,12 @@ bool QvDevServer::control(const std::string& command, const std::string& bodyJso
 {
     std::string answer;
     return _control("POST", command, bodyJson, answer, 5000);
+}
+
+std::string QvDevServer::query(const std::string& commandAndQuery)
+{
+    std::string answer;
+    return _control("GET", commandAndQuery, "", answer, 5000) ? answer : std::string();
 }
 
 std::vector<stDevRequest> QvDevServer::requests(size_t waitCount, double timeoutSec)

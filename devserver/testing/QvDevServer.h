@@ -31,7 +31,8 @@ public:
     QvDevServer& operator=(const QvDevServer&) = delete;
 
     // Starts the server and waits (up to 10 s) for its port; false on failure.
-    // With a state folder the game state lives there (devserver.py --state).
+    // With a state folder the game state lives there (--state) and survives
+    // a restart on the same folder.
     bool start(const std::string& stateDir = std::string());
     // Closes the server's stdin and reaps it; kills it when it lingers.
     void stop();
@@ -46,6 +47,9 @@ public:
     // POST of a game-state control call ("account", "member", ...) with its
     // JSON body; true when the server accepted it.
     bool control(const std::string& command, const std::string& bodyJson);
+    // GET of a control call with its query ("account?session=S1"); the
+    // answer's JSON text, or "" when the server refused the call.
+    std::string query(const std::string& commandAndQuery);
     // The record; with waitCount, first waits up to timeoutSec for that many requests.
     std::vector<stDevRequest> requests(size_t waitCount = 0, double timeoutSec = 0.0);
 
