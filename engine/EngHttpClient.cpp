@@ -158,6 +158,7 @@ void HttpClient::send(HttpRequest* request) {
         request->release();                            // the caller may have handed over its only reference
         return;
     }
+    if (_sendObserver) _sendObserver(*request);
     const uint64_t id = _nextId++;
     _pending.emplace(id, request);
     Job job{id, request->getUrl(), request->getRequestType() == HttpRequest::Type::POST,

@@ -19,6 +19,7 @@
 #include "EngObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,6 +119,11 @@ public:
     // Requests sent whose answer has not been delivered yet.
     size_t getPendingCount() const { return _pending.size(); }
 
+    // Told of every request as it is sent, on the main thread (for tools
+    // that print what goes out). Empty to stop.
+    using SendObserver = std::function<void(const HttpRequest& request)>;
+    void setSendObserver(SendObserver observer) { _sendObserver = std::move(observer); }
+
     // Joins the worker and drops every request in flight, releasing each
     // without a callback. Later sends are dropped the same way.
     void shutdown();
@@ -138,6 +144,7 @@ private:
     long _connectTimeoutMs = 30000;
     long _readTimeoutMs = 60000;
     bool _shutDown = false;
+    SendObserver _sendObserver;
 };
 
 }  // namespace eng

@@ -1007,6 +1007,7 @@ Node* LayoutBuild::_buildNode(State& state, const Value& value, Node* parent, co
     if (auto* listener = dynamic_cast<NodeLoadedListener*>(node)) listener->onNodeLoaded(node, loader);
     const std::string name = stringOf(value, "member");
     if (node != state.root && !name.empty()) {
+        node->setLayoutMemberName(name);
         if (auto* assigner = dynamic_cast<LayoutMemberAssigner*>(state.root)) {
             assigner->onAssignLayoutMember(state.root, name, node);
         }
@@ -1036,6 +1037,7 @@ Node* LayoutBuild::_buildInclude(State& state, const Value& value, const Size& p
     if (!id.empty()) state.ids[id] = node;
     const std::string name = stringOf(value, "member");
     if (!name.empty()) {
+        node->setLayoutMemberName(name);
         if (auto* assigner = dynamic_cast<LayoutMemberAssigner*>(state.root)) {
             assigner->onAssignLayoutMember(state.root, name, node);
         }

@@ -67,6 +67,9 @@ public:
 
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
+    // The member name the layout reader read this node with; empty otherwise.
+    const std::string& getLayoutMemberName() const { return _layoutMemberName; }
+    void setLayoutMemberName(const std::string& name) { _layoutMemberName = name; }
     virtual void* getUserData() const { return _userData; }
     virtual void setUserData(void* data) { _userData = data; }
     Object* getUserObject() const { return _userObject; }
@@ -162,6 +165,7 @@ private:
     int _zOrder = 0;
     unsigned _orderOfArrival = 0;
     int _tag = kInvalidTag;
+    std::string _layoutMemberName;
     void* _userData = nullptr;
     Object* _userObject = nullptr;
     Point _position;

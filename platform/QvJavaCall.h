@@ -8,11 +8,38 @@
 
 #include "EngJni.h"
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 namespace qvjava {
+
+// Told of every call out, before the lookup, with the class path, the method
+// name and the arguments as text ("false", "3", "\"EN\"", joined by ", "),
+// for tools that print what the client asks of the Java side.
+using CallObserver = std::function<void(const char* classPath, const char* method, const std::string& args)>;
+inline CallObserver& callObserver() {
+    static CallObserver observer;
+    return observer;
+}
+inline std::string argText(int value) {
+    return std::to_string(value);
+}
+inline std::string argText(bool value) {
+    return value ? "true" : "false";
+}
+inline std::string argText(const std::string& value) {
+    return "\"" + value + "\"";
+}
+template <class... Args>
+void notifyCall(const char* classPath, const char* method, const Args&... args) {
+    if (callObserver()) {
+        std::string text;
+        ((text += (text.empty() ? "" : ", ") + argText(args)), ...);
+        callObserver()(classPath, method, text);
+    }
+}
 
 // Local references made for one call, deleted when it ends.
 class LocalRefs {
@@ -52,6 +79,7 @@ inline jstring toJava(LocalRefs& refs, JNIEnv* env, const std::string& value) {
 template <class Result, class... Args>
 Result callStatic(Result fallback, const char* classPath, const char* method, const char* signature,
                   const Args&... args) {
+    notifyCall(classPath, method, args...);
     eng::JniMethodInfo info;
     if (!eng::JniHelper::getStaticMethodInfo(info, classPath, method, signature)) {
         return fallback;
@@ -81,6 +109,7 @@ Result callStatic(Result fallback, const char* classPath, const char* method, co
 
 template <class... Args>
 void callStaticVoid(const char* classPath, const char* method, const char* signature, const Args&... args) {
+    notifyCall(classPath, method, args...);
     eng::JniMethodInfo info;
     if (!eng::JniHelper::getStaticMethodInfo(info, classPath, method, signature)) {
         return;

@@ -182,6 +182,7 @@ TEST_F(QvLoginControllerTest, AStaleIdRemovesBothLoginFilesAndStartsLoadingAgain
     rapidjson::Document own;
     EXPECT_FALSE(QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + "LoginData.json", own, true));
     EXPECT_TRUE(onLoadingScene());
+    leaveLoadingScene();
 
     // The loading scene's next login asks for a new id.
     requests();
@@ -231,6 +232,7 @@ TEST_F(QvLoginControllerTest, AgainstTheServersGameState) {
     ASSERT_TRUE(server.control("member", R"({"brx_id": "M", "forget": true})"));
     EXPECT_TRUE(login());
     EXPECT_TRUE(onLoadingScene());
+    leaveLoadingScene();
     EXPECT_EQ("(none)", loginFile());
     requests();
     EXPECT_TRUE(login());

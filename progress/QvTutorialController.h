@@ -3,12 +3,18 @@
 #include "EngObject.h"
 
 // Owner of the tutorial.
-// Least form: no tutorial runs yet, so there is nothing to end.
+// Least form: no tutorial runs yet, so there is nothing to end; restarts are
+// only counted, for whoever follows a fresh login.
 class QvTutorialController : public eng::Object {
 public:
     QvTutorialController() = default;
     ~QvTutorialController() override = default;
 
+    bool inTutorial() const { return false; }
     // Ends a running tutorial (none runs yet).
-    void restart() {}
+    void restart() { ++_restarts; }
+    int getRestartCount() const { return _restarts; }
+
+private:
+    int _restarts = 0;
 };

@@ -18,3 +18,8 @@ void QvHUDLoading::setLoadingText(const std::string& text) {
         _textState->setString(text);
     }
 }
+
+void QvHUDLoading::setStateText(const std::string& text) {
+    _stateText = text;
+    setLoadingText(text);
+}

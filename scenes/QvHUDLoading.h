@@ -22,9 +22,23 @@ public:
     // Shows the text as the state line; nothing without the label.
     void setLoadingText(const std::string& text);
     eng::LabelBMFont* getStateLabel() const { return _textState; }
+    // Least forms of the state line, the tip and the bar: the state text is
+    // shown on the state line, the rest is only kept.
+    void setStateText(const std::string& text);
+    const std::string& getStateText() const { return _stateText; }
+    void setTipText() { ++_tipsPicked; }
+    int getTipsPicked() const { return _tipsPicked; }
+    void showLoadingBar() { _barShown = true; }
+    bool isLoadingBarShown() const { return _barShown; }
+    void setLoadingPercent(float percent) { _percent = percent; }
+    float getLoadingPercent() const { return _percent; }
 
 private:
     eng::LabelBMFont* _textState = nullptr;  // retained
+    std::string _stateText;
+    int _tipsPicked = 0;
+    bool _barShown = false;
+    float _percent = 0.0f;
 };
 
 using QvHUDLoadingLoader = QvNodeLoader<QvHUDLoading, eng::LayerLoader>;

@@ -6,7 +6,24 @@
 #include "QvPlatformUtil.h"
 #include "QvUIManager.h"
 
-bool QvSceneManager::keyBackClicked() {
+QvSceneManager::~QvSceneManager() {
+    eng::Director::get()->getKeypadDispatcher()->removeDelegate(&_backKey);
+}
+
+bool QvSceneManager::init() {
+    eng::Director::get()->getKeypadDispatcher()->addDelegate(&_backKey);
+    return true;
+}
+
+void QvSceneManager::quitGame(eng::Object*) {
+    QvPlatformUtil::onGameExit(false);
+}
+
+void QvSceneManager::keyBackClicked() {
+    passBackKeyToDialog();
+}
+
+bool QvSceneManager::passBackKeyToDialog() {
     eng::Scene* scene = eng::Director::get()->getRunningScene();
     eng::Node* root = scene != nullptr ? scene->getChildByTag(QvUIManager::kUIRootTag) : nullptr;
     if (root == nullptr) {
@@ -21,8 +38,4 @@ bool QvSceneManager::keyBackClicked() {
         }
     }
     return false;
-}
-
-void QvSceneManager::quitGame(eng::Object*) {
-    QvPlatformUtil::onGameExit(false);
 }

@@ -245,14 +245,14 @@ TEST_F(QvDialogTest, TheBackKeyPressesTheButtonItsBehaviourNames) {
         frame->m_bAutoCloseOK = frame->m_bAutoCloseCancel = frame->m_bAutoCloseClose = c.autoClose;
         eng::RefPtr<QvDialog> keep(frame);
 
-        EXPECT_TRUE(scenes->keyBackClicked());  // OK and Cancel are hidden: the key still presses them
+        EXPECT_TRUE(scenes->passBackKeyToDialog());  // OK and Cancel are hidden: the key still presses them
         EXPECT_EQ(handlers.log, std::vector<std::string>{std::string(c.handler) + " 7"}) << c.handler;
         EXPECT_EQ(isOnScreen(frame), c.staysOpen) << c.handler;
         EXPECT_TRUE(isOnScreen(below)) << c.handler;
         if (c.staysOpen) frame->close();
         below->close();
     }
-    EXPECT_FALSE(scenes->keyBackClicked());  // no dialog left
+    EXPECT_FALSE(scenes->passBackKeyToDialog());  // no dialog left
 }
 
 TEST_F(QvDialogTest, ButtonsRunTheirHandlersAndAHandlerMayCloseTheFrame) {

@@ -63,6 +63,7 @@ protected:
         startClient();
     }
     void TearDown() override {
+        settleRequests();
         eng::HttpClient::destroyInstance();
         QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
         server.stop();
@@ -117,6 +118,17 @@ protected:
         const std::string path = eng::FileUtils::get()->getWritablePath() + QvUserDataController::kWorldDataFile;
         return QvJSONFileUtil::readFile(path, file, true) ? compact(file) : "(none)";
     }
+    // A reload's loading scene goes on loading by itself: this leaves it for
+    // a plain scene, lets what it sent end unheard, and skips its requests.
+    void leaveLoadingScene() {
+        if (runsLoadingScene()) {
+            eng::Scene* plain = eng::Scene::create();
+            QvUIManager::attachUINode(plain);
+            eng::Director::get()->replaceScene(plain);
+            finish();
+            requests();
+        }
+    }
     static bool runsLoadingScene() {
         const std::vector<eng::Node*>& layers = eng::Director::get()->getRunningScene()->getChildren();
         return !layers.empty() && dynamic_cast<QvLoadingScene*>(layers.front()) != nullptr;
@@ -154,6 +166,7 @@ TEST_F(QvUserDataControllerTest, UserDataAsksOnceAtATimeWithTheSignUntilItIsStor
     step(0.0f);
     EXPECT_TRUE(runsLoadingScene());
     EXPECT_EQ("", gameData()->session);
+    leaveLoadingScene();
     gameData()->session = "S1";
     EXPECT_EQ(std::vector<int>{0}, loadUserData());
     EXPECT_EQ(std::vector<std::string>{"get_user_data.php session=S1"}, requests());

@@ -161,6 +161,16 @@ protected:
         eng::Director::get()->replaceScene(eng::Scene::create());
         eng::Director::get()->mainLoop(0.0f);
     }
+    // Leaves the loading scene before it goes on loading, and lets its
+    // status check end, so that only the test's own logins follow.
+    static void leaveLoadingScene() {
+        freshScene();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            eng::Director::get()->mainLoop(0.0f);
+        }
+    }
 
     QvDevServer server;
     ResultLog* results = nullptr;

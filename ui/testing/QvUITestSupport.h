@@ -5,6 +5,8 @@
 // button clicks.
 
 #include "EngDirector.h"
+#include "EngHttpClient.h"
+#include "EngMainQueue.h"
 #include "EngLayer.h"
 #include "EngSimpleAudioEngine.h"
 #include "QvSharedInstanceManager.h"
@@ -12,7 +14,9 @@
 #include "EngTouch.h"
 #include "testing/QvClientTestSupport.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qvtest {
@@ -33,8 +37,23 @@ protected:
         step(0.0f);
     }
     void TearDown() override {
+        settleRequests();
         eng::Director::get()->reset();
         RegistryTest::TearDown();
+    }
+    // A scene a test left running (a reload's loading scene) goes on sending
+    // requests, and one still in flight keeps whoever asked: leave the scene,
+    // then let what is in flight end unheard.
+    static void settleRequests() {
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        eng::Director::get()->mainLoop(0.0f);
+        eng::HttpClient* http = eng::HttpClient::getInstance();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            if (eng::MainQueue::get()->drain() == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
     }
     static void step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) {

@@ -1,0 +1,222 @@
+// The client runner over real HTTP against the local game server.
+
+#include "QvDevServer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct stRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // stdout
+    std::string errors;              // stderr
+
+    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    // Lines holding the text.
+    std::vector<std::string> with(const std::string& text) const {
+        std::vector<std::string> found;
+        for (const std::string& line : lines) {
+            if (line.find(text) != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+};
+
+class QvClientRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("qv_runner_" + std::to_string(::getpid()) + "_" +
+                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(server.start((folder / "state").string()));
+    }
+    void TearDown() override {
+        server.stop();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string writeScript(const std::string& text) {
+        const std::string path = (folder / "script.json").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // environment: "NAME=value " words put before the command.
+    stRun run(const std::vector<std::string>& extra, const std::string& environment = "") {
+        std::string command = environment + QV_CLIENT_RUNNER + " --server " + server.baseUrl() + " --data " +
+                              (folder / "data").string();
+        for (const std::string& arg : extra) {
+            command += " '" + arg + "'";
+        }
+        const std::string errorFile = (folder / "stderr.txt").string();
+        command += " 2>" + errorFile;
+        stRun result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            return result;
+        }
+        std::array<char, 4096> buffer{};
+        std::string text;
+        size_t got = 0;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+            text.append(buffer.data(), got);
+        }
+        const int status = ::pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            result.lines.push_back(line);
+        }
+        std::ifstream errors(errorFile);
+        result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+        return result;
+    }
+
+    std::filesystem::path folder;
+    QvDevServer server;
+};
+
+TEST_F(QvClientRunnerTest, AHeldSessionLoadsTheBaseAndASecondRunUsesTheKeptOne) {
+    const stRun first = run({"--session", "S1"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_TRUE(first.has("0.000 scene QvLoadingScene"));
+    EXPECT_TRUE(first.has("2.000 scene QvMainScene"));
+    EXPECT_TRUE(first.has("0.000 request GET get_server_stat.php"));
+    EXPECT_TRUE(first.has("0.017 request POST get_const_table_ver.php table=version"));
+    EXPECT_TRUE(first.has("0.017 request POST get_user_data.php session=S1&platform_sign=android%2Ccn_brx%2Clang_EN"));
+    EXPECT_TRUE(first.has("0.017 request POST get_world_data.php session=S1"));
+    EXPECT_TRUE(first.with("login.php").empty());
+    EXPECT_TRUE(first.with("dialog").empty());
+    const std::vector<std::string> player = first.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_NE(player[0].find("uid=1 "), std::string::npos) << player[0];
+    EXPECT_NE(player[0].find("session=\"S1\""), std::string::npos) << player[0];
+    EXPECT_NE(player[0].find("gem=500 "), std::string::npos) << player[0];
+    EXPECT_NE(player[0].find("tutorial=-1 "), std::string::npos) << player[0];
+    EXPECT_EQ(player[0].find("buildings=0"), std::string::npos) << player[0];
+
+    // The server saw what the runner printed, and how.
+    const std::vector<stDevRequest> seen = server.requests();
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[0].endpoint, "get_server_stat.php");
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].path, "/velk_notice/get_server_stat.php");
+
+    const stRun second = run({"--session", "S1"});
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_TRUE(second.has("2.000 scene QvMainScene"));
+    EXPECT_TRUE(second.has("0.017 request POST get_user_data.php session=S1"));
+    EXPECT_TRUE(second.with("get_world_data.php").empty());
+    EXPECT_EQ(second.with("player "), player);
+}
+
+TEST_F(QvClientRunnerTest, InMaintenanceTheDialogsButtonEndsTheRun) {
+    ASSERT_TRUE(server.control("maintenance", R"({"maintenance": 1})"));
+    const stRun result =
+        run({"--session", "S1", "--script",
+             writeScript(R"({"actions": [{"after": "QvLoadingScene", "delay": 0.5, "tap": "btnOK"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.with("dialog").size(), 1u);
+    EXPECT_FALSE(result.with("dialog \"Maintenance\"").empty());
+    EXPECT_TRUE(result.has("0.500 tap btnOK"));
+    EXPECT_TRUE(result.has("0.500 platform velk_jni.onGameExit(false)"));
+    EXPECT_TRUE(result.has("0.500 end"));
+    EXPECT_TRUE(result.with("QvMainScene").empty());
+    EXPECT_TRUE(result.with("get_const_table").empty());
+}
+
+TEST_F(QvClientRunnerTest, ADroppedStatusRequestShowsTheConnectionFailure) {
+    ASSERT_TRUE(server.script("get_server_stat.php", R"([{"drop":true},{"drop":true},{"drop":true},
+                                                          {"drop":true},{"drop":true},{"drop":true}])"));
+    const stRun result = run({"--session", "S1"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    // Sent once and five times again, then the dialog.
+    EXPECT_EQ(result.with("request GET get_server_stat.php").size(), 6u);
+    const std::vector<std::string> dialogs = result.with("dialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_NE(dialogs[0].find("The server cannot be reached."), std::string::npos) << dialogs[0];
+    EXPECT_TRUE(result.with("QvMainScene").empty());
+}
+
+TEST_F(QvClientRunnerTest, TheForegroundNotificationFollowsEveryReturn) {
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 8, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "background": 3}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::vector<std::string> expected = {"2.500 background", "2.500 notification event_come_to_background",
+                                               "5.500 foreground", "5.500 notification event_come_to_foreground"};
+    const auto at = std::search(result.lines.begin(), result.lines.end(), expected.begin(), expected.end());
+    EXPECT_NE(at, result.lines.end());
+    EXPECT_TRUE(result.has("8.000 end"));
+}
+
+TEST_F(QvClientRunnerTest, WithTheJavaSideANewPlayerLogsInAndReachesHome) {
+    // The VM catches SIGSEGV on purpose and keeps what it allocates.
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::vector<std::string> java = {"--jvm", "--member", "M", "--token", "T", "--language", "KO",
+                                           "--density", "2", "--device-id", "DEV1"};
+    const stRun first = run(java, vm);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_TRUE(first.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
+    EXPECT_TRUE(first.has("0.017 request POST cn_brx_request_login.php id=2&brx_id=M&brx_token=T"));
+    const std::vector<std::string> userData = first.with("request POST get_user_data.php session=");
+    ASSERT_EQ(userData.size(), 1u);
+    EXPECT_NE(userData[0].find("&platform_sign=android%2Ccn_brx%2Clang_KO&imei=DEV1"), std::string::npos)
+        << userData[0];
+    EXPECT_EQ(first.with("platform velk_jni.SetSessionIdForGCM(").size(), 1u);
+    EXPECT_TRUE(first.has("2.000 scene QvMainScene"));
+    const std::vector<std::string> player = first.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_NE(player[0].find("uid=2 "), std::string::npos) << player[0];
+    EXPECT_NE(player[0].find("language=KO density=2"), std::string::npos) << player[0];
+    EXPECT_NE(player[0].find("buildings="), std::string::npos) << player[0];
+    EXPECT_EQ(player[0].find("buildings=0 "), std::string::npos) << player[0];
+
+    // The kept login file: the next start only logs in.
+    const stRun second = run(java, vm);
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_TRUE(second.with("cn_brx_request_id.php").empty());
+    EXPECT_TRUE(second.has("0.017 request POST cn_brx_request_login.php id=2&brx_id=M&brx_token=T"));
+    EXPECT_TRUE(second.has("2.000 scene QvMainScene"));
+
+    // The Java answers need the VM.
+    EXPECT_EQ(run({"--member", "M"}).exitCode, 2);
+}
+
+TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
+    struct stCase {
+        const char* script;
+        const char* message;
+    };
+    const stCase cases[] = {
+        {"{\"actions\": [", "client_runner: the script"},
+        {R"({"actions": [{"at": 1}]})", "action 0 needs exactly one of"},
+        {R"({"actions": [{"at": 0.1, "tap": "btnNowhere"}]})", "no visible layout member \"btnNowhere\""},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        const stRun result = run({"--session", "S1", "--script", writeScript(c.script)});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        EXPECT_TRUE(result.with("player ").empty());
+    }
+    const stRun missing = run({"--script", (folder / "none.json").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.errors.find("cannot be opened"), std::string::npos) << missing.errors;
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "QvRunnerScript.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+// A time of at most a day, in seconds.
+bool readTime(const rapidjson::Value& value, double& out) {
+    if (!value.IsNumber()) {
+        return false;
+    }
+    out = value.GetDouble();
+    return std::isfinite(out) && out >= 0.0 && out <= 86400.0;
+}
+
+bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::string& error) {
+    if (!value.IsObject()) {
+        error = "is not an object";
+        return false;
+    }
+    static const std::set<std::string> known = {"at", "after", "delay", "post", "tap", "back", "background"};
+    int verbs = 0;
+    for (const auto& member : value.GetObject()) {
+        const std::string key = member.name.GetString();
+        if (known.count(key) == 0) {
+            error = "has an unknown key \"" + key + "\"";
+            return false;
+        }
+        verbs += key == "post" || key == "tap" || key == "back" || key == "background";
+    }
+    const bool hasAt = value.HasMember("at");
+    const bool hasAfter = value.HasMember("after");
+    if (hasAt == hasAfter) {
+        error = "needs exactly one of \"at\" and \"after\"";
+        return false;
+    }
+    if (verbs != 1) {
+        error = "needs exactly one of \"post\", \"tap\", \"back\" and \"background\"";
+        return false;
+    }
+    if (hasAt && !readTime(value["at"], action.at)) {
+        error = "has an \"at\" that is no time in seconds";
+        return false;
+    }
+    if (hasAfter) {
+        if (!value["after"].IsString() || value["after"].GetStringLength() == 0) {
+            error = "has an \"after\" that is no scene class name";
+            return false;
+        }
+        action.afterScene = value["after"].GetString();
+    }
+    if (value.HasMember("delay") && (!hasAfter || !readTime(value["delay"], action.delay))) {
+        error = "has a \"delay\" that is no time in seconds after a scene";
+        return false;
+    }
+    for (const char* key : {"post", "tap"}) {
+        if (value.HasMember(key)) {
+            if (!value[key].IsString() || value[key].GetStringLength() == 0) {
+                error = std::string("has a \"") + key + "\" that is no name";
+                return false;
+            }
+            action.kind = key[0] == 'p' ? stRunnerAction::Kind::Post : stRunnerAction::Kind::Tap;
+            action.name = value[key].GetString();
+        }
+    }
+    if (value.HasMember("back")) {
+        if (!value["back"].IsBool() || !value["back"].GetBool()) {
+            error = "has a \"back\" other than true";
+            return false;
+        }
+        action.kind = stRunnerAction::Kind::Back;
+    }
+    if (value.HasMember("background")) {
+        if (!readTime(value["background"], action.seconds)) {
+            error = "has a \"background\" that is no time in seconds";
+            return false;
+        }
+        action.kind = stRunnerAction::Kind::Background;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool qvParseRunnerScript(const std::string& text, stRunnerScript& script, std::string& error) {
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError()) {
+        error = std::string("not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
+                std::to_string(document.GetErrorOffset());
+        return false;
+    }
+    if (!document.IsObject()) {
+        error = "the script is not an object";
+        return false;
+    }
+    for (const auto& member : document.GetObject()) {
+        const std::string key = member.name.GetString();
+        if (key != "end" && key != "actions") {
+            error = "the script has an unknown key \"" + key + "\"";
+            return false;
+        }
+    }
+    stRunnerScript parsed;
+    if (document.HasMember("end") && !readTime(document["end"], parsed.end)) {
+        error = "\"end\" is no time in seconds";
+        return false;
+    }
+    if (document.HasMember("actions")) {
+        const rapidjson::Value& actions = document["actions"];
+        if (!actions.IsArray()) {
+            error = "\"actions\" is not an array";
+            return false;
+        }
+        for (rapidjson::SizeType i = 0; i < actions.Size(); ++i) {
+            stRunnerAction action;
+            std::string why;
+            if (!readAction(actions[i], action, why)) {
+                error = "action " + std::to_string(i) + " " + why;
+                return false;
+            }
+            parsed.actions.push_back(action);
+        }
+    }
+    script = std::move(parsed);
+    return true;
+}

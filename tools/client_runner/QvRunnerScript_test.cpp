@@ -1,0 +1,73 @@
+#include "QvRunnerScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
+    stRunnerScript script;
+    std::string error;
+    ASSERT_TRUE(qvParseRunnerScript(R"({"end": 6.5, "actions": [
+        {"at": 1.5, "post": "onRefreshUserData"},
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnOK"},
+        {"at": 3, "back": true},
+        {"after": "QvLoadingScene", "background": 10}]})",
+                                    script, error))
+        << error;
+    EXPECT_EQ(script.end, 6.5);
+    ASSERT_EQ(script.actions.size(), 4u);
+    EXPECT_EQ(script.actions[0].kind, stRunnerAction::Kind::Post);
+    EXPECT_EQ(script.actions[0].at, 1.5);
+    EXPECT_EQ(script.actions[0].name, "onRefreshUserData");
+    EXPECT_EQ(script.actions[1].kind, stRunnerAction::Kind::Tap);
+    EXPECT_EQ(script.actions[1].afterScene, "QvMainScene");
+    EXPECT_EQ(script.actions[1].delay, 0.5);
+    EXPECT_EQ(script.actions[2].kind, stRunnerAction::Kind::Back);
+    EXPECT_EQ(script.actions[3].kind, stRunnerAction::Kind::Background);
+    EXPECT_EQ(script.actions[3].seconds, 10.0);
+    EXPECT_EQ(script.actions[3].delay, 0.0);
+
+    ASSERT_TRUE(qvParseRunnerScript("{}", script, error));
+    EXPECT_EQ(script.end, 5.0);
+    EXPECT_TRUE(script.actions.empty());
+}
+
+TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
+    struct stCase {
+        const char* text;
+        const char* message;  // a part of the message
+    };
+    const stCase cases[] = {
+        {"", "not JSON"},
+        {"{\"actions\": [", "not JSON"},
+        {"[]", "not an object"},
+        {R"({"actions": {}})", "\"actions\" is not an array"},
+        {R"({"end": -1})", "\"end\""},
+        {R"({"end": "5"})", "\"end\""},
+        {R"({"speed": 2})", "unknown key \"speed\""},
+        {R"({"actions": [3]})", "action 0 is not an object"},
+        {R"({"actions": [{"post": "x"}]})", "exactly one of \"at\" and \"after\""},
+        {R"({"actions": [{"at": 1, "after": "QvMainScene", "back": true}]})", "exactly one of \"at\""},
+        {R"({"actions": [{"at": 1}]})", "exactly one of \"post\""},
+        {R"({"actions": [{"at": 1, "post": "x", "back": true}]})", "exactly one of \"post\""},
+        {R"({"actions": [{"at": 1, "post": ""}]})", "\"post\" that is no name"},
+        {R"({"actions": [{"at": 1, "tap": 7}]})", "\"tap\" that is no name"},
+        {R"({"actions": [{"at": 1e300, "back": true}]})", "\"at\""},
+        {R"({"actions": [{"at": 1, "delay": 1, "back": true}]})", "\"delay\""},
+        {R"({"actions": [{"at": 1, "back": false}]})", "\"back\" other than true"},
+        {R"({"actions": [{"at": 1, "background": -2}]})", "\"background\""},
+        {R"({"actions": [{"after": "", "back": true}]})", "\"after\""},
+        {R"({"actions": [{"at": 0, "back": true}, {"at": 0, "press": true}]})", "action 1 has an unknown key"},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        stRunnerScript script;
+        script.end = 9.0;
+        std::string error;
+        EXPECT_FALSE(qvParseRunnerScript(c.text, script, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(script.end, 9.0);  // left as it was
+    }
+}
+
+}  // namespace

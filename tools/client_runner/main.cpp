@@ -1,0 +1,449 @@
+// client_runner: runs the whole client headless on the engine stand-in
+// against a game server, in virtual time, and prints what it did.
+//
+//   client_runner --server URL --data DIR [--status URL] [--session ID]
+//                 [--script FILE] [--assets DIR]
+//                 [--jvm [--member ID] [--token T] [--language CODE]
+//                        [--density D] [--device-id ID]]
+//
+// With --jvm the client runs as the app runs it: a Java VM loads the Java
+// side's stand-ins, which load the client's shared library (this program's
+// own copy), and the stand-ins answer with the given store-channel member,
+// token, language, density and device id.
+//
+// Frames are 1/60 s of virtual time; they drive the scheduler and the local
+// clock. Before each frame the runner waits for every request in flight and
+// delivers its answer, so a run is the same every time. Printed, each line
+// starting with the virtual time: the scenes entered, the requests sent
+// (method, endpoint, body), the calls to the Java side, the dialogs opened,
+// the app's background and foreground notifications, the script's actions;
+// at the end the player's state. The run ends at the script's end, when the
+// program ends, or after the game asked the Java side to exit.
+// Exit codes: 0 done, 1 a bad script or a failed run, 2 a bad command line.
+
+#include "EngDirector.h"
+#include "EngFileUtils.h"
+#include "EngHttpClient.h"
+#include "EngLayer.h"
+#include "EngMainQueue.h"
+#include "EngNotificationCenter.h"
+#include "EngPlatform.h"
+#include "EngTouch.h"
+#include "QvApplication.h"
+#include "QvDCText.h"
+#include "QvDialog.h"
+#include "QvJavaCall.h"
+#include "QvLoadingScene.h"
+#include "QvMainScene.h"
+#include "QvRunnerScript.h"
+#include "QvScene.h"
+#include "QvSharedInstanceManager.h"
+#include "QvUIManager.h"
+#include "files/QvPackagedFileUtil.h"
+#include "net/QvServerConfig.h"
+#include "state/QvGameData.h"
+#include "text/QvClock.h"
+
+#ifdef QV_RUNNER_JVM
+#include "QvJavaVM.h"
+#endif
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr double kFrameRate = 60.0;
+constexpr int64_t kClockStartMicros = 1700000000LL * 1000000;
+constexpr double kRequestWaitSec = 120.0;
+const eng::Size kScreen(1280.0f, 800.0f);
+
+const char* const kUsage =
+    "usage: client_runner --server URL --data DIR [--status URL] [--session ID] [--script FILE] [--assets DIR]\n"
+    "  --server   the game server's base URL, e.g. http://127.0.0.1:8080/velk/\n"
+    "  --data     the app's writable folder (made when missing)\n"
+    "  --status   the status server's base URL (default: the game server's host, /velk_notice/)\n"
+    "  --session  a held session: the client logs in no more\n"
+    "  --script   the JSON action script: {\"end\": seconds, \"actions\": [...]}\n"
+    "  --assets   the packaged assets (default: the build's)\n"
+    "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
+    "             --member ID, --token T (the store channel's login), --language CODE,\n"
+    "             --density D, --device-id ID\n";
+
+struct stOptions {
+    std::string server;
+    std::string data;
+    std::string status;
+    std::string session;
+    std::string scriptFile;
+    std::string assets = QV_PACKAGED_DIR;
+    bool jvm = false;
+    std::string member;
+    std::string token;
+    std::string language;
+    std::string density;
+    std::string deviceId;
+};
+
+bool parseOptions(int argc, char** argv, stOptions& options) {
+    const std::map<std::string, std::string stOptions::*> flags = {
+        {"--server", &stOptions::server}, {"--data", &stOptions::data},
+        {"--status", &stOptions::status}, {"--session", &stOptions::session},
+        {"--script", &stOptions::scriptFile}, {"--assets", &stOptions::assets},
+        {"--member", &stOptions::member}, {"--token", &stOptions::token},
+        {"--language", &stOptions::language}, {"--density", &stOptions::density},
+        {"--device-id", &stOptions::deviceId}};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--jvm") {
+            options.jvm = true;
+            continue;
+        }
+        const auto flag = flags.find(argv[i]);
+        if (flag == flags.end() || i + 1 >= argc) {
+            return false;
+        }
+        options.*(flag->second) = argv[++i];
+    }
+    const bool javaAnswers = !options.member.empty() || !options.token.empty() || !options.language.empty() ||
+                             !options.density.empty() || !options.deviceId.empty();
+    if (javaAnswers && !options.jvm) {
+        return false;
+    }
+    if (!options.density.empty()) {
+        char* end = nullptr;
+        std::strtof(options.density.c_str(), &end);
+        if (end == options.density.c_str() || *end != '\0') {
+            return false;
+        }
+    }
+    return !options.server.empty() && !options.data.empty();
+}
+
+// Makes the VM and sets what the stand-ins answer; false when no VM can be
+// made.
+bool startJava(const stOptions& options) {
+#ifdef QV_RUNNER_JVM
+    if (qvtest::javaEnv() == nullptr) {
+        return false;
+    }
+    qvtest::resetJavaLog();
+    const std::pair<const char*, const std::string*> answers[] = {
+        {"cn_brx.getMemberId", &options.member}, {"cn_brx.getToken", &options.token},
+        {"getLocalLanguage", &options.language}, {"getDensity", &options.density},
+        {"getDeviceId", &options.deviceId}};
+    for (const auto& answer : answers) {
+        if (!answer.second->empty()) {
+            qvtest::setJavaResult(answer.first, *answer.second);
+        }
+    }
+    return true;
+#else
+    (void)options;
+    std::fprintf(stderr, "client_runner: this build has no Java stand-ins (build with the tests)\n");
+    return false;
+#endif
+}
+
+bool readScript(const std::string& path, stRunnerScript& script, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot be opened";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return qvParseRunnerScript(text.str(), script, error);
+}
+
+// The class of the running screen: the scene's main layer.
+std::string sceneName(eng::Scene* scene) {
+    if (scene == nullptr) {
+        return "none";
+    }
+    for (eng::Node* child : scene->getChildren()) {
+        if (dynamic_cast<QvLoadingScene*>(child)) return "QvLoadingScene";
+        if (dynamic_cast<QvMainScene*>(child)) return "QvMainScene";
+        if (dynamic_cast<QvScene*>(child)) return "QvScene";
+    }
+    return "Scene";
+}
+
+// The last visible node of that layout member name, in drawing order.
+eng::Node* findMember(eng::Node* node, const std::string& name) {
+    if (node == nullptr || !node->isVisible()) {
+        return nullptr;
+    }
+    eng::Node* found = node->getLayoutMemberName() == name ? node : nullptr;
+    for (eng::Node* child : node->getChildren()) {
+        if (eng::Node* inner = findMember(child, name)) {
+            found = inner;
+        }
+    }
+    return found;
+}
+
+class Runner {
+public:
+    Runner(const stOptions& options, const stRunnerScript& script) : _options(options), _script(script) {}
+
+    int run();
+
+private:
+    double now() const { return _frame / kFrameRate; }
+    void print(const std::string& line) { std::printf("%.3f %s\n", now(), line.c_str()); }
+    bool waitForRequests();
+    // False when an action cannot be carried out.
+    bool runDueActions();
+    bool runAction(const stRunnerAction& action);
+    void setClock() { QvClock::setFixedMicros(kClockStartMicros + static_cast<int64_t>(_frame * 1e6 / kFrameRate)); }
+    void printPlayer();
+    // Prints the dialogs that opened since the last look.
+    void noteDialogs();
+
+    const stOptions& _options;
+    stRunnerScript _script;
+    long _frame = 0;
+    bool _exitAsked = false;
+    std::map<std::string, double> _sceneEntered;       // first entry of each scene class
+    std::set<QvDialog*> _dialogs;                      // open at the last look
+};
+
+void Runner::noteDialogs() {
+    std::set<QvDialog*> open;
+    eng::Node* root = eng::Director::get()->getRunningScene() != nullptr ? QvUIManager::getUINode() : nullptr;
+    if (root != nullptr) {
+        for (eng::Node* child : root->getChildren()) {
+            auto* dialog = dynamic_cast<QvDialog*>(child);
+            if (dialog == nullptr) {
+                continue;
+            }
+            open.insert(dialog);
+            if (_dialogs.count(dialog) == 0) {
+                const eng::LabelBMFont* title = dialog->getTitleLabel();
+                const auto* text = dynamic_cast<QvDCText*>(dialog->getDialogContents());
+                print("dialog \"" + (title ? title->getString() : std::string()) + "\": \"" +
+                      (text && text->getTextLabel() ? text->getTextLabel()->getString() : std::string()) + "\"");
+            }
+        }
+    }
+    _dialogs = std::move(open);
+}
+
+bool Runner::waitForRequests() {
+    eng::HttpClient* http = eng::HttpClient::getInstance();
+    const auto start = std::chrono::steady_clock::now();
+    while (http->getPendingCount() > 0) {
+        if (eng::MainQueue::get()->pending() > 0) {
+            eng::MainQueue::get()->drain();
+            noteDialogs();
+            continue;
+        }
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(kRequestWaitSec)) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    eng::MainQueue::get()->drain();
+    noteDialogs();
+    return true;
+}
+
+bool Runner::runDueActions() {
+    for (stRunnerAction& action : _script.actions) {
+        if (action.done) {
+            continue;
+        }
+        double due = action.at;
+        if (!action.afterScene.empty()) {
+            const auto entered = _sceneEntered.find(action.afterScene);
+            if (entered == _sceneEntered.end()) {
+                continue;
+            }
+            due = entered->second + action.delay;
+        }
+        if (now() + 1e-9 < due) {
+            continue;
+        }
+        action.done = true;
+        if (!runAction(action)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Runner::runAction(const stRunnerAction& action) {
+    eng::Director* director = eng::Director::get();
+    switch (action.kind) {
+    case stRunnerAction::Kind::Post:
+        print("post " + action.name);
+        eng::NotificationCenter::get()->postNotification(action.name);
+        return true;
+    case stRunnerAction::Kind::Back:
+        print("back");
+        director->getKeypadDispatcher()->dispatchBackClicked();
+        return true;
+    case stRunnerAction::Kind::Tap: {
+        eng::Node* node = findMember(director->getRunningScene(), action.name);
+        if (node == nullptr) {
+            std::fprintf(stderr, "client_runner: at %.3f s no visible layout member \"%s\" to tap\n", now(),
+                         action.name.c_str());
+            return false;
+        }
+        const eng::Size& size = node->getContentSize();
+        const eng::Point view =
+            director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
+        print("tap " + action.name);
+        director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
+        director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+        return true;
+    }
+    case stRunnerAction::Kind::Background: {
+        print("background");
+        eng::Platform::get()->onPause();
+        _frame += static_cast<long>(action.seconds * kFrameRate + 0.5);
+        setClock();
+        // The device resumes the app, then re-creates its surface.
+        print("foreground");
+        eng::Platform::get()->onResume();
+        eng::Platform::get()->onSurfaceCreated(kScreen);
+        return true;
+    }
+    }
+    return true;
+}
+
+void Runner::printPlayer() {
+    const QvGameData* data = QvSharedInstanceManager::sharedInstance()->gameData;
+    std::printf(
+        "player uid=%d nick=\"%s\" session=\"%s\" gold=%.0f mana=%.0f gem=%d exp=%d crown=%d tutorial=%d "
+        "buildings=%zu language=%s density=%g\n",
+        data->getEgoUID(), data->getNick().c_str(), data->session.c_str(), data->getEgoGold(), data->getEgoMana(),
+        data->getGem(), data->getExp(), data->getEgoCrown(), data->getTutorialStep(),
+        data->getBuildingMapConst().size(), data->getLanguage().c_str(), data->getPixelDensity());
+}
+
+int Runner::run() {
+    eng::FileUtils* files = eng::FileUtils::get();
+    if (!files->setWritablePath(_options.data)) {
+        std::fprintf(stderr, "client_runner: the data folder %s cannot be used\n", _options.data.c_str());
+        return 1;
+    }
+    files->setAssetRoot(_options.assets);
+    QvPackagedFileUtil::setRootPath(_options.assets);
+    QvServerConfig::setGameServerURL(_options.server);
+    QvServerConfig::setStatusServerURL(_options.status);
+    setClock();
+
+    eng::HttpClient::getInstance()->setSendObserver([this](const eng::HttpRequest& request) {
+        const std::string& url = request.getUrl();
+        const bool post = request.getRequestType() == eng::HttpRequest::Type::POST;
+        std::string line = std::string("request ") + (post ? "POST " : "GET ") + url.substr(url.rfind('/') + 1);
+        if (post) {
+            line += " " + request.getRequestData();
+        }
+        print(line);
+    });
+    qvjava::callObserver() = [this](const char* classPath, const char* method, const std::string& args) {
+        const std::string path = classPath;
+        print("platform " + path.substr(path.rfind('/') + 1) + "." + method + "(" + args + ")");
+        if (std::string(method) == "onGameExit") {
+            _exitAsked = true;
+        }
+    };
+
+    eng::Object listener;
+    for (const char* name : {eng::kEventComeToBackground, eng::kEventComeToForeground}) {
+        eng::NotificationCenter::get()->addObserver(&listener, name, [this, name](eng::Object*) {
+            print(std::string("notification ") + name);
+        });
+    }
+
+    if (!_options.session.empty()) {
+        QvSharedInstanceManager::sharedInstance()->gameData->session = _options.session;
+    }
+    eng::Platform* platform = eng::Platform::get();
+    platform->setApplicationFactory([] { return new QvApplication(); });
+    platform->onSurfaceCreated(kScreen);
+
+    eng::Director* director = eng::Director::get();
+    int result = 0;
+    eng::Scene* shown = nullptr;
+    double last = 0.0;
+    while (now() <= _script.end + 1e-9) {
+        last = now();
+        if (!waitForRequests()) {
+            std::fprintf(stderr, "client_runner: a request got no answer in %.0f s\n", kRequestWaitSec);
+            result = 1;
+            break;
+        }
+        if (!runDueActions()) {
+            result = 1;
+            break;
+        }
+        last = now();
+        if (now() > _script.end + 1e-9) {
+            break;                                     // the app came back after the end
+        }
+        director->mainLoop(static_cast<float>(1.0 / kFrameRate));
+        if (director->hasEnded()) {
+            print("end of program");
+            break;
+        }
+        if (director->getRunningScene() != shown) {
+            shown = director->getRunningScene();
+            const std::string name = sceneName(shown);
+            _sceneEntered.emplace(name, now());
+            print("scene " + name);
+        }
+        noteDialogs();
+        if (_exitAsked) {
+            break;
+        }
+        ++_frame;
+        setClock();
+    }
+    if (result == 0) {
+        std::printf("%.3f end\n", last);
+        printPlayer();
+    }
+    eng::NotificationCenter::get()->removeAllObservers(&listener);
+    eng::HttpClient::getInstance()->setSendObserver(nullptr);
+    qvjava::callObserver() = nullptr;
+    platform->reset();
+    director->reset();
+    eng::HttpClient::destroyInstance();
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    stOptions options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    stRunnerScript script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        if (!readScript(options.scriptFile, script, error)) {
+            std::fprintf(stderr, "client_runner: the script %s: %s\n", options.scriptFile.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    if (options.jvm && !startJava(options)) {
+        return 1;
+    }
+    Runner runner(options, script);
+    const int result = runner.run();
+    std::fflush(stdout);
+    return result;
+}
