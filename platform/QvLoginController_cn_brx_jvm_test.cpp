@@ -176,6 +176,8 @@ TEST_F(QvLoginControllerTest, AStaleIdRemovesBothLoginFilesAndStartsLoadingAgain
     writeLoginFile(R"({"error":0,"id":"1001","brx_id":"M"})");
     ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal("LoginData.json", qvtest::parseJSON(R"({"id":"own"})")));
     ASSERT_TRUE(server.script("cn_brx_request_login.php", R"([{"json": {"error": -127}}])"));
+    // The reload's loading scene stops at its status check, so the next login is the test's.
+    ASSERT_TRUE(server.script("get_server_stat.php", R"([{"json": {"maintenance": 1}}])"));
     EXPECT_TRUE(login());
     EXPECT_TRUE(results->results.empty());
     EXPECT_EQ("(none)", loginFile());

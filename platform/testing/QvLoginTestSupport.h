@@ -69,6 +69,8 @@ protected:
     }
     void TearDown() override {
         results->release();
+        // A reload's loading scene a test left running has requests in flight.
+        leaveLoadingScene();
         eng::HttpClient::destroyInstance();
         eng::Director::get()->reset();
         QvDialog::ms_iNextTouchBasePriority = QvDialog::kFirstTouchBasePriority;
