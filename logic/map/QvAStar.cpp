@@ -77,7 +77,8 @@ int QvAStar::_gridKind(EWallCost::e wallCost, bool ignoreTerrain) {
 }
 
 // The tile costs a search reads, bordered by blocked tiles so that a step off
-// the map needs no test of its own. Refreshed when the map's costs changed;
+// the map needs no test of its own. Brought up to date when the map's costs
+// changed: tile by tile from the map's list of changes, else whole;
 // remembered searches that read a changed tile are forgotten then.
 const int8_t* QvAStar::_costGrid(int kind) {
     const uint64_t version = kind == kGridIgnoreTerrain ? 1 : _map->getCostVersion();
@@ -85,33 +86,46 @@ const int8_t* QvAStar::_costGrid(int kind) {
     if (_gridBuilt[kind] == version) {
         return grid.data();
     }
-    if (grid.empty()) {
-        grid.assign(_cells.size(), QvWalkableMap::kBlocked);
-    }
     const std::vector<int8_t>& stored = _map->getStoredCosts();
     _changed.clear();
     bool tooMany = false;
-    bool negative = false;
-    for (int y = 0; y < _height; ++y) {
-        int8_t* row = &grid[_cellOf(QvTile(0, static_cast<int8_t>(y)))];
-        const int8_t* from = &stored[static_cast<size_t>(y * _width)];
-        for (int x = 0; x < _width; ++x) {
-            const int8_t cost = kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind);
-            negative |= cost < 0;
-            if (row[x] != cost) {
-                row[x] = cost;
-                if (_changed.size() < kMaxTrackedChanges) {
-                    _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
-                } else {
-                    tooMany = true;
-                }
+    const uint16_t* changes = nullptr;
+    size_t changeCount = 0;
+    if (_gridBuilt[kind] != 0 && kind != kGridIgnoreTerrain &&
+        _map->getCostChanges(_gridBuilt[kind], changes, changeCount)) {
+        for (size_t i = 0; i < changeCount; ++i) {
+            const int x = changes[i] % _width;
+            const int y = changes[i] / _width;
+            _setGridCost(kind, x, y, costUnder(stored[changes[i]], kind), tooMany);
+        }
+    } else {
+        if (grid.empty()) {
+            grid.assign(_cells.size(), QvWalkableMap::kBlocked);
+        }
+        for (int y = 0; y < _height; ++y) {
+            const int8_t* from = &stored[static_cast<size_t>(y * _width)];
+            for (int x = 0; x < _width; ++x) {
+                _setGridCost(kind, x, y, kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind), tooMany);
             }
         }
     }
     _gridBuilt[kind] = version;
-    _gridNegative[kind] = negative;
     _forgetChanged(kind, _changed, tooMany);
     return grid.data();
+}
+
+void QvAStar::_setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany) {
+    int8_t& cell = _grids[kind][_cellOf(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)))];
+    if (cell == cost) {
+        return;
+    }
+    _gridNegative[kind] += (cost < 0 ? 1 : 0) - (cell < 0 ? 1 : 0);
+    cell = cost;
+    if (_changed.size() < kMaxTrackedChanges) {
+        _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+    } else {
+        tooMany = true;
+    }
 }
 
 void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany) {
@@ -253,7 +267,7 @@ float QvAStar::leastCost(QvTile from, QvTile to, EWallCost::e wallCost, bool ign
     }
     const int kind = _gridKind(wallCost, ignoreTerrain);
     _costGrid(kind);
-    if (_gridNegative[kind]) {
+    if (_gridNegative[kind] > 0) {
         return -std::numeric_limits<float>::infinity();
     }
     return 0.99f * QvHeuristic::GetDistance(from, to);

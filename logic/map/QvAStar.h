@@ -34,8 +34,9 @@ struct QvHeuristic {
 // allocates nothing (besides growing the caller's tile list on first use).
 //
 // Tile costs are read from the map's stored costs (kept here per wall rule,
-// with a blocked border round the map, and copied again whenever the map's
-// costs change), not through the map's virtual getCost.
+// with a blocked border round the map, and brought up to date from the map's
+// list of changed tiles, or copied whole when it does not tell), not through
+// the map's virtual getCost.
 //
 // Many units ask for the same route while the map changes little: the last
 // searches are remembered with the tiles whose costs they read, and a search
@@ -111,6 +112,7 @@ private:
 
     static int _gridKind(EWallCost::e wallCost, bool ignoreTerrain);
     const int8_t* _costGrid(int kind);
+    void _setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany);
     void _forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany);
     bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
                  stRemembered& answer, int32_t& last);
@@ -146,7 +148,7 @@ private:
 
     std::vector<int8_t> _grids[kGridCount];  // bordered like _cells, 127 on the border
     uint64_t _gridBuilt[kGridCount] = {};  // the map's cost version each grid holds, 0 none
-    bool _gridNegative[kGridCount] = {};   // some tile of the grid costs below 0
+    int _gridNegative[kGridCount] = {};   // how many tiles of the grid cost below 0
 
     std::vector<QvTile> _changed;  // tiles whose cost changed, while a grid is refreshed
 
