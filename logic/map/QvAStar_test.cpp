@@ -359,6 +359,19 @@ bool reachable(const QvWalkableMap& map, QvTile from, QvTile to, EWallCost::e ki
     return false;
 }
 
+// A seeded picture: the percentages of blocked tiles and of walls (cost 1 to
+// 9), the rest free.
+std::vector<std::string> randomRows(std::mt19937& rng, int w, int h, unsigned blocked, unsigned walls) {
+    std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+    for (std::string& row : rows) {
+        for (char& c : row) {
+            const unsigned r = rng() % 100;
+            c = r < blocked ? '#' : r < blocked + walls ? static_cast<char>('1' + rng() % 9) : '.';
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 // Seeded random maps: without limits a route is found exactly when the goal
@@ -369,14 +382,7 @@ TEST(QvAStar, RandomMapsAgainstReachability) {
     for (int round = 0; round < 60; ++round) {
         const int w = 4 + static_cast<int>(rng() % 30);
         const int h = 4 + static_cast<int>(rng() % 20);
-        std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
-        for (std::string& row : rows) {
-            for (char& c : row) {
-                const unsigned r = rng() % 100;
-                c = r < 22 ? '#' : r < 32 ? static_cast<char>('1' + rng() % 9) : '.';
-            }
-        }
-        QvAsciiMap m(rows);
+        QvAsciiMap m(randomRows(rng, w, h, 22, 10));
         QvAStar astar(&m.map());
         for (int query = 0; query < 5; ++query) {
             const QvTile from(static_cast<int8_t>(rng() % w), static_cast<int8_t>(rng() % h));
@@ -403,14 +409,7 @@ TEST(QvAStar, KeptFinderAgainstFreshOneAcrossCostChanges) {
     std::mt19937 rng(20261229u);
     const int w = 40;
     const int h = 30;
-    std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
-    for (std::string& row : rows) {
-        for (char& c : row) {
-            const unsigned r = rng() % 100;
-            c = r < 15 ? '#' : r < 30 ? static_cast<char>('1' + rng() % 9) : '.';
-        }
-    }
-    QvAsciiMap m(rows);
+    QvAsciiMap m(randomRows(rng, w, h, 15, 15));
     QvAStar kept(&m.map());
     auto randomTile = [&]() { return QvTile(static_cast<int8_t>(rng() % w), static_cast<int8_t>(rng() % h)); };
     for (int round = 0; round < 80; ++round) {
