@@ -308,10 +308,10 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         answer->maxIterations = maxIterations;
         answer->maxCostBits = maxCostBits;
         answer->weightBits = weightBits;
-        // Room for the longest route kept, once: a remembered search never
-        // grows its chain again.
+        // Room for a route across the map at first use, so that a remembered
+        // search seldom grows its chain again.
         answer->chain.clear();
-        answer->chain.reserve(kMaxRememberedSteps + 1);
+        answer->chain.reserve(kChainRoom);
         for (int32_t i = last; i >= 0 && answer->chain.size() <= kMaxRememberedSteps;
              i = _cells[static_cast<size_t>(i)].parent) {
             answer->chain.push_back({_tileOf(i), _cells[static_cast<size_t>(i)].g});

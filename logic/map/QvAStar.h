@@ -107,6 +107,7 @@ private:
     };
     static constexpr size_t kRemembered = 64;
     static constexpr size_t kMaxRememberedSteps = 1024;
+    static constexpr size_t kChainRoom = 256;
     // More changed tiles than this between two searches forget every search.
     static constexpr size_t kMaxTrackedChanges = 512;
 
