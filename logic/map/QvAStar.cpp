@@ -14,6 +14,15 @@ const int8_t kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 const int8_t kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 const float kStepCost[8] = {1.0f, 1.414f, 1.0f, 1.414f, 1.0f, 1.414f, 1.0f, 1.414f};
 
+// The octile distance, as QvHeuristic::GetDistance reckons it, for the
+// search's inner loop.
+inline float octile(int ax, int ay, int bx, int by) {
+    const int dx = std::abs(ax - bx);
+    const int dy = std::abs(ay - by);
+    const int m = std::min(dx, dy);
+    return static_cast<float>(dx + dy - 2 * m) + 1.414f * static_cast<float>(m);
+}
+
 uint32_t bitsOf(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -41,23 +50,20 @@ void stPath::clear() {
     wallBid = -1;
 }
 
-float QvHeuristic::GetDistance(QvTile a, QvTile b) {
-    const int dx = std::abs(a.x - b.x);
-    const int dy = std::abs(a.y - b.y);
-    const int m = std::min(dx, dy);
-    return static_cast<float>(dx + dy - 2 * m) + 1.414f * static_cast<float>(m);
-}
+float QvHeuristic::GetDistance(QvTile a, QvTile b) { return octile(a.x, a.y, b.x, b.y); }
 
 QvAStar::QvAStar(const QvWalkableMap* map)
     : _map(map), _width(map ? map->getWidth() : 0), _height(map ? map->getHeight() : 0) {
     const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
-    _open.reserve(cells);
+    _openF.resize(cells + 1);
+    _openCell.resize(cells + 1 + kFindBlock);
     _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
-    // Every tile holds at most one open or closed node, and a replaced open
-    // node is freed before its successor is made; add the goal node.
-    _nodes.reserve(cells + 2);
-    _freeNodes.reserve(cells + 2);
-    _expanded.resize((_cells.size() + 63) / 64);
+    _cellTiles.reserve(_cells.size());
+    for (int y = -1; y <= _height; ++y) {
+        for (int x = -1; x <= _width; ++x) {
+            _cellTiles.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+        }
+    }
 }
 
 int QvAStar::_gridKind(EWallCost::e wallCost, bool ignoreTerrain) {
@@ -71,7 +77,8 @@ int QvAStar::_gridKind(EWallCost::e wallCost, bool ignoreTerrain) {
 }
 
 // The tile costs a search reads, bordered by blocked tiles so that a step off
-// the map needs no test of its own. Refreshed when the map's costs changed;
+// the map needs no test of its own. Brought up to date when the map's costs
+// changed: tile by tile from the map's list of changes, else whole;
 // remembered searches that read a changed tile are forgotten then.
 const int8_t* QvAStar::_costGrid(int kind) {
     const uint64_t version = kind == kGridIgnoreTerrain ? 1 : _map->getCostVersion();
@@ -79,33 +86,46 @@ const int8_t* QvAStar::_costGrid(int kind) {
     if (_gridBuilt[kind] == version) {
         return grid.data();
     }
-    if (grid.empty()) {
-        grid.assign(_cells.size(), QvWalkableMap::kBlocked);
-    }
     const std::vector<int8_t>& stored = _map->getStoredCosts();
     _changed.clear();
     bool tooMany = false;
-    bool negative = false;
-    for (int y = 0; y < _height; ++y) {
-        int8_t* row = &grid[_cellOf(QvTile(0, static_cast<int8_t>(y)))];
-        const int8_t* from = &stored[static_cast<size_t>(y * _width)];
-        for (int x = 0; x < _width; ++x) {
-            const int8_t cost = kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind);
-            negative |= cost < 0;
-            if (row[x] != cost) {
-                row[x] = cost;
-                if (_changed.size() < kMaxTrackedChanges) {
-                    _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
-                } else {
-                    tooMany = true;
-                }
+    const uint16_t* changes = nullptr;
+    size_t changeCount = 0;
+    if (_gridBuilt[kind] != 0 && kind != kGridIgnoreTerrain &&
+        _map->getCostChanges(_gridBuilt[kind], changes, changeCount)) {
+        for (size_t i = 0; i < changeCount; ++i) {
+            const int x = changes[i] % _width;
+            const int y = changes[i] / _width;
+            _setGridCost(kind, x, y, costUnder(stored[changes[i]], kind), tooMany);
+        }
+    } else {
+        if (grid.empty()) {
+            grid.assign(_cells.size(), QvWalkableMap::kBlocked);
+        }
+        for (int y = 0; y < _height; ++y) {
+            const int8_t* from = &stored[static_cast<size_t>(y * _width)];
+            for (int x = 0; x < _width; ++x) {
+                _setGridCost(kind, x, y, kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind), tooMany);
             }
         }
     }
     _gridBuilt[kind] = version;
-    _gridNegative[kind] = negative;
     _forgetChanged(kind, _changed, tooMany);
     return grid.data();
+}
+
+void QvAStar::_setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany) {
+    int8_t& cell = _grids[kind][_cellOf(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)))];
+    if (cell == cost) {
+        return;
+    }
+    _gridNegative[kind] += (cost < 0 ? 1 : 0) - (cell < 0 ? 1 : 0);
+    cell = cost;
+    if (_changed.size() < kMaxTrackedChanges) {
+        _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+    } else {
+        tooMany = true;
+    }
 }
 
 void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany) {
@@ -136,64 +156,51 @@ void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool 
     }
 }
 
-int32_t QvAStar::_newNode(int32_t parent, QvTile tile, int direction, float g, float f) {
-    int32_t index;
-    if (!_freeNodes.empty()) {
-        index = _freeNodes.back();
-        _freeNodes.pop_back();
-    } else {
-        index = static_cast<int32_t>(_nodes.size());
-        _nodes.emplace_back();
-    }
-    QvAStarNode& node = _nodes[static_cast<size_t>(index)];
-    node.parent = parent;
-    node.g = g;
-    node.f = f;
-    node.tile = tile;
-    node.direction = static_cast<int8_t>(direction);
-    return index;
-}
-
 // Insertion: append, then move up while the parent has a strictly greater f.
-void QvAStar::_heapPush(stOpenEntry entry) {
-    size_t hole = _open.size();
-    _open.push_back(entry);
-    stOpenEntry* heap = _open.data();
+void QvAStar::_heapPush(float f, uint16_t cell) {
+    float* heapF = _openF.data();
+    uint16_t* heapCell = _openCell.data();
+    size_t hole = _openSize++;
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
-        if (!(heap[parent].f > entry.f)) {
+        if (!(heapF[parent] > f)) {
             break;
         }
-        heap[hole] = heap[parent];
+        heapF[hole] = heapF[parent];
+        heapCell[hole] = heapCell[parent];
         hole = parent;
     }
-    heap[hole] = entry;
+    heapF[hole] = f;
+    heapCell[hole] = cell;
 }
 
 // Removal of the top: take the last entry out, walk a hole down from the top
 // into the child of smaller f (the right one on a tie) while it has two
 // children, then into a lone left child, and put the last entry back in by
 // insertion from the hole.
-int32_t QvAStar::_heapPop() {
-    const int32_t top = _open.front().node;
-    const stOpenEntry last = _open.back();
-    _open.pop_back();
-    const size_t n = _open.size();
+uint16_t QvAStar::_heapPop() {
+    float* heapF = _openF.data();
+    uint16_t* heapCell = _openCell.data();
+    const uint16_t top = heapCell[0];
+    const size_t n = --_openSize;
     if (n == 0) {
         return top;
     }
-    stOpenEntry* heap = _open.data();
+    const float lastF = heapF[n];
+    const uint16_t lastCell = heapCell[n];
     size_t hole = 0;
     for (;;) {
         const size_t left = 2 * hole + 1;
         const size_t right = left + 1;
         if (right < n) {
-            const size_t child = heap[right].f > heap[left].f ? left : right;
-            heap[hole] = heap[child];
+            const size_t child = heapF[right] > heapF[left] ? left : right;
+            heapF[hole] = heapF[child];
+            heapCell[hole] = heapCell[child];
             hole = child;
         } else {
             if (left < n) {
-                heap[hole] = heap[left];
+                heapF[hole] = heapF[left];
+                heapCell[hole] = heapCell[left];
                 hole = left;
             }
             break;
@@ -201,23 +208,53 @@ int32_t QvAStar::_heapPop() {
     }
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
-        if (!(heap[parent].f > last.f)) {
+        if (!(heapF[parent] > lastF)) {
             break;
         }
-        heap[hole] = heap[parent];
+        heapF[hole] = heapF[parent];
+        heapCell[hole] = heapCell[parent];
         hole = parent;
     }
-    heap[hole] = last;
+    heapF[hole] = lastF;
+    heapCell[hole] = lastCell;
     return top;
 }
 
-// Takes the node out by moving every later entry one place toward the front.
-// The heap order is left as it falls: routes depend on this exact rule.
-void QvAStar::_removeFromOpen(int32_t node) {
-    auto it = std::find_if(_open.begin(), _open.end(), [node](const stOpenEntry& e) { return e.node == node; });
-    if (it != _open.end()) {
-        _open.erase(it);
+// Takes the entry out by moving every later entry one place toward the front.
+// The heap order is left as it falls: routes depend on this exact rule. A cell
+// is open at most once, so the first match is the entry; the find compares a
+// block of cells at a time.
+void QvAStar::_removeFromOpen(uint16_t cell) {
+    // Two blocks of eight 16-bit cells, one machine vector each.
+    typedef uint16_t Block __attribute__((vector_size(16)));
+    uint16_t* heapCell = _openCell.data();
+    const size_t n = _openSize;
+    size_t at = 0;
+    for (;; at += kFindBlock) {
+        if (at >= n) {
+            return;
+        }
+        Block low;
+        Block high;
+        std::memcpy(&low, heapCell + at, sizeof low);
+        std::memcpy(&high, heapCell + at + 8, sizeof high);
+        const Block hits = (low == cell) | (high == cell);
+        uint64_t words[2];
+        std::memcpy(words, &hits, sizeof words);
+        if (words[0] | words[1]) {
+            break;
+        }
     }
+    while (heapCell[at] != cell) {
+        ++at;
+    }
+    if (at >= n) {
+        return;
+    }
+    float* heapF = _openF.data();
+    std::memmove(heapF + at, heapF + at + 1, (n - at - 1) * sizeof(float));
+    std::memmove(heapCell + at, heapCell + at + 1, (n - at - 1) * sizeof(uint16_t));
+    --_openSize;
 }
 
 // Every step costs at least its octile length, as long as no tile costs less
@@ -230,7 +267,7 @@ float QvAStar::leastCost(QvTile from, QvTile to, EWallCost::e wallCost, bool ign
     }
     const int kind = _gridKind(wallCost, ignoreTerrain);
     _costGrid(kind);
-    if (_gridNegative[kind]) {
+    if (_gridNegative[kind] > 0) {
         return -std::numeric_limits<float>::infinity();
     }
     return 0.99f * QvHeuristic::GetDistance(from, to);
@@ -271,16 +308,19 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         answer->maxIterations = maxIterations;
         answer->maxCostBits = maxCostBits;
         answer->weightBits = weightBits;
+        // Room for a route across the map at first use, so that a remembered
+        // search seldom grows its chain again.
         answer->chain.clear();
+        answer->chain.reserve(kChainRoom);
         for (int32_t i = last; i >= 0 && answer->chain.size() <= kMaxRememberedSteps;
-             i = _nodes[static_cast<size_t>(i)].parent) {
-            answer->chain.push_back({_nodes[static_cast<size_t>(i)].tile, _nodes[static_cast<size_t>(i)].g});
+             i = _cells[static_cast<size_t>(i)].parent) {
+            answer->chain.push_back({_tileOf(i), _cells[static_cast<size_t>(i)].g});
         }
         answer->valid = answer->chain.size() <= kMaxRememberedSteps;
         if (!answer->valid) {  // a rare long route: built from the nodes, not kept
             std::vector<stStep>().swap(answer->chain);
-            for (int32_t i = last; i >= 0; i = _nodes[static_cast<size_t>(i)].parent) {
-                answer->chain.push_back({_nodes[static_cast<size_t>(i)].tile, _nodes[static_cast<size_t>(i)].g});
+            for (int32_t i = last; i >= 0; i = _cells[static_cast<size_t>(i)].parent) {
+                answer->chain.push_back({_tileOf(i), _cells[static_cast<size_t>(i)].g});
             }
         }
     }
@@ -302,9 +342,7 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
 // goal node, else the open node of least f, else the closed one.
 bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
                       stRemembered& answer, int32_t& last) {
-    _open.clear();
-    _nodes.clear();
-    _freeNodes.clear();
+    _openSize = 0;
     _closedTop = -1;
     if (++_stamp >= 0x7fffffffu) {  // marks are about to wrap: old ones could match again
         std::fill(_cells.begin(), _cells.end(), stCell());
@@ -317,40 +355,45 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     // Tiles are compared by cell; a goal off the map is never met.
     const size_t goalCell = _map->isInside(to) ? _cellOf(to) : SIZE_MAX;
     const float costLimit = maxCost > 0.0f ? maxCost : std::numeric_limits<float>::infinity();
+    stCell* cells = _cells.data();
+    const float weight = _heuristicWeight;
 
     const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to);
-    const int32_t start = _newNode(-1, from, kStartDirection, 0.0f, startH + 0.0f);
-    _heapPush({_nodes[static_cast<size_t>(start)].f, start});
-    _cells[_cellOf(from)] = {openMark, start};
+    const size_t startCell = _cellOf(from);
+    cells[startCell] = {openMark, -1, 0.0f, startH + 0.0f};
+    _heapPush(cells[startCell].f, static_cast<uint16_t>(startCell));
 
     int iterations = 0;
     int32_t goal = -1;
-    std::fill(_expanded.begin(), _expanded.end(), 0);
+    answer.expanded.assign((_cells.size() + 63) / 64, 0);
+    uint64_t* expanded = answer.expanded.data();
     int minX = from.x;
     int minY = from.y;
     int maxX = from.x;
     int maxY = from.y;
-    while (!_open.empty() && goal < 0) {
+    while (_openSize > 0 && goal < 0) {
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
         }
-        const int32_t current = _heapPop();
-        const QvAStarNode node = _nodes[static_cast<size_t>(current)];
-        const size_t cell = _cellOf(node.tile);
+        const size_t cell = _heapPop();
+        const int32_t current = static_cast<int32_t>(cell);
         if (cell == goalCell) {
-            _cells[cell].mark = 0;
+            cells[cell].mark = 0;
             goal = current;  // only when the search starts on the goal
             continue;
         }
-        if (_closedTop < 0 || _nodes[static_cast<size_t>(_closedTop)].f > node.f) {
+        const float nodeG = cells[cell].g;
+        const float nodeF = cells[cell].f;
+        const QvTile tileAt = _tileOf(current);
+        if (_closedTop < 0 || cells[_closedTop].f > nodeF) {
             _closedTop = current;
         }
-        _cells[cell].mark = closedMark;
-        _expanded[cell / 64] |= uint64_t{1} << (cell % 64);
-        minX = std::min<int>(minX, node.tile.x);
-        minY = std::min<int>(minY, node.tile.y);
-        maxX = std::max<int>(maxX, node.tile.x);
-        maxY = std::max<int>(maxY, node.tile.y);
+        cells[cell].mark = closedMark;
+        expanded[cell / 64] |= uint64_t{1} << (cell % 64);
+        minX = std::min<int>(minX, tileAt.x);
+        minY = std::min<int>(minY, tileAt.y);
+        maxX = std::max<int>(maxX, tileAt.x);
+        maxY = std::max<int>(maxY, tileAt.y);
 
         for (int d = 0; d < 8; ++d) {
             const size_t next = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + cellStep[d]);
@@ -358,32 +401,29 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             if (tileCost == QvWalkableMap::kBlocked) {
                 continue;  // also every step off the map
             }
-            const float g = kStepCost[d] + node.g + static_cast<float>(tileCost);
+            const float g = kStepCost[d] + nodeG + static_cast<float>(tileCost);
             if (g > costLimit) {
                 continue;
             }
+            stCell& entry = cells[next];
             if (next == goalCell) {
-                goal = _newNode(current, to, d + 2, g, g);
+                entry = {entry.mark, current, g, g};
+                goal = static_cast<int32_t>(next);
                 break;
             }
-            stCell& entry = _cells[next];
             if (entry.mark == closedMark) {
                 continue;
             }
             const bool open = entry.mark == openMark;
-            if (open && !(g < _nodes[static_cast<size_t>(entry.node)].g)) {
+            if (open && !(g < entry.g)) {
                 continue;  // the open node is at least as good
             }
-            const QvTile tile(static_cast<int8_t>(node.tile.x + kStepX[d]),
-                              static_cast<int8_t>(node.tile.y + kStepY[d]));
-            const float f = _heuristicWeight * QvHeuristic::GetDistance(tile, to) + g;
+            const float f = weight * octile(tileAt.x + kStepX[d], tileAt.y + kStepY[d], to.x, to.y) + g;
             if (open) {
-                _removeFromOpen(entry.node);
-                _freeNodes.push_back(entry.node);
+                _removeFromOpen(static_cast<uint16_t>(next));
             }
-            entry.node = _newNode(current, tile, d + 2, g, f);
-            entry.mark = openMark;
-            _heapPush({f, entry.node});
+            entry = {openMark, current, g, f};
+            _heapPush(f, static_cast<uint16_t>(next));
         }
     }
 
@@ -393,10 +433,9 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     answer.readMinY = minY - 1;
     answer.readMaxX = maxX + 1;
     answer.readMaxY = maxY + 1;
-    answer.expanded = _expanded;
     last = goal;
-    if (last < 0 && !_open.empty()) {
-        last = _open.front().node;
+    if (last < 0 && _openSize > 0) {
+        last = _openCell[0];
     }
     if (last < 0) {
         last = _closedTop;

@@ -19,16 +19,6 @@ struct stPath {
     void clear();
 };
 
-// One search node. Nodes live in the path finder's array and link to their
-// parent by index (-1 for the start node).
-struct QvAStarNode {
-    int32_t parent = -1;
-    float g = 0.0f;  // cost from the start
-    float f = 0.0f;  // g + weighted heuristic
-    QvTile tile;
-    int8_t direction = 0;  // step from the parent; 10 for the start node
-};
-
 struct QvHeuristic {
     // Octile distance between two character tiles.
     static float GetDistance(QvTile a, QvTile b);
@@ -37,13 +27,16 @@ struct QvHeuristic {
 // Weighted A* over the eight neighbours of a character tile, with wall costs
 // from the walkable map, optional cost and iteration limits, a partial route
 // when the goal is not reached and a mode that stops in front of the first
-// wall. Nodes, lists and the tile index are sized to the map once; once the
+// wall. A tile holds at most one node, so nodes live in a per-tile record
+// (stamped per search, never cleared); the open list and the records are
+// sized to the map once; once the
 // remembered searches below have grown to their routes' lengths, a search
 // allocates nothing (besides growing the caller's tile list on first use).
 //
 // Tile costs are read from the map's stored costs (kept here per wall rule,
-// with a blocked border round the map, and copied again whenever the map's
-// costs change), not through the map's virtual getCost.
+// with a blocked border round the map, and brought up to date from the map's
+// list of changed tiles, or copied whole when it does not tell), not through
+// the map's virtual getCost.
 //
 // Many units ask for the same route while the map changes little: the last
 // searches are remembered with the tiles whose costs they read, and a search
@@ -74,17 +67,14 @@ public:
     float getHeuristicWeight() const { return _heuristicWeight; }
 
 private:
-    // An open-list entry carries its node's f, so that heap moves compare
-    // without reaching into the node array.
-    struct stOpenEntry {
-        float f;
-        int32_t node;
-    };
-    // A tile of the bordered grid: open while mark is twice the search stamp
-    // (node is then its open node), closed at twice the stamp plus one.
+    // A tile of the bordered grid and its node: open while mark is twice the
+    // search stamp, closed at twice the stamp plus one. A node is named by its
+    // cell, and links to its parent's cell (-1 for the start node).
     struct stCell {
         uint32_t mark = 0;
-        int32_t node = -1;
+        int32_t parent = -1;
+        float g = 0.0f;  // cost from the start
+        float f = 0.0f;  // g + weighted heuristic
     };
     // Cost grids: one per wall rule, and one for searches that ignore terrain.
     enum { kGridIgnoreTerrain = 3, kGridCount = 4 };
@@ -117,21 +107,23 @@ private:
     };
     static constexpr size_t kRemembered = 64;
     static constexpr size_t kMaxRememberedSteps = 1024;
+    static constexpr size_t kChainRoom = 256;
     // More changed tiles than this between two searches forget every search.
     static constexpr size_t kMaxTrackedChanges = 512;
 
     static int _gridKind(EWallCost::e wallCost, bool ignoreTerrain);
     const int8_t* _costGrid(int kind);
+    void _setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany);
     void _forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany);
     bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
                  stRemembered& answer, int32_t& last);
     size_t _cellOf(QvTile t) const {
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
     }
-    int32_t _newNode(int32_t parent, QvTile tile, int direction, float g, float f);
-    void _heapPush(stOpenEntry entry);
-    int32_t _heapPop();
-    void _removeFromOpen(int32_t node);
+    QvTile _tileOf(int32_t cell) const { return _cellTiles[static_cast<size_t>(cell)]; }
+    void _heapPush(float f, uint16_t cell);
+    uint16_t _heapPop();
+    void _removeFromOpen(uint16_t cell);
     void _buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const;
 
     const QvWalkableMap* _map;
@@ -139,23 +131,27 @@ private:
     int _height;
     float _heuristicWeight = kDefaultHeuristicWeight;
 
-    std::vector<stOpenEntry> _open;  // binary heap on f, smallest on top
+    // The open list, a binary heap on f with the smallest on top, kept as two
+    // arrays of the same length: the entries' f, and their cells (a bordered
+    // grid of at most 129 x 129 cells numbers them in 16 bits). The cells'
+    // array has room for a whole block past the end, so that a find reads
+    // blocks without a bound test of its own.
+    static constexpr size_t kFindBlock = 16;
+    std::vector<float> _openF;
+    std::vector<uint16_t> _openCell;
+    size_t _openSize = 0;
     // The closed list is a heap under the same rule that only ever grows and
     // whose top alone is read: its top is the first closed node of least f.
     int32_t _closedTop = -1;
     std::vector<stCell> _cells;  // (width + 2) x (height + 2), the border unused
     uint32_t _stamp = 0;
-
-    // This search's nodes; freed ones are handed out again before new ones.
-    std::vector<QvAStarNode> _nodes;
-    std::vector<int32_t> _freeNodes;
+    std::vector<QvTile> _cellTiles;  // the tile of each cell
 
     std::vector<int8_t> _grids[kGridCount];  // bordered like _cells, 127 on the border
     uint64_t _gridBuilt[kGridCount] = {};  // the map's cost version each grid holds, 0 none
-    bool _gridNegative[kGridCount] = {};   // some tile of the grid costs below 0
+    int _gridNegative[kGridCount] = {};   // how many tiles of the grid cost below 0
 
     std::vector<QvTile> _changed;  // tiles whose cost changed, while a grid is refreshed
-    std::vector<uint64_t> _expanded;  // this search's expanded cells, one bit each
 
     stRemembered _remembered[kRemembered];
     uint64_t _uses = 0;

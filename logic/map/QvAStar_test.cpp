@@ -359,6 +359,19 @@ bool reachable(const QvWalkableMap& map, QvTile from, QvTile to, EWallCost::e ki
     return false;
 }
 
+// A seeded picture: the percentages of blocked tiles and of walls (cost 1 to
+// 9), the rest free.
+std::vector<std::string> randomRows(std::mt19937& rng, int w, int h, unsigned blocked, unsigned walls) {
+    std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+    for (std::string& row : rows) {
+        for (char& c : row) {
+            const unsigned r = rng() % 100;
+            c = r < blocked ? '#' : r < blocked + walls ? static_cast<char>('1' + rng() % 9) : '.';
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 // Seeded random maps: without limits a route is found exactly when the goal
@@ -369,14 +382,7 @@ TEST(QvAStar, RandomMapsAgainstReachability) {
     for (int round = 0; round < 60; ++round) {
         const int w = 4 + static_cast<int>(rng() % 30);
         const int h = 4 + static_cast<int>(rng() % 20);
-        std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
-        for (std::string& row : rows) {
-            for (char& c : row) {
-                const unsigned r = rng() % 100;
-                c = r < 22 ? '#' : r < 32 ? static_cast<char>('1' + rng() % 9) : '.';
-            }
-        }
-        QvAsciiMap m(rows);
+        QvAsciiMap m(randomRows(rng, w, h, 22, 10));
         QvAStar astar(&m.map());
         for (int query = 0; query < 5; ++query) {
             const QvTile from(static_cast<int8_t>(rng() % w), static_cast<int8_t>(rng() % h));
@@ -390,6 +396,52 @@ TEST(QvAStar, RandomMapsAgainstReachability) {
                 EXPECT_EQ("", qvCheckRoute(m.map(), path, from, kind, false)) << where;
                 if (found) {
                     EXPECT_EQ(to, path.endTile) << where;
+                }
+            }
+        }
+    }
+}
+
+// A path finder kept across many cost changes brings its grids up to date
+// tile by tile (or whole, when the map's list of changes no longer tells);
+// each answer must be what a path finder made afresh on the same map gives.
+TEST(QvAStar, KeptFinderAgainstFreshOneAcrossCostChanges) {
+    std::mt19937 rng(20261229u);
+    const int w = 40;
+    const int h = 30;
+    QvAsciiMap m(randomRows(rng, w, h, 15, 15));
+    QvAStar kept(&m.map());
+    auto randomTile = [&]() { return QvTile(static_cast<int8_t>(rng() % w), static_cast<int8_t>(rng() % h)); };
+    for (int round = 0; round < 80; ++round) {
+        // Mostly a few tiles, as walls fall or take damage; now and then more
+        // than the map's list of changes holds.
+        const int changes = round % 20 == 19 ? 5000 : static_cast<int>(rng() % 12);
+        for (int i = 0; i < changes; ++i) {
+            const unsigned r = rng() % 100;
+            const int8_t cost = r < 30   ? int8_t{0}
+                                : r < 50 ? QvWalkableMap::kBlocked
+                                : r < 53 ? static_cast<int8_t>(-1 - static_cast<int>(rng() % 3))
+                                         : static_cast<int8_t>(1 + rng() % 40);
+            QvAsciiMap::paint(m.map(), randomTile(), cost);
+        }
+        QvAStar fresh(&m.map());
+        for (int query = 0; query < 6; ++query) {
+            const QvTile from = randomTile();
+            const QvTile to = randomTile();
+            for (const EWallCost::e kind : {EWallCost::STORED, EWallCost::FLAT, EWallCost::BLOCKED}) {
+                for (const bool ignoreTerrain : {false, true}) {
+                    const std::string where = "round " + std::to_string(round) + " query " +
+                                              std::to_string(query) + " kind " + std::to_string(kind);
+                    stPath a;
+                    stPath b;
+                    EXPECT_EQ(fresh.findPath(from, to, 0.0f, 0, kind, false, ignoreTerrain, &b),
+                              kept.findPath(from, to, 0.0f, 0, kind, false, ignoreTerrain, &a))
+                        << where;
+                    EXPECT_EQ(b.tiles, a.tiles) << where;
+                    EXPECT_EQ(b.cost, a.cost) << where;
+                    EXPECT_EQ(fresh.leastCost(from, to, kind, ignoreTerrain),
+                              kept.leastCost(from, to, kind, ignoreTerrain))
+                        << where;
                 }
             }
         }

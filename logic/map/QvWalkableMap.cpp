@@ -22,11 +22,14 @@ QvWalkableMap::QvWalkableMap(int8_t width, int8_t height)
       _groundCount(cellCount(width, height), 0),
       _airCount(cellCount(width, height), 0),
       _width(std::max<int8_t>(width, 0)),
-      _height(std::max<int8_t>(height, 0)) {}
+      _height(std::max<int8_t>(height, 0)) {
+    _costLog.reserve(kMaxCostLog);
+}
 
 void QvWalkableMap::clear() {
     std::fill(_cost.begin(), _cost.end(), 0);
     ++_costVersion;
+    _restartCostLog();
     std::fill(_bid.begin(), _bid.end(), -1);
     std::fill(_groundCount.begin(), _groundCount.end(), 0);
     std::fill(_airCount.begin(), _airCount.end(), 0);
@@ -86,7 +89,26 @@ void QvWalkableMap::_setCost(int x, int y, int8_t cost) {
     if (x >= 0 && y >= 0 && x < _width && y < _height && _cost[x + y * _width] != cost) {
         _cost[x + y * _width] = cost;
         ++_costVersion;
+        if (_costLog.size() < kMaxCostLog) {
+            _costLog.push_back(static_cast<uint16_t>(x + y * _width));
+        } else {
+            _restartCostLog();
+        }
     }
+}
+
+void QvWalkableMap::_restartCostLog() {
+    _costLog.clear();
+    _costLogBase = _costVersion;
+}
+
+bool QvWalkableMap::getCostChanges(uint64_t since, const uint16_t*& first, size_t& count) const {
+    if (since < _costLogBase || since > _costVersion) {
+        return false;
+    }
+    first = _costLog.data() + (since - _costLogBase);
+    count = static_cast<size_t>(_costVersion - since);
+    return true;
 }
 
 void QvWalkableMap::_setBID(int x, int y, int16_t bid) {
@@ -174,6 +196,7 @@ void QvWalkableMap::updateBuilding(QvIBuilding* building) {
 void QvWalkableMap::setBuildings(const std::map<int16_t, QvIBuilding*>& buildings) {
     std::fill(_cost.begin(), _cost.end(), 0);
     ++_costVersion;
+    _restartCostLog();
     std::fill(_bid.begin(), _bid.end(), -1);
     for (const auto& entry : buildings) {
         if (entry.second) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -47,6 +48,10 @@ public:
     // of them does: lets the path finder keep its own copies.
     const std::vector<int8_t>& getStoredCosts() const { return _cost; }
     uint64_t getCostVersion() const { return _costVersion; }
+    // The tiles (as x + y * width) whose stored cost changed since the
+    // version, in order and maybe repeated; false when the map no longer
+    // tells (too long ago, or the whole grid was rewritten).
+    bool getCostChanges(uint64_t since, const uint16_t*& first, size_t& count) const;
 
     void addCharacterAt(QvTile t, bool air);
     void removeCharacterAt(QvTile t, bool air);
@@ -79,6 +84,13 @@ private:
     std::vector<int8_t> _groundCount;
     std::vector<int8_t> _airCount;
     uint64_t _costVersion = 1;
+    // The tile of each change since _costLogBase: entry k made version
+    // _costLogBase + k + 1. Started afresh when full or when the whole grid
+    // is rewritten.
+    static constexpr size_t kMaxCostLog = 4096;
+    std::vector<uint16_t> _costLog;
+    uint64_t _costLogBase = 1;
+    void _restartCostLog();
     int8_t _width;
     int8_t _height;
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "QvAsciiBase.h"
 #include "QvAsciiMap.h"
 #include "combat/QvVelkLogic.h"
@@ -177,4 +181,44 @@ TEST_F(QvWalkableMapTest, WallCostWithoutItsRows) {
     EXPECT_EQ(3, map.getCost(charTileOf(0, 0), EWallCost::STORED));
     // Level 1 with hit points 0: int(0 x 0 / 300 + 0.5) + 1
     EXPECT_EQ(1, map.getCost(charTileOf(2, 0), EWallCost::STORED));
+}
+
+// Replaying the listed changes on a copy of the costs taken at a version
+// gives the costs of now; a rewrite of the whole grid, or more changes than
+// the list holds, ends what the list tells about the versions before.
+TEST(QvWalkableMap, CostChangesSinceAVersion) {
+    std::mt19937 rng(77u);
+    QvWalkableMap map(20, 16);
+    std::vector<std::pair<uint64_t, std::vector<int8_t>>> taken;
+    for (int round = 0; round < 200; ++round) {
+        taken.push_back({map.getCostVersion(), map.getStoredCosts()});
+        const int changes = round == 120 ? 5000 : static_cast<int>(rng() % 8);
+        for (int i = 0; i < changes; ++i) {
+            QvAsciiMap::paint(map, tile(static_cast<int>(rng() % 20), static_cast<int>(rng() % 16)),
+                              static_cast<int8_t>(rng() % 128));
+        }
+        if (round == 60) {
+            map.clear();
+        }
+        size_t told = 0;
+        for (const auto& snapshot : taken) {
+            const uint16_t* first = nullptr;
+            size_t count = 0;
+            if (!map.getCostChanges(snapshot.first, first, count)) {
+                continue;
+            }
+            ++told;
+            EXPECT_EQ(map.getCostVersion() - snapshot.first, count);
+            std::vector<int8_t> costs = snapshot.second;
+            for (size_t k = 0; k < count; ++k) {
+                costs[first[k]] = map.getStoredCosts()[first[k]];
+            }
+            EXPECT_EQ(map.getStoredCosts(), costs) << "round " << round << " since " << snapshot.first;
+        }
+        if (round == 60 || round == 120) {
+            EXPECT_EQ(0u, told) << "round " << round;
+        } else {
+            EXPECT_GE(told, 1u) << "the version taken at the round's start is told";
+        }
+    }
 }

@@ -177,7 +177,7 @@ void QvCharacter::setPossessionTile(QvTile tile) {
 }
 
 void QvCharacter::setTilePos(QvTile tile) {
-    _pos = QvCharacterPos(tile, tile, 0.0f);
+    _setPos(QvCharacterPos(tile, tile, 0.0f));
     setPossessionTile(tile);
 }
 

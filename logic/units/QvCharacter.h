@@ -60,7 +60,7 @@ public:
     virtual bool getMoving() const { return _moving; }
     virtual void setMoving(bool v) { _moving = v; }
     virtual QvCharacterPos getCharacterPos() const { return _pos; }
-    virtual void setCharacterPos(const QvCharacterPos& v) { _pos = v; }
+    virtual void setCharacterPos(const QvCharacterPos& v) { _setPos(v); }
     virtual ECharacterState::e getState() const { return _state; }
     virtual void setState(ECharacterState::e v) { _state = v; }
     virtual EDirection::e getAttackDir() const { return _attackDir; }
@@ -114,6 +114,9 @@ public:
     void setTilePos(QvTile tile);
     void unsetPossessionTile();
     QvTile getPossessionTile() const { return _possessionTile; }
+    // A counter bumped whenever the unit's tile changes (null for none): lets
+    // the owner keep an index of the units by tile.
+    void setTileWatch(uint64_t* counter) { _tileWatch = counter; }
 
     // Hit points and damage
     int16_t getHP() const { return _hp; }
@@ -186,6 +189,13 @@ public:
 private:
     template <typename F>
     void _forEachController(F f);
+    void _setPos(const QvCharacterPos& v) {
+        const QvTile before = getTilePos();
+        _pos = v;
+        if (_tileWatch && getTilePos() != before) {
+            ++*_tileWatch;
+        }
+    }
 
     int16_t _tid;
     int8_t _ttype;
@@ -211,4 +221,5 @@ private:
     int32_t _retargetCounter;
     QvRetargetter* _retargetter;  // owned
     int32_t _killAtOnce;
+    uint64_t* _tileWatch = nullptr;
 };

@@ -116,9 +116,11 @@ QvCharacter* QvCharacterManager::addCharacter(int8_t ttype, int8_t tlevel, int8_
     if (deployFlags & DEPLOY_ALLIED) {
         c->setAllied(true);
     }
+    c->setTileWatch(&_tileChanges);
     c->setCharacterPos(QvCharacterPos(tile, tile, 0.0f));
     c->setPossessionTile(tile);
     _troops.emplace(tid, std::move(character));
+    ++_tileChanges;
     _troopList.insert(std::lower_bound(_troopList.begin(), _troopList.end(), tid,
                                        [](const QvCharacter* t, int16_t id) { return t->getTID() < id; }),
                       c);
@@ -179,6 +181,8 @@ void QvCharacterManager::removeCharacter(int16_t tid) {
     std::unique_ptr<QvCharacter> doomed = std::move(it->second);
     _troops.erase(it);
     _troopList.erase(std::find(_troopList.begin(), _troopList.end(), doomed.get()));
+    doomed->setTileWatch(nullptr);
+    ++_tileChanges;
 }
 
 int16_t QvCharacterManager::removeCharacterByType(int8_t ttype, bool allied) {
@@ -249,10 +253,99 @@ bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_t minDi
     return c.getAirUnit() ? (filter & FILTER_AIR) != 0 : (filter & FILTER_GROUND) != 0;
 }
 
+namespace {
+// The block of a tile coordinate, clamped to the index's 128 tiles.
+int blockOf(int v, int shift) { return std::min(std::max(v, 0), 127) >> shift; }
+}  // namespace
+
+bool QvCharacterManager::_useIndex() const {
+    if (_indexBuilt && _indexAt == _tileChanges) {
+        return true;
+    }
+    if (_scanned && _scanAt == _tileChanges) {
+        _buildIndex();
+        return true;
+    }
+    _scanned = true;
+    _scanAt = _tileChanges;
+    return false;
+}
+
+void QvCharacterManager::_buildIndex() const {
+    constexpr size_t blocks = static_cast<size_t>(kBlocks) * kBlocks;
+    _blockStart.assign(blocks + 1, 0);
+    _blockTroops.resize(_troopList.size());
+    auto blockOfTroop = [](const QvCharacter* c) {
+        const QvTile t = c->getTilePos();
+        return static_cast<size_t>(blockOf(t.y, kBlockShift) * kBlocks + blockOf(t.x, kBlockShift));
+    };
+    for (const QvCharacter* c : _troopList) {
+        ++_blockStart[blockOfTroop(c) + 1];
+    }
+    for (size_t b = 0; b < blocks; ++b) {
+        _blockStart[b + 1] += _blockStart[b];
+    }
+    _candidates.assign(_blockStart.begin(), _blockStart.end() - 1);  // the next free place of each block
+    for (size_t i = 0; i < _troopList.size(); ++i) {
+        _blockTroops[_candidates[blockOfTroop(_troopList[i])]++] = static_cast<uint16_t>(i);
+    }
+    _candidateBits.assign((_troopList.size() + 63) / 64, 0);
+    _indexBuilt = true;
+    _indexAt = _tileChanges;
+}
+
+// A troop passes only when both whole-tile differences are below the
+// distance, so its tile lies strictly between pos - max and pos + max.
+bool QvCharacterManager::_gather(QvPoint pos, int8_t maxDist) const {
+    if (!(std::fabs(pos.x) < 1000.0f && std::fabs(pos.y) < 1000.0f) || !_useIndex()) {
+        return false;
+    }
+    // A cut toward zero is within one of the floor and of the ceiling.
+    const int px = static_cast<int>(pos.x);
+    const int py = static_cast<int>(pos.y);
+    const int x0 = blockOf(px - maxDist - 1, kBlockShift);
+    const int x1 = blockOf(px + maxDist + 1, kBlockShift);
+    const int y0 = blockOf(py - maxDist - 1, kBlockShift);
+    const int y1 = blockOf(py + maxDist + 1, kBlockShift);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kBlocks * kBlocks / 2) {
+        return false;  // most of the map: the list is as quick
+    }
+    // Marked in a bit per list position, then read back in list order.
+    size_t firstWord = _candidateBits.size();
+    size_t lastWord = 0;
+    for (int by = y0; by <= y1; ++by) {
+        const size_t row = static_cast<size_t>(by * kBlocks);
+        const uint32_t end = _blockStart[row + static_cast<size_t>(x1) + 1];
+        for (uint32_t k = _blockStart[row + static_cast<size_t>(x0)]; k < end; ++k) {
+            const size_t i = _blockTroops[k];
+            _candidateBits[i / 64] |= uint64_t{1} << (i % 64);
+            firstWord = std::min(firstWord, i / 64);
+            lastWord = std::max(lastWord, i / 64);
+        }
+    }
+    _candidates.clear();
+    for (size_t w = firstWord; w <= lastWord && w < _candidateBits.size(); ++w) {
+        for (uint64_t bits = _candidateBits[w]; bits != 0; bits &= bits - 1) {
+            _candidates.push_back(static_cast<uint16_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+        }
+        _candidateBits[w] = 0;
+    }
+    return true;
+}
+
 int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDist, int filter,
                                        std::vector<QvCharacter*>& out) const {
     if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
         return 0;
+    }
+    if (maxDist > 0 && _gather(pos, maxDist)) {
+        for (const uint16_t i : _candidates) {
+            QvCharacter* c = _troopList[i];
+            if (_passes(*c, pos, minDist, maxDist, filter)) {
+                out.push_back(c);
+            }
+        }
+        return static_cast<int>(out.size());
     }
     for (QvCharacter* c : _troopList) {
         if (_passes(*c, pos, minDist, maxDist, filter)) {
@@ -264,6 +357,14 @@ int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDi
 
 bool QvCharacterManager::isCharacter(QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const {
     if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
+        return false;
+    }
+    if (maxDist > 0 && _gather(pos, maxDist)) {
+        for (const uint16_t i : _candidates) {
+            if (_passes(*_troopList[i], pos, minDist, maxDist, filter)) {
+                return true;
+            }
+        }
         return false;
     }
     for (const QvCharacter* c : _troopList) {
@@ -346,4 +447,8 @@ void QvCharacterManager::clearCharacter() {
     troops.swap(_troops);
     extras.swap(_extras);
     _troopList.clear();
+    ++_tileChanges;
+    for (auto& entry : troops) {
+        entry.second->setTileWatch(nullptr);
+    }
 }

@@ -98,9 +98,33 @@ private:
     template <typename F>
     static void _forEach(Units& units, F f);
 
+    // Whether the tile index below is worth using at the present state:
+    // rebuilds it at the second search of a state, the first walks the list.
+    bool _useIndex() const;
+    void _buildIndex() const;
+    // Gathers into _candidates the list positions of the troops whose tile
+    // may lie within the distance of the position, ascending; false when the
+    // index does not narrow the search.
+    bool _gather(QvPoint pos, int8_t maxDist) const;
+
+    // Bumped whenever a troop's tile changes or the troop list does (first,
+    // so that it outlives the units that bump it).
+    uint64_t _tileChanges = 0;
     Units _troops;
     // The troops again, in tid order, for the area searches to walk.
     std::vector<QvCharacter*> _troopList;
+    // The troops' list positions by block of 8 x 8 tiles (tiles clamped to
+    // 0..127), each block in list order, as of _indexAt.
+    static constexpr int kBlockShift = 3;
+    static constexpr int kBlocks = 128 >> kBlockShift;  // per axis
+    mutable bool _indexBuilt = false;
+    mutable uint64_t _indexAt = 0;
+    mutable bool _scanned = false;
+    mutable uint64_t _scanAt = 0;
+    mutable std::vector<uint32_t> _blockStart;  // kBlocks * kBlocks + 1
+    mutable std::vector<uint16_t> _blockTroops;
+    mutable std::vector<uint16_t> _candidates;
+    mutable std::vector<uint64_t> _candidateBits;  // one per list position, kept clear
     Units _extras;  // citizens and workers
     int16_t _tidCounter = 0;
 };
