@@ -1,5 +1,6 @@
 #include "QvCCBiLoader.h"
 
+#include "EngAnimationManager.h"
 #include "EngDirector.h"
 #include "EngLayer.h"
 #include "EngLayoutReader.h"
@@ -7,6 +8,7 @@
 #include "QvCharacterRender.h"
 #include "QvNodeLoader.h"
 #include "QvSharedInstanceManager.h"
+#include "QvWorldWidgets.h"
 #include "files/QvCCDataCache.h"
 #include "state/QvBuilding.h"
 #include "tables/QvTable.h"
@@ -18,12 +20,43 @@ bool isAsset(const std::string& name) {
     return !name.empty() && name != "None";
 }
 
+// The building view's loader: "dir_gap" is a whole number of degrees.
+class BuildingLoader : public QvNodeLoader<QvBuildingRender, eng::LayerLoader> {
+public:
+    ENG_NODE_LOADER_CREATE(BuildingLoader)
+    void onHandlePropTypeFloat(eng::Node* node, eng::Node* parent, const std::string& name, float value,
+                               eng::LayoutReader* reader) override {
+        auto* view = dynamic_cast<QvBuildingRender*>(node);
+        if (view != nullptr && name == "dir_gap") {
+            view->setDirGap(static_cast<int>(value));
+            return;
+        }
+        QvNodeLoader::onHandlePropTypeFloat(node, parent, name, value, reader);
+    }
+};
+
+// The unit view's loader: "count_attack" is the number of attack variants.
+class CharacterLoader : public QvNodeLoader<QvCharacterRender, eng::LayerLoader> {
+public:
+    ENG_NODE_LOADER_CREATE(CharacterLoader)
+    void onHandlePropTypeInt(eng::Node* node, eng::Node* parent, const std::string& name, int value,
+                             eng::LayoutReader* reader) override {
+        auto* view = dynamic_cast<QvCharacterRender*>(node);
+        if (view != nullptr && name == "count_attack") {
+            view->setAttackCount(value);
+            return;
+        }
+        QvNodeLoader::onHandlePropTypeInt(node, parent, name, value, reader);
+    }
+};
+
 }  // namespace
 
 void QvCCBiLoader::registerCustomClasses() {
     eng::NodeLoaderLibrary* library = eng::NodeLoaderLibrary::sharedNodeLoaderLibrary();
-    library->registerNodeLoader("QvBuildingRender", QvNodeLoader<QvBuildingRender, eng::LayerLoader>::loader());
-    library->registerNodeLoader("QvCharacterRender", QvNodeLoader<QvCharacterRender, eng::LayerLoader>::loader());
+    library->registerNodeLoader("QvBuildingRender", BuildingLoader::loader());
+    library->registerNodeLoader("QvCharacterRender", CharacterLoader::loader());
+    qvRegisterWorldWidgets();
 }
 
 eng::Node* QvCCBiLoader::_read(const std::string& file) {
@@ -53,6 +86,7 @@ QvBuildingRender* QvCCBiLoader::loadBuilding(const QvBuilding* building) {
     }
     QvBuildingRender* view = loadBuilding(building->getType(), building->getLevel());
     if (view != nullptr) {
+        view->setAnimation(eng::AnimationManager::forRoot(view));
         view->setBuilding(building);
     }
     return view;
@@ -62,6 +96,11 @@ QvCharacterRender* QvCCBiLoader::loadCharacter(const QvCharacter* character) {
     const stTroop_ResTable* row = character != nullptr ? character->getResTable() : nullptr;
     QvCharacterRender* view = row != nullptr ? dynamic_cast<QvCharacterRender*>(_read(row->ccbi)) : nullptr;
     if (view != nullptr) {
+        view->setAnimation(eng::AnimationManager::forRoot(view));
+        // The art's rest place, when the layout marks it.
+        if (eng::Node* rest = view->getChildByTag(QvCharacterRender::kTagRestPlace)) {
+            view->setCharacterPos(rest->getPosition());
+        }
         view->updateCharacter(0.0f, character);
     }
     return view;
