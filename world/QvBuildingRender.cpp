@@ -182,6 +182,26 @@ bool QvBuildingRender::onAssignLayoutMember(eng::Object*, const std::string& nam
     return false;
 }
 
+eng::Node* QvBuildingRender::getLayoutMember(const std::string& name) const {
+    if (name.size() == 9 && name.rfind("resource", 0) == 0 && name[8] >= '0' && name[8] <= '4') {
+        return _resources[name[8] - '0'];
+    }
+    const struct {
+        const char* name;
+        eng::Node* node;
+    } members[] = {{"shadow", _shadow},       {"wall", _wall},         {"wall_left", _wallLeftImage},
+                   {"wall_right", _wallRightImage}, {"wall_both", _wallBoth}, {"building", _scaffold},
+                   {"destroy", _ruin},        {"emblem", _emblem},     {"fire", _fire},
+                   {"projectile", _projectile}, {"working", _working}, {"worker", _worker},
+                   {"village_fx", _villageFx}, {"proj_pg", _projectileGroup}, {"burn", _burn}};
+    for (const auto& member : members) {
+        if (name == member.name) {
+            return member.node;
+        }
+    }
+    return nullptr;
+}
+
 void QvBuildingRender::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     showNode(_ruin, false);
     showNode(_scaffold, false);

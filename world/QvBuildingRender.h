@@ -166,6 +166,8 @@ public:
     eng::Point _getImagePos() const;
     eng::Point _getBuildingWidgetTopOffset() const;
     int getLook() const { return _look; }
+    // The layout member of that name ("shadow", "resource2", "wall_left"), or null.
+    eng::Node* getLayoutMember(const std::string& name) const;
 
     // The hit-point bar (a child tagged kWidgetHPTag), or null.
     QvWidgetHP* getWidgetHP() const;
