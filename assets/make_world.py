@@ -170,7 +170,7 @@ def unit(name):
     place (tag 2000) and three attack variants."""
     layout(name, {"class": "QvCharacterRender", "custom": [{"name": "count_attack", "type": "int", "value": 3}],
                   "children": [
-                      {"class": "Node", "member": "body", "position": [0, 4], "children": [
+                      {"class": "Sprite", "member": "body", "position": [0, 4], "children": [
                           {"class": "Sprite", "frame": "Building/basetile_1.png", "tag": 2000, "id": "art"},
                           {"class": "Sprite", "frame": "Building/basetile_2.png"}]},
                       {"class": "Node", "tag": 2000, "position": [0, 6]},
