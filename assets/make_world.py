@@ -199,11 +199,13 @@ def views():
     building("Building/B190_L1.ccbi")
     unit("Troop/T1_L1.ccbi")
     for name in EFFECTS:
-        layout(f"scene/effect/{name}.ccbi", {"class": "Layer", "children": [
+        layout(f"scene/effect/{name}.ccbi", {"class": "QvEffect", "children": [
             {"class": "Sprite", "frame": "Building/basetile_1.png"}]})
     for name in LABELLED_EFFECTS:
-        layout(f"scene/effect/{name}.ccbi", {"class": "Layer", "children": [
+        layout(f"scene/effect/{name}.ccbi", {"class": "QvEffect", "children": [
             {"class": "LabelTTF", "text": "0", "font": "Arial", "fontSize": 12}]})
+    layout("Projectile/arrow.ccbi", {"class": "QvProjectileRender", "children": [
+        {"class": "Sprite", "frame": "arrow_01.png"}]})
     for name in WIDGETS:
         layout(f"UI/{name}.ccbi", {"class": name, "size": [120, 40]})
 

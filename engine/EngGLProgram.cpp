@@ -1,5 +1,7 @@
 #include "EngGLProgram.h"
 
+#include <cstdio>
+
 #include "EngFileUtils.h"
 
 #include <algorithm>
@@ -133,6 +135,13 @@ int GLProgram::getUniformLocationForName(const std::string& name) {
     }
     _uniforms.push_back(name);
     return static_cast<int>(_uniforms.size()) - 1;
+}
+
+void GLProgram::setUniformLocationWith1f(int location, float value) {
+    if (location < 0) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "setUniformLocationWith1f %d %g", location, static_cast<double>(value));
+    _log.push_back(line);
 }
 
 }  // namespace eng

@@ -68,6 +68,8 @@ public:
     int getAttribLocation(const std::string& name) const;
     // -1 when no source mentions the uniform (or the program is not linked).
     int getUniformLocationForName(const std::string& name);
+    // Sets a float uniform of the program in use; nothing at location -1.
+    void setUniformLocationWith1f(int location, float value);
     const std::string& getVertexSource() const { return _vertexSource; }
     const std::string& getFragmentSource() const { return _fragmentSource; }
     // Empty when built from texts.
@@ -75,7 +77,8 @@ public:
     const std::string& getFragmentFile() const { return _fragmentFile; }
 
     // Every call, one line each: "initWithVertexShaderByteArray", "initWithVertexShaderFilename V F",
-    // "addAttribute NAME INDEX", "link", "link failed", "updateUniforms", "use", "reset".
+    // "addAttribute NAME INDEX", "link", "link failed", "updateUniforms", "use", "reset",
+    // "setUniformLocationWith1f LOCATION VALUE".
     const std::vector<std::string>& getCallLog() const { return _log; }
     void clearCallLog() { _log.clear(); }
 

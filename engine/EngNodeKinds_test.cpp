@@ -108,6 +108,25 @@ TEST_F(NodeKindsTest, SpritesFromFilesAndFrames) {
     EXPECT_EQ(batch->getTexture(), sheet);
 }
 
+TEST_F(NodeKindsTest, ASpriteSetsItsShaderParametersInEveryDrawOfItsScene) {
+    struct Counter : eng::ShaderParameters {
+        void SetParameters() override { ++calls; }
+        int calls = 0;
+    } counter;
+    eng::Sprite* sprite = eng::Sprite::create();
+    scene->addChild(sprite);
+    step(0.1f);
+    sprite->setShaderParameters(&counter);
+    step(0.1f);
+    step(0.1f);
+    sprite->setVisible(false);
+    step(0.1f);  // hidden: not drawn
+    sprite->setVisible(true);
+    sprite->setShaderParameters(nullptr);
+    step(0.1f);
+    EXPECT_EQ(counter.calls, 2);
+}
+
 TEST_F(NodeKindsTest, NineSliceSpriteStretchesAroundItsInsets) {
     eng::Texture2D* t = eng::TextureCache::get()->addTexture("bg.png", eng::Size(90, 60));
     eng::SpriteFrameCache::get()->addSpriteFrame(eng::SpriteFrame::create(t, eng::Rect(0, 0, 90, 60)), "bg");

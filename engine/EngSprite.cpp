@@ -78,6 +78,10 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     return true;
 }
 
+void Sprite::draw() {
+    if (_shaderParameters != nullptr) _shaderParameters->SetParameters();
+}
+
 void Sprite::setTexture(Texture2D* texture) { assignRetained(_texture, texture); }
 
 void Sprite::setTextureRect(const Rect& rect) {

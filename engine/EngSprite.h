@@ -15,6 +15,17 @@
 
 namespace eng {
 
+// A caller's own uniforms for the program it gave a sprite: the sprite calls
+// SetParameters() first thing in every draw while it holds the object. The
+// object is not owned; whoever sets it clears it before going away.
+class ShaderParameters {
+public:
+    virtual void SetParameters() {}
+
+protected:
+    ~ShaderParameters() = default;
+};
+
 class Sprite : public NodeRGBA {
 public:
     static Sprite* create();
@@ -46,12 +57,18 @@ public:
     bool isFlipX() const { return _flipX; }
     bool isFlipY() const { return _flipY; }
 
+    // Null clears it.
+    void setShaderParameters(ShaderParameters* parameters) { _shaderParameters = parameters; }
+    ShaderParameters* getShaderParameters() const { return _shaderParameters; }
+    void draw() override;
+
 private:
     Texture2D* _texture = nullptr;  // retained
     SpriteFrame* _frame = nullptr;  // retained
     Rect _rect;
     bool _flipX = false;
     bool _flipY = false;
+    ShaderParameters* _shaderParameters = nullptr;  // not owned
 };
 
 // A node that draws its sprite children from one texture.

@@ -78,8 +78,8 @@ void QvDialog::onEnter() {
     if (QvSharedInstanceManager::isInstanciated()) {
         QvActionManager* actions = QvSharedInstanceManager::sharedInstance()->actionManager;
         if (actions != nullptr) {
-            if (eng::Action* popIn = actions->getActionOriginal(QvActionManager::kActionPopIn, false)) {
-                runAction(popIn->clone());
+            if (eng::Action* popIn = actions->getActionOriginal(EActions::FLINCH, false)) {
+                runAction(popIn);
             }
         }
     }

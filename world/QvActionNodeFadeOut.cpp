@@ -51,10 +51,50 @@ void QvActionNodeFadeOut::update(float x) {
         return;
     }
     if (x > _delayShare) {
-        const float p = _delayShare > 0.0f ? (x - _delayShare) / (1.0f - _delayShare) : x;
-        setChildOpacity(_target, static_cast<int>((1.0f - p) * 255.0f));
+        setChildOpacity(_target, static_cast<int>((1.0f - _fadeProgress(x)) * 255.0f));
     }
     if (x >= 1.0f) {
         _target->setVisible(false);
+    }
+}
+
+float QvActionNodeFadeOut::_fadeProgress(float x) const {
+    if (x <= _delayShare) {
+        return 0.0f;
+    }
+    return _delayShare > 0.0f ? (x - _delayShare) / (1.0f - _delayShare) : x;
+}
+
+QvActionNodeFadeIn* QvActionNodeFadeIn::create(float delay, float fade) {
+    auto* action = new QvActionNodeFadeIn();
+    if (!action->initWithDelay(delay, fade)) {
+        delete action;
+        return nullptr;
+    }
+    action->autorelease();
+    return action;
+}
+
+eng::Action* QvActionNodeFadeIn::copyWithZone() const {
+    auto* copy = new QvActionNodeFadeIn();
+    copy->initWithDelay(_delay, getDuration() - _delay);
+    return copy;
+}
+
+void QvActionNodeFadeIn::startWithTarget(eng::Node* target) {
+    eng::ActionInterval::startWithTarget(target);
+    target->setVisible(true);
+    setChildOpacity(target, 0);
+}
+
+void QvActionNodeFadeIn::update(float x) {
+    if (_target == nullptr) {
+        return;
+    }
+    if (x > _delayShare) {
+        setChildOpacity(_target, static_cast<int>(_fadeProgress(x) * 255.0f));
+    }
+    if (x >= 1.0f) {
+        _target->setVisible(true);
     }
 }

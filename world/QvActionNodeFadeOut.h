@@ -19,7 +19,23 @@ public:
     void update(float x) override;
     void startWithTarget(eng::Node* target) override;
 
-private:
+protected:
+    // The fade's share of the time at x, 0 before it begins.
+    float _fadeProgress(float x) const;
+
     float _delay = 0.0f;
     float _delayShare = 0.0f;  // delay / (delay + fade); 0 when both are 0
+};
+
+// The same the other way: the children start at 0 and rise to 255 after the
+// delay; the node is shown at the start and at the end.
+class QvActionNodeFadeIn : public QvActionNodeFadeOut {
+public:
+    // Autoreleased; null for a negative delay or fade.
+    static QvActionNodeFadeIn* create(float delay, float fade);
+
+    eng::Action* copyWithZone() const override;
+    ~QvActionNodeFadeIn() override = default;
+    void update(float x) override;
+    void startWithTarget(eng::Node* target) override;
 };

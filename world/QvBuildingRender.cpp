@@ -10,6 +10,7 @@
 #include "QvBindMember.h"
 #include "QvBuildingRenderInfo.h"
 #include "QvEffectManager.h"
+#include "QvRenderUtil.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int kBlinkPreset = 0;
-constexpr int kFlinchPreset = 1;
 constexpr int kEffectOnTop = 2147483647;
 
 QvSharedInstanceManager* registry() {
@@ -68,15 +67,12 @@ void forEachTagged(eng::Node* root, int tag, const std::function<void(eng::Node*
     }
 }
 
-void runPreset(eng::Node* node, int preset, bool repeat) {
+// A copy of the preset of its own on the node, tagged with the preset's id.
+void runPreset(eng::Node* node, EActions::e preset, bool repeat) {
     QvSharedInstanceManager* r = registry();
-    eng::Action* action = r != nullptr && r->actionManager != nullptr
-                              ? r->actionManager->getActionOriginal(preset, repeat)
-                              : nullptr;
-    if (action != nullptr) {
-        eng::Action* copy = action->clone();
-        copy->setTag(preset);
-        node->runAction(copy);
+    if (eng::Action* action =
+            r != nullptr && r->actionManager != nullptr ? r->actionManager->getActionOriginal(preset, repeat) : nullptr) {
+        node->runAction(action);
     }
 }
 
@@ -571,16 +567,12 @@ void QvBuildingRender::_setResource(int index) {
 
 void QvBuildingRender::_setBlink(bool on) {
     _noteLook("blink", on);
-    forEachTagged(this, kTagArt, [on](eng::Node* node) {
-        if (on) {
-            runPreset(node, kBlinkPreset, true);
-        } else {
-            node->stopActionByTag(kBlinkPreset);
-            if (auto* rgba = dynamic_cast<eng::RGBAProtocol*>(node)) {
-                rgba->setColor(eng::Color3B(255, 255, 255));
-            }
-        }
-    });
+    if (on) {
+        forEachTagged(this, kTagArt, [](eng::Node* node) { runPreset(node, EActions::BLINK, true); });
+    } else {
+        QvRenderUtil::stopActionWithTag(this, kTagArt, EActions::BLINK);
+        QvRenderUtil::setColorWithTag(this, kTagArt, eng::Color3B(255, 255, 255));
+    }
 }
 
 void QvBuildingRender::_setDestroy(bool destroyed, bool) {
@@ -653,10 +645,8 @@ void QvBuildingRender::_updateDepth() {
 
 void QvBuildingRender::select() {
     _selected = true;
-    forEachTagged(this, kTagArt, [](eng::Node* node) {
-        node->stopActionByTag(kFlinchPreset);
-        runPreset(node, kFlinchPreset, false);
-    });
+    QvRenderUtil::stopActionWithTag(this, kTagArt, EActions::FLINCH);
+    forEachTagged(this, kTagArt, [](eng::Node* node) { runPreset(node, EActions::FLINCH, false); });
     if (auto* widget = QvUILoader::load<QvWidgetBuildingName>("UI/QvWidgetBuildingName.ccbi")) {
         QvGameData* data = gameData();
         widget->setBuildingGameData(data != nullptr ? data->findBuildingConst(_bid) : nullptr);
@@ -668,7 +658,7 @@ void QvBuildingRender::select() {
 
 void QvBuildingRender::unselect() {
     _selected = false;
-    forEachTagged(this, kTagArt, [](eng::Node* node) { node->setScale(1.0f); });
+    QvRenderUtil::setScaleWithTag(this, kTagArt, 1.0f);
     removeChildByTag(kTagWidgetName, true);
 }
 
@@ -762,7 +752,7 @@ void QvBuildingRender::setOperation(bool operating) {
     showNode(_worker, _btype == 40 ? operating : !operating);
     if (_btype == 20 && _animationManager != nullptr) {
         const char* sequence = operating ? "loop" : "finish";
-        if (_animationManager->hasSequenceNamed(sequence)) {
+        if (QvRenderUtil::checkAnimation(_animationManager, sequence)) {
             runAnimation(sequence, false);
         }
     }

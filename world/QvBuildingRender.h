@@ -102,6 +102,8 @@ public:
     virtual int16_t getType() const { return _btype; }
     virtual int8_t getLevel() const { return _level; }
     virtual float getCurTurretDir() const { return _turretAngle; }
+    // Turns the turret (its look comes with the defence side of the view).
+    void lookTurretAtDegree(float degree) { _turretAngle = degree; }
     virtual int getDirGap() const { return _dirGap; }
     virtual void setDirGap(int degrees) { _dirGap = degrees; }
     virtual QvWidgetBuildingHP* getWidgetBuildingHP() const { return _widgetHP; }

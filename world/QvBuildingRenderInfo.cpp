@@ -98,6 +98,27 @@ bool QvBuildingRenderInfo::stRing::advance(int x, int y, int i, int width, int h
     return right || left || down || up;
 }
 
+std::vector<std::pair<int, int>> QvBuildingRenderInfo::stRing::cells(int x, int y, int i) const {
+    std::vector<std::pair<int, int>> walk;
+    if (left && up) walk.emplace_back(x - i, y - i);
+    if (up) {
+        for (int cx = xs; cx < xe; ++cx) walk.emplace_back(cx, y - i);
+    }
+    if (right) {
+        if (up) walk.emplace_back(x + i, y - i);
+        for (int cy = ys; cy < ye; ++cy) walk.emplace_back(x + i, cy);
+        if (down) walk.emplace_back(x + i, y + i);
+    }
+    if (down) {
+        for (int cx = xe - 1; cx >= xs; --cx) walk.emplace_back(cx, y + i);
+    }
+    if (left) {
+        if (down) walk.emplace_back(x - i, y + i);
+        for (int cy = ye - 1; cy >= ys; --cy) walk.emplace_back(x - i, cy);
+    }
+    return walk;
+}
+
 int16_t QvBuildingRenderInfo::getNearestBuilding(const eng::Point& tile, int rings) const {
     const int x = whole(tile.x), y = whole(tile.y);
     if (getBuildingAt(x, y) != kFree) {
@@ -109,25 +130,7 @@ int16_t QvBuildingRenderInfo::getNearestBuilding(const eng::Point& tile, int rin
         if (!ring.advance(x, y, i, width, height)) {
             return kFree;
         }
-        // Clockwise from the corner of smallest x and y.
-        std::vector<std::pair<int, int>> walk;
-        if (ring.left && ring.up) walk.emplace_back(x - i, y - i);
-        if (ring.up) {
-            for (int cx = ring.xs; cx < ring.xe; ++cx) walk.emplace_back(cx, y - i);
-        }
-        if (ring.right) {
-            if (ring.up) walk.emplace_back(x + i, y - i);
-            for (int cy = ring.ys; cy < ring.ye; ++cy) walk.emplace_back(x + i, cy);
-            if (ring.down) walk.emplace_back(x + i, y + i);
-        }
-        if (ring.down) {
-            for (int cx = ring.xe - 1; cx >= ring.xs; --cx) walk.emplace_back(cx, y + i);
-        }
-        if (ring.left) {
-            if (ring.down) walk.emplace_back(x - i, y + i);
-            for (int cy = ring.ye - 1; cy >= ring.ys; --cy) walk.emplace_back(x - i, cy);
-        }
-        for (const auto& [cx, cy] : walk) {
+        for (const auto& [cx, cy] : ring.cells(x, y, i)) {
             if (getBuildingAt(cx, cy) != kFree) {
                 return getBuildingAt(cx, cy);
             }

@@ -13,6 +13,7 @@
 // thread only.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "EngGeometry.h"
@@ -62,15 +63,20 @@ public:
     // *found false.
     eng::Point getNearestFreeArea(const eng::Point& start, const eng::Size& size, bool* found = nullptr) const;
 
-private:
-    // Which sides of ring i around (x, y) still lie in the grid; once out, a
-    // side stays out.
+    // Which sides of ring i around (x, y) still lie in a width x height grid;
+    // once out, a side stays out. Advance it ring by ring from 1.
     struct stRing {
         bool right = true, left = true, down = true, up = true;
         int xs = 0, xe = 0, ys = 0, ye = 0;  // the ring's rows span xs..xe-1, its columns ys..ye-1
 
+        // False when all four sides are out.
         bool advance(int x, int y, int i, int width, int height);
+        // The ring's cells in the grid, clockwise from its corner of smallest
+        // x and y; a side that is out is left out.
+        std::vector<std::pair<int, int>> cells(int x, int y, int i) const;
     };
+
+private:
 
     bool _isInsideGrid(int x, int y) const;
     bool _isPlaceable(int x, int y) const;

@@ -3,12 +3,17 @@
 #include "EngAnimationManager.h"
 #include "EngDirector.h"
 #include "EngLayer.h"
-#include "EngLayoutReader.h"
 #include "QvBuildingRender.h"
 #include "QvCharacterRender.h"
+#include "QvEffect.h"
 #include "QvNodeLoader.h"
+#include "QvProjectileRender.h"
+#include "QvRenderUtil.h"
 #include "QvSharedInstanceManager.h"
+#include "QvSpellRender.h"
+#include "QvSpriteBatchNode.h"
 #include "QvWorldWidgets.h"
+#include "combat/QvVelkLogic.h"
 #include "files/QvCCDataCache.h"
 #include "state/QvBuilding.h"
 #include "tables/QvTable.h"
@@ -20,50 +25,70 @@ bool isAsset(const std::string& name) {
     return !name.empty() && name != "None";
 }
 
-// The building view's loader: "dir_gap" is a whole number of degrees.
-class BuildingLoader : public QvNodeLoader<QvBuildingRender, eng::LayerLoader> {
-public:
-    ENG_NODE_LOADER_CREATE(BuildingLoader)
-    void onHandlePropTypeFloat(eng::Node* node, eng::Node* parent, const std::string& name, float value,
-                               eng::LayoutReader* reader) override {
-        auto* view = dynamic_cast<QvBuildingRender*>(node);
-        if (view != nullptr && name == "dir_gap") {
-            view->setDirGap(static_cast<int>(value));
-            return;
-        }
-        QvNodeLoader::onHandlePropTypeFloat(node, parent, name, value, reader);
-    }
-};
-
-// The unit view's loader: "count_attack" is the number of attack variants.
-class CharacterLoader : public QvNodeLoader<QvCharacterRender, eng::LayerLoader> {
-public:
-    ENG_NODE_LOADER_CREATE(CharacterLoader)
-    void onHandlePropTypeInt(eng::Node* node, eng::Node* parent, const std::string& name, int value,
-                             eng::LayoutReader* reader) override {
-        auto* view = dynamic_cast<QvCharacterRender*>(node);
-        if (view != nullptr && name == "count_attack") {
-            view->setAttackCount(value);
-            return;
-        }
-        QvNodeLoader::onHandlePropTypeInt(node, parent, name, value, reader);
-    }
-};
+QvCCDataCache* dataCache() {
+    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->dataCache
+                                                     : nullptr;
+}
 
 }  // namespace
 
+// The registry's loaders; the first two read custom properties of their views.
+class QvBuildingRenderLoader : public QvNodeLoader<QvBuildingRender, eng::LayerLoader> {
+public:
+    ENG_NODE_LOADER_CREATE(QvBuildingRenderLoader)
+    // "dir_gap", truncated, is the view's direction gap.
+    void onHandlePropTypeFloat(eng::Node* node, eng::Node* parent, const std::string& name, float value,
+                               eng::LayoutReader* reader) override;
+};
+
+class QvCharacterRenderLoader : public QvNodeLoader<QvCharacterRender, eng::LayerLoader> {
+public:
+    ENG_NODE_LOADER_CREATE(QvCharacterRenderLoader)
+    // "count_attack" is the view's attack count.
+    void onHandlePropTypeInt(eng::Node* node, eng::Node* parent, const std::string& name, int value,
+                             eng::LayoutReader* reader) override;
+};
+
+using QvProjectileRenderLoader = QvNodeLoader<QvProjectileRender, eng::LayerLoader>;
+using QvEffectLoader = QvNodeLoader<QvEffect, eng::LayerLoader>;
+using QvTargetedEffectLoader = QvNodeLoader<QvTargetedEffect, eng::LayerLoader>;
+using QvSpriteBatchNodeLoader = QvNodeLoader<QvSpriteBatchNode, eng::NodeLoader>;
+using QvSpellRenderLoader = QvNodeLoader<QvSpellRender, eng::LayerLoader>;
+
+void QvBuildingRenderLoader::onHandlePropTypeFloat(eng::Node* node, eng::Node* parent, const std::string& name,
+                                                   float value, eng::LayoutReader* reader) {
+    auto* view = dynamic_cast<QvBuildingRender*>(node);
+    if (view != nullptr && name == "dir_gap") {
+        view->setDirGap(static_cast<int>(value));
+        return;
+    }
+    eng::LayerLoader::onHandlePropTypeFloat(node, parent, name, value, reader);
+}
+
+void QvCharacterRenderLoader::onHandlePropTypeInt(eng::Node* node, eng::Node* parent, const std::string& name,
+                                                  int value, eng::LayoutReader* reader) {
+    auto* view = dynamic_cast<QvCharacterRender*>(node);
+    if (view != nullptr && name == "count_attack") {
+        view->setAttackCount(value);
+        return;
+    }
+    eng::LayerLoader::onHandlePropTypeInt(node, parent, name, value, reader);
+}
+
 void QvCCBiLoader::registerCustomClasses() {
     eng::NodeLoaderLibrary* library = eng::NodeLoaderLibrary::sharedNodeLoaderLibrary();
-    library->registerNodeLoader("QvBuildingRender", BuildingLoader::loader());
-    library->registerNodeLoader("QvCharacterRender", CharacterLoader::loader());
+    library->registerNodeLoader("QvBuildingRender", QvBuildingRenderLoader::loader());
+    library->registerNodeLoader("QvCharacterRender", QvCharacterRenderLoader::loader());
+    library->registerNodeLoader("QvProjectileRender", QvProjectileRenderLoader::loader());
+    library->registerNodeLoader("QvEffect", QvEffectLoader::loader());
+    library->registerNodeLoader("QvTargetedEffect", QvTargetedEffectLoader::loader());
+    library->registerNodeLoader("QvSpriteBatchNode", QvSpriteBatchNodeLoader::loader());
+    library->registerNodeLoader("QvSpellRender", QvSpellRenderLoader::loader());
     qvRegisterWorldWidgets();
 }
 
 eng::Node* QvCCBiLoader::_read(const std::string& file) {
-    if (!isAsset(file) || !QvSharedInstanceManager::isInstanciated()) {
-        return nullptr;
-    }
-    QvCCDataCache* cache = QvSharedInstanceManager::sharedInstance()->dataCache;
+    QvCCDataCache* cache = isAsset(file) ? dataCache() : nullptr;
     eng::Data* data = cache != nullptr ? cache->getCCData(file) : nullptr;
     if (data == nullptr || data->isNull()) {
         return nullptr;
@@ -73,11 +98,27 @@ eng::Node* QvCCBiLoader::_read(const std::string& file) {
     return reader->readNodeGraphFromData(data, eng::Director::get()->getWinSize(), file);
 }
 
+template <class T>
+T* QvCCBiLoader::_wire(eng::Node* root, bool refineParticles) {
+    T* view = dynamic_cast<T*>(root);
+    if (view == nullptr) {
+        return nullptr;
+    }
+    if (refineParticles) {
+        QvRenderUtil::refineParticlePositionType(view);
+    }
+    if (eng::AnimationManager* animation = eng::AnimationManager::forRoot(view)) {
+        animation->setDelegate(view);
+        view->setAnimation(animation);
+    }
+    return view;
+}
+
 QvBuildingRender* QvCCBiLoader::loadBuilding(int16_t btype, int8_t blevel) {
     const QvTable* table =
         QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->table : nullptr;
     const stBuilding_ResTable* row = table != nullptr ? table->getBuildingRes(btype, static_cast<uint8_t>(blevel)) : nullptr;
-    return row != nullptr ? dynamic_cast<QvBuildingRender*>(_read(row->ccbi)) : nullptr;
+    return row != nullptr ? _wire<QvBuildingRender>(_read(row->ccbi), true) : nullptr;
 }
 
 QvBuildingRender* QvCCBiLoader::loadBuilding(const QvBuilding* building) {
@@ -86,7 +127,6 @@ QvBuildingRender* QvCCBiLoader::loadBuilding(const QvBuilding* building) {
     }
     QvBuildingRender* view = loadBuilding(building->getType(), building->getLevel());
     if (view != nullptr) {
-        view->setAnimation(eng::AnimationManager::forRoot(view));
         view->setBuilding(building);
     }
     return view;
@@ -94,18 +134,56 @@ QvBuildingRender* QvCCBiLoader::loadBuilding(const QvBuilding* building) {
 
 QvCharacterRender* QvCCBiLoader::loadCharacter(const QvCharacter* character) {
     const stTroop_ResTable* row = character != nullptr ? character->getResTable() : nullptr;
-    QvCharacterRender* view = row != nullptr ? dynamic_cast<QvCharacterRender*>(_read(row->ccbi)) : nullptr;
-    if (view != nullptr) {
-        view->setAnimation(eng::AnimationManager::forRoot(view));
-        // The art's rest place, when the layout marks it.
-        if (eng::Node* rest = view->getChildByTag(QvCharacterRender::kTagRestPlace)) {
-            view->setCharacterPos(rest->getPosition());
-        }
-        view->updateCharacter(0.0f, character);
+    QvCharacterRender* view = row != nullptr ? _wire<QvCharacterRender>(_read(row->ccbi), false) : nullptr;
+    if (view == nullptr) {
+        return nullptr;
+    }
+    view->updateCharacter(0.0f, character);
+    if (eng::Node* place = view->getChildByTag(QvCharacterRender::kCharacterPosTag)) {
+        view->setCharacterPos(place->getPosition());
     }
     return view;
 }
 
+QvProjectileRender* QvCCBiLoader::loadProjectile(int16_t pid) {
+    const QvVelkLogic* logic = QvVelkLogic::peekInstance();
+    const QvTable* table = logic != nullptr ? logic->getTable() : nullptr;
+    const stProj_ResTable* row = table != nullptr ? table->getProjectileRes(pid) : nullptr;
+    QvProjectileRender* view = row != nullptr ? _wire<QvProjectileRender>(_read(row->ccbi), true) : nullptr;
+    if (view != nullptr) {
+        view->setPID(pid);
+    }
+    return view;
+}
+
+QvEffect* QvCCBiLoader::loadEffect(const std::string& file) {
+    return _wire<QvEffect>(_read(file), true);
+}
+
+QvTargetedEffect* QvCCBiLoader::loadTargetedEffect(const std::string& file, int16_t bid) {
+    QvTargetedEffect* view = _wire<QvTargetedEffect>(_read(file), true);
+    if (view != nullptr) {
+        view->setBID(bid);
+    }
+    return view;
+}
+
+QvSpellRender* QvCCBiLoader::loadSpell(int id, const std::string& file) {
+    auto* view = dynamic_cast<QvSpellRender*>(_read(file));
+    if (view == nullptr) {
+        return nullptr;
+    }
+    view->setID(id);  // before the animation is wired, as the view expects
+    return _wire<QvSpellRender>(view, false);
+}
+
 eng::Layer* QvCCBiLoader::loadLayer(const std::string& file) {
     return dynamic_cast<eng::Layer*>(_read(file));
+}
+
+void QvCCBiLoader::preload(const std::string& file) {
+    QvCCDataCache* cache = isAsset(file) ? dataCache() : nullptr;
+    if (cache != nullptr && !cache->isCCData(file)) {
+        _read(file);
+    }
 }

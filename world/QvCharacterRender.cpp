@@ -10,6 +10,7 @@
 #include "QvBuildingRenderInfo.h"
 #include "QvEffectManager.h"
 #include "QvProjectileRender.h"
+#include "QvRenderUtil.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
@@ -67,24 +68,13 @@ void forEachSprite(eng::Node* root, const std::function<void(eng::Sprite*)>& app
     }
 }
 
-void forEachTagged(eng::Node* root, int tag, const std::function<void(eng::Node*)>& apply) {
-    if (root == nullptr) {
-        return;
-    }
-    if (root->getTag() == tag) {
-        apply(root);
-    }
-    for (eng::Node* child : root->getChildren()) {
-        forEachTagged(child, tag, apply);
-    }
-}
-
+// The flash preset of a buff; -1 for buffs without one.
 int buffPreset(EBuffID::e buff) {
     switch (static_cast<int>(buff)) {
-        case 1: return 7;
-        case 2: return 4;
-        case 3: return 8;
-        case 4: return 9;
+        case 1: return EActions::BUFF_FLASH_1;
+        case 2: return EActions::BUFF_FLASH_2;
+        case 3: return EActions::BUFF_FLASH_3;
+        case 4: return EActions::BUFF_FLASH_4;
         default: return -1;
     }
 }
@@ -333,12 +323,7 @@ void QvCharacterRender::_setDirection(uint32_t c) {
     } else {
         return;
     }
-    forEachTagged(this, kTagMirrored, [flip](eng::Node* node) {
-        if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) {
-            sprite->setFlipX(flip);
-            sprite->setFlipY(false);
-        }
-    });
+    QvRenderUtil::setFlipWithTag(this, kTagMirrored, flip, false);
     _flipped = flip;
 }
 
@@ -542,26 +527,24 @@ void QvCharacterRender::doStealthEffect(bool hidden) {
 void QvCharacterRender::playBuffEffect(EBuffID::e buff) {
     const int preset = buffPreset(buff);
     QvSharedInstanceManager* r = registry();
-    eng::Action* action = preset >= 0 && r != nullptr && r->actionManager != nullptr
-                              ? r->actionManager->getActionOriginal(preset, true)
-                              : nullptr;
-    if (action == nullptr) {
+    if (preset < 0 || r == nullptr || r->actionManager == nullptr) {
         return;
     }
-    forEachSprite(_body, [action, preset](eng::Sprite* sprite) {
-        eng::Action* copy = action->clone();
-        copy->setTag(preset);
-        sprite->runAction(copy);
+    QvActionManager* actions = r->actionManager;
+    forEachSprite(_body, [actions, preset](eng::Sprite* sprite) {
+        if (eng::Action* action = actions->getActionOriginal(static_cast<EActions::e>(preset), true)) {
+            sprite->runAction(action);
+        }
     });
 }
 
 void QvCharacterRender::stopBuffEffect(EBuffID::e buff) {
     const int preset = buffPreset(buff);
-    if (preset < 0) {
+    if (preset < 0 || _body == nullptr) {
         return;
     }
-    forEachSprite(_body, [preset](eng::Sprite* sprite) { sprite->stopActionByTag(preset); });
-    forEachSprite(_body, [](eng::Sprite* sprite) { sprite->setColor(eng::Color3B(255, 255, 255)); });
+    QvRenderUtil::stopActionWithType(_body, preset);
+    QvRenderUtil::setColor(_body, eng::Color3B(255, 255, 255));
 }
 
 QvWidgetHP* QvCharacterRender::getWidgetHP() const {

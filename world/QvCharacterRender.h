@@ -40,7 +40,7 @@ public:
     enum EAnimDir { kAnimNone = 0, kAnimFront = 1, kAnimSide = 2, kAnimBack = 3 };
     static constexpr int kBaseDepth = 102400;
     static constexpr int kTagMirrored = 2000;
-    static constexpr int kTagRestPlace = 2000;
+    static constexpr int kCharacterPosTag = 2000;  // the art's rest place
     static constexpr int kWidgetHPTag = 1018;
     static constexpr int kTagBadge = 1020;
     static constexpr float kJumpTime = 0.7f;

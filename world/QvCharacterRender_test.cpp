@@ -11,6 +11,7 @@
 #include "QvCCBiLoader.h"
 #include "QvCharacterRender.h"
 #include "QvProjectileRender.h"
+#include "QvSoundSystem.h"
 #include "QvTiledMap.h"
 #include "QvWorldWidgets.h"
 #include "testing/QvWorldTestSupport.h"
@@ -45,7 +46,7 @@ protected:
         loadTables({qvtest::tableElement("building", qvtest::buildingRows()),
                     qvtest::tableElement("building_res", qvtest::buildingResRows()),
                     qvtest::tableElement("troop", troopRows()), qvtest::tableElement("troop_res", troopResRows()),
-                    qvtest::tableElement("proj_res", "[{\"pid\":1,\"ccbi\":\"scene/effect/bd_move_00.ccbi\","
+                    qvtest::tableElement("proj_res", "[{\"pid\":1,\"ccbi\":\"Projectile/arrow.ccbi\","
                                                      "\"ccbi_effect_shoot\":\"scene/effect/bd_move_00.ccbi\"}]")});
         srand48(38);
     }
@@ -198,6 +199,7 @@ TEST_F(QvCharacterRenderTest, TheFirstUpdateFacesTheMiddleAndDiagonalStepsRunLon
 TEST_F(QvCharacterRenderTest, AGroundUnitHopsOverAWallAndAnAirUnitNever) {
     loadBaseFrom({{1, qvtest::kWall, 1, 5, 5}});
     world()->initWorld(QvWorldRender::kGameModeBattle);
+    QvSharedInstanceManager::sharedInstance()->soundSystem->init();
     eng::SimpleAudioEngine::get()->stopAllEffects();
     const size_t sounds = eng::SimpleAudioEngine::get()->getEffectCount();
     // Walking along x: character tile 10 enters the wall's building tile 5, 12 leaves it.
@@ -304,11 +306,21 @@ TEST_F(QvCharacterRenderTest, BuffsEndWhiteAndStealthFadesTheBody) {
     QvCharacterRender* v = view(character.get());
     ASSERT_NE(v, nullptr);
     auto* art = mirrored(v);
-    art->setColor(eng::Color3B(255, 0, 0));
-    v->playBuffEffect(static_cast<EBuffID::e>(1));
-    v->stopBuffEffect(static_cast<EBuffID::e>(1));
-    EXPECT_EQ(art->getColor().g, 255);
-    EXPECT_EQ(art->getActionByTag(7), nullptr);
+    const struct {
+        int buff, preset;
+    } buffs[] = {{1, 7}, {2, 4}, {3, 8}, {4, 9}};
+    for (const auto& b : buffs) {
+        v->playBuffEffect(static_cast<EBuffID::e>(b.buff));
+        EXPECT_NE(art->getActionByTag(b.preset), nullptr) << b.buff;
+        EXPECT_NE(v->getBody()->getActionByTag(b.preset), nullptr) << "the body is a sprite too";
+        step(0.03f);
+        v->stopBuffEffect(static_cast<EBuffID::e>(b.buff));
+        EXPECT_EQ(art->getActionByTag(b.preset), nullptr) << b.buff;
+        EXPECT_EQ(art->getColor().g, 255) << b.buff;
+        EXPECT_EQ(art->getColor().b, 255) << b.buff;
+    }
+    v->playBuffEffect(static_cast<EBuffID::e>(5));
+    EXPECT_EQ(art->numberOfRunningActions(), 0u) << "no flash for other buffs";
 
     auto* body = dynamic_cast<eng::Sprite*>(v->getBody());
     ASSERT_NE(body, nullptr);

@@ -11,7 +11,7 @@ class QvProjectileRender;
 
 // The owner of the running effects and projectiles of the world view. This
 // form holds none yet: the world view's frame update and clear call it all
-// the same, and an effect is its layout read as it stands.
+// the same, and effects and projectiles are their layouts as read.
 class QvEffectManager {
 public:
     QvEffectManager() = default;
@@ -23,8 +23,8 @@ public:
     void update(float /*dt*/) {}
     // The effect layout's root (autoreleased), or null.
     eng::Node* createEffect(const std::string& file);
-    // A projectile of the projectile row's id (autoreleased), or null without
-    // the row.
+    // The view of the projectile row's id (autoreleased), or null without the
+    // row or its layout.
     QvProjectileRender* createProjectile(int16_t pid);
     // Ends every running effect.
     void clear() {}

@@ -1,13 +1,15 @@
 #pragma once
 
-// A projectile in flight from a shooter to its target. This form holds what
-// its shooter sets; the flight comes with the projectile views.
+// The view of a projectile in flight, read from its "proj_res" row's layout.
+// This form keeps its projectile id and what its shooter sets; the flight
+// comes with the projectile views. Reference counted; main thread only.
 
 #include <cstdint>
 
 #include "EngLayer.h"
+#include "QvWorldNode.h"
 
-class QvProjectileRender : public eng::Layer {
+class QvProjectileRender : public eng::Layer, public QvWorldNode {
 public:
     // What the flight follows.
     enum ETargetType { kTargetTracked = 1, kTargetPoint = 2, kTargetBuilding = 4 };
@@ -15,8 +17,8 @@ public:
 
     ENG_CREATE_FUNC(QvProjectileRender)
 
-    void setPID(int16_t pid) { _pid = pid; }
     int16_t getPID() const { return _pid; }
+    void setPID(int16_t pid) { _pid = pid; }
     void setLifeTime(float seconds) { _lifeTime = seconds; }
     float getLifeTime() const { return _lifeTime; }
     void setTargetBuilding(int16_t bid) { _targetBuilding = bid; }

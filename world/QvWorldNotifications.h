@@ -33,6 +33,10 @@ constexpr const char* kOnChangeEgoClanMark = "onChange_EgoClanMark";
 // Posted with the text of a found-gems notice (MSG_onStringSystemMessage).
 constexpr const char* kOnStringSystemMessage = "onStringSystemMessage";
 
+// No payload: a battle started; the sound system plays the battle music. A
+// payload makes it do nothing.
+constexpr const char* kOnStartCombat = "onStart_Combat";
+
 // Every name above but the last, in the order the world view adds them.
 constexpr const char* kObserved[] = {
     kOnChangeBuilding,      kOnRemoveBuilding,      kOnChangeBuildingHP,    kOnChangeCharHP,

@@ -7,6 +7,8 @@
 #include "EngDirector.h"
 #include "EngLayer.h"
 #include "EngSimpleAudioEngine.h"
+#include "QvSharedInstanceManager.h"
+#include "QvSoundSystem.h"
 #include "EngTouch.h"
 #include "testing/QvClientTestSupport.h"
 
@@ -24,6 +26,8 @@ protected:
         director->setWinSize(eng::Size(1280, 800));
         eng::SimpleAudioEngine::get()->end();
         eng::SimpleAudioEngine::get()->clearCallLog();
+        // The options controller's part: the sound system is silent until then.
+        QvSharedInstanceManager::sharedInstance()->soundSystem->init();
         scene = eng::Scene::create();
         director->runWithScene(scene);
         step(0.0f);

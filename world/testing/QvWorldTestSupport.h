@@ -99,7 +99,7 @@ protected:
         RegistryTest::SetUp();
         _assets = std::make_unique<ScopedWritableDirectory>();
         const std::string root = _assets->path();
-        for (const char* dir : {"scene", "Image", "UI", "Building", "Troop"}) {
+        for (const char* dir : {"scene", "Image", "UI", "Building", "Troop", "Projectile"}) {
             std::filesystem::copy(std::string(QV_ASSETS_DIR) + "/" + dir, root + dir,
                                   std::filesystem::copy_options::recursive);
         }
