@@ -16,6 +16,7 @@
 #include "QvSoundSystem.h"
 #include "QvTiledMap.h"
 #include "QvUILoader.h"
+#include "QvViewSupport.h"
 #include "QvWidgetHP.h"
 #include "QvWorldRender.h"
 #include "QvWorldWidgets.h"
@@ -27,31 +28,19 @@ namespace {
 
 constexpr int kEffectOnTop = 2147483647;
 
-QvSharedInstanceManager* registry() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
-QvWorldRender* worldRender() {
-    QvSharedInstanceManager* r = registry();
-    return r != nullptr ? r->worldRender : nullptr;
-}
-QvTiledMap* tiledMap() {
-    QvWorldRender* world = worldRender();
-    return world != nullptr ? world->getTiledMap() : nullptr;
-}
+using qvview::isAsset;
+using qvview::registry;
+using qvview::table;
+using qvview::tiledMap;
+using qvview::worldRender;
+
 QvGameData* gameData() {
     QvSharedInstanceManager* r = registry();
     return r != nullptr ? r->gameData : nullptr;
 }
-const QvTable* table() {
-    QvSharedInstanceManager* r = registry();
-    return r != nullptr ? r->table : nullptr;
-}
 int gameMode() {
     QvWorldRender* world = worldRender();
     return world != nullptr ? world->getGameMode() : QvWorldRender::kGameModeOwnBase;
-}
-bool isAsset(const std::string& name) {
-    return !name.empty() && name != QvSoundSystem::kNoSound;
 }
 
 // The node and every descendant with the tag.
@@ -113,21 +102,9 @@ QvBuildingRender::~QvBuildingRender() {
     if (_animationManager != nullptr) {
         _animationManager->setDelegate(nullptr);
     }
-    for (eng::Object** member :
-         {reinterpret_cast<eng::Object**>(&_shadow), reinterpret_cast<eng::Object**>(&_wall),
-          reinterpret_cast<eng::Object**>(&_wallLeftImage), reinterpret_cast<eng::Object**>(&_wallRightImage),
-          reinterpret_cast<eng::Object**>(&_wallBoth), reinterpret_cast<eng::Object**>(&_scaffold),
-          reinterpret_cast<eng::Object**>(&_ruin), reinterpret_cast<eng::Object**>(&_emblem),
-          reinterpret_cast<eng::Object**>(&_fire), reinterpret_cast<eng::Object**>(&_projectile),
-          reinterpret_cast<eng::Object**>(&_working), reinterpret_cast<eng::Object**>(&_worker),
-          reinterpret_cast<eng::Object**>(&_villageFx), reinterpret_cast<eng::Object**>(&_projectileGroup),
-          reinterpret_cast<eng::Object**>(&_burn), reinterpret_cast<eng::Object**>(&_baseTile),
-          reinterpret_cast<eng::Object**>(&_animationManager)}) {
-        if (*member != nullptr) {
-            (*member)->release();
-            *member = nullptr;
-        }
-    }
+    auto release = [](auto*&... members) { (qvAssignRetained(members, nullptr), ...); };
+    release(_shadow, _wall, _wallLeftImage, _wallRightImage, _wallBoth, _scaffold, _ruin, _emblem, _fire,
+            _projectile, _working, _worker, _villageFx, _projectileGroup, _burn, _baseTile, _animationManager);
     for (eng::Sprite*& sprite : _resources) {
         qvAssignRetained(sprite, nullptr);
     }
@@ -209,16 +186,7 @@ void QvBuildingRender::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
 }
 
 void QvBuildingRender::setAnimation(eng::AnimationManager* manager) {
-    if (manager == _animationManager) {
-        return;
-    }
-    if (_animationManager != nullptr) {
-        _animationManager->setDelegate(nullptr);
-    }
-    qvAssignRetained(_animationManager, manager);
-    if (_animationManager != nullptr) {
-        _animationManager->setDelegate(this);
-    }
+    qvview::setAnimation(_animationManager, manager, this);
 }
 
 // Life cycle
@@ -244,10 +212,7 @@ void QvBuildingRender::_clearMarks() {
         if ((_look & kLookAreaGuide) != 0) map->unsetAreaGuide();
     }
     stopAllActions();
-    if (_animationManager != nullptr) {
-        _animationManager->setDelegate(nullptr);
-        _animationManager->setRootNode(nullptr);
-    }
+    qvview::detachAnimation(_animationManager);
 }
 
 void QvBuildingRender::onExit() {

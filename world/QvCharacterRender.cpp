@@ -16,6 +16,7 @@
 #include "QvSoundSystem.h"
 #include "QvTiledMap.h"
 #include "QvUILoader.h"
+#include "QvViewSupport.h"
 #include "QvUtil.h"
 #include "QvWidgetHP.h"
 #include "QvWorldRender.h"
@@ -36,24 +37,12 @@ constexpr int kStateHidden = 8;
 constexpr float kDiagonalStep = 1.414f;
 constexpr float kHopScale = 60.0f;
 
-QvSharedInstanceManager* registry() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
-QvWorldRender* worldRender() {
-    QvSharedInstanceManager* r = registry();
-    return r != nullptr ? r->worldRender : nullptr;
-}
-QvTiledMap* tiledMap() {
-    QvWorldRender* world = worldRender();
-    return world != nullptr ? world->getTiledMap() : nullptr;
-}
-const QvTable* table() {
-    QvSharedInstanceManager* r = registry();
-    return r != nullptr ? r->table : nullptr;
-}
-bool isAsset(const std::string& name) {
-    return !name.empty() && name != QvSoundSystem::kNoSound;
-}
+using qvview::isAsset;
+using qvview::registry;
+using qvview::table;
+using qvview::tiledMap;
+using qvview::worldRender;
+
 
 // Every sprite under the node, the node included.
 void forEachSprite(eng::Node* root, const std::function<void(eng::Sprite*)>& apply) {
@@ -134,24 +123,12 @@ void QvCharacterRender::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
 }
 
 void QvCharacterRender::setAnimation(eng::AnimationManager* manager) {
-    if (manager == _animationManager) {
-        return;
-    }
-    if (_animationManager != nullptr) {
-        _animationManager->setDelegate(nullptr);
-    }
-    qvAssignRetained(_animationManager, manager);
-    if (_animationManager != nullptr) {
-        _animationManager->setDelegate(this);
-    }
+    qvview::setAnimation(_animationManager, manager, this);
 }
 
 void QvCharacterRender::_detach() {
     stopAllActions();
-    if (_animationManager != nullptr) {
-        _animationManager->setDelegate(nullptr);
-        _animationManager->setRootNode(nullptr);
-    }
+    qvview::detachAnimation(_animationManager);
 }
 
 void QvCharacterRender::onExit() {
