@@ -22,22 +22,11 @@
 #include "QvHitEffect.h"
 #include "QvNumberAnimation.h"
 #include "QvProgressBar.h"
+#include "testing/QvSceneTest.h"
 
 namespace {
 
-class QvActionManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        eng::Director::get()->reset();
-        scene = eng::Scene::create();
-        eng::Director::get()->runWithScene(scene);
-        eng::Director::get()->mainLoop(0.0f);
-    }
-    void TearDown() override { eng::Director::get()->reset(); }
-    static void step(float dt) { eng::Director::get()->mainLoop(dt); }
-
-    eng::Scene* scene = nullptr;
-};
+using QvActionManagerTest = qvtest::SceneTest;
 
 std::string colorText(eng::Node* node) {
     const eng::Color3B c = dynamic_cast<eng::RGBAProtocol*>(node)->getColor();
@@ -79,6 +68,8 @@ TEST_F(QvActionManagerTest, ActionsMoveTheirTargetsByTheTimeThatPassed) {
         {"count halfway", label, [] { return signedCount(1.0f, 0, 1500); }, 0.5f, labelText, "+750"},
         {"count at the end", label, [] { return signedCount(1.0f, 0, 1500); }, 1.0f, labelText, "+1 500"},
         {"count down", label, [] { return signedCount(1.0f, 0, -5); }, 1.0f, labelText, "-5"},
+        {"count down short", label, [] { return QvNumberAnimation::create(1.0f, 0, -500); }, 1.0f, labelText,
+         "-500"},  // the sign is no digit to group
         {"count down grouped", label, [] { return QvNumberAnimation::create(1.0f, 0, -1500); }, 1.0f, labelText,
          "-1 500"},
         {"count unsigned", label, [] { return QvNumberAnimation::create(2.0f, 1000, 3000); }, 1.0f, labelText,

@@ -18,17 +18,15 @@
 #include "EngSprite.h"
 #include "QvTiledMap.h"
 #include "testing/QvGeometryPrinters.h"
+#include "testing/QvSceneTest.h"
 #include "testing/QvWorldTestSupport.h"
 
 namespace {
 
-class QvRenderUtilTreeTest : public ::testing::Test {
+class QvRenderUtilTreeTest : public qvtest::SceneTest {
 protected:
     void SetUp() override {
-        eng::Director::get()->reset();
-        scene = eng::Scene::create();
-        eng::Director::get()->runWithScene(scene);
-        eng::Director::get()->mainLoop(0.0f);
+        qvtest::SceneTest::SetUp();
         // root(7) -> sprite(7) -> sprite(3); root -> label(7) -> sprite(7); root -> sprite(5)
         root = eng::Node::create();
         root->setTag(7);
@@ -49,7 +47,6 @@ protected:
         root->addChild(d);
         scene->addChild(root);
     }
-    void TearDown() override { eng::Director::get()->reset(); }
 
     // Pre-order, one word per node: kind, tag, then what differs from a fresh node.
     std::string picture() const {
@@ -71,7 +68,6 @@ protected:
         return text;
     }
 
-    eng::Scene* scene = nullptr;
     eng::Node* root = nullptr;
 };
 
