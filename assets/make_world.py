@@ -7,7 +7,9 @@ The pictures are small flat placeholders; what the client relies on is their
 names, the frame names of the sheets, the map's sizes and its "Ground" layer,
 and the layouts' structure (the background's child tagged 0 is where the tile
 map goes, its content size is the world's size; a ring is drawn for a range
-of 1). Run from anywhere after editing: files land under assets/.
+of 1). The building and unit views, their effects and the widgets over them
+are layouts too: what counts is their member names, tags, custom properties
+and sequence names. Run from anywhere after editing: files land under assets/.
 """
 import json
 import os
@@ -110,6 +112,102 @@ def main():
                           ("scene/effect/area_guide_01.ccbi", "scene/effect/area_ring_min.png")):
         layout(name, {"class": "Layer", "size": [0, 0], "children": [
             {"class": "Sprite", "file": picture, "scale": 2}]})
+
+    views()
+
+
+def sprite(member, **keys):
+    node = {"class": "Sprite", "member": member}
+    node.update(keys)
+    return node
+
+
+def node(member, **keys):
+    node = {"class": "Node", "member": member}
+    node.update(keys)
+    return node
+
+
+def building(name, extra_members=(), sequences=()):
+    """A building view with every member: art nodes tagged 100 (one of them
+    hidden while destroyed, tags 3001 and 3002), the footprint's images and
+    the launch points."""
+    children = [
+        sprite("shadow", frame="Building/basetile_1.png", z=-2),
+        {"class": "Sprite", "frame": "Building/basetile_2.png", "tag": 100, "id": "art", "children": [
+            {"class": "Sprite", "tag": 3001}, {"class": "Sprite", "tag": 3002}]},
+        sprite("building", frame="Building/basetile_3.png"),
+        sprite("destroy", frame="Building/basetile_4.png"),
+    ] + [sprite(f"resource{i}", frame="Building/basetile_5.png") for i in range(5)] + [
+        node("emblem", position=[32, 48]),
+        node("fire", position=[30, 40]),
+        node("projectile", position=[32, 36]),
+        node("proj_pg", children=[{"class": "Node", "position": [32 + 4 * i, 36]} for i in range(3)]),
+        node("working"),
+        node("worker"),
+        node("village_fx"),
+        node("burn"),
+        {"class": "Node", "tag": 2, "position": [32, 16]},
+    ] + [sprite(f"[turret]{i:02}", frame="Building/basetile_2.png") for i in range(2)] + list(extra_members)
+    doc = {"class": "QvBuildingRender", "custom": [{"name": "dir_gap", "type": "float", "value": 22.5}],
+           "children": children}
+    layout(name, doc)
+    if sequences:
+        with open(path(name)) as f:
+            document = json.load(f)
+        document["sequences"] = list(sequences)
+        with open(path(name), "w") as f:
+            json.dump(document, f, indent=2)
+            f.write("\n")
+
+
+UNIT_SEQUENCES = ([f"{kind}_{d}" for kind in ("idle", "move", "emotion") for d in "sbf"] + ["emotion"] +
+                  [f"attack_{v}_{d}" for v in "abc" for d in "sbf"])
+
+
+def unit(name):
+    """A unit view: the mirrored art under "body", the six muzzles, the rest
+    place (tag 2000) and three attack variants."""
+    layout(name, {"class": "QvCharacterRender", "custom": [{"name": "count_attack", "type": "int", "value": 3}],
+                  "children": [
+                      {"class": "Sprite", "member": "body", "position": [0, 4], "children": [
+                          {"class": "Sprite", "frame": "Building/basetile_1.png", "tag": 2000, "id": "art"},
+                          {"class": "Sprite", "frame": "Building/basetile_2.png"}]},
+                      {"class": "Node", "tag": 2000, "position": [0, 6]},
+                  ] + [node(f"fire0{i}", position=[10 * i - 25, 20 + i]) for i in range(6)]})
+    with open(path(name)) as f:
+        document = json.load(f)
+    document["sequences"] = [{"name": n, "duration": 0.5} for n in UNIT_SEQUENCES]
+    with open(path(name), "w") as f:
+        json.dump(document, f, indent=2)
+        f.write("\n")
+
+
+EFFECTS = ["bd_move_00", "bd_completion_00", "bd_working_00", "bd_cancel_00", "put_troops_00"]
+LABELLED_EFFECTS = ["drop_diamond_00", "drop_glod_00", "drop_glod_01", "drop_mana_00", "drop_mana_01"]
+WIDGETS = ["QvWidgetBuildingName", "QvWidgetBuildingUpgrade", "QvWidgetBuildingBubble", "QvWidgetTroopTrain",
+           "QvWidgetTroopResearch", "QvWidgetSpellTrain", "QvWidgetClanName", "QvWidgetBuildingHP",
+           "QvWidgetCharHP", "QvWidgetCharAllied"]
+
+
+def views():
+    building("Building/B10_L1.ccbi", [node("wall"), node("wall_left"), node("wall_right"), node("wall_both")])
+    building("Building/B20_L1.ccbi", sequences=[
+        {"name": "loop", "duration": 1.0, "next": "loop"}, {"name": "finish", "duration": 0.5}])
+    building("Building/B30_L1.ccbi")
+    building("Building/B110_L1.ccbi", [node("wall"), node("wall_left"), node("wall_right"), node("wall_both")])
+    building("Building/B190_L1.ccbi")
+    unit("Troop/T1_L1.ccbi")
+    for name in EFFECTS:
+        layout(f"scene/effect/{name}.ccbi", {"class": "QvEffect", "children": [
+            {"class": "Sprite", "frame": "Building/basetile_1.png"}]})
+    for name in LABELLED_EFFECTS:
+        layout(f"scene/effect/{name}.ccbi", {"class": "QvEffect", "children": [
+            {"class": "LabelTTF", "text": "0", "font": "Arial", "fontSize": 12}]})
+    layout("Projectile/arrow.ccbi", {"class": "QvProjectileRender", "children": [
+        {"class": "Sprite", "frame": "arrow_01.png"}]})
+    for name in WIDGETS:
+        layout(f"UI/{name}.ccbi", {"class": name, "size": [120, 40]})
 
 
 if __name__ == "__main__":

@@ -1,22 +1,232 @@
 #include "QvBuildingRender.h"
 
+#include <functional>
+
+#include "EngAction.h"
+#include "EngLabel.h"
+#include "EngSprite.h"
+#include "EngTexture.h"
+#include "QvActionManager.h"
+#include "QvBindMember.h"
+#include "QvBuildingRenderInfo.h"
+#include "QvEffectManager.h"
+#include "QvRenderUtil.h"
+#include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
+#include "QvSoundSystem.h"
 #include "QvTiledMap.h"
+#include "QvUILoader.h"
+#include "QvViewSupport.h"
 #include "QvWidgetHP.h"
 #include "QvWorldRender.h"
+#include "QvWorldWidgets.h"
 #include "state/QvBuilding.h"
 #include "state/QvGameData.h"
+#include "tables/QvTable.h"
 
 namespace {
 
-QvWorldRender* worldRender() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->worldRender
-                                                     : nullptr;
+constexpr int kEffectOnTop = 2147483647;
+
+using qvview::isAsset;
+using qvview::registry;
+using qvview::table;
+using qvview::tiledMap;
+using qvview::worldRender;
+
+QvGameData* gameData() {
+    QvSharedInstanceManager* r = registry();
+    return r != nullptr ? r->gameData : nullptr;
+}
+int gameMode() {
+    QvWorldRender* world = worldRender();
+    return world != nullptr ? world->getGameMode() : QvWorldRender::kGameModeOwnBase;
+}
+
+// The node and every descendant with the tag.
+void forEachTagged(eng::Node* root, int tag, const std::function<void(eng::Node*)>& apply) {
+    if (root == nullptr) {
+        return;
+    }
+    if (root->getTag() == tag) {
+        apply(root);
+    }
+    for (eng::Node* child : std::vector<eng::Node*>(root->getChildren())) {
+        forEachTagged(child, tag, apply);
+    }
+}
+
+// A copy of the preset of its own on the node, tagged with the preset's id.
+void runPreset(eng::Node* node, EActions::e preset, bool repeat) {
+    QvSharedInstanceManager* r = registry();
+    if (eng::Action* action =
+            r != nullptr && r->actionManager != nullptr ? r->actionManager->getActionOriginal(preset, repeat) : nullptr) {
+        node->runAction(action);
+    }
+}
+
+void showNode(eng::Node* node, bool visible) {
+    if (node != nullptr) {
+        node->setVisible(visible);
+    }
+}
+
+// The first label under the effect shows the text.
+bool setEffectLabel(eng::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<eng::LabelBMFont*>(node)) {
+        label->setString(text);
+        return true;
+    }
+    if (auto* label = dynamic_cast<eng::LabelTTF*>(node)) {
+        label->setString(text);
+        return true;
+    }
+    for (eng::Node* child : node->getChildren()) {
+        if (setEffectLabel(child, text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+eng::Node* makeEffect(const std::string& file) {
+    QvSharedInstanceManager* r = registry();
+    return r != nullptr && r->effectManager != nullptr && isAsset(file) ? r->effectManager->createEffect(file)
+                                                                          : nullptr;
 }
 
 }  // namespace
 
-QvBuildingRender::~QvBuildingRender() = default;
+QvBuildingRender::~QvBuildingRender() {
+    _unscheduleTurretIdle();
+    if (_animationManager != nullptr) {
+        _animationManager->setDelegate(nullptr);
+    }
+    auto release = [](auto*&... members) { (qvAssignRetained(members, nullptr), ...); };
+    release(_shadow, _wall, _wallLeftImage, _wallRightImage, _wallBoth, _scaffold, _ruin, _emblem, _fire,
+            _projectile, _working, _worker, _villageFx, _projectileGroup, _burn, _baseTile, _animationManager);
+    for (eng::Sprite*& sprite : _resources) {
+        qvAssignRetained(sprite, nullptr);
+    }
+    for (eng::Sprite*& arrow : _arrows) {
+        qvAssignRetained(arrow, nullptr);
+    }
+    for (eng::Sprite* turret : _turrets) {
+        turret->release();
+    }
+    for (eng::Node* origin : _projectileOrigins) {
+        origin->release();
+    }
+}
+
+// Layout reading
+
+void QvBuildingRender::completedAnimationSequenceNamed(const char*) {}
+
+bool QvBuildingRender::onAssignLayoutMember(eng::Object*, const std::string& name, eng::Node* node) {
+    if (name.rfind("[turret]", 0) == 0) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(node);
+        if (sprite == nullptr) {
+            return false;
+        }
+        sprite->setVisible(false);
+        sprite->retain();
+        _turrets.push_back(sprite);
+        return true;
+    }
+    if (name.size() == 9 && name.rfind("resource", 0) == 0 && name[8] >= '0' && name[8] <= '4') {
+        return qvBindMember(_resources[name[8] - '0'], node);
+    }
+    struct {
+        const char* name;
+        eng::Node** slot;
+    } const nodes[] = {{"wall", &_wall},          {"wall_left", &_wallLeftImage}, {"wall_right", &_wallRightImage},
+                       {"wall_both", &_wallBoth}, {"emblem", &_emblem},           {"fire", &_fire},
+                       {"projectile", &_projectile}, {"working", &_working},      {"worker", &_worker},
+                       {"village_fx", &_villageFx}, {"proj_pg", &_projectileGroup}, {"burn", &_burn}};
+    for (const auto& member : nodes) {
+        if (name == member.name) {
+            return qvBindMember(*member.slot, node);
+        }
+    }
+    if (name == "shadow") return qvBindMember(_shadow, node);
+    if (name == "building") return qvBindMember(_scaffold, node);
+    if (name == "destroy") return qvBindMember(_ruin, node);
+    return false;
+}
+
+eng::Node* QvBuildingRender::getLayoutMember(const std::string& name) const {
+    if (name.size() == 9 && name.rfind("resource", 0) == 0 && name[8] >= '0' && name[8] <= '4') {
+        return _resources[name[8] - '0'];
+    }
+    const struct {
+        const char* name;
+        eng::Node* node;
+    } members[] = {{"shadow", _shadow},       {"wall", _wall},         {"wall_left", _wallLeftImage},
+                   {"wall_right", _wallRightImage}, {"wall_both", _wallBoth}, {"building", _scaffold},
+                   {"destroy", _ruin},        {"emblem", _emblem},     {"fire", _fire},
+                   {"projectile", _projectile}, {"working", _working}, {"worker", _worker},
+                   {"village_fx", _villageFx}, {"proj_pg", _projectileGroup}, {"burn", _burn}};
+    for (const auto& member : members) {
+        if (name == member.name) {
+            return member.node;
+        }
+    }
+    return nullptr;
+}
+
+void QvBuildingRender::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    showNode(_ruin, false);
+    showNode(_scaffold, false);
+    showNode(_working, false);
+    if (_fire != nullptr) {
+        _fireRest = _fire->getPosition();
+    }
+    showNode(_villageFx, gameMode() == QvWorldRender::kGameModeOwnBase);
+}
+
+void QvBuildingRender::setAnimation(eng::AnimationManager* manager) {
+    qvview::setAnimation(_animationManager, manager, this);
+}
+
+// Life cycle
+
+void QvBuildingRender::onEnter() {
+    if (_areaGuidePending) {
+        _areaGuidePending = false;
+        eng::Layer::onEnter();
+        _setAreaGuide((_look & kLookAreaGuide) != 0);
+        return;
+    }
+    eng::Layer::onEnter();
+}
+
+void QvBuildingRender::_clearMarks() {
+    QvTiledMap* map = tiledMap();
+    if ((_look & kLookGrassTile) != 0 && _baseTile != nullptr) {
+        _baseTile->removeFromParentAndCleanup(true);
+    }
+    if (map != nullptr) {
+        if ((_look & kLookGreenTile) != 0) map->unsetGreenTile();
+        if ((_look & kLookRedTile) != 0) map->unsetRedTile();
+        if ((_look & kLookAreaGuide) != 0) map->unsetAreaGuide();
+    }
+    stopAllActions();
+    qvview::detachAnimation(_animationManager);
+}
+
+void QvBuildingRender::onExit() {
+    _clearMarks();
+    _unscheduleTurretIdle();
+    eng::Layer::onExit();
+}
+
+void QvBuildingRender::cleanup() {
+    _clearMarks();
+    eng::Layer::cleanup();
+}
+
+// Binding
 
 int QvBuildingRender::setBuilding(const QvBuilding* building) {
     if (building == nullptr) {
@@ -26,82 +236,741 @@ int QvBuildingRender::setBuilding(const QvBuilding* building) {
     _btype = building->getType();
     _level = building->getLevel();
     _tile = building->getTilePos();
-    _size = building->getTileSize();
-    _place();
-    if (_btype == QvWorldRender::kWallType && !_buying && !_moving) {
-        if (QvWorldRender* world = worldRender()) {
-            world->updateWall(this, true);
+    const stBuildingTable* row = building->getBuildingTable();
+    _size = row != nullptr ? eng::Size(row->size_t_x, row->size_t_y) : eng::Size();
+    if (QvTiledMap* map = tiledMap()) {
+        _tileSize = map->getTileSize();
+    }
+    _imageSize = eng::Size(_size.width * _tileSize.width, _size.height * _tileSize.height);
+    setAnchorPoint(eng::Point(0.0f, 0.0f));
+    setPosition(_getImagePos());
+
+    showNode(_shadow, false);
+    _setResource(-1);
+    _setUpgrade(false);
+    showNode(_ruin, false);
+
+    if (const stBuilding_ResTable* res = building->getBuildingResTable()) {
+        QvGameData* data = gameData();
+        const int findMode = data != nullptr ? data->getFindEnemyInfo()->getFindEnemyMode() : 0;
+        const bool stage = gameMode() == QvWorldRender::kGameModeBattle && findMode >= 4 && findMode <= 6;
+        const std::string& frame = stage ? res->img_basetile_pve : res->img_basetile;
+        eng::Sprite* tile = isAsset(frame) ? eng::Sprite::createWithSpriteFrameName(frame) : nullptr;
+        if (tile != nullptr) {
+            qvAssignRetained(_baseTile, tile);
+            tile->setAnchorPoint(eng::Point(0.0f, 0.0f));
+            tile->setScale(0.375f);
+            tile->setVisible(false);
+            QvWorldRender* world = worldRender();
+            eng::Node* mapNode = world != nullptr ? world->getTiledMapLayer() : nullptr;
+            if (eng::Node* batch = mapNode != nullptr ? mapNode->getChildByTag(QvWorldRender::kLayerBaseTile)
+                                                      : nullptr) {
+                batch->addChild(tile);
+            }
         }
+    }
+
+    QvGameData* data = gameData();
+    _buying = data != nullptr && data->buyingBuilding.getBID() == _bid;
+    if (!building->getDestroy() && (_btype == 120 || _btype == 140 || _btype == 160 || _btype == 170 ||
+                                    _btype == 180)) {
+        _onTurretIdle(0.0f);
+    }
+    const QvPoint centre = building->getCharTileCenter();
+    _charTileCenterX = centre.x;
+    _charTileCenterY = centre.y;
+
+    _update(building);
+    if (!_buying) {
+        onEnterWorld();
+    }
+    if (_btype >= 14002 && _btype <= 15040 && gameMode() != QvWorldRender::kGameModeOwnBase) {
+        setVisible(false);
     }
     return _depth;
 }
 
-void QvBuildingRender::_place() {
-    QvWorldRender* world = worldRender();
-    QvTiledMap* map = world != nullptr ? world->getTiledMap() : nullptr;
+QvBuilding* QvBuildingRender::_getBuilding() const {
+    QvGameData* data = gameData();
+    if (data == nullptr) {
+        return nullptr;
+    }
+    if (_buying) {
+        return &data->buyingBuilding;
+    }
+    QvBuilding* building = data->findBuilding(_bid);
+    return building != nullptr && building->getBID() != -1 ? building : nullptr;
+}
+
+void QvBuildingRender::updateState() {
+    ++_stateUpdates;
+    if (const QvBuilding* building = _getBuilding()) {
+        _update(building);
+    }
+}
+
+// Look refresh
+
+int QvBuildingRender::_storeFill(const QvBuilding* building, int step, int most) const {
+    const stBuildingTable* row = building->getBuildingTable();
+    if (row == nullptr) {
+        return -1;
+    }
+    const bool gold = _btype == 20 || _btype == 30;
+    const float stored = gold ? building->getGoldAmount() : building->getManaAmount();
+    const int32_t capacity = gold ? row->store_gold : row->store_mana;
+    // An empty capacity shows the lowest level instead of dividing by zero.
+    if (capacity <= 0) {
+        return 0;
+    }
+    const int index = static_cast<int>(stored / static_cast<float>(capacity) * 100.0f / static_cast<float>(step));
+    return index < most ? index : most;
+}
+
+void QvBuildingRender::_update(const QvBuilding* building) {
+    if (building == nullptr) {
+        return;
+    }
+    _previousLook = _look;
+    const bool destroyed = building->getDestroy();
+    if (destroyed) {
+        _look = kLookGrassTile | kLookDestroy;
+    } else if (building->getUpgradeStart() != 0 && !_buying) {
+        _look = kLookGrassTile | kLookUpgrade | kLookShadow;
+    } else {
+        _look = kLookGrassTile | kLookShadow;
+    }
+    if (_buying) {
+        _look = ((_look | kLookBlink | kLookMoveGuide | (_checkOverlap() ? kLookRedTile : kLookGreenTile) |
+                  kLookAreaGuide) &
+                 ~kLookGrassTile);
+    }
+    const stBuildingTable* row = building->getBuildingTable();
+    if (_selected) {
+        _look |= kLookAreaGuide | (row != nullptr && row->movable == 1 ? kLookBlink | kLookMoveGuide : kLookBlink);
+    }
+    if (_moving) {
+        _look = (_look | (_checkOverlap() ? kLookRedTile : kLookGreenTile)) & ~kLookGrassTile;
+    }
+    if (gameMode() == QvWorldRender::kGameModeVisit) {
+        _look &= ~kLookMoveGuide;
+    }
+    if (((_look ^ _previousLook) & kLookDestroy) != 0) {
+        _setDestroy(destroyed, true);
+    }
+    if (building->getWorking()) _look |= kLookWorking;
+    if (building->getBoost()) _look |= kLookBoost;
+
+    if (!destroyed) {
+        switch (_btype) {
+            case 20:
+            case 40:
+                _setResource(_storeFill(building, 30, 2));
+                break;
+            case 30:
+            case 50:
+                _setResource(_storeFill(building, 20, 4));
+                break;
+            case QvWorldRender::kWallType:
+                if (_buying) {
+                    setWall(false, false);
+                } else if (!_moving) {
+                    if (QvWorldRender* world = worldRender()) {
+                        world->updateWall(this, true);
+                    }
+                }
+                break;
+            case 190:
+            case 200: {
+                QvGameData* data = gameData();
+                if (data == nullptr) break;
+                const int mark = data->getWorldDataIsEgoData() ? data->getClanInfo()->getEgoClanData()->getMark()
+                                                               : data->getTargetClanMark();
+                if (mark != _clanMark) {
+                    setClanMark(mark);
+                    _clanMark = static_cast<int8_t>(mark);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    const int changed = _look ^ _previousLook;
+    auto on = [this](int bit) { return (_look & bit) != 0; };
+    if (changed & kLookGrassTile) _setGrassTile(on(kLookGrassTile));
+    if (changed & kLookGreenTile) _setGreenTile(on(kLookGreenTile));
+    if (changed & kLookRedTile) _setRedTile(on(kLookRedTile));
+    if (changed & kLookMoveGuide) _setMoveGuide(on(kLookMoveGuide));
+    if (changed & kLookUpgrade) {
+        _setUpgrade(on(kLookUpgrade));
+        _setUpgradeWidget(on(kLookUpgrade));
+    }
+    if (changed & kLookShadow) _setShadow(on(kLookShadow));
+    if (changed & kLookBlink) _setBlink(on(kLookBlink));
+    if (changed & kLookAreaGuide) _setAreaGuide(on(kLookAreaGuide));
+    if (changed & kLookWorking) _setWorking(on(kLookWorking));
+    if (changed & kLookBoost) _setBoost(on(kLookBoost));
+    _updateDepth();
+}
+
+// Bit operations
+
+void QvBuildingRender::_noteLook(const char* operation, bool on) {
+    _lookLog.push_back(std::string(operation) + (on ? " on" : " off"));
+}
+
+void QvBuildingRender::_setGrassTile(bool on) {
+    _noteLook("grass", on);
+    if (_baseTile == nullptr) {
+        return;
+    }
+    _baseTile->setVisible(on);
+    if (on) {
+        _baseTile->setPosition(_getImagePos());
+    }
+}
+
+void QvBuildingRender::_setGreenTile(bool on) {
+    _noteLook("green", on);
+    if (QvTiledMap* map = tiledMap()) {
+        on ? map->setGreenTileAt(_tile, _size) : map->unsetGreenTile();
+    }
+}
+
+void QvBuildingRender::_setRedTile(bool on) {
+    _noteLook("red", on);
+    if (QvTiledMap* map = tiledMap()) {
+        on ? map->setRedTileAt(_tile, _size) : map->unsetRedTile();
+    }
+}
+
+void QvBuildingRender::_setMoveGuide(bool on) {
+    _noteLook("arrows", on);
+    const float w = _imageSize.width;
+    const float h = _imageSize.height;
+    const struct {
+        const char* frame;
+        eng::Point anchor, position;
+    } arrows[4] = {{"arrow_01.png", {1, 0}, {0.25f * w, 0.75f * h}},
+                   {"arrow_04.png", {0, 1}, {0.75f * w, 0.25f * h}},
+                   {"arrow_02.png", {0, 0}, {0.75f * w, 0.75f * h}},
+                   {"arrow_03.png", {1, 1}, {0.25f * w, 0.25f * h}}};
+    for (int i = 0; i < 4; ++i) {
+        if (_arrows[i] == nullptr) {
+            eng::Sprite* arrow = eng::Sprite::createWithSpriteFrameName(arrows[i].frame);
+            if (arrow == nullptr) {
+                continue;
+            }
+            arrow->setAnchorPoint(arrows[i].anchor);
+            arrow->setPosition(arrows[i].position);
+            qvAssignRetained(_arrows[i], arrow);
+        }
+        if (on) {
+            if (_arrows[i]->getParent() == nullptr) {
+                _arrows[i]->setScale(0.25f);
+                addChild(_arrows[i], -1);
+            }
+        } else if (_arrows[i]->getParent() == this) {
+            removeChild(_arrows[i], false);
+        }
+    }
+}
+
+void QvBuildingRender::_setUpgrade(bool on) {
+    _noteLook("upgrade", on);
+    if (on) {
+        playSound(kSoundWorkBegin);
+    }
+    showNode(_scaffold, on);
+    setOperation(!on);
+}
+
+void QvBuildingRender::_addWidget(eng::Node* widget, int tag) {
+    widget->setScale(kWidgetScale);
+    widget->setPosition(_getBuildingWidgetTopOffset());
+    addChild(widget, kWidgetZ, tag);
+}
+
+void QvBuildingRender::_setUpgradeWidget(bool on) {
+    _noteLook("upgrade widget", on);
+    if (_buying) {
+        return;
+    }
+    if (!on) {
+        removeChildByTag(kTagWidgetUpgrade);
+        _updateWidgetHeight();
+        return;
+    }
+    if (gameMode() != QvWorldRender::kGameModeOwnBase) {
+        return;
+    }
+    if (auto* widget = QvUILoader::load<QvWidgetBuildingUpgrade>("UI/QvWidgetBuildingUpgrade.ccbi")) {
+        QvGameData* data = gameData();
+        widget->setBuildingGameData(data != nullptr ? data->findBuildingConst(_bid) : nullptr);
+        _addWidget(widget, kTagWidgetUpgrade);
+        _updateWidgetHeight();
+    }
+}
+
+void QvBuildingRender::_setShadow(bool on) {
+    _noteLook("shadow", on);
+    showNode(_shadow, on);
+}
+
+void QvBuildingRender::_setWorking(bool on) {
+    _noteLook("working", on);
+    showNode(_working, on);
+}
+
+void QvBuildingRender::_setResource(int index) {
+    for (int i = 0; i < 5; ++i) {
+        showNode(_resources[i], i == index);
+    }
+}
+
+void QvBuildingRender::_setBlink(bool on) {
+    _noteLook("blink", on);
+    if (on) {
+        forEachTagged(this, kTagArt, [](eng::Node* node) { runPreset(node, EActions::BLINK, true); });
+    } else {
+        QvRenderUtil::stopActionWithTag(this, kTagArt, EActions::BLINK);
+        QvRenderUtil::setColorWithTag(this, kTagArt, eng::Color3B(255, 255, 255));
+    }
+}
+
+void QvBuildingRender::_setDestroy(bool destroyed, bool) {
+    showNode(_ruin, destroyed);
+    showNode(_burn, !destroyed);
+}
+
+void QvBuildingRender::_setAreaGuide(bool on) {
+    _noteLook("area", on);
+    if (getParent() == nullptr) {
+        _areaGuidePending = true;
+        return;
+    }
+    QvTiledMap* map = tiledMap();
     if (map == nullptr) {
         return;
     }
-    setPosition(map->getBuildingImagePos(_tile, _size));
-    const float lift = _size.height * map->getTileSize().height * 0.5f;
-    _depth = static_cast<int>(static_cast<float>(kBaseDepth) - (getPositionY() + lift) * 100.0f);
-    if (_buying || _moving) {
-        _depth += kBaseDepth;
+    if (!on) {
+        map->unsetAreaGuide();
+        return;
     }
-    if (getParent() != nullptr) {
-        getParent()->reorderChild(this, _depth);
+    const QvBuilding* building = _getBuilding();
+    const stBuildingTable* row = building != nullptr ? building->getBuildingTable() : nullptr;
+    if (row == nullptr || (row->rng_min <= 0.0f && row->rng_max <= 0.0f)) {
+        return;
+    }
+    map->setAreaGuide(convertToWorldSpace(getCenterPosition()), row->rng_min, row->rng_max);
+}
+
+void QvBuildingRender::_setBoost(bool on) {
+    _noteLook("boost", on);
+    if (!on) {
+        removeChildByTag(kTagBoost, true);
+        playSound(kSoundBoostFinish);
+        return;
+    }
+    const QvBuilding* building = _getBuilding();
+    const stBuilding_ResTable* res = building != nullptr ? building->getBuildingResTable() : nullptr;
+    if (eng::Node* effect = res != nullptr ? makeEffect(res->effect_boost) : nullptr) {
+        effect->setPosition(getCenterPosition());
+        addChild(effect, 0, kTagBoost);
+    }
+    playSound(kSoundBoostBegin);
+}
+
+bool QvBuildingRender::_checkOverlap() const {
+    QvWorldRender* world = worldRender();
+    const QvBuildingRenderInfo* grid = world != nullptr ? world->getBuildingRenderInfo() : nullptr;
+    return grid != nullptr && grid->checkOverlap(_bid, _tile, _size);
+}
+
+void QvBuildingRender::_updateDepth() {
+    const float a = _size.height * _tileSize.height * 0.5f;
+    const int base = static_cast<int>(static_cast<float>(kBaseDepth) - (a + getPositionY()) * 100.0f);
+    int depth = base;
+    if (_buying || _moving) {
+        depth = base + kBaseDepth;
+    } else if ((_look & kLookDestroy) != 0) {
+        depth = static_cast<int>(static_cast<float>(base) - a * 100.0f);
+    }
+    if (depth != _depth) {
+        _depth = depth;
+        if (getParent() != nullptr) {
+            getParent()->reorderChild(this, _depth);
+        }
     }
 }
 
-void QvBuildingRender::setBuying(bool buying) {
-    _buying = buying;
-    _place();
+// Selection and moving
+
+void QvBuildingRender::select() {
+    _selected = true;
+    QvRenderUtil::stopActionWithTag(this, kTagArt, EActions::FLINCH);
+    forEachTagged(this, kTagArt, [](eng::Node* node) { runPreset(node, EActions::FLINCH, false); });
+    if (auto* widget = QvUILoader::load<QvWidgetBuildingName>("UI/QvWidgetBuildingName.ccbi")) {
+        QvGameData* data = gameData();
+        widget->setBuildingGameData(data != nullptr ? data->findBuildingConst(_bid) : nullptr);
+        _addWidget(widget, kTagWidgetName);
+    }
+    _updateWidgetHeight();
+    playSound(kSoundSelect);
+}
+
+void QvBuildingRender::unselect() {
+    _selected = false;
+    QvRenderUtil::setScaleWithTag(this, kTagArt, 1.0f);
+    removeChildByTag(kTagWidgetName, true);
 }
 
 void QvBuildingRender::move(const eng::Point& delta) {
-    if (!_moving) {
-        _moveStart = _tile;
-        _moving = true;
+    if (QvTiledMap* map = tiledMap()) {
+        if ((_look & kLookGrassTile) != 0 && _baseTile != nullptr) _baseTile->setVisible(false);
+        if ((_look & kLookGreenTile) != 0) map->unsetGreenTile();
+        if ((_look & kLookRedTile) != 0) map->unsetRedTile();
     }
     _tile = _tile + delta;
-    _place();
-}
-
-void QvBuildingRender::moveCancel() {
+    setPosition(_getImagePos());
+    _previousLook = _look;
+    const bool overlap = _checkOverlap();
+    _look = (_look & ~(kLookGrassTile | kLookGreenTile | kLookRedTile)) | (overlap ? kLookRedTile : kLookGreenTile);
+    if (QvTiledMap* map = tiledMap()) {
+        overlap ? map->setRedTileAt(_tile, _size) : map->setGreenTileAt(_tile, _size);
+    }
     if (_moving) {
-        _tile = _moveStart;
-        _moving = false;
-        _place();
+        _updateDepth();
+    } else {
+        _moving = true;
+        updateState();
+    }
+    if ((_look & kLookAreaGuide) != 0) {
+        const QvBuilding* building = _getBuilding();
+        const stBuildingTable* row = building != nullptr ? building->getBuildingTable() : nullptr;
+        QvTiledMap* map = tiledMap();
+        if (row != nullptr && map != nullptr && (row->rng_min > 0.0f || row->rng_max > 0.0f)) {
+            map->setAreaGuidePos(convertToWorldSpace(getCenterPosition()));
+        }
     }
 }
 
 void QvBuildingRender::moveComplete() {
     _moving = false;
-    const QvGameData* gameData =
-        QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->gameData : nullptr;
-    if (const QvBuilding* building = gameData != nullptr ? gameData->findBuildingConst(_bid) : nullptr) {
-        _tile = building->getTilePos();
-    }
-    _place();
+    updateState();
 }
 
-eng::Point QvBuildingRender::getCenterPosition() const {
-    QvWorldRender* world = worldRender();
-    QvTiledMap* map = world != nullptr ? world->getTiledMap() : nullptr;
-    if (map == nullptr) {
-        return eng::Point();
+void QvBuildingRender::moveCancel() {
+    const QvBuilding* building = _getBuilding();
+    if (building == nullptr) {
+        return;
     }
-    const eng::Size tile = map->getTileSize();
-    return eng::Point(tile.width * 0.5f * _size.width, tile.height * 0.5f * _size.height);
+    const eng::Point stored = building->getTilePos();
+    if (stored != _tile) {
+        move(stored - _tile);
+    }
+    _moving = false;
+    _update(building);
 }
 
-void QvBuildingRender::setWall(bool left, bool up) {
-    _wallLeft = left;
-    _wallUp = up;
+void QvBuildingRender::setTilePosition(const eng::Point& tile) {
+    if (tile != _tile) {
+        move(tile - _tile);
+    }
 }
+
+// Walls, clan mark, production
+
+void QvBuildingRender::setWall(bool joinedFirst, bool joinedSecond) {
+    if ((_look & kLookDestroy) != 0) {
+        return;
+    }
+    _wallLeft = joinedFirst;
+    _wallUp = joinedSecond;
+    showNode(_wallBoth, joinedFirst && joinedSecond);
+    showNode(_wallLeftImage, joinedFirst && !joinedSecond);
+    showNode(_wallRightImage, !joinedFirst && joinedSecond);
+    showNode(_wall, !joinedFirst && !joinedSecond);
+}
+
+void QvBuildingRender::setClanMark(int mark) {
+    if (_emblem == nullptr) {
+        return;
+    }
+    _emblem->removeAllChildrenWithCleanup(true);
+    const QvTable* tables = table();
+    const stGuildSymbolTable* row = tables != nullptr ? tables->getGuildSymbol(static_cast<int8_t>(mark)) : nullptr;
+    eng::Sprite* sprite = row != nullptr ? eng::Sprite::create(row->image) : nullptr;
+    if (sprite == nullptr) {
+        return;
+    }
+    if (sprite->getTextureRect().size.height > 0.0f) {
+        sprite->setAnchorPoint(eng::Point(0.5f, 0.5f));
+    }
+    _emblem->addChild(sprite);
+}
+
+void QvBuildingRender::setOperation(bool operating) {
+    _operation = operating;
+    showNode(_worker, _btype == 40 ? operating : !operating);
+    if (_btype == 20 && _animationManager != nullptr) {
+        const char* sequence = operating ? "loop" : "finish";
+        if (QvRenderUtil::checkAnimation(_animationManager, sequence)) {
+            runAnimation(sequence, false);
+        }
+    }
+    if (operating) {
+        _unscheduleTurretIdle();
+    } else {
+        _onTurretIdle(0.0f);
+    }
+}
+
+// The idle turn of a turret belongs to the battle side of the view.
+void QvBuildingRender::_onTurretIdle(float) {}
+void QvBuildingRender::_unscheduleTurretIdle() {}
+
+// Sounds, sequences, effects
 
 void QvBuildingRender::playSound(EBSound sound) {
     _log.push_back("sound " + std::to_string(static_cast<int>(sound)));
+    const QvTable* tables = table();
+    const stBuilding_ResTable* res =
+        tables != nullptr ? tables->getBuildingRes(_btype, static_cast<uint8_t>(_level)) : nullptr;
+    QvSharedInstanceManager* r = registry();
+    if (res == nullptr || r == nullptr || r->soundSystem == nullptr) {
+        return;
+    }
+    const std::string* columns[] = {&res->snd_select,       &res->snd_place,       &res->snd_appear,
+                                    &res->snd_shoot,        &res->snd_move,        &res->snd_destroy,
+                                    &res->snd_work_begin,   &res->snd_work_finish, &res->snd_boost_begin,
+                                    &res->snd_boost_finish, &res->snd_release,     &res->snd_steal};
+    if (sound >= 0 && sound < static_cast<int>(sizeof(columns) / sizeof(columns[0]))) {
+        r->soundSystem->playSound(*columns[sound]);
+    }
+}
+
+void QvBuildingRender::runAnimation(const char* name, bool force) {
+    if (name == nullptr || std::string(name) == QvSoundSystem::kNoSound) {
+        return;
+    }
+    if (!force && _animationName == name) {
+        return;
+    }
+    if (_animationManager != nullptr) {
+        _animationManager->runAnimationsForSequenceNamed(name);
+    }
+    _animationName = name;
+}
+
+void QvBuildingRender::_playEffect(bool onMap, const char* file, int z) {
+    eng::Node* effect = makeEffect(file);
+    if (effect == nullptr) {
+        return;
+    }
+    char scale = 1;
+    const eng::Point centre = getCenterPosition(scale);
+    effect->setAnchorPoint(eng::Point(0.0f, 0.0f));
+    effect->setScale(static_cast<float>(scale));
+    if (onMap) {
+        QvWorldRender* world = worldRender();
+        eng::Node* mapNode = world != nullptr ? world->getTiledMapLayer() : nullptr;
+        if (mapNode != nullptr) {
+            effect->setPosition(getPosition() + centre);
+            mapNode->addChild(effect, kEffectOnTop);
+        }
+    } else {
+        effect->setPosition(centre);
+        addChild(effect, z);
+    }
+}
+
+void QvBuildingRender::playPlaceEffect() {
+    _log.push_back("place");
+    _playEffect(false, "scene/effect/bd_move_00.ccbi", -1);
+}
+
+void QvBuildingRender::playCompletionEffect() {
+    _log.push_back("completion");
+    _playEffect(true, "scene/effect/bd_completion_00.ccbi", 0);
+}
+
+void QvBuildingRender::playWorkingEffect() {
+    _log.push_back("working");
+    _playEffect(true, "scene/effect/bd_working_00.ccbi", 0);
+}
+
+void QvBuildingRender::playCancelEffect() {
+    _log.push_back("cancel");
+    _playEffect(true, "scene/effect/bd_cancel_00.ccbi", 0);
+}
+
+namespace {
+
+// Half the widget height of the building's resource row, as the effects lift.
+float effectLift(const QvBuilding* building) {
+    const stBuilding_ResTable* res = building != nullptr ? building->getBuildingResTable() : nullptr;
+    return res != nullptr ? static_cast<float>(static_cast<int>(res->widget_height * 0.5f)) : 0.0f;
+}
+
+}  // namespace
+
+void QvBuildingRender::playObstacleEffect(int count) {
+    _log.push_back("obstacle " + std::to_string(count));
+    eng::Node* effect = makeEffect("scene/effect/drop_diamond_00.ccbi");
+    QvWorldRender* world = worldRender();
+    eng::Node* mapNode = world != nullptr ? world->getTiledMapLayer() : nullptr;
+    if (effect == nullptr || mapNode == nullptr) {
+        return;
+    }
+    setEffectLabel(effect, std::to_string(count));
+    effect->setPosition(getPosition() + getCenterPosition() + eng::Point(0.0f, effectLift(_getBuilding())));
+    mapNode->addChild(effect, kEffectOnTop);
+}
+
+void QvBuildingRender::playRobResEffect(EResourceType kind, int amount, bool harvested) {
+    const char* file = nullptr;
+    if (kind == kResourceGold) {
+        file = harvested ? "scene/effect/drop_glod_01.ccbi" : "scene/effect/drop_glod_00.ccbi";
+    } else if (kind == kResourceMana) {
+        file = harvested ? "scene/effect/drop_mana_01.ccbi" : "scene/effect/drop_mana_00.ccbi";
+    } else {
+        return;
+    }
+    eng::Node* effect = makeEffect(file);
+    if (effect == nullptr) {
+        return;
+    }
+    setEffectLabel(effect, std::to_string(amount));
+    const eng::Point point = getCenterPosition() + eng::Point(0.0f, effectLift(_getBuilding()));
+    if ((_look & kLookDestroy) != 0) {
+        QvWorldRender* world = worldRender();
+        if (eng::Node* mapNode = world != nullptr ? world->getTiledMapLayer() : nullptr) {
+            effect->setPosition(getPosition() + point);
+            mapNode->addChild(effect, _depth);
+        }
+    } else {
+        effect->setPosition(point);
+        addChild(effect, 2, kTagSurvivor);
+    }
+}
+
+// Geometry
+
+eng::Point QvBuildingRender::getCenterPosition(char& out) const {
+    const QvTable* tables = table();
+    const stBuildingTable* row = tables != nullptr ? tables->getBuilding(_btype, static_cast<uint8_t>(_level)) : nullptr;
+    if (row == nullptr) {
+        out = 1;
+        return eng::Point();
+    }
+    out = static_cast<char>(row->size_b_x);
+    return eng::Point(_tileSize.width * 0.5f * row->size_t_x, _tileSize.height * 0.5f * row->size_t_y);
+}
+
+eng::Point QvBuildingRender::getCenterPosition() const {
+    char scale = 1;
+    return getCenterPosition(scale);
+}
+
+eng::Point QvBuildingRender::_getImagePos() const {
+    QvTiledMap* map = tiledMap();
+    return map != nullptr ? map->getBuildingImagePos(_tile, _size) : eng::Point();
+}
+
+eng::Point QvBuildingRender::_getBuildingWidgetTopOffset() const {
+    const QvBuilding* building = _getBuilding();
+    const stBuildingTable* row = building != nullptr ? building->getBuildingTable() : nullptr;
+    const stBuilding_ResTable* res = building != nullptr ? building->getBuildingResTable() : nullptr;
+    if (row == nullptr || res == nullptr) {
+        return eng::Point();
+    }
+    return eng::Point(_tileSize.width * 0.5f * row->size_t_x, static_cast<float>(res->widget_height));
+}
+
+// Widgets
+
+void QvBuildingRender::onEnterWorld() {
+    QvGameData* data = gameData();
+    const QvBuilding* building = data != nullptr ? data->findBuildingConst(_bid) : nullptr;
+    if (building != nullptr) {
+        if (gameMode() == QvWorldRender::kGameModeOwnBase) {
+            QvWidgetBuilding* widget = nullptr;
+            int tag = 0;
+            switch (_btype) {
+                case 20:
+                case 40:
+                    widget = QvWidgetBuildingCollect::create();
+                    tag = kTagWidgetCollect;
+                    widget->setBuildingGameData(building);
+                    break;
+                case 80:
+                    widget = QvUILoader::load<QvWidgetTroopTrain>("UI/QvWidgetTroopTrain.ccbi");
+                    tag = kTagWidgetProduction;
+                    break;
+                case 90:
+                    widget = QvUILoader::load<QvWidgetTroopResearch>("UI/QvWidgetTroopResearch.ccbi");
+                    tag = kTagWidgetProduction;
+                    break;
+                case 70:
+                case 30:
+                case 50:
+                    widget = QvUILoader::load<QvWidgetBuildingBubble>("UI/QvWidgetBuildingBubble.ccbi");
+                    tag = kTagWidgetBubble;
+                    break;
+                case 100:
+                    widget = QvUILoader::load<QvWidgetSpellTrain>("UI/QvWidgetSpellTrain.ccbi");
+                    tag = kTagWidgetProduction;
+                    break;
+                default:
+                    break;
+            }
+            if (widget != nullptr) {
+                if (tag != kTagWidgetCollect && _btype != 100) {
+                    widget->setBID(_bid);
+                }
+                _addWidget(widget, tag);
+            }
+        }
+        const stBuildingTable* row = building->getBuildingTable();
+        if (row != nullptr && row->attackable > 0) {
+            if (auto* hp = QvUILoader::load<QvWidgetBuildingHP>("UI/QvWidgetBuildingHP.ccbi")) {
+                hp->setBuildingGameData(building);
+                hp->setMaxHP(row->hp);
+                _addWidget(hp, kTagWidgetHP);
+                _widgetHP = hp;
+            }
+        }
+        if (_btype == 190 || _btype == 200) {
+            if (auto* clan = QvUILoader::load<QvWidgetClanName>("UI/QvWidgetClanName.ccbi")) {
+                _addWidget(clan, kTagWidgetClanName);
+            }
+        }
+        _updateWidgetHeight();
+    }
+    if (_projectileGroup != nullptr) {
+        for (eng::Node* origin : _projectileGroup->getChildren()) {
+            origin->retain();
+            _projectileOrigins.push_back(origin);
+        }
+    }
+}
+
+void QvBuildingRender::_updateWidgetHeight() {
+    float y = _getBuildingWidgetTopOffset().y;
+    for (int tag : {kTagWidgetClanName, kTagWidgetBubble, kTagWidgetUpgrade, kTagWidgetProduction}) {
+        eng::Node* widget = getChildByTag(tag);
+        if (widget != nullptr && widget->isVisible()) {
+            widget->setPositionY(y);
+            y += widget->getContentSize().height * kWidgetScale;
+        }
+    }
+    eng::Node* name = getChildByTag(kTagWidgetName);
+    if (name != nullptr && name->isVisible()) {
+        name->setPositionY(y);
+    }
 }
 
 QvWidgetHP* QvBuildingRender::getWidgetHP() const {
@@ -110,4 +979,5 @@ QvWidgetHP* QvBuildingRender::getWidgetHP() const {
 
 void QvBuildingRender::setWidgetHP(QvWidgetHP* widget) {
     QvWidgetHP::putOn(this, widget, kWidgetHPTag);
+    _widgetHP = dynamic_cast<QvWidgetBuildingHP*>(widget);
 }

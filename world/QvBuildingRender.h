@@ -2,109 +2,255 @@
 
 // The view of one building of the shown base on the isometric grid, read
 // from the layout named by the building's resource row and bound to the
-// building with setBuilding. This form keeps what the world view relies on:
-// the building's id, type, level, anchor tile, footprint and depth, the
-// selected, moving and buying states, the wall joins, and a log of the
-// effects and sounds it was asked to play (its look and effects come with
-// the building views). Reference counted; main thread only.
+// building with setBuilding. It reads the building from the player state by
+// id and the rows from the tables; it never changes either.
+//
+// Its look is a set of bits (ELook) derived from the building's data and the
+// view's own selected, moving and buying flags on every refresh; a bit's
+// operation runs only when the bit changed, in the order of ELook. Missing
+// rows, layout members, widgets and effects skip their step. The world view
+// owns the views and drives them. Reference counted; main thread only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "EngAnimationManager.h"
 #include "EngLayer.h"
-#include "QvWorldNode.h"
+#include "EngLayoutReader.h"
 
+namespace eng {
+class Sprite;
+}
 class QvBuilding;
 class QvWidgetHP;
+class QvWidgetBuildingHP;
 
-class QvBuildingRender : public eng::Layer, public QvWorldNode {
+class QvBuildingRender : public eng::Layer,
+                         public eng::AnimationManagerDelegate,
+                         public eng::LayoutMemberAssigner,
+                         public eng::NodeLoadedListener {
 public:
-    // The sounds of a building's resource row, in column order.
-    enum EBSound { kSoundSelect = 0, kSoundPlace = 1 };
+    // The sound columns of the building resource row.
+    enum EBSound {
+        kSoundSelect = 0,
+        kSoundPlace = 1,
+        kSoundAppear = 2,
+        kSoundShoot = 3,
+        kSoundMove = 4,
+        kSoundDestroy = 5,
+        kSoundWorkBegin = 6,
+        kSoundWorkFinish = 7,
+        kSoundBoostBegin = 8,
+        kSoundBoostFinish = 9,
+        kSoundRelease = 10,
+        kSoundSteal = 11,
+    };
+    enum EResourceType { kResourceGold = 0, kResourceMana = 1 };
+    // Look bits, in the order their operations run.
+    enum ELook {
+        kLookGrassTile = 0x1,
+        kLookGreenTile = 0x2,
+        kLookRedTile = 0x4,
+        kLookMoveGuide = 0x8,
+        kLookUpgrade = 0x10,
+        kLookShadow = 0x20,
+        kLookBlink = 0x40,
+        kLookDestroy = 0x80,
+        kLookAreaGuide = 0x100,
+        kLookWorking = 0x200,
+        kLookBoost = 0x400,
+    };
+    // Child tags.
+    enum ETag {
+        kTagArt = 100,
+        kTagSurvivor = 2,
+        kTagWidgetName = 1011,
+        kTagWidgetUpgrade = 1012,
+        kTagWidgetCollect = 1013,
+        kTagWidgetHP = 1015,
+        kTagWidgetProduction = 1017,
+        kTagWidgetBubble = 1019,
+        kTagWidgetClanName = 1021,
+        kTagBoost = 3005,
+    };
     static constexpr int kBaseDepth = 102400;
-    static constexpr int kWidgetHPTag = 1015;
+    static constexpr int kWidgetHPTag = kTagWidgetHP;
+    static constexpr int kWidgetZ = 3;
+    static constexpr float kWidgetScale = 0.25f;
 
     ENG_CREATE_FUNC(QvBuildingRender)
     ~QvBuildingRender() override;
 
-    // Binds the view to the building: id, type, level, tile, footprint, place
-    // and depth; a wall joins its neighbours. Returns the depth.
-    int setBuilding(const QvBuilding* building);
-    // Set when the view was built: the player state's building may be gone.
-    int16_t getBID() const { return _bid; }
-    int16_t getType() const { return _btype; }
-    int8_t getLevel() const { return _level; }
-    const eng::Point& getTilePos() const { return _tile; }
-    const eng::Size& getSize() const { return _size; }
-    int getDepth() const { return _depth; }
+    // Layout reading.
+    void completedAnimationSequenceNamed(const char* name) override;
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+    virtual eng::AnimationManager* getAnimation() const { return _animationManager; }
+    // Retains the new manager and becomes its delegate.
+    virtual void setAnimation(eng::AnimationManager* manager);
 
-    bool getBuying() const { return _buying; }
-    void setBuying(bool buying);
+    virtual bool getBuying() const { return _buying; }
+    virtual void setBuying(bool buying) { _buying = buying; }
+    virtual int getDepth() const { return _depth; }
+    virtual const eng::Point& getTilePos() const { return _tile; }
+    virtual const eng::Size& getSize() const { return _size; }
+    virtual bool getSelect() const { return _selected; }
+    virtual bool getMoving() const { return _moving; }
+    // Set when the view was bound: the player state's building may be gone.
+    virtual int16_t getBID() const { return _bid; }
+    virtual int16_t getType() const { return _btype; }
+    virtual int8_t getLevel() const { return _level; }
+    virtual float getCurTurretDir() const { return _turretAngle; }
+    // Turns the turret (its look comes with the defence side of the view).
+    void lookTurretAtDegree(float degree) { _turretAngle = degree; }
+    virtual int getDirGap() const { return _dirGap; }
+    virtual void setDirGap(int degrees) { _dirGap = degrees; }
+    virtual QvWidgetBuildingHP* getWidgetBuildingHP() const { return _widgetHP; }
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+
+    // Binds the view to the building and builds its look; returns the depth.
+    int setBuilding(const QvBuilding* building);
+    // The widgets over the building and the projectile origins.
+    void onEnterWorld();
+    // The look from the building's current data; nothing without the building.
+    void updateState();
+    void _update(const QvBuilding* building);
+    // While buying the pending purchase, else the player state's building.
+    QvBuilding* _getBuilding() const;
+
+    void select();
+    void unselect();
     bool isSelected() const { return _selected; }
-    void select() { _selected = true; }
-    void unselect() { _selected = false; }
-    bool getMoving() const { return _moving; }
-    // Moves the view by a tile delta and enters the moving state.
+
+    // By a tile delta; the footprint shows whether it fits.
     void move(const eng::Point& delta);
-    // Back to the tile the move started from.
-    void moveCancel();
-    // Takes the player state's tile and leaves the moving state.
     void moveComplete();
-    // The footprint's centre relative to the view's place.
-    eng::Point getCenterPosition() const;
+    // Back to the building's stored tile.
+    void moveCancel();
+    void setTilePosition(const eng::Point& tile);
 
     // Joined to a wall at (x - 1, y) and at (x, y - 1).
-    void setWall(bool left, bool up);
+    void setWall(bool joinedFirst, bool joinedSecond);
     bool getWallLeft() const { return _wallLeft; }
     bool getWallUp() const { return _wallUp; }
-
-    // Production looks when off, battle behaviour when on.
-    void setOperation(bool on) { _operation = on; }
+    void setClanMark(int mark);
+    // Production looks when on, battle behaviour when off.
+    void setOperation(bool operating);
     bool getOperation() const { return _operation; }
 
-    void updateState() { ++_stateUpdates; }
-    int getStateUpdateCount() const { return _stateUpdates; }
-    void onEnterWorld() { _log.push_back("enter world"); }
     void playSound(EBSound sound);
-    void playPlaceEffect() { _log.push_back("place"); }
-    void playCompletionEffect() { _log.push_back("completion"); }
-    void playCancelEffect() { _log.push_back("cancel"); }
-    void playWorkingEffect() { _log.push_back("working"); }
-    void playObstacleEffect(int gems) { _log.push_back("obstacle " + std::to_string(gems)); }
+    void playPlaceEffect();
+    void playCompletionEffect();
+    void playWorkingEffect();
+    void playCancelEffect();
+    void playObstacleEffect(int count);
+    void playRobResEffect(EResourceType kind, int amount, bool harvested);
     void onTargetedEffectFinish() { _log.push_back("targeted finish"); }
-    // What the view was asked to play, in order.
+    // What the view was asked to play (sounds and effects), in order.
     const std::vector<std::string>& getPlayLog() const { return _log; }
+    // The look operations run, as "name on" or "name off", in order.
+    const std::vector<std::string>& getLookLog() const { return _lookLog; }
+    void clearLookLog() { _lookLog.clear(); }
+    // Refreshes asked for (updateState calls), found building or not.
+    int getStateUpdateCount() const { return _stateUpdates; }
+
+    // Starts a layout sequence unless it is the last one started (or forced).
+    void runAnimation(const char* name, bool force);
+    const std::string& getAnimationName() const { return _animationName; }
+
+    // The footprint's centre relative to the view; out gets "size_b_x".
+    eng::Point getCenterPosition(char& out) const;
+    eng::Point getCenterPosition() const;
+    eng::Point _getImagePos() const;
+    eng::Point _getBuildingWidgetTopOffset() const;
+    int getLook() const { return _look; }
+    // The layout member of that name ("shadow", "resource2", "wall_left"), or null.
+    eng::Node* getLayoutMember(const std::string& name) const;
 
     // The hit-point bar (a child tagged kWidgetHPTag), or null.
     QvWidgetHP* getWidgetHP() const;
     void setWidgetHP(QvWidgetHP* widget);
 
-    // The turret's direction in degrees, 0 to 360 (the look of the turret
-    // comes with the defence views); the layout's direction gap.
-    float getCurTurretDir() const { return _turretDir; }
-    void lookTurretAtDegree(float degree) { _turretDir = degree; }
-    int getDirGap() const { return _dirGap; }
-    void setDirGap(int gap) { _dirGap = gap; }
-
 private:
-    void _place();
+    void _noteLook(const char* operation, bool on);
+    void _setGrassTile(bool on);
+    void _setGreenTile(bool on);
+    void _setRedTile(bool on);
+    void _setMoveGuide(bool on);
+    void _setUpgrade(bool on);
+    void _setUpgradeWidget(bool on);
+    void _setShadow(bool on);
+    void _setBlink(bool on);
+    void _setDestroy(bool destroyed, bool animate);
+    void _setAreaGuide(bool on);
+    void _setWorking(bool on);
+    void _setBoost(bool on);
+    void _setResource(int index);
+    bool _checkOverlap() const;
+    void _updateDepth();
+    void _updateWidgetHeight();
+    void _addWidget(eng::Node* widget, int tag);
+    void _playEffect(bool onMap, const char* file, int z);
+    void _onTurretIdle(float dt);
+    void _unscheduleTurretIdle();
+    void _clearMarks();
+    int _storeFill(const QvBuilding* building, int step, int most) const;
 
+    eng::AnimationManager* _animationManager = nullptr;  // retained
+    bool _buying = false;
     int _depth = 0;
     eng::Point _tile;
-    eng::Point _moveStart;
     eng::Size _size;
-    bool _buying = false;
     bool _selected = false;
     bool _moving = false;
-    bool _wallLeft = false;
-    bool _wallUp = false;
-    bool _operation = false;
     int16_t _bid = -1;
     int16_t _btype = 0;
     int8_t _level = 0;
+    float _turretAngle = 0.0f;
+    int _dirGap = 0;
+    QvWidgetBuildingHP* _widgetHP = nullptr;  // a child
+    eng::Size _tileSize;
+    eng::Size _imageSize;
+    int _previousLook = 0;
+    int _look = 0;
+    int8_t _clanMark = 0;
+    // Layout members, retained.
+    eng::Sprite* _shadow = nullptr;
+    eng::Sprite* _resources[5] = {};
+    eng::Node* _wall = nullptr;
+    eng::Node* _wallLeftImage = nullptr;
+    eng::Node* _wallRightImage = nullptr;
+    eng::Node* _wallBoth = nullptr;
+    eng::Sprite* _scaffold = nullptr;
+    eng::Sprite* _ruin = nullptr;
+    eng::Node* _emblem = nullptr;
+    eng::Node* _fire = nullptr;
+    eng::Node* _projectile = nullptr;
+    eng::Node* _working = nullptr;
+    eng::Node* _worker = nullptr;
+    eng::Node* _villageFx = nullptr;
+    eng::Node* _projectileGroup = nullptr;
+    eng::Node* _burn = nullptr;
+    eng::Sprite* _arrows[4] = {};     // retained, made on first use
+    eng::Sprite* _baseTile = nullptr;  // retained
+    std::vector<eng::Sprite*> _turrets;  // retained
+    uint32_t _shownTurret = 0;
+    std::string _animationName;
+    float _charTileCenterX = 0.0f;
+    float _charTileCenterY = 0.0f;
+    std::vector<eng::Node*> _projectileOrigins;  // retained
+    int _barrel = 0;
+    bool _areaGuidePending = false;
+    eng::Point _fireRest;
+
+    bool _wallLeft = false;
+    bool _wallUp = false;
+    bool _operation = false;
     int _stateUpdates = 0;
     std::vector<std::string> _log;
-    float _turretDir = 0.0f;
-    int _dirGap = 0;
+    std::vector<std::string> _lookLog;
 };

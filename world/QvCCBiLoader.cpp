@@ -12,6 +12,7 @@
 #include "QvSharedInstanceManager.h"
 #include "QvSpellRender.h"
 #include "QvSpriteBatchNode.h"
+#include "QvWorldWidgets.h"
 #include "combat/QvVelkLogic.h"
 #include "files/QvCCDataCache.h"
 #include "state/QvBuilding.h"
@@ -83,6 +84,7 @@ void QvCCBiLoader::registerCustomClasses() {
     library->registerNodeLoader("QvTargetedEffect", QvTargetedEffectLoader::loader());
     library->registerNodeLoader("QvSpriteBatchNode", QvSpriteBatchNodeLoader::loader());
     library->registerNodeLoader("QvSpellRender", QvSpellRenderLoader::loader());
+    qvRegisterWorldWidgets();
 }
 
 eng::Node* QvCCBiLoader::_read(const std::string& file) {

@@ -104,7 +104,7 @@ TEST_F(QvCCBiLoaderTest, ViewsTakeTheirPropertiesIdsAndAnimation) {
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->getCharacterPos(), eng::Point(14, 22));
     EXPECT_EQ(placed->getAttackCount(), 3);
-    EXPECT_EQ(placed->getUpdateCount(), 1);
+    EXPECT_EQ(placed->getType(), 1) << "updated from the troop";
     troop.setTLevel(2);
     QvCharacterRender* plain = QvCCBiLoader::loadCharacter(&troop);
     ASSERT_NE(plain, nullptr);

@@ -269,11 +269,13 @@ TEST_F(QvWorldRenderTest, APurchaseMarksTheGridAndShowsTheTerritoryForASecond) {
     world()->onBuyCancel(1);
     EXPECT_EQ(view(1), nullptr);
     grid().clear();
+    gameData()->buyingBuilding.importData(building(1));
     ASSERT_NE(world()->onBuyStart(building(1)), nullptr);
     EXPECT_EQ(grid().getBuildingAt(10, 10), -1) << "not until the purchase completes";
+    EXPECT_EQ(view(1)->getChildByTag(QvBuildingRender::kTagWidgetCollect), nullptr) << "no widgets while buying";
     world()->onBuyComplete(1);
     EXPECT_EQ(grid().getBuildingAt(10, 10), 1);
-    EXPECT_EQ(view(1)->getPlayLog(), (std::vector<std::string>{"enter world"}));
+    EXPECT_NE(view(1)->getChildByTag(QvBuildingRender::kTagWidgetCollect), nullptr);
 
     eng::Node* territory = world()->getTiledMapLayer()->getChildByTag(QvWorldRender::kLayerTerritory);
     ASSERT_EQ(territory->getChildrenCount(), 1);

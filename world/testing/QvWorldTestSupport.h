@@ -1,8 +1,9 @@
 #pragma once
 
 // Test support for the world view: an asset root of the test's own holding
-// the packaged world assets (optionally with a tile map of other sizes) and
-// one layout for every building view, a registry with a small building
+// the packaged world assets (optionally with a tile map of other sizes), the
+// packaged view, effect and widget layouts, and one plain layout for every
+// building view of the test table, a registry with a small building
 // table, and a running plain scene of 1280 x 800 with the world view on it,
 // driven frame by frame.
 
@@ -98,7 +99,7 @@ protected:
         RegistryTest::SetUp();
         _assets = std::make_unique<ScopedWritableDirectory>();
         const std::string root = _assets->path();
-        for (const char* dir : {"scene", "Image"}) {
+        for (const char* dir : {"scene", "Image", "UI", "Building", "Troop", "Projectile"}) {
             std::filesystem::copy(std::string(QV_ASSETS_DIR) + "/" + dir, root + dir,
                                   std::filesystem::copy_options::recursive);
         }
