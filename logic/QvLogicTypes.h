@@ -21,7 +21,13 @@ struct EBuildingType {
         LABORATORY = 90,
         SPELL_FACTORY = 100,
         WALL = 110,
+        CANNON = 120,
+        ARCHER_TOWER = 130,
         LOB_DEFENCE = 140,   // fires at the tile its target stood on
+        AIR_DEFENCE = 150,
+        WIZARD_TOWER = 160,
+        TESLA = 170,
+        CROSSBOW = 180,      // cycles through its barrels
         CLAN_CAMP = 190,
         CLAN_CAMP_2 = 200,
         CLAN_CAMP_3 = 201,

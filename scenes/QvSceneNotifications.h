@@ -4,6 +4,8 @@
 // poster and observer use the same constant. A payload class is MSG_ plus
 // the name. Some names are spelt as the rest of the game spells them.
 
+#include "QvPlatformNotifications.h"
+
 namespace QvSceneNotifications {
 
 // The loading scene asks the combat-history controller to read its cache.
@@ -14,6 +16,6 @@ constexpr const char* kOnMainSceneOpne = "onMainSceneOpne";
 constexpr const char* kOnClick_ExitCombat = "onClick_ExitCombat";
 // The options' logout, and the Java side's exit.
 constexpr const char* kOnExitGame = "onExitGame";
-constexpr const char* kOnExitGameWithSendingLogoutAPI = "onExitGameWithSendingLogoutAPI";
+constexpr const char* kOnExitGameWithSendingLogoutAPI = qvnotify::kExitGameWithSendingLogoutAPI;
 
 }  // namespace QvSceneNotifications

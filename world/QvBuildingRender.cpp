@@ -1,4 +1,5 @@
 #include "QvBuildingRender.h"
+#include "QvLogicTypes.h"
 
 #include <functional>
 
@@ -272,8 +273,8 @@ int QvBuildingRender::setBuilding(const QvBuilding* building) {
 
     QvGameData* data = gameData();
     _buying = data != nullptr && data->buyingBuilding.getBID() == _bid;
-    if (!building->getDestroy() && (_btype == 120 || _btype == 140 || _btype == 160 || _btype == 170 ||
-                                    _btype == 180)) {
+    if (!building->getDestroy() && (_btype == EBuildingType::CANNON || _btype == EBuildingType::LOB_DEFENCE || _btype == EBuildingType::WIZARD_TOWER || _btype == EBuildingType::TESLA ||
+                                    _btype == EBuildingType::CROSSBOW)) {
         _onTurretIdle(0.0f);
     }
     const QvPoint centre = building->getCharTileCenter();
@@ -316,7 +317,7 @@ int QvBuildingRender::_storeFill(const QvBuilding* building, int step, int most)
     if (row == nullptr) {
         return -1;
     }
-    const bool gold = _btype == 20 || _btype == 30;
+    const bool gold = _btype == EBuildingType::GOLD_MINE || _btype == EBuildingType::GOLD_STORAGE;
     const float stored = gold ? building->getGoldAmount() : building->getManaAmount();
     const int32_t capacity = gold ? row->store_gold : row->store_mana;
     // An empty capacity shows the lowest level instead of dividing by zero.
@@ -363,12 +364,12 @@ void QvBuildingRender::_update(const QvBuilding* building) {
 
     if (!destroyed) {
         switch (_btype) {
-            case 20:
-            case 40:
+            case EBuildingType::GOLD_MINE:
+            case EBuildingType::MANA_COLLECTOR:
                 _setResource(_storeFill(building, 30, 2));
                 break;
-            case 30:
-            case 50:
+            case EBuildingType::GOLD_STORAGE:
+            case EBuildingType::MANA_STORAGE:
                 _setResource(_storeFill(building, 20, 4));
                 break;
             case QvWorldRender::kWallType:
@@ -380,8 +381,8 @@ void QvBuildingRender::_update(const QvBuilding* building) {
                     }
                 }
                 break;
-            case 190:
-            case 200: {
+            case EBuildingType::CLAN_CAMP:
+            case EBuildingType::CLAN_CAMP_2: {
                 QvGameData* data = gameData();
                 if (data == nullptr) break;
                 const int mark = data->getWorldDataIsEgoData() ? data->getClanInfo()->getEgoClanData()->getMark()
@@ -714,8 +715,8 @@ void QvBuildingRender::setClanMark(int mark) {
 
 void QvBuildingRender::setOperation(bool operating) {
     _operation = operating;
-    showNode(_worker, _btype == 40 ? operating : !operating);
-    if (_btype == 20 && _animationManager != nullptr) {
+    showNode(_worker, _btype == EBuildingType::MANA_COLLECTOR ? operating : !operating);
+    if (_btype == EBuildingType::GOLD_MINE && _animationManager != nullptr) {
         const char* sequence = operating ? "loop" : "finish";
         if (QvRenderUtil::checkAnimation(_animationManager, sequence)) {
             runAnimation(sequence, false);
@@ -900,27 +901,27 @@ void QvBuildingRender::onEnterWorld() {
             QvWidgetBuilding* widget = nullptr;
             int tag = 0;
             switch (_btype) {
-                case 20:
-                case 40:
+                case EBuildingType::GOLD_MINE:
+                case EBuildingType::MANA_COLLECTOR:
                     widget = QvWidgetBuildingCollect::create();
                     tag = kTagWidgetCollect;
                     widget->setBuildingGameData(building);
                     break;
-                case 80:
+                case EBuildingType::BARRACKS:
                     widget = QvUILoader::load<QvWidgetTroopTrain>("UI/QvWidgetTroopTrain.ccbi");
                     tag = kTagWidgetProduction;
                     break;
-                case 90:
+                case EBuildingType::LABORATORY:
                     widget = QvUILoader::load<QvWidgetTroopResearch>("UI/QvWidgetTroopResearch.ccbi");
                     tag = kTagWidgetProduction;
                     break;
-                case 70:
-                case 30:
-                case 50:
+                case EBuildingType::TROOP_CAMP:
+                case EBuildingType::GOLD_STORAGE:
+                case EBuildingType::MANA_STORAGE:
                     widget = QvUILoader::load<QvWidgetBuildingBubble>("UI/QvWidgetBuildingBubble.ccbi");
                     tag = kTagWidgetBubble;
                     break;
-                case 100:
+                case EBuildingType::SPELL_FACTORY:
                     widget = QvUILoader::load<QvWidgetSpellTrain>("UI/QvWidgetSpellTrain.ccbi");
                     tag = kTagWidgetProduction;
                     break;
@@ -928,7 +929,7 @@ void QvBuildingRender::onEnterWorld() {
                     break;
             }
             if (widget != nullptr) {
-                if (tag != kTagWidgetCollect && _btype != 100) {
+                if (tag != kTagWidgetCollect && _btype != EBuildingType::SPELL_FACTORY) {
                     widget->setBID(_bid);
                 }
                 _addWidget(widget, tag);
@@ -943,7 +944,7 @@ void QvBuildingRender::onEnterWorld() {
                 _widgetHP = hp;
             }
         }
-        if (_btype == 190 || _btype == 200) {
+        if (_btype == EBuildingType::CLAN_CAMP || _btype == EBuildingType::CLAN_CAMP_2) {
             if (auto* clan = QvUILoader::load<QvWidgetClanName>("UI/QvWidgetClanName.ccbi")) {
                 _addWidget(clan, kTagWidgetClanName);
             }

@@ -8,14 +8,16 @@
 #include <cstdint>
 
 #include "EngObject.h"
+#include "QvCoreNotifications.h"
+#include "QvUINotifications.h"
 
 namespace qvworld {
 
 // Payload MSG_onChange_Building, MSG_onRemove_Building, MSG_onChange_Building_HP
 // (state/QvBuildingMessages.h): the building id.
-constexpr const char* kOnChangeBuilding = "onChange_Building";
-constexpr const char* kOnRemoveBuilding = "onRemove_Building";
-constexpr const char* kOnChangeBuildingHP = "onChange_Building_HP";
+constexpr const char* kOnChangeBuilding = QvCoreNotifications::kOnChange_Building;
+constexpr const char* kOnRemoveBuilding = QvCoreNotifications::kOnRemove_Building;
+constexpr const char* kOnChangeBuildingHP = QvCoreNotifications::kOnChange_Building_HP;
 // MSG_onChange_Char_HP: the unit id.
 constexpr const char* kOnChangeCharHP = "onChange_Char_HP";
 // MSG_onTargetedEffectFinish: the building under the finished mark.
@@ -28,10 +30,10 @@ constexpr const char* kOnArmyLevelHasChanged = "onArmyLevelHasChanged";
 // MSG_onObstacleRemoveGainGem.
 constexpr const char* kOnObstacleRemoveGainGem = "onObstacleRemoveGainGem";
 // No payload: the player's clan mark changed.
-constexpr const char* kOnChangeEgoClanMark = "onChange_EgoClanMark";
+constexpr const char* kOnChangeEgoClanMark = QvCoreNotifications::kOnChange_EgoClanMark;
 
 // Posted with the text of a found-gems notice (MSG_onStringSystemMessage).
-constexpr const char* kOnStringSystemMessage = "onStringSystemMessage";
+constexpr const char* kOnStringSystemMessage = QvUINotifications::kOnStringSystemMessage;
 
 // No payload: a battle started; the sound system plays the battle music. A
 // payload makes it do nothing.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QvLogicTypes.h"
+
 // The view of one base or battlefield: one engine layer, owned by the service
 // registry, that scenes add to their scene graph. Its anchor is (0, 0), so its
 // position is the on-screen offset of the world's lower-left corner and its
@@ -55,9 +57,10 @@ public:
     static constexpr unsigned kBatchCapacity = 29;
     static constexpr int kProjectileZ = 1000;
     static constexpr int kProjectileTag = 3003;
-    static constexpr int16_t kWallType = 110;
-    static constexpr int16_t kFirstObstacleType = 15043;
-    static constexpr int16_t kLastObstacleType = 17050;
+    static constexpr int16_t kWallType = EBuildingType::WALL;
+    // Obstacles the view treats as such: strictly inside the obstacle range.
+    static constexpr int16_t kFirstObstacleType = EBuildingType::FIRST_OBSTACLE + 1;
+    static constexpr int16_t kLastObstacleType = EBuildingType::LAST_OBSTACLE - 1;
     static bool isObstacleType(int16_t btype) { return btype >= kFirstObstacleType && btype <= kLastObstacleType; }
 
     // An empty world; runs init().
