@@ -2,8 +2,8 @@
 
 #include "EngNotificationCenter.h"
 #include "QvBindMember.h"
-#include "QvRetained.h"
 #include "QvButton.h"
+#include "QvRetained.h"
 #include "QvUINotifications.h"
 
 QvDCInviteShop::~QvDCInviteShop() {
@@ -37,8 +37,7 @@ void QvDCInviteShop::setText(const std::string& text) {
 
 void QvDCInviteShop::onClickShop(eng::Object*) {
     eng::RefPtr<QvDCInviteShop> keep(this);  // a shop opening may close us first
-    eng::NotificationCenter::get()->postNotification(m_iShopKind == kShopKindResource
-                                                         ? QvUINotifications::kGotoResourceShop
-                                                         : QvUINotifications::kGotoGemShop);
+    eng::NotificationCenter::get()->postNotification(
+        m_iShopKind == kShopKindResource ? QvUINotifications::kGotoResourceShop : QvUINotifications::kGotoGemShop);
     closeDialog();
 }

@@ -21,15 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "alloc_count.h"
-#include "map/QvAStar.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
 #include "QvLogicTypes.h"
-
+#include "alloc_count.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvAStar.h"
+#include "map/QvMapSystem.h"
+#include "map/QvWalkableMap.h"
+#include "tables/QvTable.h"
 
 namespace {
 
@@ -263,7 +262,8 @@ void runRoutes(benchmark::State& state, EWallCost::e wallCost, bool toTownHall, 
     const QvIBuilding* townHall = base.map().getTownHouse();
     const QvTile to = toTownHall && townHall ? townHall->getCharTileDoorPos() : corner;
     stPath path;
-    bool found = astar.findPath(from, to, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path);  // warm-up
+    bool found =
+        astar.findPath(from, to, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path);  // warm-up
 
     g_allocations = 0;
     g_bytes = 0;
@@ -313,9 +313,9 @@ void runEdgeToInside(benchmark::State& state, EWallCost::e wallCost) {
     const int w = map.getWidth();
     const int h = map.getHeight();
     auto cost = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= w || y >= h ? QvWalkableMap::kBlocked
-                                                  : map.getCost(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)),
-                                                                EWallCost::STORED);
+        return x < 0 || y < 0 || x >= w || y >= h
+                   ? QvWalkableMap::kBlocked
+                   : map.getCost(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)), EWallCost::STORED);
     };
     // Inside the rings: within the wall tiles' bounding box, shrunk by the
     // rings' depth (the walls meet the block's own free lanes nowhere else).
@@ -368,7 +368,10 @@ void runEdgeToInside(benchmark::State& state, EWallCost::e wallCost) {
     stPath path;
     long long found = 0;
     for (const auto& p : pairs) {  // warm-up: nodes and remembered routes grown
-        found += astar.findPath(p.first, p.second, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path) ? 1 : 0;
+        found +=
+            astar.findPath(p.first, p.second, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path)
+                ? 1
+                : 0;
     }
 
     g_allocations = 0;
@@ -376,7 +379,8 @@ void runEdgeToInside(benchmark::State& state, EWallCost::e wallCost) {
     g_counting = true;
     size_t i = 0;
     for (auto _ : state) {
-        const bool reached = astar.findPath(pairs[i].first, pairs[i].second, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path);
+        const bool reached = astar.findPath(pairs[i].first, pairs[i].second, 0.0f, 0, wallCost, /*stopAtWall=*/false,
+                                            /*ignoreTerrain=*/false, &path);
         benchmark::DoNotOptimize(reached);
         benchmark::DoNotOptimize(path.tiles.data());
         i = i + 1 == pairs.size() ? 0 : i + 1;

@@ -231,7 +231,8 @@ void runProject(benchmark::State& state, const std::vector<stPair>& pairs) {
     QvAStar* astar = g.battle ? g.battle->map().getPathFinder() : nullptr;
     stPath path;
     runPairs(state, pairs, [&](const stPair& p, std::vector<QvTile>* tiles) {
-        const bool found = astar->findPath(p.from, p.to, 0.0f, 0, EWallCost::STORED, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &path);
+        const bool found = astar->findPath(p.from, p.to, 0.0f, 0, EWallCost::STORED, /*stopAtWall=*/false,
+                                           /*ignoreTerrain=*/false, &path);
         if (tiles) {
             *tiles = path.tiles;
         }

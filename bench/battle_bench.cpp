@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "QvBattle.h"
-#include "tables/QvTable.h"
 #include "QvLogicTypes.h"
+#include "tables/QvTable.h"
 
 namespace {
 
@@ -80,10 +80,18 @@ std::vector<stArmyDeploy> edgeArmy(const stBase& base, int n) {
         d.tlevel = 1;
         const int along = 4 + (i / 4 * 7) % (std::min(w, h) - 8);
         switch (i % 4) {
-            case 0: d.tile = QvTile(int8_t(1), int8_t(along)); break;
-            case 1: d.tile = QvTile(int8_t(w - 2), int8_t(along)); break;
-            case 2: d.tile = QvTile(int8_t(along), int8_t(1)); break;
-            default: d.tile = QvTile(int8_t(along), int8_t(h - 2)); break;
+            case 0:
+                d.tile = QvTile(int8_t(1), int8_t(along));
+                break;
+            case 1:
+                d.tile = QvTile(int8_t(w - 2), int8_t(along));
+                break;
+            case 2:
+                d.tile = QvTile(int8_t(along), int8_t(1));
+                break;
+            default:
+                d.tile = QvTile(int8_t(along), int8_t(h - 2));
+                break;
         }
         army.push_back(d);
     }
@@ -120,7 +128,8 @@ stBase generatedBase(int n, bool walled) {
         const int16_t btype = kinds[i % 5];
         const int x = spots[i].second.first;
         const int y = spots[i].second.second;
-        base.buildings.push_back({bid++, btype, 3, int8_t(x), int8_t(y), false, btype == EBuildingType::GOLD_MINE ? 1000.0f : 0.0f,
+        base.buildings.push_back({bid++, btype, 3, int8_t(x), int8_t(y), false,
+                                  btype == EBuildingType::GOLD_MINE ? 1000.0f : 0.0f,
                                   btype == EBuildingType::MANA_COLLECTOR ? 1000.0f : 0.0f});
         minX = std::min(minX, x - 2);
         minY = std::min(minY, y - 2);
@@ -237,8 +246,6 @@ void BM_BuildingScaling(benchmark::State& state) {
     runMinute(state, s.table, base, edgeArmy(base, 50));
     state.counters["buildings"] = static_cast<double>(base.buildings.size());
 }
-BENCHMARK(BM_BuildingScaling)
-    ->ArgsProduct({{8, 32, 64, 128}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildingScaling)->ArgsProduct({{8, 32, 64, 128}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,18 +6,18 @@
 
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "buildings/QvIBuilding.h"
 #include "QvSampleBase.h"
-#include "map/QvSearchBuildingCache.h"
-#include "units/QvTroopFlocker.h"
 #include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
 #include "combat/QvVelkLogic.h"
+#include "map/QvSearchBuildingCache.h"
 #include "map/QvWalkableMap.h"
+#include "units/QvCharacter.h"
+#include "units/QvTroopFlocker.h"
 
 namespace {
 
-const QvTile kSpots[] = {qvTile(0, 0), qvTile(39, 0), qvTile(20, 8), qvTile(13, 9),
+const QvTile kSpots[] = {qvTile(0, 0),  qvTile(39, 0),  qvTile(20, 8),  qvTile(13, 9),
                          qvTile(0, 31), qvTile(39, 31), qvTile(27, 30), qvTile(8, 4)};
 
 void BM_TargetBuildings(benchmark::State& state) {

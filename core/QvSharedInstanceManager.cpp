@@ -5,30 +5,30 @@
 
 #include "QvActionManager.h"
 #include "QvCCBiLoader.h"
-#include "files/QvCCDataCache.h"
-#include "units/QvCharacterManager.h"
 #include "QvCombatHistoryController.h"
-#include "net/QvCommonPacketController.h"
 #include "QvEffectManager.h"
 #include "QvExternalLogicEventHandler.h"
 #include "QvGabageCollector.h"
-#include "state/QvGameData.h"
-#include "map/QvMapSystem.h"
-#include "content/QvNewContentsController.h"
 #include "QvPreloader.h"
 #include "QvSceneManager.h"
 #include "QvShaderManager.h"
 #include "QvSoundSystem.h"
-#include "tables/QvTable.h"
-#include "content/QvTableController.h"
 #include "QvTiledMap.h"
 #include "QvTutorialController.h"
 #include "QvUIConfig.h"
 #include "QvUILoader.h"
 #include "QvURLImageCache.h"
-#include "net/QvUserDataController.h"
-#include "combat/QvVelkLogic.h"
 #include "QvWorldRender.h"
+#include "combat/QvVelkLogic.h"
+#include "content/QvNewContentsController.h"
+#include "content/QvTableController.h"
+#include "files/QvCCDataCache.h"
+#include "map/QvMapSystem.h"
+#include "net/QvCommonPacketController.h"
+#include "net/QvUserDataController.h"
+#include "state/QvGameData.h"
+#include "tables/QvTable.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -114,9 +114,7 @@ QvSharedInstanceManager* QvSharedInstanceManager::sharedInstance() {
     return pkSharedInstanceManager;
 }
 
-bool QvSharedInstanceManager::isInstanciated() {
-    return pkSharedInstanceManager != nullptr;
-}
+bool QvSharedInstanceManager::isInstanciated() { return pkSharedInstanceManager != nullptr; }
 
 void QvSharedInstanceManager::purgeSharedInstance() {
     if (pkSharedInstanceManager != nullptr) {
@@ -126,9 +124,7 @@ void QvSharedInstanceManager::purgeSharedInstance() {
     }
 }
 
-void QvSharedInstanceManager::setStepObserver(StepObserver observer) {
-    stepObserver() = std::move(observer);
-}
+void QvSharedInstanceManager::setStepObserver(StepObserver observer) { stepObserver() = std::move(observer); }
 
 void QvSharedInstanceManager::init() {
     QvCCBiLoader::registerCustomClasses();

@@ -10,14 +10,14 @@
 
 #include "EngFileUtils.h"
 #include "EngObject.h"
-#include "units/QvCharacterManager.h"
 #include "QvCombatHistoryController.h"
 #include "QvExternalLogicEventHandler.h"
-#include "files/QvJSONFileUtil.h"
-#include "map/QvMapSystem.h"
 #include "QvUIConfig.h"
 #include "combat/QvVelkLogic.h"
+#include "files/QvJSONFileUtil.h"
+#include "map/QvMapSystem.h"
 #include "testing/QvClientTestSupport.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ protected:
     void writeTiledMap(int width, int height) {
         std::ofstream(_assets + "scene/tilemap.tmx")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            << "<map version=\"1.0\" orientation=\"isometric\" tilewidth=\"64\" tileheight=\"32\" width=\""
-            << width << "\" height=\"" << height << "\">\n"
+            << "<map version=\"1.0\" orientation=\"isometric\" tilewidth=\"64\" tileheight=\"32\" width=\"" << width
+            << "\" height=\"" << height << "\">\n"
             << " <layer name=\"Ground\" width=\"" << width << "\" height=\"" << height << "\"/>\n</map>\n";
     }
 

@@ -53,7 +53,7 @@ public:
     void setTag(int tag) { _tag = tag; }
 
 protected:
-    Node* _target = nullptr;          // not retained; the action manager retains it
+    Node* _target = nullptr;  // not retained; the action manager retains it
     Node* _originalTarget = nullptr;
     int _tag = kInvalidTag;
 };

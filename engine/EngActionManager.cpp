@@ -71,9 +71,8 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
 }
 
 unsigned ActionManager::numberOfRunningActionsInTarget(Node* target) const {
-    return static_cast<unsigned>(std::count_if(_entries.begin(), _entries.end(), [&](const Entry* e) {
-        return !e->dead && e->target == target;
-    }));
+    return static_cast<unsigned>(std::count_if(_entries.begin(), _entries.end(),
+                                               [&](const Entry* e) { return !e->dead && e->target == target; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -89,9 +88,8 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 bool ActionManager::isTargetPaused(Node* target) const {
-    return std::any_of(_entries.begin(), _entries.end(), [&](const Entry* e) {
-        return !e->dead && e->target == target && e->paused;
-    });
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const Entry* e) { return !e->dead && e->target == target && e->paused; });
 }
 
 void ActionManager::update(float dt) {

@@ -112,8 +112,7 @@ TEST_F(ActionTest, SequenceFiresInstantPartsInTheStepThatReachesThem) {
 
 TEST_F(ActionTest, OneLongStepCrossesSeveralPartsInOrder) {
     node->setPosition(0, 0);
-    node->runAction(eng::Sequence::create({eng::MoveBy::create(0.25f, eng::Point(10, 0)),
-                                           eng::CallFunc::create([&] {
+    node->runAction(eng::Sequence::create({eng::MoveBy::create(0.25f, eng::Point(10, 0)), eng::CallFunc::create([&] {
                                                log.push_back("x=" + std::to_string(int(node->getPositionX())));
                                            }),
                                            eng::MoveBy::create(0.25f, eng::Point(0, 10))}));
@@ -123,8 +122,8 @@ TEST_F(ActionTest, OneLongStepCrossesSeveralPartsInOrder) {
 }
 
 TEST_F(ActionTest, SpawnRepeatAndRepeatForever) {
-    node->runAction(eng::Spawn::create({eng::MoveTo::create(1.0f, eng::Point(100, 0)),
-                                        eng::ScaleTo::create(0.5f, 3.0f)}));
+    node->runAction(
+        eng::Spawn::create({eng::MoveTo::create(1.0f, eng::Point(100, 0)), eng::ScaleTo::create(0.5f, 3.0f)}));
     step(0.5f);
     EXPECT_FLOAT_EQ(node->getScale(), 3.0f);
     EXPECT_FLOAT_EQ(node->getPositionX(), 50.0f);
@@ -161,10 +160,10 @@ TEST_F(ActionTest, EasesReshapeTime) {
         float atQuarter, atHalf, atThreeQuarters;
     };
     const std::vector<Case> cases = {
-        {"in 2", [](eng::ActionInterval* a) -> eng::ActionInterval* { return eng::EaseIn::create(a, 2); },
-         0.0625f, 0.25f, 0.5625f},
-        {"out 2", [](eng::ActionInterval* a) -> eng::ActionInterval* { return eng::EaseOut::create(a, 2); },
-         0.5f, std::sqrt(0.5f), std::sqrt(0.75f)},
+        {"in 2", [](eng::ActionInterval* a) -> eng::ActionInterval* { return eng::EaseIn::create(a, 2); }, 0.0625f,
+         0.25f, 0.5625f},
+        {"out 2", [](eng::ActionInterval* a) -> eng::ActionInterval* { return eng::EaseOut::create(a, 2); }, 0.5f,
+         std::sqrt(0.5f), std::sqrt(0.75f)},
         {"in-out 2", [](eng::ActionInterval* a) -> eng::ActionInterval* { return eng::EaseInOut::create(a, 2); },
          0.125f, 0.5f, 0.875f},
     };
@@ -183,7 +182,8 @@ TEST_F(ActionTest, EasesReshapeTime) {
 }
 
 TEST_F(ActionTest, CopiesRunIndependently) {
-    eng::Sequence* preset = eng::Sequence::create({eng::ScaleTo::create(0.125f, 1.2f), eng::ScaleTo::create(0.125f, 1.0f)});
+    eng::Sequence* preset =
+        eng::Sequence::create({eng::ScaleTo::create(0.125f, 1.2f), eng::ScaleTo::create(0.125f, 1.0f)});
     preset->retain();
     eng::Node* other = eng::Node::create();
     scene->addChild(other);

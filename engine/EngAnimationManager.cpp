@@ -15,19 +15,19 @@ namespace {
 
 float ease(KeyframeEasing easing, float rate, float x) {
     switch (easing) {
-    case KeyframeEasing::kLinear:
-        return x;
-    case KeyframeEasing::kInstant:
-        return 0.0f;
-    case KeyframeEasing::kIn:
-        return std::pow(x, rate);
-    case KeyframeEasing::kOut:
-        return std::pow(x, 1.0f / rate);
-    case KeyframeEasing::kInOut: {
-        float t = x * 2.0f;
-        if (t < 1.0f) return 0.5f * std::pow(t, rate);
-        return 1.0f - 0.5f * std::pow(2.0f - t, rate);
-    }
+        case KeyframeEasing::kLinear:
+            return x;
+        case KeyframeEasing::kInstant:
+            return 0.0f;
+        case KeyframeEasing::kIn:
+            return std::pow(x, rate);
+        case KeyframeEasing::kOut:
+            return std::pow(x, 1.0f / rate);
+        case KeyframeEasing::kInOut: {
+            float t = x * 2.0f;
+            if (t < 1.0f) return 0.5f * std::pow(t, rate);
+            return 1.0f - 0.5f * std::pow(2.0f - t, rate);
+        }
     }
     return x;
 }
@@ -51,11 +51,11 @@ AnimationValue valueAt(const AnimationTrack& track, double time) {
     const float span = b.time - a.time;
     const float x = ease(a.easing, a.rate, span > 0.0f ? static_cast<float>((time - a.time) / span) : 1.0f);
     switch (track.property) {
-    case AnimatedProperty::kVisible:
-    case AnimatedProperty::kFrame:
-        return a.value;  // discrete: a key holds until the next
-    default:
-        break;
+        case AnimatedProperty::kVisible:
+        case AnimatedProperty::kFrame:
+            return a.value;  // discrete: a key holds until the next
+        default:
+            break;
     }
     AnimationValue v;
     v.x = lerp(a.value.x, b.value.x, x);
@@ -67,34 +67,34 @@ AnimationValue valueAt(const AnimationTrack& track, double time) {
 
 void applyValue(Node* node, AnimatedProperty property, const AnimationValue& v) {
     switch (property) {
-    case AnimatedProperty::kPosition:
-        node->setPosition(Point(v.x, v.y));
-        break;
-    case AnimatedProperty::kScale:
-        node->setScaleX(v.x);
-        node->setScaleY(v.y);
-        break;
-    case AnimatedProperty::kRotation:
-        node->setRotation(v.x);
-        break;
-    case AnimatedProperty::kOpacity:
-        if (auto* rgba = dynamic_cast<RGBAProtocol*>(node)) {
-            rgba->setOpacity(static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, std::round(v.x)))));
-        }
-        break;
-    case AnimatedProperty::kColor:
-        if (auto* rgba = dynamic_cast<RGBAProtocol*>(node)) rgba->setColor(v.color);
-        break;
-    case AnimatedProperty::kVisible:
-        node->setVisible(v.flag);
-        break;
-    case AnimatedProperty::kFrame:
-        if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-            if (SpriteFrame* frame = SpriteFrameCache::get()->spriteFrameByName(v.frame)) {
-                sprite->setDisplayFrame(frame);
+        case AnimatedProperty::kPosition:
+            node->setPosition(Point(v.x, v.y));
+            break;
+        case AnimatedProperty::kScale:
+            node->setScaleX(v.x);
+            node->setScaleY(v.y);
+            break;
+        case AnimatedProperty::kRotation:
+            node->setRotation(v.x);
+            break;
+        case AnimatedProperty::kOpacity:
+            if (auto* rgba = dynamic_cast<RGBAProtocol*>(node)) {
+                rgba->setOpacity(static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, std::round(v.x)))));
             }
-        }
-        break;
+            break;
+        case AnimatedProperty::kColor:
+            if (auto* rgba = dynamic_cast<RGBAProtocol*>(node)) rgba->setColor(v.color);
+            break;
+        case AnimatedProperty::kVisible:
+            node->setVisible(v.flag);
+            break;
+        case AnimatedProperty::kFrame:
+            if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+                if (SpriteFrame* frame = SpriteFrameCache::get()->spriteFrameByName(v.frame)) {
+                    sprite->setDisplayFrame(frame);
+                }
+            }
+            break;
     }
 }
 

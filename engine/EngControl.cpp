@@ -57,7 +57,8 @@ void Control::sendActionsForControlEvents(unsigned events) {
 }
 
 bool Control::hasActionsForControlEvent(unsigned event) const {
-    return std::any_of(_actions.begin(), _actions.end(), [&](const ControlAction& a) { return (a.event & event) != 0; });
+    return std::any_of(_actions.begin(), _actions.end(),
+                       [&](const ControlAction& a) { return (a.event & event) != 0; });
 }
 
 // ScrollView

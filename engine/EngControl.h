@@ -160,8 +160,8 @@ private:
     bool _clippingToBounds = true;
     ScrollViewDelegate* _delegate = nullptr;
     Touch* _touch = nullptr;  // the touch being followed; not retained (claimed touches outlive it)
-    Point _touchPoint;         // where it was last, in this node's space
-    Point _scrollDistance;     // the last move
+    Point _touchPoint;        // where it was last, in this node's space
+    Point _scrollDistance;    // the last move
     bool _dragging = false;
     bool _touchMoved = false;
     bool _decelerating = false;

@@ -117,7 +117,7 @@ private:
     TouchDispatcher* _touchDispatcher;
     KeypadDispatcher* _keypadDispatcher;
 
-    std::vector<Scene*> _scenes;  // retained
+    std::vector<Scene*> _scenes;     // retained
     Scene* _runningScene = nullptr;  // retained
     Scene* _nextScene = nullptr;     // on the stack
     bool _cleanupLeavingScene = false;

@@ -1,5 +1,5 @@
-#include "Eng.h"
 #include "EngDirector.h"
+#include "Eng.h"
 #include "EngLayer.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +66,8 @@ TEST_F(DirectorTest, PushKeepsTheSceneBelowWithoutCleanupAndPopReturnsToIt) {
     d->popScene();
     d->mainLoop(0.016f);
     EXPECT_EQ(d->getRunningScene(), a);
-    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "exit a", "enter b", "exit b", "cleanup b", "deleted b",
-                                             "enter a"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"enter a", "exit a", "enter b", "exit b", "cleanup b", "deleted b", "enter a"}));
     // Popping the last scene ends the director.
     log.clear();
     d->popScene();

@@ -1,5 +1,5 @@
-#include "EngDirector.h"
 #include "EngEditBox.h"
+#include "EngDirector.h"
 #include "EngLayer.h"
 #include "EngSprite.h"
 #include "EngTexture.h"
@@ -37,8 +37,8 @@ protected:
     // A 200 x 40 box with its lower-left corner at (100, 100), in the scene.
     eng::EditBox* addBox(DelegateLog* log) {
         eng::Texture2D* texture = eng::TextureCache::get()->addTexture("field.png", eng::Size(30, 30));
-        auto* background = eng::Scale9Sprite::createWithSpriteFrame(
-            eng::SpriteFrame::create(texture, eng::Rect(0, 0, 30, 30)));
+        auto* background =
+            eng::Scale9Sprite::createWithSpriteFrame(eng::SpriteFrame::create(texture, eng::Rect(0, 0, 30, 30)));
         eng::EditBox* box = eng::EditBox::create(eng::Size(200, 40), background);
         box->setPosition(eng::Point(100, 100));
         box->setDelegate(log);
@@ -76,8 +76,8 @@ TEST_F(EditBoxTest, ATapBeginsEditingAndTheKeyboardTypesIntoTheBox) {
     EXPECT_FALSE(keyboard->isOpen());
     keyboard->type("late");
     EXPECT_EQ(box->getText(), "ab");
-    EXPECT_EQ(log.log, (std::vector<std::string>{"began", "changed ab", "changed abc", "changed ab", "ended",
-                                                 "return"}));
+    EXPECT_EQ(log.log,
+              (std::vector<std::string>{"began", "changed ab", "changed abc", "changed ab", "ended", "return"}));
 }
 
 TEST_F(EditBoxTest, TheMaximumLengthCountsCharactersOfUTF8Text) {
@@ -87,7 +87,7 @@ TEST_F(EditBoxTest, TheMaximumLengthCountsCharactersOfUTF8Text) {
     box->setInputMode(eng::EditBoxInputMode::kSingleLine);
     box->beginEditing();
     auto* keyboard = eng::EditBoxKeyboard::get();
-    keyboard->type("h\xc3\xa9l\nl");           // "hél", a dropped line break, "l"
+    keyboard->type("h\xc3\xa9l\nl");             // "hél", a dropped line break, "l"
     keyboard->type("\xe6\x97\xa5\xe6\x9c\xac");  // two CJK characters, room for one
     keyboard->type("x");                         // full: no change
     EXPECT_EQ(box->getText(), "h\xc3\xa9ll\xe6\x97\xa5");

@@ -58,8 +58,8 @@ private:
     bool _read(const std::string& fullPath, Buffer& out);
     void _alert(const std::string& message);
 
-    std::string _writablePath;                         // empty until first asked or set
-    std::string _assetRoot;                            // empty until first asked or set
+    std::string _writablePath;  // empty until first asked or set
+    std::string _assetRoot;     // empty until first asked or set
     bool _missingFileAlerts = true;
     AlertHandler _alertHandler;
 };

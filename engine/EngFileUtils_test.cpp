@@ -1,5 +1,5 @@
-#include "EngDirector.h"
 #include "EngFileUtils.h"
+#include "EngDirector.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsInASeparator) {
     EXPECT_TRUE(fs::is_directory(path("a/b")));
 
     write("plain", "x");
-    EXPECT_FALSE(files->setWritablePath(path("plain/sub")));   // under a file: cannot be made
+    EXPECT_FALSE(files->setWritablePath(path("plain/sub")));  // under a file: cannot be made
     EXPECT_EQ(path("a/b/"), files->getWritablePath());
 }
 
@@ -129,7 +129,7 @@ TEST_F(FileUtilsTest, FailedReadsAlertOnlyWhenAlertsAreOn) {
     std::string text = "stale";
     EXPECT_FALSE(files->getContents(path("missing.json"), text));
     EXPECT_TRUE(text.empty());
-    EXPECT_FALSE(files->getContents(_dir, text));             // a directory is no file
+    EXPECT_FALSE(files->getContents(_dir, text));  // a directory is no file
     ASSERT_EQ(2u, alerts.size());
     EXPECT_NE(std::string::npos, alerts[0].find(path("missing.json")));
 

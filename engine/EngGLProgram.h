@@ -87,7 +87,7 @@ private:
 
     std::string _vertexSource;
     std::string _fragmentSource;
-    std::string _vertexFile;    // empty unless built from files
+    std::string _vertexFile;  // empty unless built from files
     std::string _fragmentFile;
     std::vector<std::pair<std::string, unsigned>> _attributes;  // bound, in order
     std::vector<std::string> _uniforms;                         // by location

@@ -12,8 +12,7 @@ bool Rect::containsPoint(const Point& p) const {
 }
 
 bool Rect::intersectsRect(const Rect& r) const {
-    return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
-             r.getMaxY() < getMinY());
+    return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() || r.getMaxY() < getMinY());
 }
 
 Rect Rect::unionWithRect(const Rect& r) const {
@@ -24,9 +23,7 @@ Rect Rect::unionWithRect(const Rect& r) const {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-Point AffineTransform::apply(const Point& p) const {
-    return Point(a * p.x + c * p.y + tx, b * p.x + d * p.y + ty);
-}
+Point AffineTransform::apply(const Point& p) const { return Point(a * p.x + c * p.y + tx, b * p.x + d * p.y + ty); }
 
 Rect AffineTransform::apply(const Rect& r) const {
     Point p[4] = {apply(Point(r.getMinX(), r.getMinY())), apply(Point(r.getMaxX(), r.getMinY())),

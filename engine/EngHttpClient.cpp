@@ -93,7 +93,7 @@ struct HttpClient::Shared {
     std::vector<Result> done;
     bool stopping = false;
     CURLM* multi = nullptr;
-    HttpClient* owner = nullptr;                       // main thread only; null once shut down
+    HttpClient* owner = nullptr;  // main thread only; null once shut down
 };
 
 namespace {
@@ -155,14 +155,18 @@ void HttpClient::send(HttpRequest* request) {
     if (request == nullptr) return;
     request->retain();
     if (_shutDown) {
-        request->release();                            // the caller may have handed over its only reference
+        request->release();  // the caller may have handed over its only reference
         return;
     }
     if (_sendObserver) _sendObserver(*request);
     const uint64_t id = _nextId++;
     _pending.emplace(id, request);
-    Job job{id, request->getUrl(), request->getRequestType() == HttpRequest::Type::POST,
-            request->getRequestData(), _connectTimeoutMs, _readTimeoutMs};
+    Job job{id,
+            request->getUrl(),
+            request->getRequestType() == HttpRequest::Type::POST,
+            request->getRequestData(),
+            _connectTimeoutMs,
+            _readTimeoutMs};
     {
         std::lock_guard<std::mutex> lock(_shared->mutex);
         _shared->incoming.push_back(std::move(job));
@@ -195,7 +199,7 @@ void HttpClient::shutdown() {
 }
 
 void HttpClient::_deliver() {
-    std::shared_ptr<Shared> shared = _shared;          // a callback may destroy this client
+    std::shared_ptr<Shared> shared = _shared;  // a callback may destroy this client
     std::vector<Result> results;
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
@@ -205,7 +209,7 @@ void HttpClient::_deliver() {
         if (shared->owner != this) return;
         const auto it = _pending.find(r.id);
         if (it == _pending.end()) continue;
-        HttpRequest* request = it->second;             // the reference taken by send()
+        HttpRequest* request = it->second;  // the reference taken by send()
         _pending.erase(it);
         auto* response = new HttpResponse(request);
         response->setSucceed(r.succeed);

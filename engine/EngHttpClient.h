@@ -39,7 +39,7 @@ public:
     enum class Type { GET, POST };
 
     HttpRequest() = default;
-    ~HttpRequest() override;                           // releases the target
+    ~HttpRequest() override;  // releases the target
 
     void setUrl(const std::string& url) { _url = url; }
     const std::string& getUrl() const { return _url; }
@@ -61,13 +61,13 @@ private:
     Type _type = Type::GET;
     std::string _data;
     std::string _tag;
-    Object* _target = nullptr;                         // retained
+    Object* _target = nullptr;  // retained
     SEL_HttpResponse _selector = nullptr;
 };
 
 class HttpResponse : public Object {
 public:
-    explicit HttpResponse(HttpRequest* request);       // retains the request
+    explicit HttpResponse(HttpRequest* request);  // retains the request
     ~HttpResponse() override;
 
     HttpRequest* getHttpRequest() const { return _request; }
@@ -129,7 +129,7 @@ public:
     void shutdown();
 
 private:
-    struct Shared;                                     // between the main thread and the worker
+    struct Shared;  // between the main thread and the worker
 
     HttpClient();
     ~HttpClient();
@@ -137,9 +137,9 @@ private:
     void _deliver();
     static void _runWorker(std::shared_ptr<Shared> shared);
 
-    std::shared_ptr<Shared> _shared;                   // also held by the worker
+    std::shared_ptr<Shared> _shared;  // also held by the worker
     std::thread _worker;
-    std::map<uint64_t, HttpRequest*> _pending;         // retained, by job id
+    std::map<uint64_t, HttpRequest*> _pending;  // retained, by job id
     uint64_t _nextId = 1;
     long _connectTimeoutMs = 30000;
     long _readTimeoutMs = 60000;

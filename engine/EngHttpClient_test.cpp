@@ -1,5 +1,5 @@
-#include "EngDirector.h"
 #include "EngHttpClient.h"
+#include "EngDirector.h"
 #include "EngMainQueue.h"
 
 #include "QvDevServer.h"
@@ -33,10 +33,9 @@ class Receiver : public eng::Object {
 public:
     void onResponse(eng::HttpClient*, eng::HttpResponse* response) {
         const auto& data = response->getResponseData();
-        answers.push_back({response->getHttpRequest()->getTag(), response->isSucceed(),
-                           response->getResponseCode(), std::string(data.begin(), data.end()),
-                           response->getErrorBuffer(), std::this_thread::get_id() == mainThread,
-                           g_inMainLoop, response->isRequestSent()});
+        answers.push_back({response->getHttpRequest()->getTag(), response->isSucceed(), response->getResponseCode(),
+                           std::string(data.begin(), data.end()), response->getErrorBuffer(),
+                           std::this_thread::get_id() == mainThread, g_inMainLoop, response->isRequestSent()});
     }
 
     std::thread::id mainThread = std::this_thread::get_id();
@@ -168,7 +167,7 @@ TEST_F(HttpClientTest, FailuresSayWhatWentWrong) {
         EXPECT_EQ(c.code, found->code);
         EXPECT_FALSE(found->error.empty());
         EXPECT_EQ(c.hasBody, !found->body.empty());
-        EXPECT_TRUE(found->sent);                      // the server may have acted on it
+        EXPECT_TRUE(found->sent);  // the server may have acted on it
     }
 }
 
@@ -183,7 +182,7 @@ TEST_F(HttpClientTest, NoServerListeningFails) {
     ASSERT_TRUE(answered(1));
     EXPECT_FALSE(receiver->answers[0].succeed);
     EXPECT_EQ(0, receiver->answers[0].code);
-    EXPECT_FALSE(receiver->answers[0].sent);           // no connection: it cannot have been acted on
+    EXPECT_FALSE(receiver->answers[0].sent);  // no connection: it cannot have been acted on
 }
 
 TEST_F(HttpClientTest, ReadTimeOutChangesApplyToLaterRequests) {
@@ -203,7 +202,7 @@ TEST_F(HttpClientTest, RequestsInFlightDoNotWaitForEachOther) {
     ASSERT_TRUE(server.script("slow.php", R"([{"delay": 1.5, "json": {}}])"));
     ASSERT_TRUE(server.script("fast.php", R"([{"json": {}}])"));
     send("slow.php");
-    ASSERT_EQ(1u, server.requests(1, 5).size());      // the slow one is under way
+    ASSERT_EQ(1u, server.requests(1, 5).size());  // the slow one is under way
     send("fast.php");
     ASSERT_TRUE(answered(2));
     EXPECT_EQ("fast.php", receiver->answers[0].tag);
@@ -227,12 +226,12 @@ TEST_F(HttpClientTest, ShutdownJoinsAndDeliversNothingAfter) {
     auto* late = new eng::HttpRequest();
     late->setUrl(server.baseUrl() + "fast.php");
     late->setResponseCallback(receiver, eng_httpresponse_selector(Receiver::onResponse));
-    client()->send(late);                             // dropped: the client is shut down
+    client()->send(late);  // dropped: the client is shut down
     late->release();
 
     for (int i = 0; i < 50; ++i) eng::Director::get()->mainLoop(0.016f);
     EXPECT_TRUE(receiver->answers.empty());
-    EXPECT_EQ(1, static_cast<int>(receiver->getReferenceCount()));   // requests let go of it
+    EXPECT_EQ(1, static_cast<int>(receiver->getReferenceCount()));  // requests let go of it
 }
 
 }  // namespace

@@ -257,8 +257,8 @@ bool Image::saveToFile(const std::string& path, bool toRGB) const {
         pixels = rgb.data();
     }
     std::vector<unsigned char> bytes;
-    const bool encoded = png ? encodePng(pixels, _width, _height, keepAlpha, &bytes)
-                             : encodeJpeg(pixels, _width, _height, &bytes);
+    const bool encoded =
+        png ? encodePng(pixels, _width, _height, keepAlpha, &bytes) : encodeJpeg(pixels, _width, _height, &bytes);
     return encoded && writeWhole(path, bytes);
 }
 

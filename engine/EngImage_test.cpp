@@ -1,6 +1,6 @@
+#include "EngImage.h"
 #include "EngDirector.h"
 #include "EngFileUtils.h"
-#include "EngImage.h"
 #include "EngTestFiles.h"
 #include "EngTexture.h"
 

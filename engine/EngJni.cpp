@@ -79,13 +79,9 @@ char32_t decodeUtf8(const std::string& text, size_t& i) {
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) {
-    g_vm = vm;
-}
+void JniHelper::setJavaVM(JavaVM* vm) { g_vm = vm; }
 
-JavaVM* JniHelper::getJavaVM() {
-    return g_vm;
-}
+JavaVM* JniHelper::getJavaVM() { return g_vm; }
 
 JNIEnv* JniHelper::getEnv() {
     if (g_vm == nullptr) {

@@ -22,7 +22,7 @@ namespace eng {
 
 struct JniMethodInfo {
     JNIEnv* env = nullptr;
-    jclass classID = nullptr;    // a local reference: the caller deletes it
+    jclass classID = nullptr;  // a local reference: the caller deletes it
     jmethodID methodID = nullptr;
 };
 

@@ -42,7 +42,10 @@ TEST(EngJniTest, TextCrossesToJavasFormAndBack) {
 
 TEST(EngJniTest, BrokenTextBecomesReplacementCharacters) {
     const TextCase cases[] = {
-        {"stray continuation", "\x80" "A", "FFFD 41"},
+        {"stray continuation",
+         "\x80"
+         "A",
+         "FFFD 41"},
         {"cut short", "A\xE4\xB8", "41 FFFD FFFD"},
         {"overlong slash", "\xC0\xAF", "FFFD FFFD"},
         {"encoded surrogate", "\xED\xA0\x80", "FFFD FFFD FFFD"},
@@ -54,7 +57,10 @@ TEST(EngJniTest, BrokenTextBecomesReplacementCharacters) {
     }
 
     const std::u16string lone = {u'A', static_cast<char16_t>(0xD83D), u'B', static_cast<char16_t>(0xDE00)};
-    EXPECT_EQ("A\xEF\xBF\xBD" "B\xEF\xBF\xBD", eng::JniHelper::utf16ToUtf8(lone.data(), lone.size()));
+    EXPECT_EQ(
+        "A\xEF\xBF\xBD"
+        "B\xEF\xBF\xBD",
+        eng::JniHelper::utf16ToUtf8(lone.data(), lone.size()));
 }
 
 TEST(EngJniTest, WithoutAVirtualMachineEveryLookupFails) {

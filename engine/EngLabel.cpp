@@ -101,17 +101,15 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
     return create(text, fontName, fontSize, Size(), TextHAlignment::kCenter, TextVAlignment::kTop);
 }
 
-LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
-                           const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                           TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* l = new LabelTTF();
     l->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
     l->autorelease();
     return l;
 }
 
-bool LabelTTF::init() {
-    return initWithString("", "", 12.0f, Size(), TextHAlignment::kCenter, TextVAlignment::kTop);
-}
+bool LabelTTF::init() { return initWithString("", "", 12.0f, Size(), TextHAlignment::kCenter, TextVAlignment::kTop); }
 
 bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
                               const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {

@@ -35,8 +35,7 @@ public:
     static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width,
                                TextHAlignment alignment = TextHAlignment::kLeft);
     bool init() override;
-    bool initWithString(const std::string& text, const std::string& fntFile, float width,
-                        TextHAlignment alignment);
+    bool initWithString(const std::string& text, const std::string& fntFile, float width, TextHAlignment alignment);
 
     virtual void setString(const std::string& text);
     const std::string& getString() const { return _text; }
@@ -76,8 +75,8 @@ public:
                             const Size& dimensions, TextHAlignment hAlignment,
                             TextVAlignment vAlignment = TextVAlignment::kTop);
     bool init() override;
-    bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                        const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                        TextHAlignment hAlignment, TextVAlignment vAlignment);
 
     virtual void setString(const std::string& text);
     const std::string& getString() const { return _text; }

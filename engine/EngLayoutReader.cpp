@@ -113,8 +113,9 @@ const char* const kHAlign[] = {"left", "center", "right", nullptr};
 const char* const kVAlign[] = {"top", "center", "bottom", nullptr};
 const char* const kDirections[] = {"none", "horizontal", "vertical", "both", nullptr};
 const char* const kPositionTypes[] = {"free", "relative", "grouped", nullptr};
-const char* const kEvents[] = {"touchDown",   "touchDragInside", "touchDragOutside", "touchDragEnter", "touchDragExit",
-                               "touchUpInside", "touchUpOutside", "touchCancel",      "valueChanged",   nullptr};
+const char* const kEvents[] = {
+    "touchDown",     "touchDragInside", "touchDragOutside", "touchDragEnter", "touchDragExit",
+    "touchUpInside", "touchUpOutside",  "touchCancel",      "valueChanged",   nullptr};
 const char* const kProperties[] = {"position", "scale", "rotation", "opacity", "color", "visible", "frame", nullptr};
 const char* const kEasings[] = {"linear", "instant", "in", "out", "inout", nullptr};
 const char* const kCustomTypes[] = {"string", "float", "int", "bool", nullptr};
@@ -128,28 +129,48 @@ struct KeyRule {
 // Every key a node may carry. Keys of other kinds on a node are read by no
 // loader and so have no effect; unknown keys are dropped.
 const KeyRule kKeyRules[] = {
-    {"class", KeyType::kString, nullptr},     {"include", KeyType::kString, nullptr},
-    {"id", KeyType::kString, nullptr},        {"member", KeyType::kString, nullptr},
-    {"position", KeyType::kVec2Percent, nullptr}, {"size", KeyType::kVec2Percent, nullptr},
-    {"anchor", KeyType::kVec2, nullptr},      {"ignoreAnchor", KeyType::kBool, nullptr},
-    {"scale", KeyType::kScale, nullptr},      {"rotation", KeyType::kNumber, nullptr},
-    {"visible", KeyType::kBool, nullptr},     {"opacity", KeyType::kByte, nullptr},
-    {"color", KeyType::kColor, nullptr},      {"tag", KeyType::kInt, nullptr},
-    {"z", KeyType::kInt, nullptr},            {"custom", KeyType::kArray, nullptr},
+    {"class", KeyType::kString, nullptr},
+    {"include", KeyType::kString, nullptr},
+    {"id", KeyType::kString, nullptr},
+    {"member", KeyType::kString, nullptr},
+    {"position", KeyType::kVec2Percent, nullptr},
+    {"size", KeyType::kVec2Percent, nullptr},
+    {"anchor", KeyType::kVec2, nullptr},
+    {"ignoreAnchor", KeyType::kBool, nullptr},
+    {"scale", KeyType::kScale, nullptr},
+    {"rotation", KeyType::kNumber, nullptr},
+    {"visible", KeyType::kBool, nullptr},
+    {"opacity", KeyType::kByte, nullptr},
+    {"color", KeyType::kColor, nullptr},
+    {"tag", KeyType::kInt, nullptr},
+    {"z", KeyType::kInt, nullptr},
+    {"custom", KeyType::kArray, nullptr},
     {"children", KeyType::kArray, nullptr},
     // kinds
-    {"touchEnabled", KeyType::kBool, nullptr}, {"touchPriority", KeyType::kInt, nullptr},
-    {"text", KeyType::kString, nullptr},      {"font", KeyType::kString, nullptr},
-    {"fontSize", KeyType::kNumber, nullptr},  {"dimensions", KeyType::kVec2, nullptr},
-    {"alignment", KeyType::kEnum, kHAlign},   {"vAlignment", KeyType::kEnum, kVAlign},
-    {"xAdvance", KeyType::kInt, nullptr},     {"frame", KeyType::kString, nullptr},
-    {"file", KeyType::kString, nullptr},      {"flipX", KeyType::kBool, nullptr},
-    {"flipY", KeyType::kBool, nullptr},       {"insets", KeyType::kFloat4, nullptr},
-    {"direction", KeyType::kEnum, kDirections}, {"bounceable", KeyType::kBool, nullptr},
-    {"clipping", KeyType::kBool, nullptr},    {"containerSize", KeyType::kVec2, nullptr},
-    {"enabled", KeyType::kBool, nullptr},     {"selector", KeyType::kString, nullptr},
-    {"events", KeyType::kEnumList, kEvents},  {"positionType", KeyType::kEnum, kPositionTypes},
-    {"duration", KeyType::kNumber, nullptr},  {"autoRemove", KeyType::kBool, nullptr},
+    {"touchEnabled", KeyType::kBool, nullptr},
+    {"touchPriority", KeyType::kInt, nullptr},
+    {"text", KeyType::kString, nullptr},
+    {"font", KeyType::kString, nullptr},
+    {"fontSize", KeyType::kNumber, nullptr},
+    {"dimensions", KeyType::kVec2, nullptr},
+    {"alignment", KeyType::kEnum, kHAlign},
+    {"vAlignment", KeyType::kEnum, kVAlign},
+    {"xAdvance", KeyType::kInt, nullptr},
+    {"frame", KeyType::kString, nullptr},
+    {"file", KeyType::kString, nullptr},
+    {"flipX", KeyType::kBool, nullptr},
+    {"flipY", KeyType::kBool, nullptr},
+    {"insets", KeyType::kFloat4, nullptr},
+    {"direction", KeyType::kEnum, kDirections},
+    {"bounceable", KeyType::kBool, nullptr},
+    {"clipping", KeyType::kBool, nullptr},
+    {"containerSize", KeyType::kVec2, nullptr},
+    {"enabled", KeyType::kBool, nullptr},
+    {"selector", KeyType::kString, nullptr},
+    {"events", KeyType::kEnumList, kEvents},
+    {"positionType", KeyType::kEnum, kPositionTypes},
+    {"duration", KeyType::kNumber, nullptr},
+    {"autoRemove", KeyType::kBool, nullptr},
 };
 
 int choiceIndex(const char* const* choices, const Value& v) {
@@ -190,37 +211,37 @@ bool isVec(const Value& v, unsigned n, bool percent) {
 // Empty when the value has the type, else what it should be.
 std::string typeError(const Value& v, KeyType type, const char* const* choices) {
     switch (type) {
-    case KeyType::kString:
-        return v.IsString() ? "" : "a string";
-    case KeyType::kNumber:
-        return isFloat(v) ? "" : "a number";
-    case KeyType::kInt:
-        return v.IsInt() ? "" : "an integer";
-    case KeyType::kBool:
-        return v.IsBool() ? "" : "true or false";
-    case KeyType::kByte:
-        return isByte(v) ? "" : "an integer from 0 to 255";
-    case KeyType::kColor:
-        return isColor(v) ? "" : "[r, g, b], each from 0 to 255";
-    case KeyType::kVec2:
-        return isVec(v, 2, false) ? "" : "two numbers";
-    case KeyType::kVec2Percent:
-        return isVec(v, 2, true) ? "" : "two numbers or \"N%\" strings";
-    case KeyType::kScale:
-        return isFloat(v) || isVec(v, 2, false) ? "" : "a number or two numbers";
-    case KeyType::kFloat4:
-        return isVec(v, 4, false) ? "" : "four numbers";
-    case KeyType::kEnum:
-        return choiceIndex(choices, v) >= 0 ? "" : "one of " + choiceList(choices);
-    case KeyType::kEnumList:
-        if (v.IsArray()) {
-            bool ok = true;
-            for (const Value& e : v.GetArray()) ok = ok && choiceIndex(choices, e) >= 0;
-            if (ok) return "";
-        }
-        return "a list of " + choiceList(choices);
-    case KeyType::kArray:
-        return v.IsArray() ? "" : "an array";
+        case KeyType::kString:
+            return v.IsString() ? "" : "a string";
+        case KeyType::kNumber:
+            return isFloat(v) ? "" : "a number";
+        case KeyType::kInt:
+            return v.IsInt() ? "" : "an integer";
+        case KeyType::kBool:
+            return v.IsBool() ? "" : "true or false";
+        case KeyType::kByte:
+            return isByte(v) ? "" : "an integer from 0 to 255";
+        case KeyType::kColor:
+            return isColor(v) ? "" : "[r, g, b], each from 0 to 255";
+        case KeyType::kVec2:
+            return isVec(v, 2, false) ? "" : "two numbers";
+        case KeyType::kVec2Percent:
+            return isVec(v, 2, true) ? "" : "two numbers or \"N%\" strings";
+        case KeyType::kScale:
+            return isFloat(v) || isVec(v, 2, false) ? "" : "a number or two numbers";
+        case KeyType::kFloat4:
+            return isVec(v, 4, false) ? "" : "four numbers";
+        case KeyType::kEnum:
+            return choiceIndex(choices, v) >= 0 ? "" : "one of " + choiceList(choices);
+        case KeyType::kEnumList:
+            if (v.IsArray()) {
+                bool ok = true;
+                for (const Value& e : v.GetArray()) ok = ok && choiceIndex(choices, e) >= 0;
+                if (ok) return "";
+            }
+            return "a list of " + choiceList(choices);
+        case KeyType::kArray:
+            return v.IsArray() ? "" : "an array";
     }
     return "";
 }
@@ -235,48 +256,48 @@ const KeyRule* ruleFor(const std::string& key) {
 // The value of a track key for its property; empty error when it fits.
 std::string trackValueError(int property, const Value& v) {
     switch (property) {
-    case 0:
-        return typeError(v, KeyType::kVec2, nullptr);
-    case 1:
-        return typeError(v, KeyType::kScale, nullptr);
-    case 2:
-        return typeError(v, KeyType::kNumber, nullptr);
-    case 3:
-        return typeError(v, KeyType::kByte, nullptr);
-    case 4:
-        return typeError(v, KeyType::kColor, nullptr);
-    case 5:
-        return typeError(v, KeyType::kBool, nullptr);
-    default:
-        return typeError(v, KeyType::kString, nullptr);
+        case 0:
+            return typeError(v, KeyType::kVec2, nullptr);
+        case 1:
+            return typeError(v, KeyType::kScale, nullptr);
+        case 2:
+            return typeError(v, KeyType::kNumber, nullptr);
+        case 3:
+            return typeError(v, KeyType::kByte, nullptr);
+        case 4:
+            return typeError(v, KeyType::kColor, nullptr);
+        case 5:
+            return typeError(v, KeyType::kBool, nullptr);
+        default:
+            return typeError(v, KeyType::kString, nullptr);
     }
 }
 
 AnimationValue trackValue(AnimatedProperty property, const Value& v) {
     AnimationValue out;
     switch (property) {
-    case AnimatedProperty::kPosition:
-        out.x = number(v[0]);
-        out.y = number(v[1]);
-        break;
-    case AnimatedProperty::kScale:
-        out.x = v.IsArray() ? number(v[0]) : number(v);
-        out.y = v.IsArray() ? number(v[1]) : number(v);
-        break;
-    case AnimatedProperty::kRotation:
-    case AnimatedProperty::kOpacity:
-        out.x = number(v);
-        break;
-    case AnimatedProperty::kColor:
-        out.color = Color3B(static_cast<uint8_t>(v[0].GetInt()), static_cast<uint8_t>(v[1].GetInt()),
-                            static_cast<uint8_t>(v[2].GetInt()));
-        break;
-    case AnimatedProperty::kVisible:
-        out.flag = v.GetBool();
-        break;
-    case AnimatedProperty::kFrame:
-        out.frame = v.GetString();
-        break;
+        case AnimatedProperty::kPosition:
+            out.x = number(v[0]);
+            out.y = number(v[1]);
+            break;
+        case AnimatedProperty::kScale:
+            out.x = v.IsArray() ? number(v[0]) : number(v);
+            out.y = v.IsArray() ? number(v[1]) : number(v);
+            break;
+        case AnimatedProperty::kRotation:
+        case AnimatedProperty::kOpacity:
+            out.x = number(v);
+            break;
+        case AnimatedProperty::kColor:
+            out.color = Color3B(static_cast<uint8_t>(v[0].GetInt()), static_cast<uint8_t>(v[1].GetInt()),
+                                static_cast<uint8_t>(v[2].GetInt()));
+            break;
+        case AnimatedProperty::kVisible:
+            out.flag = v.GetBool();
+            break;
+        case AnimatedProperty::kFrame:
+            out.frame = v.GetString();
+            break;
     }
     return out;
 }
@@ -406,8 +427,7 @@ NodeLoader* NodeLoader::loader() {
     return l;
 }
 
-Node* NodeLoader::loadNode(Node* parent, LayoutReader* reader, const LayoutProperties& properties,
-                           std::string* error) {
+Node* NodeLoader::loadNode(Node* parent, LayoutReader* reader, const LayoutProperties& properties, std::string* error) {
     Node* node = createNode(parent, reader);
     if (node == nullptr) {
         if (error) *error = std::string("the loader of kind ") + getKindName() + " made no node";
@@ -748,8 +768,7 @@ private:
         return false;
     }
     Node* _buildDocument(const std::string& fileName, const Size& parentSize, AnimationManager** manager);
-    Node* _buildNode(State& state, const Value& value, Node* parent, const Size& parentSize,
-                     const std::string& path);
+    Node* _buildNode(State& state, const Value& value, Node* parent, const Size& parentSize, const std::string& path);
     Node* _buildInclude(State& state, const Value& value, const Size& parentSize, const std::string& path);
     void _handleCustom(NodeLoader* loader, Node* node, Node* parent, const Value& value);
     void _addSequences(State& state, const Value& document, AnimationManager* manager);
@@ -951,8 +970,7 @@ Node* LayoutBuild::build(const std::string& fileName, const Size& parentSize, An
     return _buildDocument(fileName, parentSize, manager);
 }
 
-Node* LayoutBuild::_buildDocument(const std::string& fileName, const Size& parentSize,
-                                  AnimationManager** managerOut) {
+Node* LayoutBuild::_buildDocument(const std::string& fileName, const Size& parentSize, AnimationManager** managerOut) {
     const Value& doc = _documents.at(fileName)->json;
     State state;
     state.file = &fileName;
@@ -1052,19 +1070,19 @@ void LayoutBuild::_handleCustom(NodeLoader* loader, Node* node, Node* parent, co
         const std::string name = stringOf(p, "name");
         const Value& v = p["value"];
         switch (choiceIndex(kCustomTypes, p["type"])) {
-        case 0:
-            loader->onHandlePropTypeString(node, parent, name, std::string(v.GetString(), v.GetStringLength()),
-                                           _reader);
-            break;
-        case 1:
-            loader->onHandlePropTypeFloat(node, parent, name, number(v), _reader);
-            break;
-        case 2:
-            loader->onHandlePropTypeInt(node, parent, name, v.GetInt(), _reader);
-            break;
-        default:
-            loader->onHandlePropTypeBool(node, parent, name, v.GetBool(), _reader);
-            break;
+            case 0:
+                loader->onHandlePropTypeString(node, parent, name, std::string(v.GetString(), v.GetStringLength()),
+                                               _reader);
+                break;
+            case 1:
+                loader->onHandlePropTypeFloat(node, parent, name, number(v), _reader);
+                break;
+            case 2:
+                loader->onHandlePropTypeInt(node, parent, name, v.GetInt(), _reader);
+                break;
+            default:
+                loader->onHandlePropTypeBool(node, parent, name, v.GetBool(), _reader);
+                break;
         }
     }
 }
@@ -1186,7 +1204,7 @@ Node* LayoutReader::_read(const std::string& text, const Size& parentSize, const
         return nullptr;
     }
     _animationManager = manager;  // keeps the reference taken above
-    root->autorelease();           // and the caller's pool the root's
+    root->autorelease();          // and the caller's pool the root's
     return root;
 }
 

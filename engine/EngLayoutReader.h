@@ -134,11 +134,11 @@ protected:
     virtual bool readProperties(Node* node, Node* parent, const LayoutProperties& properties, LayoutReader* reader);
 };
 
-#define ENG_NODE_LOADER_CREATE(TYPE)      \
-    static TYPE* loader() {               \
-        auto* l = new TYPE();             \
-        l->autorelease();                 \
-        return l;                         \
+#define ENG_NODE_LOADER_CREATE(TYPE) \
+    static TYPE* loader() {          \
+        auto* l = new TYPE();        \
+        l->autorelease();            \
+        return l;                    \
     }
 
 // The base kinds. Each reads the keys LAYOUT.md lists for it.

@@ -1,9 +1,9 @@
+#include "EngLayoutReader.h"
 #include "EngAnimationManager.h"
 #include "EngControl.h"
 #include "EngDirector.h"
 #include "EngLabel.h"
 #include "EngLayer.h"
-#include "EngLayoutReader.h"
 #include "EngMenu.h"
 #include "EngScheduler.h"
 #include "EngSprite.h"
@@ -73,8 +73,7 @@ public:
                                eng::LayoutReader*) override {
         g_log.push_back("custom " + name + " float " + std::to_string(value));
     }
-    void onHandlePropTypeInt(eng::Node*, eng::Node*, const std::string& name, int value,
-                             eng::LayoutReader*) override {
+    void onHandlePropTypeInt(eng::Node*, eng::Node*, const std::string& name, int value, eng::LayoutReader*) override {
         g_log.push_back("custom " + name + " int " + std::to_string(value));
     }
     void onHandlePropTypeBool(eng::Node*, eng::Node*, const std::string& name, bool value,
@@ -215,19 +214,26 @@ TEST_F(LayoutReaderTest, BaseKindsReadTheirPropertiesWithPercentSizes) {
 }
 
 TEST_F(LayoutReaderTest, MembersBindOnTheDocumentRootChildrenFirstAndTheRootLast) {
-    files["UI/Inner.ccbi"] = document(probe("inner", R"("member": "ignored", "children": [)" +
-                                            probe("i1", R"("member": "i1")") + "]"));
-    const std::string text = document(probe(
-        "root", R"("member": "self", "children": [)" + probe("a", R"("member": "a", "children": [)" +
-                                                                     probe("a1", R"("member": "a1")") + "]") +
-                    R"(, {"include": "UI/Inner.ccbi", "member": "inc", "position": [5, 6], "tag": 9})" +
-                    R"(, {"class": "Sprite", "tag": 4, "member": "pic"}])"));
+    files["UI/Inner.ccbi"] =
+        document(probe("inner", R"("member": "ignored", "children": [)" + probe("i1", R"("member": "i1")") + "]"));
+    const std::string text = document(
+        probe("root", R"("member": "self", "children": [)" +
+                          probe("a", R"("member": "a", "children": [)" + probe("a1", R"("member": "a1")") + "]") +
+                          R"(, {"include": "UI/Inner.ccbi", "member": "inc", "position": [5, 6], "tag": 9})" +
+                          R"(, {"class": "Sprite", "tag": 4, "member": "pic"}])"));
     eng::Node* root = read(text);
     ASSERT_NE(root, nullptr) << (messages.empty() ? "" : messages[0]);
     EXPECT_EQ(g_log, (std::vector<std::string>{
-                         "load a1", "bind root a1 a1", "load a", "bind root a a",  // on the root, not on a
-                         "load i1", "bind inner i1 i1", "load inner",              // the include on its own root
-                         "bind root inc inner", "bind root pic tag4", "load root",
+                         "load a1",
+                         "bind root a1 a1",
+                         "load a",
+                         "bind root a a",  // on the root, not on a
+                         "load i1",
+                         "bind inner i1 i1",
+                         "load inner",  // the include on its own root
+                         "bind root inc inner",
+                         "bind root pic tag4",
+                         "load root",
                      }));
     eng::Node* inner = root->getChildByTag(9);
     ASSERT_NE(inner, nullptr);

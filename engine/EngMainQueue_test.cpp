@@ -1,5 +1,5 @@
-#include "EngDirector.h"
 #include "EngMainQueue.h"
+#include "EngDirector.h"
 
 #include <gtest/gtest.h>
 

@@ -55,8 +55,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 void Node::_insertChild(Node* child, int zOrder) {
     child->_zOrder = zOrder;
     child->_orderOfArrival = g_nextArrival++;
-    auto pos = std::find_if(_children.begin(), _children.end(),
-                            [&](const Node* n) { return n->_zOrder > zOrder; });
+    auto pos = std::find_if(_children.begin(), _children.end(), [&](const Node* n) { return n->_zOrder > zOrder; });
     _children.insert(pos, child);
 }
 
@@ -179,12 +178,8 @@ Point Node::convertToNodeSpaceAR(const Point& world) const {
 Point Node::convertToWorldSpaceAR(const Point& local) const {
     return convertToWorldSpace(local + getAnchorPointInPoints());
 }
-Point Node::convertTouchToNodeSpace(const Touch* touch) const {
-    return convertToNodeSpace(touch->getLocation());
-}
-Point Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
-    return convertToNodeSpaceAR(touch->getLocation());
-}
+Point Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Point Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
 
 void Node::onEnter() {
     _running = true;

@@ -11,11 +11,10 @@
 // Adding a child to a running node calls the child's onEnter() and then (once
 // the parent's own enter transition has finished) onEnterTransitionDidFinish();
 // removing a running child calls onExitTransitionDidStart() and onExit(), and
-// with clean-up also cleanup() (stop actions, drop timers, recursively). Node::onEnter marks the node running and resumes its timers
-// and actions, then enters the children in order; so a parent's enter runs
-// before its children's. Node::onExit pauses the node, marks it not running,
-// then exits the children. Timers and actions set up before a node runs stay
-// paused until it enters.
+// with clean-up also cleanup() (stop actions, drop timers, recursively). Node::onEnter marks the node running and
+// resumes its timers and actions, then enters the children in order; so a parent's enter runs before its children's.
+// Node::onExit pauses the node, marks it not running, then exits the children. Timers and actions set up before a node
+// runs stay paused until it enters.
 //
 // Geometry: the position is the anchor point's place in the parent's space;
 // with ignoreAnchorPointForPosition(true) it is the place of the node's

@@ -77,8 +77,7 @@ TEST_F(NodeKindsTest, TtfLabelMetrics) {
     l->setString("Hi\nthere");
     EXPECT_EQ(l->getContentSize(), eng::Size(50, 40));
     // Wrapped at 30 points: 3 characters a line.
-    eng::LabelTTF* boxed = eng::LabelTTF::create("abcdefg", "Arial", 20, eng::Size(30, 0),
-                                                 eng::TextHAlignment::kLeft);
+    eng::LabelTTF* boxed = eng::LabelTTF::create("abcdefg", "Arial", 20, eng::Size(30, 0), eng::TextHAlignment::kLeft);
     EXPECT_EQ(boxed->getContentSize(), eng::Size(30, 60));
     boxed->setDimensions(eng::Size(100, 50));
     EXPECT_EQ(boxed->getContentSize(), eng::Size(100, 50));

@@ -1,6 +1,6 @@
+#include "EngNode.h"
 #include "EngDirector.h"
 #include "EngLayer.h"
-#include "EngNode.h"
 #include "EngScheduler.h"
 
 #include <gtest/gtest.h>
@@ -114,8 +114,7 @@ TEST_F(NodeTest, EnterRunsParentFirstAndExitCleanupOnRemoval) {
     a->addChild(Probe::create(&log, "a1"));
     a->addChild(Probe::create(&log, "a2"));
     scene->addChild(a);
-    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter a1", "enter a2", "finish a", "finish a1",
-                                             "finish a2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter a1", "enter a2", "finish a", "finish a1", "finish a2"}));
     EXPECT_TRUE(a->isRunning());
     EXPECT_TRUE(a->getChildren()[1]->isRunning());
     log.clear();
@@ -128,8 +127,7 @@ TEST_F(NodeTest, EnterRunsParentFirstAndExitCleanupOnRemoval) {
     a->release();
     log.clear();
     a->removeFromParent();
-    EXPECT_EQ(log, (std::vector<std::string>{"exit a", "exit a1", "exit a2", "cleanup a", "cleanup a1",
-                                             "cleanup a2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"exit a", "exit a1", "exit a2", "cleanup a", "cleanup a1", "cleanup a2"}));
 }
 
 TEST_F(NodeTest, RemovingSiblingsFromAnEnterHookIsSafe) {

@@ -72,20 +72,19 @@ void NotificationCenter::postNotification(const std::string& name, Object* paylo
 }
 
 bool NotificationCenter::hasObserver(Object* target, const std::string& name) const {
-    return std::any_of(_observers.begin(), _observers.end(), [&](const Observer* o) {
-        return !o->removed && o->target == target && o->name == name;
-    });
+    return std::any_of(_observers.begin(), _observers.end(),
+                       [&](const Observer* o) { return !o->removed && o->target == target && o->name == name; });
 }
 
 int NotificationCenter::getObserverCount() const {
-    return static_cast<int>(std::count_if(_observers.begin(), _observers.end(),
-                                          [](const Observer* o) { return !o->removed; }));
+    return static_cast<int>(
+        std::count_if(_observers.begin(), _observers.end(), [](const Observer* o) { return !o->removed; }));
 }
 
 void NotificationCenter::_compact() {
     if (_deliveryDepth > 0) return;
-    auto keep = std::stable_partition(_observers.begin(), _observers.end(),
-                                      [](const Observer* o) { return !o->removed; });
+    auto keep =
+        std::stable_partition(_observers.begin(), _observers.end(), [](const Observer* o) { return !o->removed; });
     for (auto it = keep; it != _observers.end(); ++it) delete *it;
     _observers.erase(keep, _observers.end());
 }

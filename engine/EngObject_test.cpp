@@ -1,5 +1,5 @@
-#include "EngDirector.h"
 #include "EngObject.h"
+#include "EngDirector.h"
 
 #include <gtest/gtest.h>
 

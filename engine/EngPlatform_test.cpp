@@ -1,9 +1,9 @@
+#include "EngPlatform.h"
 #include "EngApplication.h"
 #include "EngDirector.h"
 #include "EngFileUtils.h"
 #include "EngLayer.h"
 #include "EngNotificationCenter.h"
-#include "EngPlatform.h"
 #include "EngShaderCache.h"
 #include "EngTestFiles.h"
 #include "EngTexture.h"
@@ -126,9 +126,8 @@ TEST_F(PlatformTest, LaunchBackgroundAndForegroundInOrder) {
     EXPECT_NE(std::find(program->getCallLog().begin(), program->getCallLog().end(), "link"),
               program->getCallLog().end());
 
-    EXPECT_EQ(log, (std::vector<std::string>{"launch", "background", "posted background",
-                                             "shaders before texture 4", "posted foreground after texture 32",
-                                             "foreground"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"launch", "background", "posted background", "shaders before texture 4",
+                                             "posted foreground after texture 32", "foreground"}));
     platform->reset();
     EXPECT_EQ(log.back(), "deleted");
     EXPECT_EQ(eng::Application::get(), nullptr);
@@ -143,8 +142,8 @@ TEST_F(PlatformTest, ReloadStepsRunByOrderThenByRegistration) {
     platform->addReloadStep(nullptr, 1);
     platform->onSurfaceCreated(eng::Size(800, 480));
     platform->onSurfaceCreated(eng::Size(800, 480));
-    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "late", "posted foreground after texture none",
-                                             "first", "second", "late", "posted foreground after texture none"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "late", "posted foreground after texture none", "first",
+                                             "second", "late", "posted foreground after texture none"}));
     EXPECT_EQ(made, 1);
 }
 

@@ -61,15 +61,16 @@ void Scheduler::_addTimer(Timer* timer, bool paused) {
     _addTarget(timer->target, paused);
 }
 
-void Scheduler::schedule(SEL_Schedule selector, Object* target, float interval, unsigned repeat,
-                         float delay, bool paused) {
+void Scheduler::schedule(SEL_Schedule selector, Object* target, float interval, unsigned repeat, float delay,
+                         bool paused) {
     if (target == nullptr || selector == nullptr) return;
     if (Timer* existing = _findTimer(selector, nullptr, target)) {
         existing->interval = interval < 0 ? 0.0 : interval;
         return;
     }
-    auto* t = new Timer{target, selector, std::string(), nullptr, interval < 0 ? 0.0 : interval,
-                        delay < 0 ? 0.0 : delay, repeat, 0, 0, 0, false, false};
+    auto* t = new Timer{
+        target, selector, std::string(), nullptr, interval < 0 ? 0.0 : interval, delay < 0 ? 0.0 : delay, repeat, 0,
+        0,      0,        false,         false};
     _addTimer(t, paused);
 }
 
@@ -81,15 +82,25 @@ void Scheduler::scheduleOnce(SEL_Schedule selector, Object* target, float delay)
     schedule(selector, target, 0.0f, 0, delay, _isPaused(target));
 }
 
-void Scheduler::schedule(const std::string& key, Object* target, Callback callback, float interval,
-                         unsigned repeat, float delay, bool paused) {
+void Scheduler::schedule(const std::string& key, Object* target, Callback callback, float interval, unsigned repeat,
+                         float delay, bool paused) {
     if (target == nullptr || !callback) return;
     if (Timer* existing = _findTimer(nullptr, &key, target)) {
         existing->interval = interval < 0 ? 0.0 : interval;
         return;
     }
-    auto* t = new Timer{target, nullptr, key, std::move(callback), interval < 0 ? 0.0 : interval,
-                        delay < 0 ? 0.0 : delay, repeat, 0, 0, 0, false, false};
+    auto* t = new Timer{target,
+                        nullptr,
+                        key,
+                        std::move(callback),
+                        interval < 0 ? 0.0 : interval,
+                        delay < 0 ? 0.0 : delay,
+                        repeat,
+                        0,
+                        0,
+                        0,
+                        false,
+                        false};
     _addTimer(t, paused);
 }
 
@@ -113,8 +124,7 @@ void Scheduler::unschedule(const std::string& key, Object* target) {
     _compact();
 }
 
-Scheduler::Timer* Scheduler::_findTimer(SEL_Schedule selector, const std::string* key,
-                                        Object* target) const {
+Scheduler::Timer* Scheduler::_findTimer(SEL_Schedule selector, const std::string* key, Object* target) const {
     for (Timer* t : _timers) {
         if (t->dead || t->target != target) continue;
         if (key == nullptr ? (selector != nullptr && t->selector == selector)

@@ -58,12 +58,11 @@ public:
     void unscheduleUpdate(Object* target);
     bool isUpdateScheduled(Object* target) const;
 
-    void schedule(SEL_Schedule selector, Object* target, float interval, unsigned repeat,
-                  float delay, bool paused);
+    void schedule(SEL_Schedule selector, Object* target, float interval, unsigned repeat, float delay, bool paused);
     void schedule(SEL_Schedule selector, Object* target, float interval, bool paused);
     void scheduleOnce(SEL_Schedule selector, Object* target, float delay);
-    void schedule(const std::string& key, Object* target, Callback callback, float interval,
-                  unsigned repeat, float delay, bool paused);
+    void schedule(const std::string& key, Object* target, Callback callback, float interval, unsigned repeat,
+                  float delay, bool paused);
     void scheduleOnce(const std::string& key, Object* target, Callback callback, float delay);
 
     void unschedule(SEL_Schedule selector, Object* target);
@@ -106,8 +105,8 @@ private:
         double delay;
         unsigned repeat;
         unsigned fired;
-        double elapsed;       // towards the next due time
-        double sinceFiring;   // passed to the callback
+        double elapsed;      // towards the next due time
+        double sinceFiring;  // passed to the callback
         bool useDelay;
         bool dead;
     };

@@ -1,5 +1,5 @@
-#include "EngDirector.h"
 #include "EngScheduler.h"
+#include "EngDirector.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +72,7 @@ TEST_F(SchedulerTest, FiringRules) {
         auto* t = new Ticker(&log, "t");
         s->schedule(eng_schedule_selector(Ticker::tick), t, c.interval, c.repeat, c.delay, false);
         run(c.frames, c.frame);
-        EXPECT_EQ(log, c.expected) << "interval " << c.interval << " repeat " << c.repeat << " delay "
-                                   << c.delay;
+        EXPECT_EQ(log, c.expected) << "interval " << c.interval << " repeat " << c.repeat << " delay " << c.delay;
         s->unscheduleAllForTarget(t);
         t->release();
     }
@@ -211,8 +210,8 @@ TEST_F(SchedulerTest, PausedTargetNeitherRunsNorCountsTime) {
 TEST_F(SchedulerTest, KeyedFunctionTimersAndTimeScale) {
     auto* owner = new Ticker(&log, "o");
     int fired = 0;
-    s->schedule("refresh", owner, [&](float) { ++fired; }, 1.0f, eng::Scheduler::kRepeatForever, 0.0f,
-                false);
+    s->schedule(
+        "refresh", owner, [&](float) { ++fired; }, 1.0f, eng::Scheduler::kRepeatForever, 0.0f, false);
     s->setTimeScale(2.0f);
     run(3, 0.5f);
     EXPECT_EQ(fired, 3);

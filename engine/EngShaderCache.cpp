@@ -11,7 +11,8 @@ const char* const kShaderPositionTextureColorFrag =
     "varying vec4 v_fragmentColor; varying vec2 v_texCoord; uniform sampler2D CC_Texture0;\n"
     "void main() { gl_FragColor = v_fragmentColor * texture2D(CC_Texture0, v_texCoord); }\n";
 const char* const kShaderPositionTextureColorAlphaTestFrag =
-    "varying vec4 v_fragmentColor; varying vec2 v_texCoord; uniform sampler2D CC_Texture0; uniform float CC_alpha_value;\n"
+    "varying vec4 v_fragmentColor; varying vec2 v_texCoord; uniform sampler2D CC_Texture0; uniform float "
+    "CC_alpha_value;\n"
     "void main() { vec4 c = texture2D(CC_Texture0, v_texCoord); if (c.a <= CC_alpha_value) discard;"
     " gl_FragColor = c * v_fragmentColor; }\n";
 const char* const kShaderPositionColorVert =
@@ -31,7 +32,8 @@ const char* const kShaderPositionTextureA8ColorVert =
     "void main() { gl_Position = CC_MVPMatrix * a_position; v_fragmentColor = a_color; v_texCoord = a_texCoord; }\n";
 const char* const kShaderPositionTextureA8ColorFrag =
     "varying vec4 v_fragmentColor; varying vec2 v_texCoord; uniform sampler2D CC_Texture0;\n"
-    "void main() { gl_FragColor = vec4(v_fragmentColor.rgb, v_fragmentColor.a * texture2D(CC_Texture0, v_texCoord).a); }\n";
+    "void main() { gl_FragColor = vec4(v_fragmentColor.rgb, v_fragmentColor.a * texture2D(CC_Texture0, v_texCoord).a); "
+    "}\n";
 
 namespace {
 
@@ -45,8 +47,8 @@ struct Standard {
 
 const Standard kStandard[] = {
     {kShader_PositionTextureColor, &kShaderPositionTextureColorVert, &kShaderPositionTextureColorFrag, true, true},
-    {kShader_PositionTextureColorAlphaTest, &kShaderPositionTextureColorVert,
-     &kShaderPositionTextureColorAlphaTestFrag, true, true},
+    {kShader_PositionTextureColorAlphaTest, &kShaderPositionTextureColorVert, &kShaderPositionTextureColorAlphaTestFrag,
+     true, true},
     {kShader_PositionColor, &kShaderPositionColorVert, &kShaderPositionColorFrag, true, false},
     {kShader_PositionTexture, &kShaderPositionTextureVert, &kShaderPositionTextureFrag, false, true},
     {kShader_PositionTextureA8Color, &kShaderPositionTextureA8ColorVert, &kShaderPositionTextureA8ColorFrag, true,

@@ -1,7 +1,7 @@
+#include "EngShaderCache.h"
 #include "EngDirector.h"
 #include "EngFileUtils.h"
 #include "EngNode.h"
-#include "EngShaderCache.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +97,8 @@ TEST_F(ShaderCacheTest, OneProgramPerKeyAndTheStandardOnesAreThere) {
     EXPECT_EQ(cache->programForKey(eng::kShader_PositionTextureColor), standard);
     EXPECT_EQ(cache->programForKey("QvHitEffect"), nullptr);
 
-    eng::GLProgram* first =
-        eng::GLProgram::createWithByteArrays(eng::kShaderPositionTextureColorVert, kGrayFragment);
-    eng::GLProgram* second =
-        eng::GLProgram::createWithByteArrays(eng::kShaderPositionTextureColorVert, kGrayFragment);
+    eng::GLProgram* first = eng::GLProgram::createWithByteArrays(eng::kShaderPositionTextureColorVert, kGrayFragment);
+    eng::GLProgram* second = eng::GLProgram::createWithByteArrays(eng::kShaderPositionTextureColorVert, kGrayFragment);
     cache->addProgram(first, "QvGrayScale");
     cache->addProgram(second, "QvGrayScale");
     EXPECT_EQ(cache->programForKey("QvGrayScale"), second);

@@ -207,7 +207,8 @@ bool SpriteFrameCache::_addSheet(const std::string& plist, const std::string& te
         if (path.empty() && !metaTexture.empty()) path = directoryOf(plist) + metaTexture;
         if (path.empty()) {
             const size_t dot = plist.rfind('.');
-            path = (dot == std::string::npos || dot < directoryOf(plist).size() ? plist : plist.substr(0, dot)) + ".png";
+            path =
+                (dot == std::string::npos || dot < directoryOf(plist).size() ? plist : plist.substr(0, dot)) + ".png";
         }
         addedTexture = textures->textureForKey(path) == nullptr;
         texture = textures->addImage(path);

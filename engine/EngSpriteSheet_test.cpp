@@ -18,8 +18,8 @@ protected:
 };
 
 std::string frameList(const std::string& frames, const std::string& metadata) {
-    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
-           "</dict>" + metadata + "</dict></plist>";
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frames + "</dict>" +
+           metadata + "</dict></plist>";
 }
 
 std::string metadata(int format, const std::string& texture) {
@@ -100,8 +100,7 @@ TEST_F(SpriteSheetTest, ListsAreReadAllOrNothing) {
         {"texture named in the metadata", frameList(good, metadata(2, "atlas.png")), true, "good.png"},
         {"texture after the list's name", frameList(good, metadata(2, "")), true, "good.png", "plain.plist"},
         {"rotated: taller than the texture upright, fits turned",
-         frameList(format2Frame("turned.png", "{{0,0},{10,40}}", true), metadata(2, "atlas.png")), true,
-         "turned.png"},
+         frameList(format2Frame("turned.png", "{{0,0},{10,40}}", true), metadata(2, "atlas.png")), true, "turned.png"},
         {"format 0 with numbers",
          frameList("<key>old.png</key><dict><key>x</key><integer>2</integer><key>y</key><integer>3</integer>"
                    "<key>width</key><integer>8</integer><key>height</key><real>9</real>"
@@ -118,12 +117,10 @@ TEST_F(SpriteSheetTest, ListsAreReadAllOrNothing) {
                    metadata(3, "atlas.png")),
          true, "alias.png"},
         {"texture missing", frameList(good, metadata(2, "nowhere.png")), false, nullptr},
-        {"frame right of the texture", frameList(good + format2Frame("wide.png", "{{60,0},{5,5}}", false),
-                                                 metadata(2, "atlas.png")),
-         false, nullptr},
+        {"frame right of the texture",
+         frameList(good + format2Frame("wide.png", "{{60,0},{5,5}}", false), metadata(2, "atlas.png")), false, nullptr},
         {"rotated frame below the texture",
-         frameList(good + format2Frame("low.png", "{{0,0},{40,10}}", true), metadata(2, "atlas.png")), false,
-         nullptr},
+         frameList(good + format2Frame("low.png", "{{0,0},{40,10}}", true), metadata(2, "atlas.png")), false, nullptr},
         {"negative origin", frameList(format2Frame("neg.png", "{{-1,0},{5,5}}", false), metadata(2, "atlas.png")),
          false, nullptr},
         {"empty frame", frameList(format2Frame("none.png", "{{0,0},{0,5}}", false), metadata(2, "atlas.png")), false,

@@ -1,6 +1,6 @@
+#include "EngTMXTiledMap.h"
 #include "EngDirector.h"
 #include "EngFileUtils.h"
-#include "EngTMXTiledMap.h"
 #include "EngTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -89,13 +89,11 @@ TEST_F(TMXTiledMapTest, TilePositionsOnIsometricAndOrthogonalMaps) {
         eng::Point position;  // lower-left corner of the tile's box
     };
     const Case cases[] = {
-        {iso, {0, 0}, {96, 96}},  // the top corner of the map
+        {iso, {0, 0}, {96, 96}},   // the top corner of the map
         {iso, {3, 0}, {192, 48}},  // the right corner
         {iso, {0, 3}, {0, 48}},    // the left corner
         {iso, {3, 3}, {96, 0}},    // the bottom corner
-        {iso, {1, 2}, {64, 48}},
-        {flat, {0, 0}, {0, 8}},
-        {flat, {2, 1}, {20, 0}},
+        {iso, {1, 2}, {64, 48}},  {flat, {0, 0}, {0, 8}}, {flat, {2, 1}, {20, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.layer->positionAt(c.tile), c.position) << c.tile.x << "," << c.tile.y;
@@ -148,8 +146,7 @@ TEST_F(TMXTiledMapTest, BrokenMapsGiveNoMap) {
     const Case cases[] = {
         {"not XML", "<map width=\"3\""},
         {"root is not a map", "<mapx width=\"3\" height=\"2\" tilewidth=\"10\" tileheight=\"8\"/>"},
-        {"hexagonal",
-         "<map orientation=\"hexagonal\" width=\"3\" height=\"2\" tilewidth=\"10\" tileheight=\"8\"/>"},
+        {"hexagonal", "<map orientation=\"hexagonal\" width=\"3\" height=\"2\" tilewidth=\"10\" tileheight=\"8\"/>"},
         {"infinite", "<map infinite=\"1\" width=\"3\" height=\"2\" tilewidth=\"10\" tileheight=\"8\"/>"},
         {"zero width", "<map width=\"0\" height=\"2\" tilewidth=\"10\" tileheight=\"8\"/>"},
         {"fractional width", "<map width=\"4.5\" height=\"2\" tilewidth=\"10\" tileheight=\"8\"/>"},
@@ -166,15 +163,15 @@ TEST_F(TMXTiledMapTest, BrokenMapsGiveNoMap) {
         {"base64 bad letter", orthoMap("encoding=\"base64\">AQAAAAIAAAADAAAABAAAAAUAAAAGAAA*")},
         {"base64 one short", orthoMap("encoding=\"base64\">AQAAAAIAAAADAAAABAAAAAUAAAA=")},
         {"zlib one short", orthoMap("encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJiZiBmAWJWIAYAAKAAEA==")},
-        {"zlib one over",
-         orthoMap("encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJiZiBmAWJWIGYDYnYgBgABbAAd")},
+        {"zlib one over", orthoMap("encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJiZiBmAWJWIGYDYnYgBgABbAAd")},
         {"zlib corrupt", orthoMap("encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJiZiBmAWJWIGYDYgAA+AAA")},
         {"compression unknown", orthoMap("encoding=\"base64\" compression=\"zstd\">AQAAAAIAAAADAAAABAAAAAUAAAAGAAAA")},
         {"tile elements one short", orthoMap("><tile gid=\"1\"/>")},
         {"chunks", orthoMap("encoding=\"csv\"><chunk x=\"0\" y=\"0\" width=\"3\" height=\"2\">1,2,3,4,5,6</chunk>")},
-        {"tileset first id 0", orthoMap(csv, "width=\"3\" height=\"2\"",
-                                        "<tileset firstgid=\"0\" tilewidth=\"10\" tileheight=\"8\"/>")},
-        {"tileset file missing", orthoMap(csv, "width=\"3\" height=\"2\"", "<tileset firstgid=\"1\" source=\"no.tsx\"/>")},
+        {"tileset first id 0",
+         orthoMap(csv, "width=\"3\" height=\"2\"", "<tileset firstgid=\"0\" tilewidth=\"10\" tileheight=\"8\"/>")},
+        {"tileset file missing",
+         orthoMap(csv, "width=\"3\" height=\"2\"", "<tileset firstgid=\"1\" source=\"no.tsx\"/>")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(eng::TMXTiledMap::createWithXML(c.xml, ""), nullptr) << c.what;

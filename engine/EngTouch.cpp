@@ -214,10 +214,18 @@ void TouchDispatcher::_dispatch(Phase phase, const std::vector<TouchInput>& inpu
             for (Handler* h : snapshot) {
                 if (h->targeted || h->removed) continue;
                 switch (phase) {
-                    case kBegan: h->delegate->touchesBegan(remaining, &event); break;
-                    case kMoved: h->delegate->touchesMoved(remaining, &event); break;
-                    case kEnded: h->delegate->touchesEnded(remaining, &event); break;
-                    case kCancelled: h->delegate->touchesCancelled(remaining, &event); break;
+                    case kBegan:
+                        h->delegate->touchesBegan(remaining, &event);
+                        break;
+                    case kMoved:
+                        h->delegate->touchesMoved(remaining, &event);
+                        break;
+                    case kEnded:
+                        h->delegate->touchesEnded(remaining, &event);
+                        break;
+                    case kCancelled:
+                        h->delegate->touchesCancelled(remaining, &event);
+                        break;
                 }
             }
         }

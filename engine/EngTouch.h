@@ -131,7 +131,7 @@ private:
 
     std::vector<Handler*> _handlers;  // ascending priority, then registration
     std::vector<Handler*> _pendingAdds;
-    std::map<int, Touch*> _touches;   // by id, while down; retained
+    std::map<int, Touch*> _touches;  // by id, while down; retained
     bool _dispatchEvents = true;
     int _dispatching = 0;
 };

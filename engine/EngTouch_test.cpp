@@ -1,6 +1,6 @@
+#include "EngTouch.h"
 #include "EngDirector.h"
 #include "EngLayer.h"
-#include "EngTouch.h"
 
 #include <gtest/gtest.h>
 

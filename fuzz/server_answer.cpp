@@ -24,7 +24,7 @@
 namespace {
 
 std::mutex g_mutex;
-std::string g_answer;                                  // the whole HTTP answer
+std::string g_answer;  // the whole HTTP answer
 
 int startServer() {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         eng::Director::get()->mainLoop(0.016f);
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
-    eng::Director::get()->mainLoop(0.016f);           // lets the autorelease pool drain
+    eng::Director::get()->mainLoop(0.016f);  // lets the autorelease pool drain
     if (caller->calls != 1) {
         std::abort();  // every request calls back exactly once
     }

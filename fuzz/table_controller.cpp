@@ -40,8 +40,8 @@ void setUp() {
         (std::filesystem::temp_directory_path() / ("qv_fuzz_tables_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(path);
     eng::FileUtils::get()->setWritablePath(path);
-    eng::FileUtils::get()->setAssetRoot(path);         // no packaged copy
-    QvServerConfig::setGameServerURL("");              // nothing is sent
+    eng::FileUtils::get()->setAssetRoot(path);  // no packaged copy
+    QvServerConfig::setGameServerURL("");       // nothing is sent
 }
 
 }  // namespace
@@ -67,10 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         answer.SetNull();
     }
     switch (data[0] % 4) {
-        case 0: controller->onUpdateAllTableReceived(status, answer); break;
-        case 1: controller->onTotalVersionReceived(status, answer); break;
-        case 2: controller->onVersionListReceived(status, answer); break;
-        default: controller->onUpdateTableReceived(status, answer); break;
+        case 0:
+            controller->onUpdateAllTableReceived(status, answer);
+            break;
+        case 1:
+            controller->onTotalVersionReceived(status, answer);
+            break;
+        case 2:
+            controller->onVersionListReceived(status, answer);
+            break;
+        default:
+            controller->onUpdateTableReceived(status, answer);
+            break;
     }
     controller->clearCallback();
     receiver->release();

@@ -23,11 +23,11 @@ struct EBuildingType {
         WALL = 110,
         CANNON = 120,
         ARCHER_TOWER = 130,
-        LOB_DEFENCE = 140,   // fires at the tile its target stood on
+        LOB_DEFENCE = 140,  // fires at the tile its target stood on
         AIR_DEFENCE = 150,
         WIZARD_TOWER = 160,
         TESLA = 170,
-        CROSSBOW = 180,      // cycles through its barrels
+        CROSSBOW = 180,  // cycles through its barrels
         CLAN_CAMP = 190,
         CLAN_CAMP_2 = 200,
         CLAN_CAMP_3 = 201,
@@ -50,7 +50,7 @@ struct ECharacterType {
         BOMB_CARRIER = 5,  // walks to a wall and blows up with it
         BOMBER = 6,        // a flyer that drops bombs
         HEALER = 8,
-        FLYER = 9,         // a flyer that spreads round its target
+        FLYER = 9,  // a flyer that spreads round its target
         LAST_TROOP = 10,
         WORKER = 101,
         CITIZEN = 102,

@@ -6,6 +6,4 @@
 // one tile), whatever the table's factor, so that a factor at or near 1 still
 // crosses the map in a few dozen searches. The factors of sound tables (1.5
 // and up) always grow it by more.
-inline int qvLeastGrownRadius(int radius) {
-    return radius + std::max(1, radius / 4);
-}
+inline int qvLeastGrownRadius(int radius) { return radius + std::max(1, radius / 4); }

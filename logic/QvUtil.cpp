@@ -5,16 +5,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "QvLogicTypes.h"
+#include "buildings/QvIBuilding.h"
 #include "map/QvAStar.h"
 #include "map/QvBuildingAnalyzer.h"
+#include "map/QvMapSystem.h"
+#include "map/QvWalkableMap.h"
+#include "tables/QvTable.h"
 #include "units/QvCharacter.h"
 #include "units/QvCharacterManager.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
 #include "units/QvVillageTroopAI.h"
-#include "map/QvWalkableMap.h"
-#include "QvLogicTypes.h"
 
 namespace {
 
@@ -276,8 +276,8 @@ int QvUtil::getTargetBuildings_BombBox(const QvCharacter* character, bool includ
     const int radius = logic->getTroopSearchArea();
     const float growth = logic->getTroopSearchAreaInc();
     const QvTile tile = character->getTilePos();
-    int found = bd->findBuildings(tile, 2 * radius, kLargestWallSearchRadius, growth, includeDestroyed,
-                                  minNeighbours, EBuildingCategory::WALL, true, out);
+    int found = bd->findBuildings(tile, 2 * radius, kLargestWallSearchRadius, growth, includeDestroyed, minNeighbours,
+                                  EBuildingCategory::WALL, true, out);
     if (found == 0 && !includeDestroyed) {
         found = bd->findBuildings(tile, radius, kLargestSearchRadius, growth, false, 0,
                                   EBuildingCategory::ALL_BUT_WALLS, true, out);
@@ -609,8 +609,7 @@ QvCharacter* QvUtil::genRandomPosOnTroopTent(int8_t ttype, int8_t tlevel) {
     if (camp) {
         pos = getRandomPos(camp, map, troop->isflying == 1);
     }
-    QvCharacter* character =
-        characters->addCharacter(ttype, tlevel, pos.x, pos.y, QvCharacterManager::DEPLOY_VILLAGE);
+    QvCharacter* character = characters->addCharacter(ttype, tlevel, pos.x, pos.y, QvCharacterManager::DEPLOY_VILLAGE);
     if (!character) {
         return nullptr;  // the camp keeps its room
     }

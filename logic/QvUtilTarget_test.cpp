@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "buildings/QvIBuilding.h"
+#include "QvLogicTest.h"
+#include "QvLogicTypes.h"
 #include "QvSampleBase.h"
 #include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
 #include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
 #include "units/QvVillageTroopAI.h"
-#include "QvLogicTypes.h"
-#include "QvLogicTest.h"
 
 namespace {
 
@@ -55,9 +55,8 @@ TEST_F(QvUtilTargetTest, EachPreferenceChoosesItsBuilding) {
         QvCharacter* troop = sample.addTroop(QvSampleBase::kMelee, c.x, c.y);
         const std::vector<const QvIBuilding*> list = targets(troop, c.category);
         ASSERT_FALSE(list.empty()) << c.x << "," << c.y << " category " << int(c.category);
-        EXPECT_EQ(sample.buildingAt(c.firstX, c.firstY), list[0]) << c.x << "," << c.y << " category "
-                                                                 << int(c.category) << ": bid "
-                                                                 << list[0]->getBID();
+        EXPECT_EQ(sample.buildingAt(c.firstX, c.firstY), list[0])
+            << c.x << "," << c.y << " category " << int(c.category) << ": bid " << list[0]->getBID();
         for (const QvIBuilding* b : list) {
             EXPECT_TRUE(QvUtil::isBuildingCategory(b, c.category)) << b->getBID();
             EXPECT_FALSE(b->getDestroy());

@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "combat/QvRand48.h"
-#include "tables/QvTable.h"
-#include "map/QvWalkableMap.h"
-#include "map/QvAStar.h"
 #include "QvAsciiMap.h"
 #include "QvLogicTest.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvRand48.h"
+#include "map/QvAStar.h"
+#include "map/QvMapSystem.h"
+#include "map/QvWalkableMap.h"
+#include "tables/QvTable.h"
+#include "units/QvCharacter.h"
 
 namespace {
 
@@ -121,8 +121,8 @@ TEST(QvUtilGrid, BuildingTileToCharacterTile) {
         int x, y;
         QvTile expected;
     } cases[] = {
-        {0, 0, {1, 1}},     {10, 10, {21, 21}},   {62, 0, {125, 1}},     {63, 63, {127, 127}},
-        {-1, -1, {-1, -1}}, {-5, 3, {-9, 7}},     {-64, 0, {-127, 1}},
+        {0, 0, {1, 1}},     {10, 10, {21, 21}}, {62, 0, {125, 1}},   {63, 63, {127, 127}},
+        {-1, -1, {-1, -1}}, {-5, 3, {-9, 7}},   {-64, 0, {-127, 1}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.expected, QvUtil::buildingTile2CharTile(c.x, c.y)) << c.x << "," << c.y;
@@ -134,8 +134,8 @@ TEST(QvUtilGrid, CharacterTileToBuildingTileTruncatesTowardZero) {
         int x, y;
         QvTile expected;
     } cases[] = {
-        {0, 0, {0, 0}},     {1, 1, {0, 0}},       {21, 20, {10, 10}}, {127, 126, {63, 63}},
-        {-1, -1, {0, 0}},   {-2, -3, {-1, -1}},   {-4, 5, {-2, 2}},   {-128, 0, {-64, 0}},
+        {0, 0, {0, 0}},   {1, 1, {0, 0}},     {21, 20, {10, 10}}, {127, 126, {63, 63}},
+        {-1, -1, {0, 0}}, {-2, -3, {-1, -1}}, {-4, 5, {-2, 2}},   {-128, 0, {-64, 0}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.expected, QvUtil::charTile2buildingTile(c.x, c.y)) << c.x << "," << c.y;
@@ -156,12 +156,8 @@ TEST(QvUtilDistance, OctileOverWholeTiles) {
         QvTile a, b;
         float expected;
     } tiles[] = {
-        {{0, 0}, {0, 0}, 0.0f},
-        {{0, 0}, {3, 1}, 1.414f + 2.0f},
-        {{3, 1}, {0, 0}, 1.414f + 2.0f},
-        {{0, 0}, {5, 5}, 1.414f * 5.0f},
-        {{-3, -2}, {2, 1}, 1.414f * 3.0f + 2.0f},
-        {{0, 7}, {0, -7}, 14.0f},
+        {{0, 0}, {0, 0}, 0.0f},          {{0, 0}, {3, 1}, 1.414f + 2.0f},          {{3, 1}, {0, 0}, 1.414f + 2.0f},
+        {{0, 0}, {5, 5}, 1.414f * 5.0f}, {{-3, -2}, {2, 1}, 1.414f * 3.0f + 2.0f}, {{0, 7}, {0, -7}, 14.0f},
         {{-128, 0}, {127, 0}, 255.0f},
     };
     for (const auto& c : tiles) {
@@ -187,11 +183,11 @@ TEST(QvUtilDirection, ScreenDirectionIsTheTileDirectionTurned) {
         int dx, dy;
         EDirection::e expected;
     } cases[] = {
-        {0, 0, EDirection::NONE},   {0, -1, EDirection::UP_RIGHT}, {1, -1, EDirection::RIGHT},
-        {1, 0, EDirection::DOWN_RIGHT}, {1, 1, EDirection::DOWN},   {0, 1, EDirection::DOWN_LEFT},
-        {-1, 1, EDirection::LEFT},  {-1, 0, EDirection::UP_LEFT},  {-1, -1, EDirection::UP},
-        {-2, -1, EDirection::UP},   {-1, -2, EDirection::UP},      {2, -1, EDirection::RIGHT},
-        {1, -2, EDirection::RIGHT}, {0, -40, EDirection::UP_RIGHT}, {5, 5, EDirection::DOWN},
+        {0, 0, EDirection::NONE},       {0, -1, EDirection::UP_RIGHT},  {1, -1, EDirection::RIGHT},
+        {1, 0, EDirection::DOWN_RIGHT}, {1, 1, EDirection::DOWN},       {0, 1, EDirection::DOWN_LEFT},
+        {-1, 1, EDirection::LEFT},      {-1, 0, EDirection::UP_LEFT},   {-1, -1, EDirection::UP},
+        {-2, -1, EDirection::UP},       {-1, -2, EDirection::UP},       {2, -1, EDirection::RIGHT},
+        {1, -2, EDirection::RIGHT},     {0, -40, EDirection::UP_RIGHT}, {5, 5, EDirection::DOWN},
     };
     for (const auto& c : cases) {
         const QvTile to(static_cast<int8_t>(from.x + c.dx), static_cast<int8_t>(from.y + c.dy));
@@ -221,12 +217,11 @@ TEST_F(QvUtilTest, NeighbourTilesStayOnTheWalkableMap) {
         bool ok;
         QvTile expected;
     } cases[] = {
-        {2, {5, 5}, true, {5, 4}},   {3, {5, 5}, true, {6, 4}},   {4, {5, 5}, true, {6, 5}},
-        {5, {5, 5}, true, {6, 6}},   {6, {5, 5}, true, {5, 6}},   {7, {5, 5}, true, {4, 6}},
-        {8, {5, 5}, true, {4, 5}},   {9, {5, 5}, true, {4, 4}},   {1, {5, 5}, true, {5, 5}},
-        {0, {5, 5}, true, {5, 5}},   {10, {0, 0}, true, {0, 0}},  {2, {0, 0}, false, {}},
-        {8, {0, 7}, false, {}},      {4, {39, 7}, false, {}},     {6, {3, 29}, false, {}},
-        {9, {39, 29}, true, {38, 28}}, {1, {40, 0}, false, {}},
+        {2, {5, 5}, true, {5, 4}}, {3, {5, 5}, true, {6, 4}}, {4, {5, 5}, true, {6, 5}},  {5, {5, 5}, true, {6, 6}},
+        {6, {5, 5}, true, {5, 6}}, {7, {5, 5}, true, {4, 6}}, {8, {5, 5}, true, {4, 5}},  {9, {5, 5}, true, {4, 4}},
+        {1, {5, 5}, true, {5, 5}}, {0, {5, 5}, true, {5, 5}}, {10, {0, 0}, true, {0, 0}}, {2, {0, 0}, false, {}},
+        {8, {0, 7}, false, {}},    {4, {39, 7}, false, {}},   {6, {3, 29}, false, {}},    {9, {39, 29}, true, {38, 28}},
+        {1, {40, 0}, false, {}},
     };
     for (const auto& c : cases) {
         QvTile out(-7, -7);
@@ -451,8 +446,8 @@ TEST_F(QvUtilSearchTest, TheChoiceIsThatOfEveryCandidateTriedInOrder) {
         // A melee troop (range 0) mostly, the archer (range 10) at times.
         const bool archer = round % 4 == 1;
         QvCharacter* troop = archer ? _archer : melee;
-        troop->setCharacterPos(QvCharacterPos(QvTile(static_cast<int8_t>(rng() % 40), static_cast<int8_t>(rng() % 30)),
-                                              QvTile(), 0.0f));
+        troop->setCharacterPos(
+            QvCharacterPos(QvTile(static_cast<int8_t>(rng() % 40), static_cast<int8_t>(rng() % 30)), QvTile(), 0.0f));
         troop->setAttacker(round % 2 == 0);
         std::vector<const QvIBuilding*> candidates;
         for (int16_t bid = 10; bid < 22; ++bid) {
@@ -470,8 +465,8 @@ TEST_F(QvUtilSearchTest, TheChoiceIsThatOfEveryCandidateTriedInOrder) {
         float wantCost = 0.0f;
         for (const QvIBuilding* b : candidates) {
             QvTile tile = from;
-            const int code = QvUtil::canAttack(QvPoint(from.x, from.y), b->getCharTileCenter(), 0, archer ? 10 : 0,
-                                               2, false, &tile, b);
+            const int code = QvUtil::canAttack(QvPoint(from.x, from.y), b->getCharTileCenter(), 0, archer ? 10 : 0, 2,
+                                               false, &tile, b);
             stPath route;
             float c = 0.0f;
             if (code == 0) {
@@ -479,7 +474,8 @@ TEST_F(QvUtilSearchTest, TheChoiceIsThatOfEveryCandidateTriedInOrder) {
                 c = QvUtil::getDistance(from, QvTile(static_cast<int8_t>(centre.x), static_cast<int8_t>(centre.y)));
             } else if (code == 1) {
                 QvAStar fresh(&map);
-                if (!fresh.findPath(from, tile, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false, &route)) {
+                if (!fresh.findPath(from, tile, 0.0f, 0, wallCost, /*stopAtWall=*/false, /*ignoreTerrain=*/false,
+                                    &route)) {
                     continue;
                 }
                 c = route.cost + 100.0f;
@@ -525,15 +521,14 @@ TEST_F(QvUtilTest, BuildingCategories) {
         int16_t type;
         const char* expected;  // categories 0 to 6
     } cases[] = {
-        {110, "0001111"},  // wall
-        {10, "1100111"},   // town hall: stores gold and mana
-        {11, "1100111"},
-        {30, "1100011"},   // gold storage
-        {40, "1100011"},   // mana collector
-        {120, "1010011"},  // ground defence
-        {130, "1010011"},  // air defence
-        {80, "1000011"},   // barracks
-        {999, "1000011"},  // no table row
+        {110, "0001111"},                   // wall
+        {10, "1100111"},                    // town hall: stores gold and mana
+        {11, "1100111"},  {30, "1100011"},  // gold storage
+        {40, "1100011"},                    // mana collector
+        {120, "1010011"},                   // ground defence
+        {130, "1010011"},                   // air defence
+        {80, "1000011"},                    // barracks
+        {999, "1000011"},                   // no table row
     };
     for (const auto& c : cases) {
         const QvIBuilding* b = building(1, c.type);
@@ -582,8 +577,8 @@ TEST_F(QvUtilTest, CharactersByDistanceThenSmallerTid) {
     QvUtil::sortCharactersByDistance(list, from);
 
     // Distances 0, 1, 1.414, 2, 2.828, 3 and 4.242; ties by ascending tid.
-    const std::vector<int> expected = {4,  8,  12, 16, 20, 24, 28, 32, 36, 1,  5,  13, 17, 25, 29, 9,  21, 33,
-                                       2,  10, 14, 22, 26, 34, 6,  18, 30, 7,  11, 19, 23, 31, 35, 3,  15, 27};
+    const std::vector<int> expected = {4, 8,  12, 16, 20, 24, 28, 32, 36, 1, 5,  13, 17, 25, 29, 9, 21, 33,
+                                       2, 10, 14, 22, 26, 34, 6,  18, 30, 7, 11, 19, 23, 31, 35, 3, 15, 27};
     EXPECT_EQ(expected, tids(list));
 }
 

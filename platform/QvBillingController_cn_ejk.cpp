@@ -22,8 +22,9 @@ bool QvBillingController_cn_ejk::init() {
     if (!QvIBillingController::init()) {
         return false;
     }
-    eng::NotificationCenter::get()->addObserver(
-        this, eng_callfuncO_selector(QvBillingController_cn_ejk::_onFinalizePayment), qvnotify::kFinalizePayment_CN_EJK);
+    eng::NotificationCenter::get()->addObserver(this,
+                                                eng_callfuncO_selector(QvBillingController_cn_ejk::_onFinalizePayment),
+                                                qvnotify::kFinalizePayment_CN_EJK);
     return true;
 }
 

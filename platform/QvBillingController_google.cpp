@@ -25,9 +25,7 @@ const char* const kObserved[] = {qvnotify::kVerifyPurchaseFromJava, qvnotify::kV
                                  qvnotify::kDCShopClosed, qvnotify::kInAppBilling_INICIS,
                                  qvnotify::kInAppBillingGift_INICIS};
 
-const std::string& session() {
-    return QvSharedInstanceManager::sharedInstance()->gameData->session;
-}
+const std::string& session() { return QvSharedInstanceManager::sharedInstance()->gameData->session; }
 
 std::string replaced(const char* sid, const std::string& gift, const std::string& name) {
     std::string text = QvTableUtil::getString(sid);
@@ -74,13 +72,9 @@ void QvBillingController_google::uninit() {
     }
 }
 
-void QvBillingController_google::_inAppBilling(int gid) {
-    QvPlatformUtil::inAppBilling(gid);
-}
+void QvBillingController_google::_inAppBilling(int gid) { QvPlatformUtil::inAppBilling(gid); }
 
-void QvBillingController_google::_inAppBillingGift(int gid, int uid) {
-    QvPlatformUtil::inAppBillingGift(gid, uid);
-}
+void QvBillingController_google::_inAppBillingGift(int gid, int uid) { QvPlatformUtil::inAppBillingGift(gid, uid); }
 
 void QvBillingController_google::_onVerifyPurchase(eng::Object* payload) {
     auto* message = dynamic_cast<MSG_VerifyPurchaseFromJava*>(payload);
@@ -109,9 +103,7 @@ void QvBillingController_google::_onVerifyPurchaseGift(eng::Object* payload) {
     QvRemoteAPI::call(param);
 }
 
-void QvBillingController_google::_onShopClosed(eng::Object*) {
-    QvPlatformUtil::checkInventory();
-}
+void QvBillingController_google::_onShopClosed(eng::Object*) { QvPlatformUtil::checkInventory(); }
 
 void QvBillingController_google::_onInAppBillingINICIS(eng::Object* payload) {
     if (auto* message = dynamic_cast<MSG_inAppBilling_INICIS*>(payload)) {

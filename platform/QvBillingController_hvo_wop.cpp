@@ -29,9 +29,7 @@ constexpr float kCheckIntervalSec = 10.0f;
 constexpr unsigned kCheckRepeat = 1;
 constexpr float kFirstCheckDelaySec = 3.0f;
 
-const std::string& loginId() {
-    return QvSharedInstanceManager::sharedInstance()->gameData->loginID;
-}
+const std::string& loginId() { return QvSharedInstanceManager::sharedInstance()->gameData->loginID; }
 
 void postMessage(const char* id) {
     eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnSystemMessage,
@@ -48,9 +46,7 @@ QvPendingReceiptObserver* observer(QvPendingReceiptObserver::Keep keep) {
 
 }  // namespace
 
-void QvBillingController_hvo_wop::observeReceipts() {
-    observer(&_keep);
-}
+void QvBillingController_hvo_wop::observeReceipts() { observer(&_keep); }
 
 bool QvBillingController_hvo_wop::init() {
     if (!QvIBillingController::init()) {
@@ -120,7 +116,7 @@ void QvBillingController_hvo_wop::_store(const std::string& txId, const std::str
     file.AddMember("tx_id", text(txId, file), file.GetAllocator());
     file.AddMember("receipt", text(receipt, file), file.GetAllocator());
     if (!QvJSONFileUtil::writeFileToLocal(kPendingFile, file)) {
-        QvJSONFileUtil::deleteFile(kPendingFile);           // never an older pair than memory
+        QvJSONFileUtil::deleteFile(kPendingFile);  // never an older pair than memory
     }
 }
 
@@ -133,8 +129,8 @@ void QvBillingController_hvo_wop::_onSetReceiptFromJava(eng::Object* payload) {
 
 void QvBillingController_hvo_wop::_setCheckSchedule() {
     eng::Director::get()->getScheduler()->schedule(
-        eng_schedule_selector(QvBillingController_hvo_wop::_checkRefreshReceipt), this, kCheckIntervalSec,
-        kCheckRepeat, kFirstCheckDelaySec, /*paused=*/false);
+        eng_schedule_selector(QvBillingController_hvo_wop::_checkRefreshReceipt), this, kCheckIntervalSec, kCheckRepeat,
+        kFirstCheckDelaySec, /*paused=*/false);
 }
 
 void QvBillingController_hvo_wop::_clearCheckSchedule() {

@@ -16,7 +16,7 @@ public:
     virtual void setgid(int value) { _gid = value; }
 
 private:
-    int _gid = 0;                                      // shop item id
+    int _gid = 0;  // shop item id
 };
 
 class MSG_inAppBillingGift : public eng::Object {
@@ -30,7 +30,7 @@ public:
 
 private:
     int _gid = 0;
-    int _uid = 0;                                      // the friend who receives it
+    int _uid = 0;  // the friend who receives it
 };
 
 class MSG_inAppBilling_INICIS : public eng::Object {

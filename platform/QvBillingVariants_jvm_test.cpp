@@ -29,10 +29,10 @@ using qvtest::post;
 // An answer to one request and what it leads to.
 struct stAnswerCase {
     const char* name;
-    const char* answer;                                // the server's script entry
-    const char* java;                                  // what the Java side hears
-    std::vector<int> handled;                          // the errors handled
-    int gem;                                           // the player's gems after, from 500
+    const char* answer;        // the server's script entry
+    const char* java;          // what the Java side hears
+    std::vector<int> handled;  // the errors handled
+    int gem;                   // the player's gems after, from 500
 };
 
 class QvBillingVariantsTest : public qvtest::BillingTest {
@@ -44,18 +44,18 @@ protected:
         auto text = [](const char* sid, const char* en) {
             return std::string(R"({"sid":")") + sid + R"(","en":")" + en + R"("})";
         };
-        loadTables({qvtest::tableElement(
-                        "shop", R"([{"gid":7,"category":0,"gtype":0,"sid_name":"Gem_100","gem":100,"won":1100},)"
-                                R"({"gid":9,"category":2,"gtype":0,"sid_name":"Gold_1","gem":0,"won":900}])"),
-                    qvtest::tableElement(
-                        "string", "[" + text("Gem_100", "100 gems") + "," + text("Gold_1", "gold") + "," +
-                                      text("Error_Payment_Text", "Payment failed ({num}) {num}") + "," +
-                                      text("Error_Payment_Title", "Payment") + "," +
-                                      text("Quill_Gift", "{name} gave you {gift}") + "," +
-                                      text("Dialog_Text_Gift_Cash_Done", "{gift} went to {name}") + "," +
-                                      text("Dialog_Title_Gift_Cash_Done", "Gift") + "," +
-                                      text("Dialog_Text_Gift_Cash_Fail", "No {gift} given") + "," +
-                                      text("Dialog_Title_Gift_Cash_Fail", "Gift failed") + "]")});
+        loadTables(
+            {qvtest::tableElement("shop",
+                                  R"([{"gid":7,"category":0,"gtype":0,"sid_name":"Gem_100","gem":100,"won":1100},)"
+                                  R"({"gid":9,"category":2,"gtype":0,"sid_name":"Gold_1","gem":0,"won":900}])"),
+             qvtest::tableElement("string", "[" + text("Gem_100", "100 gems") + "," + text("Gold_1", "gold") + "," +
+                                                text("Error_Payment_Text", "Payment failed ({num}) {num}") + "," +
+                                                text("Error_Payment_Title", "Payment") + "," +
+                                                text("Quill_Gift", "{name} gave you {gift}") + "," +
+                                                text("Dialog_Text_Gift_Cash_Done", "{gift} went to {name}") + "," +
+                                                text("Dialog_Title_Gift_Cash_Done", "Gift") + "," +
+                                                text("Dialog_Text_Gift_Cash_Fail", "No {gift} given") + "," +
+                                                text("Dialog_Title_Gift_Cash_Fail", "Gift failed") + "]")});
     }
 
     // Sends one request with `send` against the scripted answer and checks
@@ -121,7 +121,7 @@ TEST_F(QvBillingVariantsTest, EjkFinalisesEachPaymentAndTellsJavaTheOutcome) {
     home.open<QvBillingController_cn_ejk>();
     qvtest::takeJavaLog();
     post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));
-    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));       // no refusal: Java keeps the state
+    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));  // no refusal: Java keeps the state
     post(qvnotify::kInAppBilling, MSG_inAppBilling::create(99));
     post(qvnotify::kInAppBillingGift, MSG_inAppBillingGift::create(7, 5));
     EXPECT_EQ("cn_ejk.inAppBilling(7,1100)\ncn_ejk.inAppBilling(7,1100)", qvtest::takeJavaLog());
@@ -129,15 +129,21 @@ TEST_F(QvBillingVariantsTest, EjkFinalisesEachPaymentAndTellsJavaTheOutcome) {
     struct Case {
         const char* name;
         const char* answer;
-        const char* java;                              // "" when Java hears nothing
+        const char* java;  // "" when Java hears nothing
         std::vector<std::string> dialogs;
         int gem;
     };
     const Case cases[] = {
-        {"refused", R"({"json": {"error": -5, "ejk_serial": "SER-9", "user": {"gem": 650}}})",
-         R"(cn_ejk.finalizePaymentCallback(-5,"SER-9"))", {"Payment | Payment failed (-5) {num}"}, 650},
-        {"accepted, serial not a string", R"({"json": {"error": 0, "ejk_serial": 5, "user": {"gem": 700}}})",
-         R"(cn_ejk.finalizePaymentCallback(0,""))", {}, 700},
+        {"refused",
+         R"({"json": {"error": -5, "ejk_serial": "SER-9", "user": {"gem": 650}}})",
+         R"(cn_ejk.finalizePaymentCallback(-5,"SER-9"))",
+         {"Payment | Payment failed (-5) {num}"},
+         650},
+        {"accepted, serial not a string",
+         R"({"json": {"error": 0, "ejk_serial": 5, "user": {"gem": 700}}})",
+         R"(cn_ejk.finalizePaymentCallback(0,""))",
+         {},
+         700},
         {"positive", R"({"json": {"error": 3}})", R"(cn_ejk.finalizePaymentCallback(3,""))", {}, 500},
         {"text error", R"({"json": {"error": "0", "user": {"gem": 900}}})", "", {}, 500},
         {"not json", R"({"body": "<html>"})", "", {}, 500},
@@ -167,24 +173,32 @@ TEST_F(QvBillingVariantsTest, GooglePlayStartsPurchasesAndAsksForOpenOnes) {
     post(qvnotify::kInAppBilling_INICIS, MSG_inAppBilling_INICIS::create("S1", 7));
     post(qvnotify::kInAppBillingGift_INICIS, MSG_inAppBillingGift_INICIS::create("S1", 7, 9));
     post(qvnotify::kInAppBilling_INICIS, MSG_inAppBilling::create(7));
-    EXPECT_EQ("checkInventory()\ninAppBilling(7)\ninAppBillingGift(7,9)\ncheckInventory()\n"
-              "INIpayBilling(\"S1\",7)\nINIpayBillingGift(\"S1\",7,9)",
-              qvtest::takeJavaLog());
+    EXPECT_EQ(
+        "checkInventory()\ninAppBilling(7)\ninAppBillingGift(7,9)\ncheckInventory()\n"
+        "INIpayBilling(\"S1\",7)\nINIpayBillingGift(\"S1\",7,9)",
+        qvtest::takeJavaLog());
 }
 
 TEST_F(QvBillingVariantsTest, GooglePlayVerificationAnswers) {
     home.open<QvBillingController_google>();
     const stAnswerCase cases[] = {
-        {"refused with user", R"({"json": {"error": -3, "user": {"gem": 650}}})",
-         "verifyPurchaseResult(-3,\"\")\ncheckInventory()", {-3}, 650},
-        {"accepted", R"({"json": {"error": 0, "order_id": "O-1", "user": {"gem": 600}}})",
-         "verifyPurchaseResult(0,\"O-1\")", {}, 600},
+        {"refused with user",
+         R"({"json": {"error": -3, "user": {"gem": 650}}})",
+         "verifyPurchaseResult(-3,\"\")\ncheckInventory()",
+         {-3},
+         650},
+        {"accepted",
+         R"({"json": {"error": 0, "order_id": "O-1", "user": {"gem": 600}}})",
+         "verifyPurchaseResult(0,\"O-1\")",
+         {},
+         600},
         {"transport failure", R"({"status": 500})", "checkInventory()", {}, 500},
         {"text error", R"({"json": {"error": "0", "user": {"gem": 600}}})", "", {}, 500},
         {"array", R"({"json": [0]})", "", {}, 500},
     };
     for (const stAnswerCase& c : cases) {
-        expectAnswer(c, QvBillingController_google::kVerifyEndpoint, "buy_cash.php signed_data=D%2B1&signature=S&session=S1",
+        expectAnswer(c, QvBillingController_google::kVerifyEndpoint,
+                     "buy_cash.php signed_data=D%2B1&signature=S&session=S1",
                      [] { post(qvnotify::kVerifyPurchaseFromJava, MSG_VerifyPurchaseFromJava::create("D+1", "S")); });
     }
 }
@@ -199,16 +213,24 @@ TEST_F(QvBillingVariantsTest, AGiftIsToldToTheFriendOnlyWhenAccepted) {
         std::vector<std::string> dialogs;
     };
     const Case cases[] = {
-        {"accepted", R"({"json": {"error": 0, "order_id": "O-2", "friend_uid": 42, "gid": 7}})",
+        {"accepted",
+         R"({"json": {"error": 0, "order_id": "O-2", "friend_uid": 42, "gid": 7}})",
          "quillSendMessage(\"Q42\",\"Mia gave you 100 gems\")\nverifyPurchaseResultGift(0,\"O-2\")",
          {"Gift | 100 gems went to Kim"}},
-        {"accepted, another kind of row", R"({"json": {"error": 0, "friend_uid": 42, "gid": 9}})",
-         "quillSendMessage(\"Q42\",\"Mia gave you \")\nverifyPurchaseResultGift(0,\"\")", {"Gift |  went to Kim"}},
-        {"accepted, messages blocked", R"({"json": {"error": 0, "friend_uid": 43, "gid": 7}})",
-         "verifyPurchaseResultGift(0,\"\")", {"Gift | 100 gems went to Lee"}},
-        {"not yet", R"({"json": {"error": 1, "order_id": "O-3", "friend_uid": 42, "gid": 7}})",
-         "verifyPurchaseResultGift(1,\"O-3\")", {}},
-        {"refused", R"({"json": {"error": -2, "friend_uid": 42, "gid": 7}})",
+        {"accepted, another kind of row",
+         R"({"json": {"error": 0, "friend_uid": 42, "gid": 9}})",
+         "quillSendMessage(\"Q42\",\"Mia gave you \")\nverifyPurchaseResultGift(0,\"\")",
+         {"Gift |  went to Kim"}},
+        {"accepted, messages blocked",
+         R"({"json": {"error": 0, "friend_uid": 43, "gid": 7}})",
+         "verifyPurchaseResultGift(0,\"\")",
+         {"Gift | 100 gems went to Lee"}},
+        {"not yet",
+         R"({"json": {"error": 1, "order_id": "O-3", "friend_uid": 42, "gid": 7}})",
+         "verifyPurchaseResultGift(1,\"O-3\")",
+         {}},
+        {"refused",
+         R"({"json": {"error": -2, "friend_uid": 42, "gid": 7}})",
          "verifyPurchaseResultGift(-2,\"\")\ncheckInventory()",
          {"Error_Unknown_Title__ | Error_Unknown_Text__", "Gift failed | No 100 gems given"}},
         {"text error", R"({"json": {"error": "0", "friend_uid": 42, "gid": 7}})", "", {}},
@@ -241,8 +263,8 @@ protected:
     }
     static std::string stored() {
         rapidjson::Document file;
-        if (!QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + QvBillingController_hvo_wop::kPendingFile,
-                                      file, true)) {
+        if (!QvJSONFileUtil::readFile(
+                eng::FileUtils::get()->getWritablePath() + QvBillingController_hvo_wop::kPendingFile, file, true)) {
             return "(none)";
         }
         return file["tx_id"].GetString() + std::string("|") + file["receipt"].GetString();
@@ -266,8 +288,9 @@ TEST_F(QvBillingWopTest, AReceiptIsCheckedOnlyWithItsTransactionId) {
     EXPECT_EQ((std::vector<std::string>{"MSG_R_Payment_OnGoing", "MSG_R_Payment_NotDone"}), messages.ids);
     EXPECT_TRUE(run(20).empty());
 
-    ASSERT_TRUE(server.script(QvBillingController_hvo_wop::kCheckEndpoint,
-                              R"([{"json": {"error": 0, "user": {"gem": 600}, "gift": {"receiver_uid": 42, "gid": 7}}}])"));
+    ASSERT_TRUE(
+        server.script(QvBillingController_hvo_wop::kCheckEndpoint,
+                      R"([{"json": {"error": 0, "user": {"gem": 600}, "gift": {"receiver_uid": 42, "gid": 7}}}])"));
     postWopReceipt("T1", "R1");
     EXPECT_EQ(std::vector<std::string>{"23 hvo_wop_check_receipt.php session=S1&hvo_wop_receipt=R1&hvo_wop_tx_id=T1"},
               run(20));
@@ -292,9 +315,16 @@ TEST_F(QvBillingWopTest, AReceiptIsCheckedOnlyWithItsTransactionId) {
 TEST_F(QvBillingWopTest, AnUnfinishedPurchaseIsAskedAboutOnce) {
     home.open<QvBillingController_hvo_wop>();
     const stAnswerCase cases[] = {
-        {"refused", R"({"json": {"error": -4, "user": {"gem": 650}}})", "hvo_wop.checkUnfinishedPurchase(-4)", {-4}, 650},
-        {"gift", R"({"json": {"error": 0, "gift": {"receiver_uid": 43, "gid": 7}}})",
-         "hvo_wop.checkUnfinishedPurchase(0)", {}, 500},                   // Lee blocks messages
+        {"refused",
+         R"({"json": {"error": -4, "user": {"gem": 650}}})",
+         "hvo_wop.checkUnfinishedPurchase(-4)",
+         {-4},
+         650},
+        {"gift",
+         R"({"json": {"error": 0, "gift": {"receiver_uid": 43, "gid": 7}}})",
+         "hvo_wop.checkUnfinishedPurchase(0)",
+         {},
+         500},  // Lee blocks messages
         {"text error", R"({"json": {"error": "0", "user": {"gem": 650}}})", "", {}, 500},
     };
     for (const stAnswerCase& c : cases) {

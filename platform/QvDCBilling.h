@@ -39,8 +39,8 @@ public:
 private:
     int m_iGID = 0;
     int m_iGiftUID = 0;
-    QvButton* m_pkBtnGooglePlay = nullptr;             // retained
-    QvButton* m_pkBtnInicis = nullptr;                 // retained
+    QvButton* m_pkBtnGooglePlay = nullptr;  // retained
+    QvButton* m_pkBtnInicis = nullptr;      // retained
 };
 
 using QvDCBillingLoader = QvNodeLoader<QvDCBilling, eng::LayerLoader>;

@@ -38,8 +38,8 @@ public:
         });
         center->addObserver(this, qvnotify::kInAppBillingGift_INICIS, [this](eng::Object* p) {
             auto* m = dynamic_cast<MSG_inAppBillingGift_INICIS*>(p);
-            lines.push_back(m ? "inAppBillingGift_INICIS " + m->getsession() + " " + std::to_string(m->getgid()) +
-                                    " " + std::to_string(m->getuid())
+            lines.push_back(m ? "inAppBillingGift_INICIS " + m->getsession() + " " + std::to_string(m->getgid()) + " " +
+                                    std::to_string(m->getuid())
                               : "inAppBillingGift_INICIS ?");
         });
     }
@@ -82,7 +82,7 @@ TEST_F(QvDCBillingTest, EachChoicePostsItsRequestAndCloses) {
     const Case cases[] = {
         {true, 0, "inAppBilling 7"},
         {true, 7, "inAppBillingGift 7 7"},
-        {true, -4, "inAppBillingGift 7 -4"},           // the billing base refuses it
+        {true, -4, "inAppBillingGift 7 -4"},  // the billing base refuses it
         {false, 0, "inAppBilling_INICIS S1 7"},
         {false, 7, "inAppBillingGift_INICIS S1 7 7"},
         {false, -4, "inAppBillingGift_INICIS S1 7 -4"},

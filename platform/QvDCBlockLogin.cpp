@@ -85,7 +85,7 @@ void QvDCBlockLogin::update(float) {
 }
 
 void QvDCBlockLogin::_onRetryLogin() {
-    eng::RefPtr<QvDCBlockLogin> self(this);            // closing releases the contents
+    eng::RefPtr<QvDCBlockLogin> self(this);  // closing releases the contents
     unscheduleUpdate();
     closeDialog();
     QvSharedInstanceManager::sharedInstance()->userDataController->reloadGame(true);

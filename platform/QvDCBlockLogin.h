@@ -47,11 +47,11 @@ public:
     eng::Sprite* getNormalPicture() const { return _normal; }
 
 private:
-    eng::LabelBMFont* _time = nullptr;                 // retained
-    eng::LabelBMFont* _desc = nullptr;                 // retained
-    eng::Sprite* _warning = nullptr;                   // retained
-    eng::Sprite* _normal = nullptr;                    // retained
-    uint32_t _blockedTime = 0;                         // server seconds
+    eng::LabelBMFont* _time = nullptr;  // retained
+    eng::LabelBMFont* _desc = nullptr;  // retained
+    eng::Sprite* _warning = nullptr;    // retained
+    eng::Sprite* _normal = nullptr;     // retained
+    uint32_t _blockedTime = 0;          // server seconds
     int32_t _reason = 0;
 };
 

@@ -73,8 +73,8 @@ TEST_F(QvDCBlockLoginTest, AnEndAlreadyPastRestartsOnTheFirstFrame) {
     eng::RefPtr<QvDCBlockLogin> notice(open(now() - 10, 1));
     ASSERT_TRUE(notice);
     frame();
-    frame();                                           // the new scene takes over
-    EXPECT_EQ(nullptr, notice->getParent());             // its frame is gone
+    frame();                                  // the new scene takes over
+    EXPECT_EQ(nullptr, notice->getParent());  // its frame is gone
     EXPECT_TRUE(onLoadingScene());
     EXPECT_TRUE(gameData()->session.empty());
     // The last countdown shows no time left, not a wrapped-around one.
@@ -89,7 +89,7 @@ TEST_F(QvDCBlockLoginTest, TheCountdownRestartsOnTheFirstFramePastTheEnd) {
     advanceSeconds(2.0);
     frame();
     EXPECT_EQ(QvTimeUtil::getDHMSTimeString(0), notice->getTimeLabel()->getString());
-    EXPECT_EQ(notice.get(), topDialog<QvDCBlockLogin>());     // the end itself is not past
+    EXPECT_EQ(notice.get(), topDialog<QvDCBlockLogin>());  // the end itself is not past
     EXPECT_FALSE(onLoadingScene());
     advanceSeconds(1.0);
     frame();

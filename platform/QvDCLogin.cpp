@@ -29,9 +29,7 @@ void postMessage(const char* sid) {
                                                      MSG_onSystemMessage::create(sid));
 }
 
-std::string textOf(const QvEditBox* box) {
-    return box != nullptr ? box->getText() : std::string();
-}
+std::string textOf(const QvEditBox* box) { return box != nullptr ? box->getText() : std::string(); }
 
 void setClick(QvButton* button, eng::Object* target, eng::SEL_CallFuncN handler) {
     if (button != nullptr) {
@@ -152,7 +150,7 @@ void QvDCLogin_Register::_onRegisterAccountResponse(int status, rapidjson::Docum
         return;
     }
     postMessage("MSG_W_Register_Done");
-    eng::RefPtr<QvDCLogin_Register> self(this);        // the callback may close the dialog
+    eng::RefPtr<QvDCLogin_Register> self(this);  // the callback may close the dialog
     if (_completionTarget != nullptr && _completion != nullptr) {
         (_completionTarget->*_completion)(this);
     }

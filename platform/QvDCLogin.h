@@ -44,8 +44,8 @@ public:
     QvButton* getCreateIDButton() const { return _createID; }
 
 private:
-    QvButton* _recover = nullptr;                      // retained
-    QvButton* _createID = nullptr;                     // retained
+    QvButton* _recover = nullptr;   // retained
+    QvButton* _createID = nullptr;  // retained
 };
 
 class QvDCLogin_Register : public QvDialogContents {
@@ -70,11 +70,11 @@ public:
     QvButton* getRegisterButton() const { return _register; }
 
 private:
-    QvEditBox* _account = nullptr;                     // retained
-    QvEditBox* _password = nullptr;                    // retained
-    QvEditBox* _passwordConfirm = nullptr;             // retained
-    QvButton* _register = nullptr;                     // retained
-    eng::Object* _completionTarget = nullptr;          // not retained
+    QvEditBox* _account = nullptr;             // retained
+    QvEditBox* _password = nullptr;            // retained
+    QvEditBox* _passwordConfirm = nullptr;     // retained
+    QvButton* _register = nullptr;             // retained
+    eng::Object* _completionTarget = nullptr;  // not retained
     eng::SEL_CallFuncN _completion = nullptr;
 };
 
@@ -96,9 +96,9 @@ public:
     QvButton* getRecoverButton() const { return _recover; }
 
 private:
-    QvEditBox* _account = nullptr;                     // retained
-    QvEditBox* _password = nullptr;                    // retained
-    QvButton* _recover = nullptr;                      // retained
+    QvEditBox* _account = nullptr;   // retained
+    QvEditBox* _password = nullptr;  // retained
+    QvButton* _recover = nullptr;    // retained
 };
 
 using QvDCLogin_StartGameLoader = QvNodeLoader<QvDCLogin_StartGame, eng::LayerLoader>;

@@ -24,9 +24,7 @@ public:
     eng::Object* sender = nullptr;
 };
 
-long failingWrite(int, const void*, size_t) {
-    return -1;
-}
+long failingWrite(int, const void*, size_t) { return -1; }
 
 class QvDCLoginTest : public qvtest::LoginTest {
 protected:
@@ -71,12 +69,12 @@ TEST_F(QvDCLoginTest, RegistrationRefusesInputInItsOrder) {
         {"", "", "", "MSG_R_Register_Account_None", ""},
         {"abc", "", "1234", "MSG_R_Register_Password_None", "1234"},
         {"abc", "1234", "", "MSG_R_Register_Password_Confirm", ""},
-        {"ab", "1234", "", "MSG_R_Register_Password_Confirm", ""},   // before the short account
+        {"ab", "1234", "", "MSG_R_Register_Password_Confirm", ""},  // before the short account
         {"ab", "1234", "1234", "MSG_R_Register_Account_Short", "1234"},
         {"abc", "abc", "abc", "MSG_R_Register_Password_Short", "abc"},
         {"ab!c", "1234", "1234", "MSG_R_Register_Account_Invalid", "1234"},
         {"abcd", "pa ss", "pa ss", "MSG_R_Register_Password_Invalid", "pa ss"},
-        {"abcd", "1234", "1235", "MSG_R_Register_Password_NotMatch", ""},     // the confirmation is emptied
+        {"abcd", "1234", "1235", "MSG_R_Register_Password_NotMatch", ""},  // the confirmation is emptied
     };
     QvDCLogin_Register* dialog = openRegister();
     ASSERT_NE(nullptr, dialog);
@@ -117,9 +115,9 @@ TEST_F(QvDCLoginTest, ARegistrationSendsTheDigestAndStoresTheToken) {
     fill(dialog, "abcd", "1234", "1234");
     qvtest::click(dialog->getRegisterButton());
     waitForAnswers();
-    EXPECT_EQ(std::vector<std::string>{std::string("hvo_bind_user.php session=SESS&hvo_id=abcd&hvo_password=") +
-                                       kDigest1234},
-              requests());
+    EXPECT_EQ(
+        std::vector<std::string>{std::string("hvo_bind_user.php session=SESS&hvo_id=abcd&hvo_password=") + kDigest1234},
+        requests());
     EXPECT_EQ(R"({"error":0,"id":"1001","token":"TK"})", localFile("LoginData.json"));
     EXPECT_EQ(std::vector<std::string>{"MSG_W_Register_Done"}, messages.take());
     EXPECT_EQ(1, completion.calls);
@@ -173,7 +171,7 @@ TEST_F(QvDCLoginTest, RecoveryChecksOnlyForEmptyBoxes) {
     const Case cases[] = {
         {"", "", {"MSG_R_Login_Account_None"}},
         {"a", "", {"MSG_R_Login_Password_None"}},
-        {"a", "1234", {}},                             // goes out as it stands
+        {"a", "1234", {}},  // goes out as it stands
     };
     ASSERT_TRUE(server.script("hvo_recover_user.php", R"([{"json": {"error": -302}}])"));
     for (const Case& c : cases) {
@@ -183,9 +181,9 @@ TEST_F(QvDCLoginTest, RecoveryChecksOnlyForEmptyBoxes) {
         EXPECT_EQ(c.messages, messages.take()) << c.account << "/" << c.password;
     }
     waitForAnswers();
-    EXPECT_EQ(std::vector<std::string>{std::string("hvo_recover_user.php session=SESS&hvo_id=a&hvo_password=") +
-                                       kDigest1234},
-              requests());
+    EXPECT_EQ(
+        std::vector<std::string>{std::string("hvo_recover_user.php session=SESS&hvo_id=a&hvo_password=") + kDigest1234},
+        requests());
     EXPECT_EQ(std::vector<int>{-302}, handledErrors());
     EXPECT_EQ("(none)", localFile("LoginData.json"));
     EXPECT_TRUE(isOpen(dialog));
@@ -194,8 +192,9 @@ TEST_F(QvDCLoginTest, RecoveryChecksOnlyForEmptyBoxes) {
 TEST_F(QvDCLoginTest, ARecoveryAnswerWithoutItsIdOrTokenChangesNothing) {
     auto* dialog = QvUIManager::createDialog<QvDCLogin_Recovery>(QvDCLogin_Recovery::kLayout, "");
     ASSERT_NE(nullptr, dialog);
-    for (const char* answer : {R"({"json": {"error": 0, "token": "TK"}})", R"({"json": {"error": 0, "id": 5, "token": "TK"}})",
-                               R"({"json": {"error": 0, "id": "5", "token": null}})", R"({"json": {"id": "5", "token": "TK"}})"}) {
+    for (const char* answer :
+         {R"({"json": {"error": 0, "token": "TK"}})", R"({"json": {"error": 0, "id": 5, "token": "TK"}})",
+          R"({"json": {"error": 0, "id": "5", "token": null}})", R"({"json": {"id": "5", "token": "TK"}})"}) {
         ASSERT_TRUE(server.script("hvo_recover_user.php", std::string("[") + answer + "]"));
         dialog->getAccountBox()->setText("abcd");
         dialog->getPasswordBox()->setText("1234");
@@ -210,7 +209,7 @@ TEST_F(QvDCLoginTest, ARecoveryAnswerWithoutItsIdOrTokenChangesNothing) {
 // On the server's own accounts: a guest binds its id, and a recovery on
 // another device brings the same id and token back and starts loading.
 TEST_F(QvDCLoginTest, RegisterThenRecoverAgainstTheServersAccounts) {
-    gameData()->session = "S1";                        // the server's sample player, uid 1
+    gameData()->session = "S1";  // the server's sample player, uid 1
     gameData()->loginID = "1";
     QvDCLogin_Register* dialog = openRegister();
     ASSERT_NE(nullptr, dialog);

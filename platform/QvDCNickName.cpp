@@ -61,7 +61,8 @@ void QvDCNickName::onEnter() {
         m_pkDialog->m_bAutoCloseClose = false;
     }
     if (_editBox != nullptr) {
-        _editBox->setText(QvSharedInstanceManager::sharedInstance()->gameData->getSocialFriendInfo()->getQuillNickName());
+        _editBox->setText(
+            QvSharedInstanceManager::sharedInstance()->gameData->getSocialFriendInfo()->getQuillNickName());
     }
 }
 

@@ -66,9 +66,9 @@ public:
     QvButton* getConfirmButton() const { return _confirm; }
 
 private:
-    QvButton* _confirm = nullptr;                      // retained
-    QvEditBox* _editBox = nullptr;                     // retained
-    QvDialog* _confirmation = nullptr;                 // retained: the last confirmation opened
+    QvButton* _confirm = nullptr;       // retained
+    QvEditBox* _editBox = nullptr;      // retained
+    QvDialog* _confirmation = nullptr;  // retained: the last confirmation opened
 };
 
 class QvDCNickNameConfirm : public QvDialogContents {
@@ -88,8 +88,8 @@ public:
     eng::LabelTTF* getNickNameBGLabel() const { return _nameBG; }
 
 private:
-    eng::LabelTTF* _name = nullptr;                    // retained
-    eng::LabelTTF* _nameBG = nullptr;                  // retained
+    eng::LabelTTF* _name = nullptr;    // retained
+    eng::LabelTTF* _nameBG = nullptr;  // retained
 };
 
 using QvDCNickNameLoader = QvNodeLoader<QvDCNickName, eng::LayerLoader>;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kHan = "\xED\x95\x9C";          // one Hangul syllable
+constexpr const char* kHan = "\xED\x95\x9C";  // one Hangul syllable
 constexpr const char* kHanGuk = "\xED\x95\x9C\xEA\xB5\xAD";
 
 // The nicknames posted with "onClickNickNameConfirm".
@@ -86,7 +86,7 @@ TEST_F(QvDCNickNameTest, OpensWithThePlatformNicknameAndCannotBeClosed) {
 TEST_F(QvDCNickNameTest, ANameNeedsTwoCharactersAndNoCensoredWord) {
     struct Case {
         std::string name;
-        const char* refusal;                           // null: the confirmation opens
+        const char* refusal;  // null: the confirmation opens
     };
     const Case cases[] = {
         {"", "MSG_R_Nickname_None"},
@@ -97,7 +97,7 @@ TEST_F(QvDCNickNameTest, ANameNeedsTwoCharactersAndNoCensoredWord) {
         {"good badword", "MSG_R_Nickname_Invalid"},
         {"BadWord", "MSG_R_Nickname_Invalid"},
         {"goodbadword", nullptr},
-        {"   ", nullptr},                              // spaces are kept, as typed
+        {"   ", nullptr},  // spaces are kept, as typed
     };
     QvDCNickName* dialog = open();
     ASSERT_NE(nullptr, dialog);
@@ -111,7 +111,7 @@ TEST_F(QvDCNickNameTest, ANameNeedsTwoCharactersAndNoCensoredWord) {
         if (confirmation != nullptr) {
             EXPECT_EQ(c.name, confirmation->getNickNameLabel()->getString());
             EXPECT_EQ(c.name, confirmation->getNickNameBGLabel()->getString());
-            confirmation->getDialog()->onCancelButton(nullptr);    // only closes
+            confirmation->getDialog()->onCancelButton(nullptr);  // only closes
         }
     }
     EXPECT_TRUE(posted.names.empty());
@@ -153,10 +153,10 @@ TEST_F(QvDCNickNameTest, ClosingTheDialogClosesItsConfirmation) {
     dialog->getEditBox()->setText("name");
     qvtest::click(dialog->getConfirmButton());
     eng::RefPtr<QvDialog> confirmation(topDialog<QvDCNickNameConfirm>()->getDialog());
-    dialog->closeDialog();                             // the tutorial moves on
+    dialog->closeDialog();  // the tutorial moves on
     EXPECT_EQ(nullptr, confirmation->getParent());
     EXPECT_EQ(0, openDialogs());
-    confirmation->onOKButton(nullptr);                 // reaches nobody
+    confirmation->onOKButton(nullptr);  // reaches nobody
     EXPECT_TRUE(posted.names.empty());
 }
 

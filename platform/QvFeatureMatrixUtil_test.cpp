@@ -14,7 +14,7 @@ TEST_F(QvFeatureMatrixUtilTest, TheTestDialogIsAStringOfThePlainFile) {
     const char* none = nullptr;
     struct Case {
         const char* name;
-        const char* file;                              // null: no file
+        const char* file;  // null: no file
         const char* dialog;
     };
     const Case cases[] = {

@@ -19,13 +19,9 @@ const QvBuilding* findBuilding(int16_t bid) {
 
 }  // namespace
 
-std::string QvGameDataUtil::getCurPlatformLoginCode() {
-    return "cn_brx";
-}
+std::string QvGameDataUtil::getCurPlatformLoginCode() { return "cn_brx"; }
 
-std::string QvGameDataUtil::getCurPlatformBillingCode() {
-    return "cn_brx";
-}
+std::string QvGameDataUtil::getCurPlatformBillingCode() { return "cn_brx"; }
 
 std::set<std::string> QvGameDataUtil::getCurPlatformSign() {
     return {getCurPlatformLoginCode(), getCurPlatformBillingCode(), "lang_" + QvPlatformUtil::getLocalLanguage(),

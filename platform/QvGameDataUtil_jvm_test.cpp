@@ -82,7 +82,7 @@ TEST_F(QvPlatformSignTest, AUserDataRequestCarriesTheSignUntilTheServerHasIt) {
     const std::string signed_ = "session=S1&refresh=1&platform_sign=android%2Ccn_brx%2Clang_KO";
     struct Case {
         const char* name;
-        const char* file;                              // null: no file; "!": bytes that are no scrambled JSON
+        const char* file;  // null: no file; "!": bytes that are no scrambled JSON
         const char* deviceId;
         std::string body;
     };

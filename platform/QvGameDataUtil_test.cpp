@@ -12,21 +12,20 @@ using qvtest::buildingJSON;
 class QvGameDataUtilTest : public qvtest::ShownBaseTest {};
 
 TEST_F(QvGameDataUtilTest, BuildingTypeAndMovableComeFromTheShownBaseAndItsRows) {
-    loadTables({qvtest::tableElement("building",
-                                     "[{\"btype\":10,\"blevel\":1,\"hp\":1500,\"size_t_x\":4,\"size_t_y\":4,\"movable\":1},"
-                                     "{\"btype\":11,\"blevel\":1,\"hp\":800,\"size_t_x\":3,\"size_t_y\":3,\"movable\":0}]")});
-    ASSERT_EQ(0, loadBase({buildingJSON(0, 10, 1, 10, 10), buildingJSON(1, 11, 1, 20, 20),
-                           buildingJSON(2, 10, 3, 30, 30)}));
+    loadTables(
+        {qvtest::tableElement("building",
+                              "[{\"btype\":10,\"blevel\":1,\"hp\":1500,\"size_t_x\":4,\"size_t_y\":4,\"movable\":1},"
+                              "{\"btype\":11,\"blevel\":1,\"hp\":800,\"size_t_x\":3,\"size_t_y\":3,\"movable\":0}]")});
+    ASSERT_EQ(
+        0, loadBase({buildingJSON(0, 10, 1, 10, 10), buildingJSON(1, 11, 1, 20, 20), buildingJSON(2, 10, 3, 30, 30)}));
     struct Case {
         int16_t bid;
         int16_t type;
         bool movable;
     };
     const Case cases[] = {
-        {0, 10, true},
-        {1, 11, false},
-        {2, 10, false},                                // no row for level 3
-        {9, 0, false},                                 // no such building
+        {0, 10, true},  {1, 11, false}, {2, 10, false},  // no row for level 3
+        {9, 0, false},                                   // no such building
         {-1, 0, false},
     };
     for (const Case& c : cases) {

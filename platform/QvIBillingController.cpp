@@ -68,8 +68,7 @@ void QvIBillingController::_handleError(int error) {
 }
 
 bool QvIBillingController::_shopPrice(int gid, int& won) {
-    const stShopTable* row =
-        QvSharedInstanceManager::sharedInstance()->table->getShopItem(static_cast<int16_t>(gid));
+    const stShopTable* row = QvSharedInstanceManager::sharedInstance()->table->getShopItem(static_cast<int16_t>(gid));
     if (row == nullptr) {
         return false;
     }
@@ -82,8 +81,7 @@ std::string QvIBillingController::_giftName(const rapidjson::Value& object) {
     if (!QvJSONReadUtil::readInt(object, "gid", gid)) {
         return "";
     }
-    const stShopTable* row =
-        QvSharedInstanceManager::sharedInstance()->table->getShopItem(static_cast<int16_t>(gid));
+    const stShopTable* row = QvSharedInstanceManager::sharedInstance()->table->getShopItem(static_cast<int16_t>(gid));
     if (row == nullptr || row->category != 0 || row->gtype != 0) {
         return "";
     }

@@ -25,12 +25,12 @@ constexpr const char* kStaleLoginFiles[] = {QvOwnAccount::kLoginFile, QvLoginCon
 
 const char* blockTitle(int reason) {
     switch (reason) {
-    case 1:
-        return "Dialog_Title_Ban";
-    case 2:
-        return "Dialog_Title_Rest";
-    default:
-        return "";
+        case 1:
+            return "Dialog_Title_Ban";
+        case 2:
+            return "Dialog_Title_Rest";
+        default:
+            return "";
     }
 }
 

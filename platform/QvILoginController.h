@@ -56,6 +56,6 @@ protected:
 private:
     void _onBlocked(const rapidjson::Document& document);
 
-    eng::Object* _target = nullptr;                    // not retained
+    eng::Object* _target = nullptr;  // not retained
     eng::SEL_CallFuncO _callback = nullptr;
 };

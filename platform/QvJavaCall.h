@@ -23,15 +23,9 @@ inline CallObserver& callObserver() {
     static CallObserver observer;
     return observer;
 }
-inline std::string argText(int value) {
-    return std::to_string(value);
-}
-inline std::string argText(bool value) {
-    return value ? "true" : "false";
-}
-inline std::string argText(const std::string& value) {
-    return "\"" + value + "\"";
-}
+inline std::string argText(int value) { return std::to_string(value); }
+inline std::string argText(bool value) { return value ? "true" : "false"; }
+inline std::string argText(const std::string& value) { return "\"" + value + "\""; }
 template <class... Args>
 void notifyCall(const char* classPath, const char* method, const Args&... args) {
     if (callObserver()) {
@@ -65,12 +59,8 @@ private:
     std::vector<jobject> _refs;
 };
 
-inline jint toJava(LocalRefs&, JNIEnv*, int value) {
-    return value;
-}
-inline jboolean toJava(LocalRefs&, JNIEnv*, bool value) {
-    return value ? JNI_TRUE : JNI_FALSE;
-}
+inline jint toJava(LocalRefs&, JNIEnv*, int value) { return value; }
+inline jboolean toJava(LocalRefs&, JNIEnv*, bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 inline jstring toJava(LocalRefs& refs, JNIEnv* env, const std::string& value) {
     return static_cast<jstring>(refs.keep(eng::JniHelper::newString(env, value)));
 }
@@ -94,12 +84,12 @@ Result callStatic(Result fallback, const char* classPath, const char* method, co
         const jint result = env->CallStaticIntMethod(info.classID, info.methodID, toJava(refs, env, args)...);
         return eng::JniHelper::clearException(env) ? fallback : result;
     } else if constexpr (std::is_same_v<Result, bool>) {
-        const jboolean result =
-            env->CallStaticBooleanMethod(info.classID, info.methodID, toJava(refs, env, args)...);
+        const jboolean result = env->CallStaticBooleanMethod(info.classID, info.methodID, toJava(refs, env, args)...);
         return eng::JniHelper::clearException(env) ? fallback : result != JNI_FALSE;
     } else {
         static_assert(std::is_same_v<Result, std::string>, "void, float, int, bool or std::string");
-        jobject result = refs.keep(env->CallStaticObjectMethod(info.classID, info.methodID, toJava(refs, env, args)...));
+        jobject result =
+            refs.keep(env->CallStaticObjectMethod(info.classID, info.methodID, toJava(refs, env, args)...));
         if (eng::JniHelper::clearException(env)) {
             return fallback;
         }

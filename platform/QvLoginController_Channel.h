@@ -13,14 +13,14 @@
 class QvRemoteAPIParam;
 
 struct stChannelLogin {
-    const char* loginFile;                             // {"error": 0, "id", memberKey}, scrambled
-    const char* memberKey;                             // "brx_id"
+    const char* loginFile;  // {"error": 0, "id", memberKey}, scrambled
+    const char* memberKey;  // "brx_id"
     const char* requestIdEndpoint;
     const char* requestLoginEndpoint;
-    const char* tokenKey;                              // "brx_token"
+    const char* tokenKey;  // "brx_token"
     std::string (*getMemberId)();
     std::string (*getToken)();
-    void (*onLoginFailed)();                           // null: nothing to tell
+    void (*onLoginFailed)();  // null: nothing to tell
 };
 
 class QvLoginController_Channel : public QvILoginController {

@@ -10,23 +10,47 @@
 #include <rapidjson/document.h>
 
 const stChannelLogin QvLoginController_cn_ulm::kChannel = {
-    "CN_ULM_LoginData.json", "ulm_id", "cn_ulm_request_id.php", "cn_ulm_request_login.php", "ulm_token",
-    &QvPlatformUtil_cn_ulm::getMemberId, &QvPlatformUtil_cn_ulm::getToken, &QvPlatformUtil_cn_ulm::onLoginFailed,
+    "CN_ULM_LoginData.json",
+    "ulm_id",
+    "cn_ulm_request_id.php",
+    "cn_ulm_request_login.php",
+    "ulm_token",
+    &QvPlatformUtil_cn_ulm::getMemberId,
+    &QvPlatformUtil_cn_ulm::getToken,
+    &QvPlatformUtil_cn_ulm::onLoginFailed,
 };
 
 const stChannelLogin QvLoginController_cn_ejk::kChannel = {
-    "CN_EJK_LoginData.json", "ejk_id", "cn_ejk_request_id.php", "cn_ejk_request_login.php", "ejk_token",
-    &QvPlatformUtil_cn_ejk::getMemberId, &QvPlatformUtil_cn_ejk::getToken, &QvPlatformUtil_cn_ejk::onLoginFailed,
+    "CN_EJK_LoginData.json",
+    "ejk_id",
+    "cn_ejk_request_id.php",
+    "cn_ejk_request_login.php",
+    "ejk_token",
+    &QvPlatformUtil_cn_ejk::getMemberId,
+    &QvPlatformUtil_cn_ejk::getToken,
+    &QvPlatformUtil_cn_ejk::onLoginFailed,
 };
 
 const stChannelLogin QvLoginController_cn_yul::kChannel = {
-    "CN_YUL_LoginData.json", "yul_id", "cn_yul_request_id.php", "cn_yul_request_login.php", "yul_session_id",
-    &QvPlatformUtil_cn_yul::getMemberId, &QvPlatformUtil_cn_yul::getSessionId, &QvPlatformUtil_cn_yul::onLoginFailed,
+    "CN_YUL_LoginData.json",
+    "yul_id",
+    "cn_yul_request_id.php",
+    "cn_yul_request_login.php",
+    "yul_session_id",
+    &QvPlatformUtil_cn_yul::getMemberId,
+    &QvPlatformUtil_cn_yul::getSessionId,
+    &QvPlatformUtil_cn_yul::onLoginFailed,
 };
 
 const stChannelLogin QvLoginController_cn_zepo::kChannel = {
-    "CN_ZEPO_LoginData.json", "zepo_id", "cn_zepo_request_id.php", "cn_zepo_request_login.php", "zepo_token",
-    &QvPlatformUtil_cn_zepo::getMemberId, &QvPlatformUtil_cn_zepo::getToken, &QvPlatformUtil_cn_zepo::onLoginFailed,
+    "CN_ZEPO_LoginData.json",
+    "zepo_id",
+    "cn_zepo_request_id.php",
+    "cn_zepo_request_login.php",
+    "zepo_token",
+    &QvPlatformUtil_cn_zepo::getMemberId,
+    &QvPlatformUtil_cn_zepo::getToken,
+    &QvPlatformUtil_cn_zepo::onLoginFailed,
 };
 
 void QvLoginController_cn_zepo::_addLoginParams(QvRemoteAPIParam* param) {
@@ -59,6 +83,4 @@ bool QvLoginController_cn_ikr::_login() {
     return true;
 }
 
-void QvLoginController_cn_ikr::_onLoginFailed() {
-    QvPlatformUtil_cn_ikr::onLoginFailed();
-}
+void QvLoginController_cn_ikr::_onLoginFailed() { QvPlatformUtil_cn_ikr::onLoginFailed(); }

@@ -15,15 +15,13 @@ std::string platformUserId() {
     return QvSharedInstanceManager::sharedInstance()->gameData->getSocialFriendInfo()->getQuillID();
 }
 
-std::string accessToken() {
-    return QvPlatformUtil_Quill::g_strQuillAccessToken;
-}
+std::string accessToken() { return QvPlatformUtil_Quill::g_strQuillAccessToken; }
 
 }  // namespace
 
 const stChannelLogin QvLoginController_Quill::kChannel = {
-    "QuillLoginData.json", "quill_id", "quill_request_id.php", "quill_request_login.php", "token",
-    &platformUserId, &accessToken, nullptr,
+    "QuillLoginData.json", "quill_id", "quill_request_id.php", "quill_request_login.php", "token", &platformUserId,
+    &accessToken,          nullptr,
 };
 
 bool QvLoginController_Quill::_login() {

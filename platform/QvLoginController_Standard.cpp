@@ -19,7 +19,7 @@
 
 QvLoginController_Standard::~QvLoginController_Standard() {
     if (_startGame != nullptr) {
-        _startGame->setCreateIDCallback(nullptr, nullptr);   // the dialog may outlive its opener
+        _startGame->setCreateIDCallback(nullptr, nullptr);  // the dialog may outlive its opener
     }
     qvAssignRetained(_startGame, nullptr);
 }
@@ -71,8 +71,7 @@ void QvLoginController_Standard::_onCreateIDReceived(int status, rapidjson::Docu
 bool QvLoginController_Standard::_isAccountRegistered() const {
     rapidjson::Document file;
     std::string text;
-    return QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + QvOwnAccount::kLoginFile, file,
-                                    true) &&
+    return QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + QvOwnAccount::kLoginFile, file, true) &&
            QvJSONReadUtil::readString(file, "id", text) && QvJSONReadUtil::readString(file, "token", text);
 }
 

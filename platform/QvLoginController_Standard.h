@@ -39,5 +39,5 @@ private:
     void _openStartGame();
     void _closeStartGame();
 
-    QvDCLogin_StartGame* _startGame = nullptr;         // retained while shown
+    QvDCLogin_StartGame* _startGame = nullptr;  // retained while shown
 };

@@ -41,8 +41,9 @@ protected:
 
 TEST_F(QvLoginControllerTest, ANewPlayerGetsAnIdAndTheNextStartOnlyLogsIn) {
     ASSERT_TRUE(server.script("cn_brx_request_id.php", R"([{"json": {"error": 0, "id": "1001"}}])"));
-    ASSERT_TRUE(server.script("cn_brx_request_login.php",
-                              R"([{"json": {"error": 0, "session_id": "SESS", "current_unixtime": 1700000100, "id": "1001"}}])"));
+    ASSERT_TRUE(server.script(
+        "cn_brx_request_login.php",
+        R"([{"json": {"error": 0, "session_id": "SESS", "current_unixtime": 1700000100, "id": "1001"}}])"));
     EXPECT_TRUE(login());
     EXPECT_EQ((std::vector<std::string>{"cn_brx_request_id.php brx_id=M",
                                         "cn_brx_request_login.php id=1001&brx_id=M&brx_token=T"}),
@@ -52,9 +53,10 @@ TEST_F(QvLoginControllerTest, ANewPlayerGetsAnIdAndTheNextStartOnlyLogsIn) {
     EXPECT_EQ("SESS", gameData()->session);
     EXPECT_EQ("1001", gameData()->loginID);
     EXPECT_EQ(1700000100u - 1u, gameData()->getCurrentTimeSec());
-    EXPECT_EQ("cn_brx.getMemberId()\ncn_brx.getToken()\ncn_brx.getMemberId()\ncn_brx.getToken()\n"
-              "SetSessionIdForGCM(\"SESS\")",
-              qvtest::takeJavaLog());
+    EXPECT_EQ(
+        "cn_brx.getMemberId()\ncn_brx.getToken()\ncn_brx.getMemberId()\ncn_brx.getToken()\n"
+        "SetSessionIdForGCM(\"SESS\")",
+        qvtest::takeJavaLog());
 
     gameData()->session.clear();
     gameData()->loginID.clear();
@@ -69,15 +71,18 @@ TEST_F(QvLoginControllerTest, TheLoginFileDecidesWhetherANewIdIsAsked) {
     const std::string asked = "cn_brx_request_id.php brx_id=M";
     struct Case {
         const char* name;
-        const char* file;                              // null: raw bytes that do not unscramble to JSON
+        const char* file;  // null: raw bytes that do not unscramble to JSON
         const char* firstRequest;
         const char* fileAfter;
     };
     const Case cases[] = {
-        {"other member", R"({"error":0,"id":"1001","brx_id":"OTHER"})", asked.c_str(), R"({"error":0,"id":"2002","brx_id":"M"})"},
-        {"numeric member", R"({"error":0,"id":"1001","brx_id":5})", "cn_brx_request_login.php id=1001&brx_id=M&brx_token=T", R"({"error":0,"id":"1001","brx_id":5})"},
+        {"other member", R"({"error":0,"id":"1001","brx_id":"OTHER"})", asked.c_str(),
+         R"({"error":0,"id":"2002","brx_id":"M"})"},
+        {"numeric member", R"({"error":0,"id":"1001","brx_id":5})",
+         "cn_brx_request_login.php id=1001&brx_id=M&brx_token=T", R"({"error":0,"id":"1001","brx_id":5})"},
         {"no member", R"({"id":"1001"})", "cn_brx_request_login.php id=1001&brx_id=M&brx_token=T", R"({"id":"1001"})"},
-        {"numeric id", R"({"error":0,"id":1001,"brx_id":"M"})", asked.c_str(), R"({"error":0,"id":"2002","brx_id":"M"})"},
+        {"numeric id", R"({"error":0,"id":1001,"brx_id":"M"})", asked.c_str(),
+         R"({"error":0,"id":"2002","brx_id":"M"})"},
         {"not an object", R"(["1001"])", asked.c_str(), R"({"error":0,"id":"2002","brx_id":"M"})"},
         {"corrupt", nullptr, asked.c_str(), R"({"error":0,"id":"2002","brx_id":"M"})"},
     };
@@ -128,17 +133,37 @@ TEST_F(QvLoginControllerTest, LoginAnswersLeadToTheirResults) {
     struct Case {
         const char* name;
         const char* answer;
-        const char* result;                            // "" when none is reported
-        const char* notice;                            // the notice's title and info, "" when none
+        const char* result;  // "" when none is reported
+        const char* notice;  // the notice's title and info, "" when none
         std::vector<int> handled;
-        const char* javaAfterLogin;                    // what Java hears after the id and token
+        const char* javaAfterLogin;  // what Java hears after the id and token
     };
     const Case cases[] = {
         {"success without session", R"({"json": {"error": 0}})", "true", "", {}, "SetSessionIdForGCM(\"OLD\")"},
-        {"numeric ids", R"({"json": {"error": 0, "session_id": 5, "id": 7}})", "true", "", {}, "SetSessionIdForGCM(\"OLD\")"},
-        {"ban", R"({"json": {"error": -284, "blocked_reason": 1, "blocked_time": 1700003600}})", "", "Dialog_Title_Ban 1700003600 1", {}, ""},
-        {"rest", R"({"json": {"error": -284, "blocked_reason": 2, "blocked_time": 4000000000}})", "", "Dialog_Title_Rest 4000000000 2", {}, ""},
-        {"other reason", R"({"json": {"error": -284, "blocked_reason": 3, "blocked_time": 4000000000}})", "", " 4000000000 3", {}, ""},
+        {"numeric ids",
+         R"({"json": {"error": 0, "session_id": 5, "id": 7}})",
+         "true",
+         "",
+         {},
+         "SetSessionIdForGCM(\"OLD\")"},
+        {"ban",
+         R"({"json": {"error": -284, "blocked_reason": 1, "blocked_time": 1700003600}})",
+         "",
+         "Dialog_Title_Ban 1700003600 1",
+         {},
+         ""},
+        {"rest",
+         R"({"json": {"error": -284, "blocked_reason": 2, "blocked_time": 4000000000}})",
+         "",
+         "Dialog_Title_Rest 4000000000 2",
+         {},
+         ""},
+        {"other reason",
+         R"({"json": {"error": -284, "blocked_reason": 3, "blocked_time": 4000000000}})",
+         "",
+         " 4000000000 3",
+         {},
+         ""},
         {"no reason", R"({"json": {"error": -284}})", "false", "", {}, ""},
         {"reason zero", R"({"json": {"error": -284, "blocked_reason": 0}})", "false", "", {}, ""},
         {"refused", R"({"json": {"error": -5}})", "false", "", {-5}, "cn_brx.onLoginFailed()"},
@@ -162,9 +187,9 @@ TEST_F(QvLoginControllerTest, LoginAnswersLeadToTheirResults) {
         EXPECT_LE(results->results.size(), 1u) << c.name;
         EXPECT_EQ(c.notice, blockNotice()) << c.name;
         EXPECT_EQ(c.handled, handledErrors()) << c.name;
-        EXPECT_EQ(std::string("cn_brx.getMemberId()\ncn_brx.getToken()") + (*c.javaAfterLogin ? "\n" : "") +
-                      c.javaAfterLogin,
-                  qvtest::takeJavaLog())
+        EXPECT_EQ(
+            std::string("cn_brx.getMemberId()\ncn_brx.getToken()") + (*c.javaAfterLogin ? "\n" : "") + c.javaAfterLogin,
+            qvtest::takeJavaLog())
             << c.name;
         EXPECT_EQ("OLD", gameData()->session) << c.name;
         EXPECT_EQ(R"({"error":0,"id":"1001","brx_id":"M"})", loginFile()) << c.name;

@@ -13,8 +13,8 @@
 
 #include "state/QvGameData.h"
 
-#include <functional>
 #include <unistd.h>
+#include <functional>
 
 namespace {
 
@@ -63,42 +63,71 @@ TEST_F(QvLoginVariantsTest, EachVariantSendsItsRequestsAndKeepsItsFile) {
     struct Case {
         const char* name;
         std::function<QvILoginController*()> make;
-        const char* file;                              // the login file, null: none
-        const char* fileBefore;                        // written first, null: none
+        const char* file;        // the login file, null: none
+        const char* fileBefore;  // written first, null: none
         std::vector<std::string> firstStart;
         const char* fileAfter;
         std::string secondStart;
     };
     const Case cases[] = {
-        {"cn_ulm", [] { return QvLoginController_cn_ulm::create(); }, "CN_ULM_LoginData.json", nullptr,
+        {"cn_ulm",
+         [] { return QvLoginController_cn_ulm::create(); },
+         "CN_ULM_LoginData.json",
+         nullptr,
          {"cn_ulm_request_id.php ulm_id=M", "cn_ulm_request_login.php id=1001&ulm_id=M&ulm_token=T"},
-         R"({"error":0,"id":"1001","ulm_id":"M"})", "cn_ulm_request_login.php id=1001&ulm_id=M&ulm_token=T"},
-        {"cn_ejk", [] { return QvLoginController_cn_ejk::create(); }, "CN_EJK_LoginData.json", nullptr,
+         R"({"error":0,"id":"1001","ulm_id":"M"})",
+         "cn_ulm_request_login.php id=1001&ulm_id=M&ulm_token=T"},
+        {"cn_ejk",
+         [] { return QvLoginController_cn_ejk::create(); },
+         "CN_EJK_LoginData.json",
+         nullptr,
          {"cn_ejk_request_id.php ejk_id=M", "cn_ejk_request_login.php id=1001&ejk_id=M&ejk_token=T"},
-         R"({"error":0,"id":"1001","ejk_id":"M"})", "cn_ejk_request_login.php id=1001&ejk_id=M&ejk_token=T"},
-        {"cn_yul", [] { return QvLoginController_cn_yul::create(); }, "CN_YUL_LoginData.json", nullptr,
+         R"({"error":0,"id":"1001","ejk_id":"M"})",
+         "cn_ejk_request_login.php id=1001&ejk_id=M&ejk_token=T"},
+        {"cn_yul",
+         [] { return QvLoginController_cn_yul::create(); },
+         "CN_YUL_LoginData.json",
+         nullptr,
          {"cn_yul_request_id.php yul_id=M", "cn_yul_request_login.php id=1001&yul_id=M&yul_session_id=YS"},
-         R"({"error":0,"id":"1001","yul_id":"M"})", "cn_yul_request_login.php id=1001&yul_id=M&yul_session_id=YS"},
-        {"cn_zepo", [] { return QvLoginController_cn_zepo::create(); }, "CN_ZEPO_LoginData.json", nullptr,
+         R"({"error":0,"id":"1001","yul_id":"M"})",
+         "cn_yul_request_login.php id=1001&yul_id=M&yul_session_id=YS"},
+        {"cn_zepo",
+         [] { return QvLoginController_cn_zepo::create(); },
+         "CN_ZEPO_LoginData.json",
+         nullptr,
          {"cn_zepo_request_id.php zepo_id=M",
           "cn_zepo_request_login.php id=1001&zepo_id=M&zepo_token=T&zepo_refresh_token=R"},
          R"({"error":0,"id":"1001","zepo_id":"M"})",
          "cn_zepo_request_login.php id=1001&zepo_id=M&zepo_token=T&zepo_refresh_token=R"},
-        {"cn_ikr", [] { return QvLoginController_cn_ikr::create(); }, nullptr, nullptr,
-         {"cn_ikr_request_login.php ikr_sid=SID"}, nullptr, "cn_ikr_request_login.php ikr_sid=SID"},
-        {"quill", [] { return QvLoginController_Quill::create(); }, "QuillLoginData.json", nullptr,
+        {"cn_ikr",
+         [] { return QvLoginController_cn_ikr::create(); },
+         nullptr,
+         nullptr,
+         {"cn_ikr_request_login.php ikr_sid=SID"},
+         nullptr,
+         "cn_ikr_request_login.php ikr_sid=SID"},
+        {"quill",
+         [] { return QvLoginController_Quill::create(); },
+         "QuillLoginData.json",
+         nullptr,
          {"quill_request_id.php quill_id=Q1", "quill_request_login.php id=1001&quill_id=Q1&token=AT"},
-         R"({"error":0,"id":"1001","quill_id":"Q1"})", "quill_request_login.php id=1001&quill_id=Q1&token=AT"},
-        {"standard", [] { return QvLoginController_Standard::create(); }, "LoginData.json",
-         R"({"error":0,"id":"7","token":"TK"})", {"request_login.php id=7&token=TK"},
-         R"({"error":0,"id":"7","token":"TK"})", "request_login.php id=7&token=TK"},
+         R"({"error":0,"id":"1001","quill_id":"Q1"})",
+         "quill_request_login.php id=1001&quill_id=Q1&token=AT"},
+        {"standard",
+         [] { return QvLoginController_Standard::create(); },
+         "LoginData.json",
+         R"({"error":0,"id":"7","token":"TK"})",
+         {"request_login.php id=7&token=TK"},
+         R"({"error":0,"id":"7","token":"TK"})",
+         "request_login.php id=7&token=TK"},
     };
     for (const char* endpoint : {"cn_ulm", "cn_ejk", "cn_yul", "cn_zepo", "quill"}) {
-        ASSERT_TRUE(server.script(std::string(endpoint) + "_request_id.php", R"([{"json": {"error": 0, "id": "1001"}}])"));
+        ASSERT_TRUE(
+            server.script(std::string(endpoint) + "_request_id.php", R"([{"json": {"error": 0, "id": "1001"}}])"));
     }
-    for (const char* endpoint : {"cn_ulm_request_login.php", "cn_ejk_request_login.php", "cn_yul_request_login.php",
-                                 "cn_zepo_request_login.php", "cn_ikr_request_login.php", "quill_request_login.php",
-                                 "request_login.php"}) {
+    for (const char* endpoint :
+         {"cn_ulm_request_login.php", "cn_ejk_request_login.php", "cn_yul_request_login.php",
+          "cn_zepo_request_login.php", "cn_ikr_request_login.php", "quill_request_login.php", "request_login.php"}) {
         ASSERT_TRUE(server.script(endpoint, R"([{"json": {"error": 0, "session_id": "S", "id": "1001"}}])"));
     }
     for (const Case& c : cases) {
@@ -153,7 +182,7 @@ TEST_F(QvLoginVariantsTest, ZepoHandsOverTheAnswersTokensOnlyWhenAllAreThere) {
     struct Case {
         const char* name;
         const char* tokens;
-        const char* java;                              // what the channel hears after the login
+        const char* java;  // what the channel hears after the login
     };
     const Case cases[] = {
         {"all", R"("access_token": "A", "expires_in": 3600, "refresh_token": "R2")",
@@ -168,7 +197,8 @@ TEST_F(QvLoginVariantsTest, ZepoHandsOverTheAnswersTokensOnlyWhenAllAreThere) {
         qvtest::takeJavaLog();
         EXPECT_TRUE(login(QvLoginController_cn_zepo::create())) << c.name;
         EXPECT_EQ(std::string("cn_zepo.getMemberId()\ncn_zepo.getToken()\ncn_zepo.getRefreshToken()\n"
-                              "SetSessionIdForGCM(\"S\")") + (*c.java ? "\n" : "") + c.java,
+                              "SetSessionIdForGCM(\"S\")") +
+                      (*c.java ? "\n" : "") + c.java,
                   qvtest::takeJavaLog())
             << c.name;
     }
@@ -238,9 +268,7 @@ TEST_F(QvLoginVariantsTest, OwnAccountWithoutAFileWaitsForANewGuest) {
     EXPECT_EQ((std::vector<std::string>{"true", "true"}), results->results);
 }
 
-long failingWrite(int, const void*, size_t) {
-    return -1;
-}
+long failingWrite(int, const void*, size_t) { return -1; }
 
 TEST_F(QvLoginVariantsTest, ABadGuestAnswerFailsAndKeepsTheDialog) {
     struct Case {

@@ -27,6 +27,6 @@ private:
     void _onReceipt(eng::Object* payload);
 
     Keep _keep;
-    eng::Object* _live = nullptr;                      // not retained
+    eng::Object* _live = nullptr;  // not retained
     eng::SEL_CallFuncO _liveHandler = nullptr;
 };

@@ -69,13 +69,15 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 // ---- Main bridge
 
 JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_velkBilling_verifyPurchase(JNIEnv* env, jobject,
-                                                                                          jstring signedData,
-                                                                                          jstring signature) {
+                                                                                        jstring signedData,
+                                                                                        jstring signature) {
     postPair<MSG_VerifyPurchaseFromJava>(env, signedData, signature, qvnotify::kVerifyPurchaseFromJava);
 }
 
-JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_velkBilling_verifyPurchaseGift(
-    JNIEnv* env, jobject, jstring signedData, jstring signature, jint uid) {
+JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_velkBilling_verifyPurchaseGift(JNIEnv* env, jobject,
+                                                                                            jstring signedData,
+                                                                                            jstring signature,
+                                                                                            jint uid) {
     std::string data, sign;
     if (!copy(env, signedData, data) || !copy(env, signature, sign)) {
         return;
@@ -84,7 +86,7 @@ JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_velkBilling_verifyP
 }
 
 JNIEXPORT jstring JNICALL Java_com_marrowfen_tidecrest_forquill_GCMIntentService_GetNativeString(JNIEnv* env, jobject,
-                                                                                                   jstring key) {
+                                                                                                 jstring key) {
     std::string id;
     if (!copy(env, key, id)) {
         return eng::JniHelper::newString(env, "");
@@ -157,8 +159,8 @@ JNIEXPORT void JNICALL Java_platforms_cn_ejk_Platform_finalizePayment(JNIEnv* en
 // ---- Social platform
 
 JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_velkQuill_quillSetLocalUserInfo(JNIEnv* env, jobject,
-                                                                                               jstring info,
-                                                                                               jstring token) {
+                                                                                             jstring info,
+                                                                                             jstring token) {
     std::string user, access;
     if (!copy(env, info, user) || !copy(env, token, access)) {
         return;

@@ -18,8 +18,8 @@ public:
     virtual void setsignature(const std::string& value) { _signature = value; }
 
 private:
-    std::string _signed_data;                          // the store's signed purchase data
-    std::string _signature;                            // the store's signature of it
+    std::string _signed_data;  // the store's signed purchase data
+    std::string _signature;    // the store's signature of it
 };
 
 class MSG_VerifyPurchaseGiftFromJava : public eng::Object {
@@ -37,7 +37,7 @@ public:
 private:
     std::string _signed_data;
     std::string _signature;
-    int _uid = 0;                                      // the friend who receives the gift
+    int _uid = 0;  // the friend who receives the gift
 };
 
 // The receipt a channel's software returned for the purchase just made; one
@@ -68,7 +68,7 @@ public:
     virtual void setreceipt(const std::string& value) { _receipt = value; }
 
 private:
-    std::string _tx_id;                                // the store's transaction id
+    std::string _tx_id;  // the store's transaction id
     std::string _receipt;
 };
 
@@ -78,7 +78,7 @@ public:
     virtual void settid(const std::string& value) { _tid = value; }
 
 private:
-    std::string _tid;                                  // a purchase the store left unfinished
+    std::string _tid;  // a purchase the store left unfinished
 };
 
 class MSG_onFinalizePayment_CN_EJK : public eng::Object {
@@ -91,6 +91,6 @@ public:
     virtual void setserial(const std::string& value) { _serial = value; }
 
 private:
-    std::string _ejk_id;                               // the payer's channel member id
-    std::string _serial;                               // the payment serial
+    std::string _ejk_id;  // the payer's channel member id
+    std::string _serial;  // the payment serial
 };

@@ -6,9 +6,7 @@ namespace {
 
 constexpr const char* kClass = QvPlatformUtil::kClassPath;
 
-void callVoid(const char* method) {
-    qvjava::callStaticVoid(kClass, method, "()V");
-}
+void callVoid(const char* method) { qvjava::callStaticVoid(kClass, method, "()V"); }
 
 void callWithText(const char* method, const std::string& text) {
     qvjava::callStaticVoid(kClass, method, "(Ljava/lang/String;)V", text);
@@ -16,25 +14,17 @@ void callWithText(const char* method, const std::string& text) {
 
 }  // namespace
 
-void QvPlatformUtil::onVersionCheckFailed() {
-    callVoid("onVersionCheckFailed");
-}
+void QvPlatformUtil::onVersionCheckFailed() { callVoid("onVersionCheckFailed"); }
 
-float QvPlatformUtil::getScreenDensity() {
-    return qvjava::callStatic(1.0f, kClass, "getDensity", "()F");
-}
+float QvPlatformUtil::getScreenDensity() { return qvjava::callStatic(1.0f, kClass, "getDensity", "()F"); }
 
-int QvPlatformUtil::getVersion() {
-    return qvjava::callStatic(0, kClass, "getClientVersionCode", "()I");
-}
+int QvPlatformUtil::getVersion() { return qvjava::callStatic(0, kClass, "getClientVersionCode", "()I"); }
 
 std::string QvPlatformUtil::getDeviceId() {
     return qvjava::callStatic(std::string(), kClass, "getDeviceId", "()Ljava/lang/String;");
 }
 
-void QvPlatformUtil::inAppBilling(int gid) {
-    qvjava::callStaticVoid(kClass, "inAppBilling", "(I)V", gid);
-}
+void QvPlatformUtil::inAppBilling(int gid) { qvjava::callStaticVoid(kClass, "inAppBilling", "(I)V", gid); }
 
 void QvPlatformUtil::inAppBillingGift(int gid, int uid) {
     qvjava::callStaticVoid(kClass, "inAppBillingGift", "(II)V", gid, uid);
@@ -48,9 +38,7 @@ void QvPlatformUtil::verifyPurchaseResultGift(int result, const std::string& tex
     qvjava::callStaticVoid(kClass, "verifyPurchaseResultGift", "(ILjava/lang/String;)V", result, text);
 }
 
-void QvPlatformUtil::checkInventory() {
-    callVoid("checkInventory");
-}
+void QvPlatformUtil::checkInventory() { callVoid("checkInventory"); }
 
 void QvPlatformUtil::INIpayBilling(const std::string& session, int gid) {
     qvjava::callStaticVoid(kClass, "INIpayBilling", "(Ljava/lang/String;I)V", session, gid);
@@ -60,78 +48,44 @@ void QvPlatformUtil::INIpayBillingGift(const std::string& session, int gid, int 
     qvjava::callStaticVoid(kClass, "INIpayBillingGift", "(Ljava/lang/String;II)V", session, gid, uid);
 }
 
-void QvPlatformUtil::requestRegistGCM(const std::string& session) {
-    callWithText("RequestRegistGCM", session);
-}
+void QvPlatformUtil::requestRegistGCM(const std::string& session) { callWithText("RequestRegistGCM", session); }
 
-void QvPlatformUtil::requestUnRegistGCM(const std::string& session) {
-    callWithText("RequestUnRegistGCM", session);
-}
+void QvPlatformUtil::requestUnRegistGCM(const std::string& session) { callWithText("RequestUnRegistGCM", session); }
 
-void QvPlatformUtil::setSessionIdForGCM(const std::string& session) {
-    callWithText("SetSessionIdForGCM", session);
-}
+void QvPlatformUtil::setSessionIdForGCM(const std::string& session) { callWithText("SetSessionIdForGCM", session); }
 
-bool QvPlatformUtil::isRegistGCM() {
-    return qvjava::callStatic(false, kClass, "IsRegistGCM", "()Z");
-}
+bool QvPlatformUtil::isRegistGCM() { return qvjava::callStatic(false, kClass, "IsRegistGCM", "()Z"); }
 
 std::string QvPlatformUtil::getLocalLanguage() {
     return qvjava::callStatic(std::string("EN"), kClass, "getLocalLanguage", "()Ljava/lang/String;");
 }
 
-void QvPlatformUtil::setLocalLanguage(const std::string& code) {
-    callWithText("setLocalLanguage", code);
-}
+void QvPlatformUtil::setLocalLanguage(const std::string& code) { callWithText("setLocalLanguage", code); }
 
-void QvPlatformUtil::onClickHelpMsg() {
-    callVoid("onClickHelpMsg");
-}
+void QvPlatformUtil::onClickHelpMsg() { callVoid("onClickHelpMsg"); }
 
-void QvPlatformUtil::onClickOfficalPage() {
-    callVoid("onClickOfficalPage");
-}
+void QvPlatformUtil::onClickOfficalPage() { callVoid("onClickOfficalPage"); }
 
-void QvPlatformUtil::onClickSendMail() {
-    callVoid("onClickSendMail");
-}
+void QvPlatformUtil::onClickSendMail() { callVoid("onClickSendMail"); }
 
-void QvPlatformUtil::onClickNotice() {
-    callVoid("onClickNotice");
-}
+void QvPlatformUtil::onClickNotice() { callVoid("onClickNotice"); }
 
-void QvPlatformUtil::onClickEventPage(const std::string& url) {
-    callWithText("moveToEventPage", url);
-}
+void QvPlatformUtil::onClickEventPage(const std::string& url) { callWithText("moveToEventPage", url); }
 
-void QvPlatformUtil::wakeLockOn() {
-    callVoid("wakeLockOn");
-}
+void QvPlatformUtil::wakeLockOn() { callVoid("wakeLockOn"); }
 
-void QvPlatformUtil::wakeLockOff() {
-    callVoid("wakeLockOff");
-}
+void QvPlatformUtil::wakeLockOff() { callVoid("wakeLockOff"); }
 
-void QvPlatformUtil::moveToReviewPage() {
-    callVoid("moveToReviewPage");
-}
+void QvPlatformUtil::moveToReviewPage() { callVoid("moveToReviewPage"); }
 
 void QvPlatformUtil::openWeb(const std::string& url, bool flag) {
     qvjava::callStaticVoid(kClass, "openWeb", "(Ljava/lang/String;Z)V", url, flag);
 }
 
-void QvPlatformUtil::moveToEventWinnerPage(const std::string& url) {
-    callWithText("moveToEventWinnerPage", url);
-}
+void QvPlatformUtil::moveToEventWinnerPage(const std::string& url) { callWithText("moveToEventWinnerPage", url); }
 
-void QvPlatformUtil::onGameExit(bool withLogout) {
-    qvjava::callStaticVoid(kClass, "onGameExit", "(Z)V", withLogout);
-}
+void QvPlatformUtil::onGameExit(bool withLogout) { qvjava::callStaticVoid(kClass, "onGameExit", "(Z)V", withLogout); }
 
-void QvPlatformUtil::onGameStart() {
-    callVoid("onGameStart");
-}
+void QvPlatformUtil::onGameStart() { callVoid("onGameStart"); }
 
-bool QvPlatformUtil::getUseWopStore() {
-    return qvjava::callStatic(false, kClass, "getUseWopStore", "()Z");
-}
+bool QvPlatformUtil::getUseWopStore() { return qvjava::callStatic(false, kClass, "getUseWopStore", "()Z"); }

@@ -18,7 +18,7 @@ public:
     static void onVersionCheckFailed();
     static float getScreenDensity();
     static int getVersion();
-    static std::string getDeviceId();                 // "" also for a null answer
+    static std::string getDeviceId();  // "" also for a null answer
 
     // Google Play billing and the web payment
     static void inAppBilling(int gid);

@@ -10,9 +10,7 @@ std::string text(const char* classPath, const char* method) {
     return qvjava::callStatic(std::string(), classPath, method, kText);
 }
 
-void plain(const char* classPath, const char* method) {
-    qvjava::callStaticVoid(classPath, method, "()V");
-}
+void plain(const char* classPath, const char* method) { qvjava::callStaticVoid(classPath, method, "()V"); }
 
 void priceBilling(const char* classPath, int gid, int won) {
     qvjava::callStaticVoid(classPath, "inAppBilling", "(II)V", gid, won);

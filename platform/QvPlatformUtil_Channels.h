@@ -27,7 +27,7 @@ public:
 
     static std::string getMemberId();
     static std::string getNickname();
-    static std::string getSessionId();                // this channel's token
+    static std::string getSessionId();  // this channel's token
     static void inAppBilling(int gid, int won);
     static void onLoginFailed();
 };

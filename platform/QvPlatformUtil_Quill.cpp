@@ -14,9 +14,7 @@ constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
 
 }  // namespace
 
-void QvPlatformUtil_Quill::quillLogout() {
-    qvjava::callStaticVoid(kClass, "quillLogout", "()V");
-}
+void QvPlatformUtil_Quill::quillLogout() { qvjava::callStaticVoid(kClass, "quillLogout", "()V"); }
 
 std::string QvPlatformUtil_Quill::quillGetFriends() {
     return qvjava::callStatic(std::string(), kClass, "quillGetFriends", "()Ljava/lang/String;");
@@ -30,13 +28,9 @@ void QvPlatformUtil_Quill::quillOnSuccessGiveGem(const std::string& quillId, con
     qvjava::callStaticVoid(kClass, "quillOnSuccessGiveGem", kTwoTexts, quillId, text);
 }
 
-void QvPlatformUtil_Quill::quillUnregister() {
-    qvjava::callStaticVoid(kClass, "quillUnregister", "()V");
-}
+void QvPlatformUtil_Quill::quillUnregister() { qvjava::callStaticVoid(kClass, "quillUnregister", "()V"); }
 
-void QvPlatformUtil_Quill::quillRefreshFriends() {
-    qvjava::callStaticVoid(kClass, "quillRefreshFriends", "()V");
-}
+void QvPlatformUtil_Quill::quillRefreshFriends() { qvjava::callStaticVoid(kClass, "quillRefreshFriends", "()V"); }
 
 void QvPlatformUtil_Quill::quillSendMessage(const std::string& quillId, const std::string& text) {
     qvjava::callStaticVoid(kClass, "quillSendMessage", kTwoTexts, quillId, text);

@@ -36,13 +36,11 @@ std::string number(double value) {
     return buffer;
 }
 
-std::string flag(bool value) {
-    return value ? "true" : "false";
-}
+std::string flag(bool value) { return value ? "true" : "false"; }
 
 struct Call {
     const char* name;
-    std::function<std::string()> run;                  // the result as text, "" for none
+    std::function<std::string()> run;  // the result as text, "" for none
     const char* javaLog;
     const char* result;
 };
@@ -63,7 +61,7 @@ protected:
     void SetUp() override {
         qvtest::RegistryTest::SetUp();
         ASSERT_NE(nullptr, javaEnv());
-        ASSERT_EQ(0, javaEnv()->PushLocalFrame(64));      // the test's Java strings
+        ASSERT_EQ(0, javaEnv()->PushLocalFrame(64));  // the test's Java strings
         qvtest::resetJavaLog();
         eng::Director::get()->reset();
     }
@@ -186,9 +184,10 @@ TEST_F(QvJavaBridgeTest, NullAnswersAndThrownExceptionsGiveTheDefaults) {
     QvPlatformUtil::wakeLockOn();
     EXPECT_EQ("", QvPlatformUtil_cn_brx::getMemberId());
     EXPECT_TRUE(qvtest::noPendingException());
-    EXPECT_EQ("getDensity()\ngetClientVersionCode()\ngetDeviceId()\ngetLocalLanguage()\nIsRegistGCM()\n"
-              "wakeLockOn()\ncn_brx.getMemberId()",
-              qvtest::takeJavaLog());
+    EXPECT_EQ(
+        "getDensity()\ngetClientVersionCode()\ngetDeviceId()\ngetLocalLanguage()\nIsRegistGCM()\n"
+        "wakeLockOn()\ncn_brx.getMemberId()",
+        qvtest::takeJavaLog());
 }
 
 TEST_F(QvJavaBridgeTest, HangulChineseAndEmojiCrossBothWays) {
@@ -197,10 +196,11 @@ TEST_F(QvJavaBridgeTest, HangulChineseAndEmojiCrossBothWays) {
     QvPlatformUtil::setSessionIdForGCM(hangul);
     QvPlatformUtil::setLocalLanguage("\xE4\xB8\xAD\xE6\x96\x87");
     QvPlatformUtil::onClickEventPage("\xF0\x9F\x98\x80");
-    EXPECT_EQ("SetSessionIdForGCM(\"\\u{D55C}\\u{AD6D}\\u{C5B4}\")\n"
-              "setLocalLanguage(\"\\u{4E2D}\\u{6587}\")\n"
-              "moveToEventPage(\"\\u{1F600}\")",
-              qvtest::takeJavaLog());
+    EXPECT_EQ(
+        "SetSessionIdForGCM(\"\\u{D55C}\\u{AD6D}\\u{C5B4}\")\n"
+        "setLocalLanguage(\"\\u{4E2D}\\u{6587}\")\n"
+        "moveToEventPage(\"\\u{1F600}\")",
+        qvtest::takeJavaLog());
 
     qvtest::setJavaTextResult("getLocalLanguage", "mixed");
     qvtest::setJavaTextResult("getDeviceId", "hangul");
@@ -217,12 +217,13 @@ TEST_F(QvJavaBridgeTest, HangulChineseAndEmojiCrossBothWays) {
     JNIEnv* env = javaEnv();
     jstring emoji = javaText("emoji");
     jstring chinese = javaText("chinese");
-    callJavaVoid("com/marrowfen/tidecrest/forquill/velkBilling", "verifyPurchase", "(Ljava/lang/String;Ljava/lang/String;)V",
-                 emoji, chinese);
+    callJavaVoid("com/marrowfen/tidecrest/forquill/velkBilling", "verifyPurchase",
+                 "(Ljava/lang/String;Ljava/lang/String;)V", emoji, chinese);
     eng::NotificationCenter::get()->removeAllObservers(&observer);
     EXPECT_EQ(std::vector<std::string>{"\xF0\x9F\x98\x80|\xE4\xB8\xAD\xE6\x96\x87"}, posted);
 
-    loadTables({qvtest::tableElement("string", std::string("[{\"sid\":\"Hello\",\"en\":\"Hi\",\"ko\":\"") + mixed + "\"}]")});
+    loadTables(
+        {qvtest::tableElement("string", std::string("[{\"sid\":\"Hello\",\"en\":\"Hi\",\"ko\":\"") + mixed + "\"}]")});
     gameData()->setLanguage("KO");
     jobject text = qvtest::callJavaObject("com/marrowfen/tidecrest/forquill/GCMIntentService", "GetNativeString",
                                           "(Ljava/lang/String;)Ljava/lang/String;", javaAscii("Hello"));
@@ -336,10 +337,10 @@ TEST_F(QvJavaBridgeTest, ChannelEntryPointsPostTheirFields) {
     callJavaVoid("platforms/cn/ejk/Platform", "finalizePayment", two, javaAscii("A"), javaAscii("B"));
     callJavaVoid("platforms/cn/ejk/Platform", "finalizePayment", two, nullptr, javaAscii("B"));
     center->removeAllObservers(&observer);
-    EXPECT_EQ((std::vector<std::string>{
-                  "onSetLastReceipt_CN_BRX [R]", "onSetLastReceipt_CN_YUL [R]", "onSetLastReceipt_CN_IKR [R]",
-                  "onSetLastReceipt_CN_ULM [R]", "onSetLastReceipt_CN_ZEPO [R]", "onSetLastReceipt_CN_KIV [R]",
-                  "onSetLastReceipt_CN_BRX []", "wop receipt A|B", "wop tid T9", "ejk A|B"}),
+    EXPECT_EQ((std::vector<std::string>{"onSetLastReceipt_CN_BRX [R]", "onSetLastReceipt_CN_YUL [R]",
+                                        "onSetLastReceipt_CN_IKR [R]", "onSetLastReceipt_CN_ULM [R]",
+                                        "onSetLastReceipt_CN_ZEPO [R]", "onSetLastReceipt_CN_KIV [R]",
+                                        "onSetLastReceipt_CN_BRX []", "wop receipt A|B", "wop tid T9", "ejk A|B"}),
               log);
 
     const char* quill = "com/marrowfen/tidecrest/forquill/velkQuill";

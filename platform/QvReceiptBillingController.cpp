@@ -40,10 +40,10 @@ void storeReceipt(const stReceiptChannel& channel, std::string& lastReceipt, con
         return;
     }
     rapidjson::Document file(rapidjson::kObjectType);
-    file.AddMember(rapidjson::StringRef(kReceiptKey),
-                   rapidjson::Value(receipt.c_str(), static_cast<rapidjson::SizeType>(receipt.size()),
-                                    file.GetAllocator()),
-                   file.GetAllocator());
+    file.AddMember(
+        rapidjson::StringRef(kReceiptKey),
+        rapidjson::Value(receipt.c_str(), static_cast<rapidjson::SizeType>(receipt.size()), file.GetAllocator()),
+        file.GetAllocator());
     if (!QvJSONFileUtil::writeFileToLocal(channel.pendingFile, file)) {
         QvJSONFileUtil::deleteFile(channel.pendingFile);
     }
@@ -65,29 +65,51 @@ bool readStoredReceipt(const stReceiptChannel& channel, std::string& receipt) {
 
 }  // namespace
 
-const stReceiptChannel QvBillingController_cn_brx::kChannel = {
-    qvnotify::kSetLastReceipt_CN_BRX, "cn_brx_check_receipt.php", "cn_brx_receipt", "CN_BRX_PendingReceipt.json",
-    3.0f, &QvPlatformUtil_cn_brx::inAppBilling, &isMessage<MSG_onSetLastReceipt_CN_BRX>};
+const stReceiptChannel QvBillingController_cn_brx::kChannel = {qvnotify::kSetLastReceipt_CN_BRX,
+                                                               "cn_brx_check_receipt.php",
+                                                               "cn_brx_receipt",
+                                                               "CN_BRX_PendingReceipt.json",
+                                                               3.0f,
+                                                               &QvPlatformUtil_cn_brx::inAppBilling,
+                                                               &isMessage<MSG_onSetLastReceipt_CN_BRX>};
 
-const stReceiptChannel QvBillingController_cn_ulm::kChannel = {
-    qvnotify::kSetLastReceipt_CN_ULM, "cn_ulm_check_receipt.php", "cn_ulm_receipt", "CN_ULM_PendingReceipt.json",
-    3.0f, &QvPlatformUtil_cn_ulm::inAppBilling, &isMessage<MSG_onSetLastReceipt_CN_ULM>};
+const stReceiptChannel QvBillingController_cn_ulm::kChannel = {qvnotify::kSetLastReceipt_CN_ULM,
+                                                               "cn_ulm_check_receipt.php",
+                                                               "cn_ulm_receipt",
+                                                               "CN_ULM_PendingReceipt.json",
+                                                               3.0f,
+                                                               &QvPlatformUtil_cn_ulm::inAppBilling,
+                                                               &isMessage<MSG_onSetLastReceipt_CN_ULM>};
 
-const stReceiptChannel QvBillingController_cn_zepo::kChannel = {
-    qvnotify::kSetLastReceipt_CN_ZEPO, "cn_zepo_check_receipt.php", "cn_zepo_receipt",
-    "CN_ZEPO_PendingReceipt.json", 3.0f, &QvPlatformUtil_cn_zepo::inAppBilling,
-    &isMessage<MSG_onSetLastReceipt_CN_ZEPO>};
+const stReceiptChannel QvBillingController_cn_zepo::kChannel = {qvnotify::kSetLastReceipt_CN_ZEPO,
+                                                                "cn_zepo_check_receipt.php",
+                                                                "cn_zepo_receipt",
+                                                                "CN_ZEPO_PendingReceipt.json",
+                                                                3.0f,
+                                                                &QvPlatformUtil_cn_zepo::inAppBilling,
+                                                                &isMessage<MSG_onSetLastReceipt_CN_ZEPO>};
 
-const stReceiptChannel QvBillingController_cn_yul::kChannel = {
-    qvnotify::kSetLastReceipt_CN_YUL, "cn_yul_check_receipt.php", "cn_yul_receipt", "CN_YUL_PendingReceipt.json",
-    3.0f, &QvPlatformUtil_cn_yul::inAppBilling, &isMessage<MSG_onSetLastReceipt_CN_YUL>};
+const stReceiptChannel QvBillingController_cn_yul::kChannel = {qvnotify::kSetLastReceipt_CN_YUL,
+                                                               "cn_yul_check_receipt.php",
+                                                               "cn_yul_receipt",
+                                                               "CN_YUL_PendingReceipt.json",
+                                                               3.0f,
+                                                               &QvPlatformUtil_cn_yul::inAppBilling,
+                                                               &isMessage<MSG_onSetLastReceipt_CN_YUL>};
 
-const stReceiptChannel QvBillingController_cn_ikr::kChannel = {
-    qvnotify::kSetLastReceipt_CN_IKR, "cn_ikr_check_receipt.php", "cn_ikr_receipt", "CN_IKR_PendingReceipt.json",
-    3.0f, &QvPlatformUtil_cn_ikr::inAppBilling, &isMessage<MSG_onSetLastReceipt_CN_IKR>};
+const stReceiptChannel QvBillingController_cn_ikr::kChannel = {qvnotify::kSetLastReceipt_CN_IKR,
+                                                               "cn_ikr_check_receipt.php",
+                                                               "cn_ikr_receipt",
+                                                               "CN_IKR_PendingReceipt.json",
+                                                               3.0f,
+                                                               &QvPlatformUtil_cn_ikr::inAppBilling,
+                                                               &isMessage<MSG_onSetLastReceipt_CN_IKR>};
 
 const stReceiptChannel QvBillingController_cn_kiv::kChannel = {
-    qvnotify::kSetLastReceipt_CN_KIV, "cn_kiv_check_receipt.php", "cn_kiv_receipt", "CN_KIV_PendingReceipt.json",
+    qvnotify::kSetLastReceipt_CN_KIV,
+    "cn_kiv_check_receipt.php",
+    "cn_kiv_receipt",
+    "CN_KIV_PendingReceipt.json",
     1.0f,
     [](int gid, int won) {
         QvPlatformUtil_cn_kiv::inAppBilling(gid, won, QvSharedInstanceManager::sharedInstance()->gameData->loginID);
@@ -144,8 +166,8 @@ void QvReceiptBillingController::_onSetReceiptFromJava(eng::Object* payload) {
 
 void QvReceiptBillingController::_setCheckSchedule() {
     eng::Director::get()->getScheduler()->schedule(
-        eng_schedule_selector(QvReceiptBillingController::_checkRefreshReceipt), this, kCheckIntervalSec,
-        kCheckRepeat, _channel.firstCheckDelaySec, /*paused=*/false);
+        eng_schedule_selector(QvReceiptBillingController::_checkRefreshReceipt), this, kCheckIntervalSec, kCheckRepeat,
+        _channel.firstCheckDelaySec, /*paused=*/false);
 }
 
 void QvReceiptBillingController::_clearCheckSchedule() {

@@ -29,19 +29,19 @@ class QvRemoteAPI;
 
 // What sets one channel of the scheme apart.
 struct stReceiptChannel {
-    const char* receiptNotification;                   // posted by the channel's entry point
+    const char* receiptNotification;  // posted by the channel's entry point
     const char* checkEndpoint;
     const char* receiptParameter;
-    const char* pendingFile;                           // {"receipt": text}, while one is pending
+    const char* pendingFile;  // {"receipt": text}, while one is pending
     float firstCheckDelaySec;
-    void (*startPurchase)(int gid, int won);           // the channel's Java purchase call
-    bool (*isChannelReceipt)(eng::Object* payload);    // the payload class of the channel
+    void (*startPurchase)(int gid, int won);         // the channel's Java purchase call
+    bool (*isChannelReceipt)(eng::Object* payload);  // the payload class of the channel
 };
 
 class QvReceiptBillingController : public QvIBillingController {
 public:
     static constexpr float kCheckIntervalSec = 10.0f;
-    static constexpr unsigned kCheckRepeat = 1;        // two checks in all
+    static constexpr unsigned kCheckRepeat = 1;  // two checks in all
     static constexpr const char* kPendingMessage = "MSG_R_Payment_NotDone";
 
     bool init() override;
@@ -71,7 +71,7 @@ protected:
 
 private:
     const stReceiptChannel& _channel;
-    std::string& _lastReceipt;                         // the channel class's pending receipt
+    std::string& _lastReceipt;  // the channel class's pending receipt
     QvPendingReceiptObserver::Keep _keep;
 };
 

@@ -75,7 +75,7 @@ TEST_F(QvReceiptBillingTest, TheAnswerDecidesWhetherTheReceiptStaysPending) {
         const char* name;
         const char* answer;
         bool keptPending;
-        int gem;                                       // the player's gems after the checks
+        int gem;  // the player's gems after the checks
         std::vector<int> handled;
     };
     const Case cases[] = {
@@ -100,8 +100,8 @@ TEST_F(QvReceiptBillingTest, TheAnswerDecidesWhetherTheReceiptStaysPending) {
         ASSERT_TRUE(server.script("cn_brx_check_receipt.php", std::string("[") + c.answer + "]"));
         home.open();
         postBrxReceipt("R1");
-        const std::vector<std::string> checks =
-            c.keptPending ? std::vector<std::string>{"3 " + check, "13 " + check} : std::vector<std::string>{"3 " + check};
+        const std::vector<std::string> checks = c.keptPending ? std::vector<std::string>{"3 " + check, "13 " + check}
+                                                              : std::vector<std::string>{"3 " + check};
         EXPECT_EQ(checks, run(20));
         EXPECT_EQ(c.keptPending ? "R1" : "", pending());
         EXPECT_EQ(c.keptPending ? "R1" : "(none)", storedReceipt(kBrxFile));
@@ -118,12 +118,12 @@ TEST_F(QvReceiptBillingTest, NoPurchaseStartsWhileAReceiptIsPending) {
     home.open();
     qvtest::takeJavaLog();
     post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));
-    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(65536 + 8));   // the shop id has 16 bits
-    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(99));          // no such row
-    post(qvnotify::kInAppBilling, MSG_inAppBillingGift::create(7, 5));    // another payload class
+    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(65536 + 8));  // the shop id has 16 bits
+    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(99));         // no such row
+    post(qvnotify::kInAppBilling, MSG_inAppBillingGift::create(7, 5));   // another payload class
     post(qvnotify::kInAppBilling, nullptr);
     for (int uid : {5, 0, -4}) {
-        post(qvnotify::kInAppBillingGift, MSG_inAppBillingGift::create(7, uid));   // no gifts here
+        post(qvnotify::kInAppBillingGift, MSG_inAppBillingGift::create(7, uid));  // no gifts here
     }
     EXPECT_EQ("cn_brx.inAppBilling(7,1100)\ncn_brx.inAppBilling(65544,5500)", qvtest::takeJavaLog());
     EXPECT_TRUE(messages.ids.empty());
@@ -158,12 +158,13 @@ TEST_F(QvReceiptBillingTest, ANewReceiptReplacesThePendingOneWithoutRestartingTh
 // The server's acceptance of a receipt that was replaced while its check was
 // on its way must not drop the new one, which nobody has paid for yet.
 TEST_F(QvReceiptBillingTest, AnAcceptedReceiptEmptiesOnlyItself) {
-    ASSERT_TRUE(server.script("cn_brx_check_receipt.php",
-                              R"([{"json": {"error": 0, "user": {"gem": 600}}, "delay": 0.3}, {"json": {"error": 1}}])"));
+    ASSERT_TRUE(
+        server.script("cn_brx_check_receipt.php",
+                      R"([{"json": {"error": 0, "user": {"gem": 600}}, "delay": 0.3}, {"json": {"error": 1}}])"));
     home.open();
     postBrxReceipt("R1");
     for (int frame = 0; frame < 6; ++frame) {
-        eng::Director::get()->mainLoop(kFrameSec);                     // the check at 3 s goes out
+        eng::Director::get()->mainLoop(kFrameSec);  // the check at 3 s goes out
     }
     postBrxReceipt("R2");
     settle();
@@ -228,7 +229,7 @@ TEST_F(QvReceiptBillingTest, EveryReceiptChannelBuysAndChecksTheSameWay) {
         void (*open)(qvtest::HomeSceneStandIn&);
         std::string* pending;
         const char* javaCall;
-        const char* check;                             // "<seconds> <endpoint> <body>"
+        const char* check;  // "<seconds> <endpoint> <body>"
         const char* file;
     };
     const Case cases[] = {

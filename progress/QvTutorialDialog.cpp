@@ -10,9 +10,7 @@ QvTutorialDialog::~QvTutorialDialog() {
     qvAssignRetained(_animation, nullptr);
 }
 
-void QvTutorialDialog::setAnimation(eng::AnimationManager* manager) {
-    qvAssignRetained(_animation, manager);
-}
+void QvTutorialDialog::setAnimation(eng::AnimationManager* manager) { qvAssignRetained(_animation, manager); }
 
 bool QvTutorialDialog::runAnimation(const std::string& name) {
     return _animation != nullptr && _animation->runAnimationsForSequenceNamed(name);

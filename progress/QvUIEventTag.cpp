@@ -44,13 +44,9 @@ void QvUIEventTag::setEventType(int type) {
     }
 }
 
-bool QvUIEventTag::isRefreshing() const {
-    return isScheduled(eng_schedule_selector(QvUIEventTag::_onRefresh));
-}
+bool QvUIEventTag::isRefreshing() const { return isScheduled(eng_schedule_selector(QvUIEventTag::_onRefresh)); }
 
-void QvUIEventTag::_onRefresh(float) {
-    _updateUI();
-}
+void QvUIEventTag::_onRefresh(float) { _updateUI(); }
 
 void QvUIEventTag::_updateUI() {
     if (_eventType == EEventType::None) {

@@ -12,8 +12,8 @@
 #include "EngLayer.h"
 #include "EngLayoutReader.h"
 #include "EngSprite.h"
-#include "state/QvEventType.h"
 #include "QvNodeLoader.h"
+#include "state/QvEventType.h"
 
 class QvUIEventTag : public eng::Layer, public eng::LayoutMemberAssigner {
 public:

@@ -11,7 +11,7 @@
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_velkRenderer_nativeInit(JNIEnv*, jclass, jint width,
-                                                                                      jint height) {
+                                                                                     jint height) {
     eng::Platform* platform = eng::Platform::get();
     if (!platform->hasSurface()) {
         platform->setApplicationFactory([] { return new QvApplication(); });

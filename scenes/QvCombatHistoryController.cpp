@@ -3,9 +3,7 @@
 #include "EngFileUtils.h"
 #include "files/QvJSONFileUtil.h"
 
-QvCombatHistoryController::~QvCombatHistoryController() {
-    uninit();
-}
+QvCombatHistoryController::~QvCombatHistoryController() { uninit(); }
 
 bool QvCombatHistoryController::init() {
     const std::string path = eng::FileUtils::get()->getWritablePath() + kFileName;

@@ -7,9 +7,7 @@
 #include "state/QvGameData.h"
 #include "text/QvTimeUtil.h"
 
-QvDCInvade_Alert::~QvDCInvade_Alert() {
-    qvAssignRetained(m_pkTextTime, nullptr);
-}
+QvDCInvade_Alert::~QvDCInvade_Alert() { qvAssignRetained(m_pkTextTime, nullptr); }
 
 bool QvDCInvade_Alert::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
     return target == this && name == "textTime" && qvBindMember(m_pkTextTime, node);

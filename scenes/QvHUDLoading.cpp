@@ -4,9 +4,7 @@
 #include "QvRetained.h"
 #include "QvStaticLabelBMFont.h"
 
-QvHUDLoading::~QvHUDLoading() {
-    qvAssignRetained(_textState, nullptr);
-}
+QvHUDLoading::~QvHUDLoading() { qvAssignRetained(_textState, nullptr); }
 
 bool QvHUDLoading::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
     return target == this && name == "textState" && qvBindMember(_textState, node);

@@ -32,5 +32,5 @@ public:
 private:
     bool _wantsUpdate;
     ESceneType _sceneType;
-    QvScene* _scene = nullptr;                         // the owning layer, not retained
+    QvScene* _scene = nullptr;  // the owning layer, not retained
 };

@@ -31,9 +31,7 @@
 
 namespace {
 
-QvSharedInstanceManager* services() {
-    return QvSharedInstanceManager::sharedInstance();
-}
+QvSharedInstanceManager* services() { return QvSharedInstanceManager::sharedInstance(); }
 
 // Whether the UI root of the running scene holds a dialog frame.
 bool dialogIsOpen() {
@@ -92,7 +90,8 @@ bool QvLoadingScene::init() {
 void QvLoadingScene::onEnter() {
     eng::Layer::onEnter();
     eng::Node* root = QvUIManager::getUINode();
-    if (eng::Node* messages = QvUILoader::loadSystemMessage(QvSystemMessage::kLayoutFile); messages != nullptr && root != nullptr) {
+    if (eng::Node* messages = QvUILoader::loadSystemMessage(QvSystemMessage::kLayoutFile);
+        messages != nullptr && root != nullptr) {
         root->addChild(messages, INT_MAX);
     }
     _loadingHUD = QvUIManager::ShowLoadingUI("Returning_Text");
@@ -144,9 +143,9 @@ void QvLoadingScene::_checkServerStatus() {
 
 void QvLoadingScene::_showStopDialog(const char* textKey, const char* titleKey, eng::Object* target,
                                      eng::SEL_CallFuncN handler) {
-    QvDialog* dialog = QvUIManager::ShowTextDialogConfirm(QvFixedStringUtil::getString(textKey),
-                                                          QvFixedStringUtil::getString(titleKey), target, handler,
-                                                          nullptr, nullptr);
+    QvDialog* dialog =
+        QvUIManager::ShowTextDialogConfirm(QvFixedStringUtil::getString(textKey),
+                                           QvFixedStringUtil::getString(titleKey), target, handler, nullptr, nullptr);
     if (dialog != nullptr) {
         // Closing it would leave the loading screen stalled: the back key presses the button.
         dialog->setCloseButtonEnable(false);
@@ -307,6 +306,4 @@ void QvLoadingScene::_onWaitForDialogs(float) {
     }
 }
 
-void QvLoadingScene::_onRetry(eng::Object*) {
-    eng::Director::get()->replaceScene(QvLoadingScene::createScene(false));
-}
+void QvLoadingScene::_onRetry(eng::Object*) { eng::Director::get()->replaceScene(QvLoadingScene::createScene(false)); }

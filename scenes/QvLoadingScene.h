@@ -75,6 +75,6 @@ private:
     bool _userData = false;
     bool _preloadDone = false;
     bool _newLogin = false;
-    QvILoginController* _loginController = nullptr;    // retained
-    QvHUDLoading* _loadingHUD = nullptr;                // retained
+    QvILoginController* _loginController = nullptr;  // retained
+    QvHUDLoading* _loadingHUD = nullptr;             // retained
 };

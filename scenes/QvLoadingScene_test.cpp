@@ -145,7 +145,7 @@ protected:
 
 struct stStatusCase {
     const char* name;
-    const char* answers;     // script of "get_server_stat.php"; null: no server answers
+    const char* answers;        // script of "get_server_stat.php"; null: no server answers
     const char* dialogTextKey;  // null: the tables are loaded
 };
 
@@ -253,7 +253,7 @@ TEST_F(QvLoadingSceneTest, TheBackKeyEndsTheProgramInTheStartUpScene) {
 struct stFailureCase {
     const char* name;
     const char* session;
-    const char* endpoint;    // scripted to fail; null: nothing scripted
+    const char* endpoint;  // scripted to fail; null: nothing scripted
     const char* answers;
     // The dialog shown first: the retry dialog, the request layer's
     // disconnection dialog (its button reloads), or a refusal's dialog

@@ -22,9 +22,7 @@ eng::Scene* QvScene::_createScene(QvScene* layer, QvISceneController* controller
     return scene;
 }
 
-void QvScene::update(float dt) {
-    _controller->update(dt);
-}
+void QvScene::update(float dt) { _controller->update(dt); }
 
 void QvScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();

@@ -28,7 +28,7 @@ public:
 private:
     static eng::Scene* _createScene(QvScene* layer, QvISceneController* controller);
 
-    QvISceneController* _controller = nullptr;         // retained
+    QvISceneController* _controller = nullptr;  // retained
 };
 
 template <class Controller>

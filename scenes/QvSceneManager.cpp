@@ -6,22 +6,16 @@
 #include "QvPlatformUtil.h"
 #include "QvUIManager.h"
 
-QvSceneManager::~QvSceneManager() {
-    eng::Director::get()->getKeypadDispatcher()->removeDelegate(&_backKey);
-}
+QvSceneManager::~QvSceneManager() { eng::Director::get()->getKeypadDispatcher()->removeDelegate(&_backKey); }
 
 bool QvSceneManager::init() {
     eng::Director::get()->getKeypadDispatcher()->addDelegate(&_backKey);
     return true;
 }
 
-void QvSceneManager::quitGame(eng::Object*) {
-    QvPlatformUtil::onGameExit(false);
-}
+void QvSceneManager::quitGame(eng::Object*) { QvPlatformUtil::onGameExit(false); }
 
-void QvSceneManager::keyBackClicked() {
-    passBackKeyToDialog();
-}
+void QvSceneManager::keyBackClicked() { passBackKeyToDialog(); }
 
 bool QvSceneManager::passBackKeyToDialog() {
     eng::Scene* scene = eng::Director::get()->getRunningScene();

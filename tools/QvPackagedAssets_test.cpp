@@ -11,9 +11,9 @@
 #include <rapidjson/writer.h>
 
 #include "EngFileUtils.h"
+#include "QvUIConfig.h"
 #include "files/QvJSONFileUtil.h"
 #include "tables/QvTable.h"
-#include "QvUIConfig.h"
 #include "testing/QvClientTestSupport.h"
 
 namespace {
@@ -49,9 +49,9 @@ TEST(QvPackagedAssetsTest, ClientReadsThePackagedFiles) {
     rapidjson::Document source;
     ASSERT_TRUE(QvJSONFileUtil::readFile(std::string(QV_ASSETS_DIR) + "/UI/Resource/uiconfig.json", source, false));
     const rapidjson::Value& colour = source["dialog_ttf_color"];
-    EXPECT_EQ(config.getDialogTTFColor(), eng::Color3B(static_cast<uint8_t>(colour["r"].GetInt()),
-                                                       static_cast<uint8_t>(colour["g"].GetInt()),
-                                                       static_cast<uint8_t>(colour["b"].GetInt())));
+    EXPECT_EQ(config.getDialogTTFColor(),
+              eng::Color3B(static_cast<uint8_t>(colour["r"].GetInt()), static_cast<uint8_t>(colour["g"].GetInt()),
+                           static_cast<uint8_t>(colour["b"].GetInt())));
 
     rapidjson::Document tables;
     ASSERT_TRUE(QvJSONFileUtil::readFile(eng::FileUtils::get()->fullPathForFilename("Table.json"), tables, true));

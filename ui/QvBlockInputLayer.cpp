@@ -9,8 +9,6 @@ bool QvBlockInputLayer::init() {
     return true;
 }
 
-bool QvBlockInputLayer::touchBegan(eng::Touch*, eng::Event*) {
-    return true;
-}
+bool QvBlockInputLayer::touchBegan(eng::Touch*, eng::Event*) { return true; }
 
 void QvBlockInputLayer::touchEnded(eng::Touch*, eng::Event*) {}

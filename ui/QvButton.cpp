@@ -3,9 +3,9 @@
 #include "EngAction.h"
 #include "EngScheduler.h"
 #include "EngSprite.h"
+#include "QvRetained.h"
 #include "QvShaderManager.h"
 #include "QvSharedInstanceManager.h"
-#include "QvRetained.h"
 #include "QvSoundSystem.h"
 #include "QvStaticLabelBMFont.h"
 #include "tables/QvTableRows.h"
@@ -22,9 +22,7 @@ constexpr float kAutoClickInterval = 0.15f;
 constexpr float kFastAutoClickInterval = 0.07f;
 constexpr int kSlowAutoClicks = 5;  // then the fast interval
 
-eng::LabelBMFont* asLabel(eng::Node* node) {
-    return dynamic_cast<eng::LabelBMFont*>(node);
-}
+eng::LabelBMFont* asLabel(eng::Node* node) { return dynamic_cast<eng::LabelBMFont*>(node); }
 
 }  // namespace
 
@@ -108,16 +106,14 @@ bool QvButton::touchBegan(eng::Touch* touch, eng::Event* event) {
     if (isEnabled()) {
         runAction(eng::ScaleTo::create(kPressSeconds, kPressScale * _baseScale));
         if (m_bAutoClick) {
-            schedule(eng_schedule_selector(QvButton::onAutoClick), kAutoClickInterval,
-                     eng::Scheduler::kRepeatForever, kAutoClickDelay);
+            schedule(eng_schedule_selector(QvButton::onAutoClick), kAutoClickInterval, eng::Scheduler::kRepeatForever,
+                     kAutoClickDelay);
         }
     }
     return true;
 }
 
-void QvButton::touchMoved(eng::Touch* touch, eng::Event* event) {
-    onCCTouchMoved(touch, event);
-}
+void QvButton::touchMoved(eng::Touch* touch, eng::Event* event) { onCCTouchMoved(touch, event); }
 
 void QvButton::touchEnded(eng::Touch* touch, eng::Event* event) {
     unschedule(eng_schedule_selector(QvButton::onAutoClick));
@@ -139,9 +135,7 @@ void QvButton::touchCancelled(eng::Touch*, eng::Event*) {
     }
 }
 
-void QvButton::onTouchCanceled() {
-    runAction(eng::ScaleTo::create(kPressSeconds, _baseScale));
-}
+void QvButton::onTouchCanceled() { runAction(eng::ScaleTo::create(kPressSeconds, _baseScale)); }
 
 void QvButton::onAutoClick(float) {
     if (!isEnabled() || getTouchCancel() || !m_bAutoClick) {
@@ -190,13 +184,9 @@ void QvButton::applyShaderProgram(eng::Node* node, eng::GLProgram* program, cons
     }
 }
 
-void QvButton::setString1(const std::string& text) {
-    _setText(_info1, text);
-}
+void QvButton::setString1(const std::string& text) { _setText(_info1, text); }
 
-void QvButton::setString2(const std::string& text) {
-    _setText(_info2, text);
-}
+void QvButton::setString2(const std::string& text) { _setText(_info2, text); }
 
 void QvButton::setString1(const std::string& text, const eng::Color3B& color) {
     if (_info1 != nullptr) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "EngControl.h"
-#include "EngGLProgram.h"
-#include "EngSprite.h"
 #include "EngFileUtils.h"
+#include "EngGLProgram.h"
 #include "EngShaderCache.h"
+#include "EngSprite.h"
 #include "EngTexture.h"
 #include "QvShaderManager.h"
 #include "testing/QvUITestSupport.h"
@@ -101,28 +101,49 @@ TEST_F(QvButtonTest, TellsATapFromAScrollDrag) {
     };
     auto none = [](QvButton* const*) {};
     const Case cases[] = {
-        {"tap", none, {{'d', 200, 160}, {'a', 0, 0}, {'u', 200, 160}},
+        {"tap",
+         none,
+         {{'d', 200, 160}, {'a', 0, 0}, {'u', 200, 160}},
          {"row2 actions 1", "sound snd_click", "click 2"}},
-        {"drag of 20 stays a tap", none, {{'d', 200, 160}, {'m', 200, 150}, {'m', 200, 140}, {'u', 200, 140}},
+        {"drag of 20 stays a tap",
+         none,
+         {{'d', 200, 160}, {'m', 200, 150}, {'m', 200, 140}, {'u', 200, 140}},
          {"sound snd_click", "click 2"}},
         {"drag of 21 cancels", none, {{'d', 200, 160}, {'m', 200, 150}, {'m', 200, 139}, {'u', 200, 139}}, {}},
-        {"sideways drag of 20", none, {{'d', 200, 160}, {'m', 220, 160}, {'u', 220, 160}}, {"sound snd_click", "click 2"}},
+        {"sideways drag of 20",
+         none,
+         {{'d', 200, 160}, {'m', 220, 160}, {'u', 220, 160}},
+         {"sound snd_click", "click 2"}},
         {"sideways drag of 21", none, {{'d', 200, 160}, {'m', 221, 160}, {'u', 221, 160}}, {}},
-        {"leaving the row cancels", none, {{'d', 290, 160}, {'m', 305, 160}, {'m', 290, 160}, {'u', 290, 160}},
-         {}},
+        {"leaving the row cancels", none, {{'d', 290, 160}, {'m', 305, 160}, {'m', 290, 160}, {'u', 290, 160}}, {}},
         {"touch stopping a fling",
          none,
-         {{'d', 200, 160}, {'m', 200, 140}, {'m', 200, 120}, {'m', 200, 100}, {'u', 200, 100}, {'f', 0.02f, 0},
-          {'d', 200, 150}, {'u', 200, 150}},
+         {{'d', 200, 160},
+          {'m', 200, 140},
+          {'m', 200, 120},
+          {'m', 200, 100},
+          {'u', 200, 100},
+          {'f', 0.02f, 0},
+          {'d', 200, 150},
+          {'u', 200, 150}},
          {"seen"}},
         {"clipped part of a row", none, {{'d', 200, 210}, {'u', 200, 210}}, {"seen"}},
         {"visible part of that row", none, {{'d', 200, 190}, {'u', 200, 190}}, {"sound snd_click", "click 3"}},
-        {"disabled row swallows", [](QvButton* const* r) { r[1]->setEnabled(false); },
-         {{'d', 200, 160}, {'a', 0, 0}, {'u', 200, 160}, {'a', 0, 0}}, {"row2 actions 0", "row2 actions 0"}},
-        {"hidden row takes nothing", [](QvButton* const* r) { r[1]->setVisible(false); },
-         {{'d', 200, 160}, {'u', 200, 160}}, {"seen"}},
-        {"hidden then shown again", [](QvButton* const* r) { r[1]->setVisible(false); r[1]->setVisible(true); },
-         {{'d', 200, 160}, {'u', 200, 160}}, {"sound snd_click", "click 2"}},
+        {"disabled row swallows",
+         [](QvButton* const* r) { r[1]->setEnabled(false); },
+         {{'d', 200, 160}, {'a', 0, 0}, {'u', 200, 160}, {'a', 0, 0}},
+         {"row2 actions 0", "row2 actions 0"}},
+        {"hidden row takes nothing",
+         [](QvButton* const* r) { r[1]->setVisible(false); },
+         {{'d', 200, 160}, {'u', 200, 160}},
+         {"seen"}},
+        {"hidden then shown again",
+         [](QvButton* const* r) {
+             r[1]->setVisible(false);
+             r[1]->setVisible(true);
+         },
+         {{'d', 200, 160}, {'u', 200, 160}},
+         {"sound snd_click", "click 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,10 +151,18 @@ TEST_F(QvButtonTest, TellsATapFromAScrollDrag) {
         c.prepare(rows);
         for (const Step& s : c.script) {
             switch (s.kind) {
-                case 'd': down(s.x, s.y); break;
-                case 'm': move(s.x, s.y); break;
-                case 'u': up(s.x, s.y); break;
-                case 'f': step(s.x); break;
+                case 'd':
+                    down(s.x, s.y);
+                    break;
+                case 'm':
+                    move(s.x, s.y);
+                    break;
+                case 'u':
+                    up(s.x, s.y);
+                    break;
+                case 'f':
+                    step(s.x);
+                    break;
                 case 'a':
                     recorder.log.push_back("row2 actions " + std::to_string(rows[1]->numberOfRunningActions()));
                     break;
@@ -163,7 +192,7 @@ TEST_F(QvButtonTest, AScaledListClipsWhereItIsSeen) {
     } cases[] = {
         {50, 90, {"sound snd_click", "click 1"}},  // seen, left of the corner position
         {390, 240, {"sound snd_click", "click 3"}},
-        {390, 260, {"seen"}},                      // row 3's part above the view
+        {390, 260, {"seen"}},  // row 3's part above the view
     };
     for (const auto& c : cases) {
         down(c.x, c.y);
@@ -275,8 +304,8 @@ TEST_F(QvButtonTest, GreyLookReachesLeavesOnlySkippingNestedButtonsAndStoppingAt
     for (eng::Node* reached : {leaf, groupLeaf, static_cast<eng::Node*>(batch)}) {
         EXPECT_EQ(reached->getShaderProgram(), grey);
     }
-    for (eng::Node* untouched : {static_cast<eng::Node*>(button), group, static_cast<eng::Node*>(nested),
-                                 nestedLeaf, batchChild}) {
+    for (eng::Node* untouched :
+         {static_cast<eng::Node*>(button), group, static_cast<eng::Node*>(nested), nestedLeaf, batchChild}) {
         EXPECT_EQ(untouched->getShaderProgram(), nullptr);
     }
     // Enabled again: the standard program, on the same nodes.
@@ -290,8 +319,8 @@ TEST_F(QvButtonTest, GreyLookReachesLeavesOnlySkippingNestedButtonsAndStoppingAt
 
 TEST_F(QvButtonTest, LabelsComeFromMembersOrTagsAndTheTitleIsAStringId) {
     struct Case {
-        const char* title;     // the title label's layout text
-        bool byMember;         // bound as "textTitle", else found by tag 1015
+        const char* title;  // the title label's layout text
+        bool byMember;      // bound as "textTitle", else found by tag 1015
         const char* shown;
     };
     const Case cases[] = {

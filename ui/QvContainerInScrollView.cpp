@@ -19,9 +19,7 @@ void QvContainerInScrollView::update(float) {
     _cull();
 }
 
-void QvContainerInScrollView::forceUpdateVisible() {
-    _cull();
-}
+void QvContainerInScrollView::forceUpdateVisible() { _cull(); }
 
 void QvContainerInScrollView::_cull() {
     if (_scrollView == nullptr || _scrollView != getParent()) {

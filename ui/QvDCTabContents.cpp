@@ -17,9 +17,7 @@ const eng::Color3B kLabelSelectedColor(255, 255, 255);
 constexpr float kLabelDrop = 4.0f;  // below the button's centre line
 constexpr float kTabLayerDrop = 2.0f;
 
-void* indexToUserData(int tab) {
-    return reinterpret_cast<void*>(static_cast<intptr_t>(tab));
-}
+void* indexToUserData(int tab) { return reinterpret_cast<void*>(static_cast<intptr_t>(tab)); }
 
 // Per-tab operations may run subclass code that removes tabs: the buttons
 // are held for the time of the walk.

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kMargin = 50.0f;       // both sides together
+constexpr float kMargin = 50.0f;        // both sides together
 constexpr float kTitleMargin = 100.0f;  // beside the title
 
 // (w, h) of the text area: the minimum height applies when the label's own
@@ -28,9 +28,7 @@ eng::Size textArea(const eng::Size& scaled, float ownHeight, float minimumHeight
 
 }  // namespace
 
-QvDCText::~QvDCText() {
-    qvAssignRetained(m_pkText, nullptr);
-}
+QvDCText::~QvDCText() { qvAssignRetained(m_pkText, nullptr); }
 
 bool QvDCText::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
     return target == this && name == "textDesc" && qvBindMember(m_pkText, node);
@@ -56,9 +54,7 @@ void QvDCText::setText(const std::string& text) {
     onChangedDialogContentsSize();
 }
 
-void QvDCText::setSID(const std::string& sid) {
-    setText(QvTableUtil::getString(sid));
-}
+void QvDCText::setSID(const std::string& sid) { setText(QvTableUtil::getString(sid)); }
 
 void QvDCText::setTextColor(const eng::Color3B& color) {
     if (m_pkText != nullptr) {
@@ -109,9 +105,7 @@ void QvDCTextTTF::setText(const std::string& text) {
     onChangedDialogContentsSize();
 }
 
-void QvDCTextTTF::setSID(const std::string& sid) {
-    setText(QvTableUtil::getString(sid));
-}
+void QvDCTextTTF::setSID(const std::string& sid) { setText(QvTableUtil::getString(sid)); }
 
 void QvDCTextTTF::setMinimumHeight(float height) {
     m_fMinimumHeight = height;

@@ -95,9 +95,7 @@ void QvDialog::onExit() {
     }
 }
 
-bool QvDialog::touchBegan(eng::Touch*, eng::Event*) {
-    return false;
-}
+bool QvDialog::touchBegan(eng::Touch*, eng::Event*) { return false; }
 
 bool QvDialog::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
     if (target != this) {
@@ -133,13 +131,9 @@ void QvDialog::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     arrangeSize();
 }
 
-eng::SEL_MenuHandler QvDialog::onResolveMenuItemSelector(eng::Object*, const std::string&) {
-    return nullptr;
-}
+eng::SEL_MenuHandler QvDialog::onResolveMenuItemSelector(eng::Object*, const std::string&) { return nullptr; }
 
-eng::SEL_ControlHandler QvDialog::onResolveControlSelector(eng::Object*, const std::string&) {
-    return nullptr;
-}
+eng::SEL_ControlHandler QvDialog::onResolveControlSelector(eng::Object*, const std::string&) { return nullptr; }
 
 void QvDialog::setDialogContents(QvDialogContents* contents) {
     m_pkDialogContents = contents;
@@ -166,9 +160,7 @@ float QvDialog::getTitleWidth() const {
     return m_pkTitle != nullptr ? m_pkTitle->getContentSize().width * m_pkTitle->getScaleX() : 0.0f;
 }
 
-eng::Rect QvDialog::getBGBoundingBox() const {
-    return m_pkBG != nullptr ? m_pkBG->boundingBox() : eng::Rect();
-}
+eng::Rect QvDialog::getBGBoundingBox() const { return m_pkBG != nullptr ? m_pkBG->boundingBox() : eng::Rect(); }
 
 void QvDialog::setOKButtonEnable(bool enable) {
     if (m_pkOKButton != nullptr) {
@@ -227,17 +219,11 @@ void QvDialog::onKeyBackClicked() {
     }
 }
 
-void QvDialog::onOKButton(eng::Object*) {
-    _runHandler(m_pkOKTarget, m_pfnOKCallback, m_bAutoCloseOK);
-}
+void QvDialog::onOKButton(eng::Object*) { _runHandler(m_pkOKTarget, m_pfnOKCallback, m_bAutoCloseOK); }
 
-void QvDialog::onCancelButton(eng::Object*) {
-    _runHandler(m_pkCancelTarget, m_pfnCancelCallback, m_bAutoCloseCancel);
-}
+void QvDialog::onCancelButton(eng::Object*) { _runHandler(m_pkCancelTarget, m_pfnCancelCallback, m_bAutoCloseCancel); }
 
-void QvDialog::onCloseButton(eng::Object*) {
-    _runHandler(m_pkCloseTarget, m_pfnCloseCallback, m_bAutoCloseClose);
-}
+void QvDialog::onCloseButton(eng::Object*) { _runHandler(m_pkCloseTarget, m_pfnCloseCallback, m_bAutoCloseClose); }
 
 void QvDialog::_runHandler(eng::Object* target, eng::SEL_CallFuncN handler, bool autoClose) {
     // A handler may close the frame itself; the frame stays alive until the

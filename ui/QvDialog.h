@@ -128,11 +128,11 @@ private:
     void _runHandler(eng::Object* target, eng::SEL_CallFuncN handler, bool autoClose);
     void _layoutButtons(float bgX, float top, const eng::Size& contentsSize);
 
-    eng::Scale9Sprite* m_pkBG = nullptr;            // retained
-    eng::LabelBMFont* m_pkTitle = nullptr;          // retained
-    QvBlockInputLayer* m_pkBlockInput = nullptr;    // retained
+    eng::Scale9Sprite* m_pkBG = nullptr;             // retained
+    eng::LabelBMFont* m_pkTitle = nullptr;           // retained
+    QvBlockInputLayer* m_pkBlockInput = nullptr;     // retained
     QvDialogContents* m_pkDialogContents = nullptr;  // a child, not retained
-    QvButton* m_pkOKButton = nullptr;               // retained
+    QvButton* m_pkOKButton = nullptr;                // retained
     bool m_bOKButtonEnable = false;
     eng::Object* m_pkOKTarget = nullptr;  // not retained
     eng::SEL_CallFuncN m_pfnOKCallback = nullptr;

@@ -2,23 +2,15 @@
 
 #include "QvDialog.h"
 
-bool QvDialogContents::init() {
-    return eng::Layer::init();
-}
+bool QvDialogContents::init() { return eng::Layer::init(); }
 
-bool QvDialogContents::onAssignLayoutMember(eng::Object*, const std::string&, eng::Node*) {
-    return false;
-}
+bool QvDialogContents::onAssignLayoutMember(eng::Object*, const std::string&, eng::Node*) { return false; }
 
 void QvDialogContents::onNodeLoaded(eng::Node*, eng::NodeLoader*) {}
 
-eng::Size QvDialogContents::getDialogContentsSize() {
-    return getContentSize();
-}
+eng::Size QvDialogContents::getDialogContentsSize() { return getContentSize(); }
 
-void QvDialogContents::onEnter() {
-    eng::Layer::onEnter();
-}
+void QvDialogContents::onEnter() { eng::Layer::onEnter(); }
 
 void QvDialogContents::onExit() {
     stopAllActions();

@@ -75,7 +75,8 @@ TEST_F(QvDialogContentsTest, TabsAreLaidOutInARowCentredOnTheContents) {
     EXPECT_FALSE(first->getChildByTag(QvDCTabContents::kTagNewBadge)->isVisible());
     tabs->setTabNewMark(0, true);
     EXPECT_TRUE(first->getChildByTag(QvDCTabContents::kTagNewBadge)->isVisible());
-    auto* count = static_cast<QvUIBadge_Count*>(tabs->getTabButtons()[1]->getChildByTag(QvDCTabContents::kTagCountBadge));
+    auto* count =
+        static_cast<QvUIBadge_Count*>(tabs->getTabButtons()[1]->getChildByTag(QvDCTabContents::kTagCountBadge));
     EXPECT_FALSE(count->isVisible());
     tabs->setTabCountMark(1, 5);
     EXPECT_EQ(count->getCountLabel()->getString(), "5");

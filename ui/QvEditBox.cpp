@@ -48,9 +48,7 @@ void QvEditBox::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     _background->setVisible(isEnabled());
 }
 
-std::string QvEditBox::getText() const {
-    return _editBox != nullptr ? _editBox->getText() : std::string();
-}
+std::string QvEditBox::getText() const { return _editBox != nullptr ? _editBox->getText() : std::string(); }
 
 void QvEditBox::setText(const std::string& text) {
     if (_editBox != nullptr) _editBox->setText(text);
@@ -69,8 +67,8 @@ void QvEditBox::setInputFlag(eng::EditBoxInputFlag flag) {
 }
 
 void QvEditBox::updateEnable() {
-    eng::GLProgram* program = QvShaderManager::getGLProgram(isEnabled() ? QvShaderManager::kDefault
-                                                                        : QvShaderManager::kGrayscale);
+    eng::GLProgram* program =
+        QvShaderManager::getGLProgram(isEnabled() ? QvShaderManager::kDefault : QvShaderManager::kGrayscale);
     if (program == nullptr) {
         return;
     }
@@ -96,18 +94,10 @@ void QvEditBox::setVisible(bool visible) {
     if (_editBox != nullptr) _editBox->setTouchEnabled(visible);
 }
 
-void QvEditBox::onEnter() {
-    QvControlInScrollView::onEnter();
-}
+void QvEditBox::onEnter() { QvControlInScrollView::onEnter(); }
 
-bool QvEditBox::touchBegan(eng::Touch* touch, eng::Event* event) {
-    return onCCTouchBegan(touch, event);
-}
+bool QvEditBox::touchBegan(eng::Touch* touch, eng::Event* event) { return onCCTouchBegan(touch, event); }
 
-void QvEditBox::touchMoved(eng::Touch* touch, eng::Event* event) {
-    onCCTouchMoved(touch, event);
-}
+void QvEditBox::touchMoved(eng::Touch* touch, eng::Event* event) { onCCTouchMoved(touch, event); }
 
-void QvEditBox::touchEnded(eng::Touch* touch, eng::Event* event) {
-    onCCTouchEnded(touch, event);
-}
+void QvEditBox::touchEnded(eng::Touch* touch, eng::Event* event) { onCCTouchEnded(touch, event); }

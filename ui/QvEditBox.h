@@ -52,7 +52,7 @@ public:
     eng::Scale9Sprite* getBackground() const { return _background; }
 
 private:
-    eng::EditBox* _editBox = nullptr;        // a child; retained
+    eng::EditBox* _editBox = nullptr;          // a child; retained
     eng::Scale9Sprite* _background = nullptr;  // the edit box's child; retained
 };
 

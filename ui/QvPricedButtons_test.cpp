@@ -12,8 +12,8 @@
 #include "EngFileUtils.h"
 #include "QvSharedInstanceManager.h"
 #include "QvUIEventTag.h"
-#include "QvUITimeGemButton.h"
 #include "QvUILoader.h"
+#include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
 #include "files/QvCCDataCache.h"
 #include "state/QvEventType.h"
@@ -61,9 +61,9 @@ TEST_F(QvPricedButtonsTest, SalesTruncateThePriceButNeverBelowOne) {
         float discount;
         int price;
     } cases[] = {
-        {3, 0.5f, 1}, {1, 0.5f, 1},   {0, 0.5f, 1},          {0, 0.0f, 0},
-        {10, 0.0f, 10}, {10, -0.5f, 10}, {10, 2.0f, 1},       {9, 0.25f, 6},
-        {INT_MAX, 1e-9f, INT_MAX},
+        {3, 0.5f, 1},  {1, 0.5f, 1},   {0, 0.5f, 1},
+        {0, 0.0f, 0},  {10, 0.0f, 10}, {10, -0.5f, 10},
+        {10, 2.0f, 1}, {9, 0.25f, 6},  {INT_MAX, 1e-9f, INT_MAX},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(QvUITimeGemButton::getDiscountedGem(c.gem, c.discount), c.price) << c.gem << " " << c.discount;

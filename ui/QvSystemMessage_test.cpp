@@ -106,7 +106,7 @@ TEST_F(QvSystemMessageTest, LinesFadeInAndOutOnTime) {
     EXPECT_EQ(bg->getOpacity(), 150);
     step(kFrame, 14);  // 3.75 s
     EXPECT_TRUE(line->isVisible());
-    step(kFrame);      // 4 s: the timer
+    step(kFrame);  // 4 s: the timer
     step(0.125f);
     EXPECT_TRUE(line->isVisible());
     EXPECT_LT(line->getOpacity(), 255);

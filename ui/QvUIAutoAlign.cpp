@@ -2,9 +2,7 @@
 
 #include "EngDirector.h"
 
-bool QvUIAutoAlign::onAssignLayoutMember(eng::Object*, const std::string&, eng::Node*) {
-    return false;
-}
+bool QvUIAutoAlign::onAssignLayoutMember(eng::Object*, const std::string&, eng::Node*) { return false; }
 
 void QvUIAutoAlign::onNodeLoaded(eng::Node*, eng::NodeLoader*) {}
 

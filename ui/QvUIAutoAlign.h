@@ -16,7 +16,15 @@
 
 class QvUIAutoAlign : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
 public:
-    enum eAlignType { kNone = -1, kLeftTop = 0, kTop = 1, kRightTop = 2, kLeftBottom = 3, kBottom = 4, kRightBottom = 5 };
+    enum eAlignType {
+        kNone = -1,
+        kLeftTop = 0,
+        kTop = 1,
+        kRightTop = 2,
+        kLeftBottom = 3,
+        kBottom = 4,
+        kRightBottom = 5
+    };
 
     static constexpr float kDesignWidth = 1280.0f;
     static constexpr float kDesignHeight = 800.0f;

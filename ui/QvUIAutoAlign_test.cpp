@@ -35,15 +35,24 @@ TEST_F(QvUIAutoAlignTest, ShiftsByTheLetterboxBarOnItsSide) {
         int align;
         float dx, dy;
     } cases[] = {
-        {1280, 800, QvUIAutoAlign::kRightTop, 0, 0},      {1280, 800, QvUIAutoAlign::kLeftBottom, 0, 0},
-        {1920, 1200, QvUIAutoAlign::kLeftTop, 0, 0},      {1920, 1200, QvUIAutoAlign::kRightBottom, 0, 0},
-        {1920, 1080, QvUIAutoAlign::kRightTop, kWide, 0}, {1920, 1080, QvUIAutoAlign::kTop, 0, 0},
-        {1920, 1080, QvUIAutoAlign::kLeftBottom, -kWide, 0}, {1920, 1080, QvUIAutoAlign::kBottom, 0, 0},
-        {1920, 1080, QvUIAutoAlign::kLeftTop, -kWide, 0}, {1920, 1080, QvUIAutoAlign::kRightBottom, kWide, 0},
-        {1024, 768, QvUIAutoAlign::kLeftBottom, 0, -80},  {1024, 768, QvUIAutoAlign::kTop, 0, 80},
-        {1024, 768, QvUIAutoAlign::kRightTop, 0, 80},     {1024, 768, QvUIAutoAlign::kBottom, 0, -80},
-        {1920, 1080, QvUIAutoAlign::kNone, 0, 0},         {1920, 1080, 6, 0, 0},
-        {1024, 768, 99, 0, 0},                            {0, 0, QvUIAutoAlign::kRightTop, 0, 0},
+        {1280, 800, QvUIAutoAlign::kRightTop, 0, 0},
+        {1280, 800, QvUIAutoAlign::kLeftBottom, 0, 0},
+        {1920, 1200, QvUIAutoAlign::kLeftTop, 0, 0},
+        {1920, 1200, QvUIAutoAlign::kRightBottom, 0, 0},
+        {1920, 1080, QvUIAutoAlign::kRightTop, kWide, 0},
+        {1920, 1080, QvUIAutoAlign::kTop, 0, 0},
+        {1920, 1080, QvUIAutoAlign::kLeftBottom, -kWide, 0},
+        {1920, 1080, QvUIAutoAlign::kBottom, 0, 0},
+        {1920, 1080, QvUIAutoAlign::kLeftTop, -kWide, 0},
+        {1920, 1080, QvUIAutoAlign::kRightBottom, kWide, 0},
+        {1024, 768, QvUIAutoAlign::kLeftBottom, 0, -80},
+        {1024, 768, QvUIAutoAlign::kTop, 0, 80},
+        {1024, 768, QvUIAutoAlign::kRightTop, 0, 80},
+        {1024, 768, QvUIAutoAlign::kBottom, 0, -80},
+        {1920, 1080, QvUIAutoAlign::kNone, 0, 0},
+        {1920, 1080, 6, 0, 0},
+        {1024, 768, 99, 0, 0},
+        {0, 0, QvUIAutoAlign::kRightTop, 0, 0},
     };
     for (const auto& c : cases) {
         const eng::Point shift = QvUIAutoAlign::getShift(c.align, eng::Size(c.width, c.height));

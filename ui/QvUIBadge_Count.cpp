@@ -3,9 +3,7 @@
 #include "QvRetained.h"
 #include "QvStaticLabelBMFont.h"
 
-QvUIBadge_Count::~QvUIBadge_Count() {
-    qvAssignRetained(_textCount, nullptr);
-}
+QvUIBadge_Count::~QvUIBadge_Count() { qvAssignRetained(_textCount, nullptr); }
 
 void QvUIBadge_Count::onExit() {
     stopAllActions();

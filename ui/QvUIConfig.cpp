@@ -3,9 +3,7 @@
 #include "EngFileUtils.h"
 #include "files/QvJSONFileUtil.h"
 
-QvUIConfig::QvUIConfig() {
-    _loadConfig();
-}
+QvUIConfig::QvUIConfig() { _loadConfig(); }
 
 void QvUIConfig::_loadConfig() {
     const std::string path = eng::FileUtils::get()->fullPathForFilename(kFileName);

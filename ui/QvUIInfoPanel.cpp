@@ -5,8 +5,6 @@ void QvUIInfoPanel::onExit() {
     eng::Layer::onExit();
 }
 
-bool QvUIInfoPanel::onAssignLayoutMember(eng::Object*, const std::string&, eng::Node*) {
-    return false;
-}
+bool QvUIInfoPanel::onAssignLayoutMember(eng::Object*, const std::string&, eng::Node*) { return false; }
 
 void QvUIInfoPanel::onNodeLoaded(eng::Node*, eng::NodeLoader*) {}

@@ -55,7 +55,7 @@ TEST_F(QvUILoaderTest, RegistersTheBuiltClassesOfTheNameTable) {
     EXPECT_EQ(names.back(), "QvWidgetClanName");
     QvUILoader::registerCustomClasses();  // again: nothing changes
     eng::NodeLoaderLibrary* library = eng::NodeLoaderLibrary::sharedNodeLoaderLibrary();
-    const char* const built[] = {"QvStaticLabelBMFont", "QvProgressBar",  "QvButton",        "QvUIInfoPanel",
+    const char* const built[] = {"QvStaticLabelBMFont", "QvProgressBar",   "QvButton",        "QvUIInfoPanel",
                                  "QvUIPairLines",       "QvUIBadge_Count", "QvTutorialDialog"};
     for (const char* name : built) {
         EXPECT_TRUE(QvUILoader::isClassBuilt(name)) << name;
@@ -78,8 +78,8 @@ TEST_F(QvUILoaderTest, GivesNullForWhatIsNoLayoutOfTheClassAsked) {
         {"not JSON", "{\"qvl\": 1, \"root\": ", false},
         {"no mark", R"({"root": {"class": "Layer"}})", false},
         {"unregistered class", R"({"qvl": 1, "root": {"class": "QvDCShop"}})", false},
-        {"unregistered class inside", R"({"qvl": 1, "root": {"class": "Layer", "children": [{"class": "QvHUDCombat"}]}})",
-         false},
+        {"unregistered class inside",
+         R"({"qvl": 1, "root": {"class": "Layer", "children": [{"class": "QvHUDCombat"}]}})", false},
         {"a badge asked as a button", R"({"qvl": 1, "root": {"class": "QvUIBadge_Count"}})", true},
         {"a key of the wrong type", R"({"qvl": 1, "root": {"class": "QvButton", "tag": "seven"}})", true},
     };
@@ -142,8 +142,8 @@ TEST_F(QvUILoaderTest, ReadsEveryLayoutOfTheGame) {
     EXPECT_GE(paths.size(), 3u);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        eng::Node* root = path.rfind("UI/QvTutor", 0) == 0 ? QvUILoader::loadTutorialDialog(path)
-                                                          : QvUILoader::load<eng::Node>(path);
+        eng::Node* root =
+            path.rfind("UI/QvTutor", 0) == 0 ? QvUILoader::loadTutorialDialog(path) : QvUILoader::load<eng::Node>(path);
         EXPECT_NE(root, nullptr);
     }
     EXPECT_TRUE(messages.empty()) << messages.front();

@@ -69,9 +69,7 @@ eng::Node* QvUIManager::attachUINode(eng::Scene* scene) {
     return root;
 }
 
-eng::Node* QvUIManager::getUINode() {
-    return attachUINode(eng::Director::get()->getRunningScene());
-}
+eng::Node* QvUIManager::getUINode() { return attachUINode(eng::Director::get()->getRunningScene()); }
 
 QvDialog* QvUIManager::_openDialog(const std::string& contentsLayout, const std::string& titleSID) {
     eng::Node* root = getUINode();
@@ -123,45 +121,53 @@ QvDialog* QvUIManager::_showTextDialog(const stTextDialog& kind, const std::stri
 }
 
 QvDialog* QvUIManager::ShowSidDialog(const std::string& textSID, const std::string& titleSID) {
-    const stTextDialog kind{QvDCText::kLayoutFile, false, false, true, nullptr, nullptr, nullptr, nullptr, nullptr,
-                            nullptr};
+    const stTextDialog kind{
+        QvDCText::kLayoutFile, false, false, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     return _showTextDialog(kind, textSID, titleSID);
 }
 
 QvDialog* QvUIManager::ShowTextDialog(const std::string& text, const std::string& title) {
-    const stTextDialog kind{QvDCText::kLayoutFile, false, false, false, nullptr, nullptr, nullptr, nullptr, nullptr,
-                            nullptr};
+    const stTextDialog kind{
+        QvDCText::kLayoutFile, false, false, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     return _showTextDialog(kind, text, title);
 }
 
 QvDialog* QvUIManager::ShowTextDialogYesNoConfirm(const std::string& text, const std::string& title,
                                                   eng::Object* okTarget, eng::SEL_CallFuncN okHandler,
                                                   eng::Object* cancelTarget, eng::SEL_CallFuncN cancelHandler) {
-    const stTextDialog kind{QvDCText::kLayoutFile, true, true, false, okTarget, okHandler, cancelTarget,
-                            cancelHandler, nullptr, nullptr};
+    const stTextDialog kind{QvDCText::kLayoutFile, true,          true,    false,  okTarget, okHandler,
+                            cancelTarget,          cancelHandler, nullptr, nullptr};
     return _showTextDialog(kind, text, title);
 }
 
 QvDialog* QvUIManager::ShowTextTTFDialogYesNoConfirm(const std::string& text, const std::string& title,
                                                      eng::Object* okTarget, eng::SEL_CallFuncN okHandler,
                                                      eng::Object* cancelTarget, eng::SEL_CallFuncN cancelHandler) {
-    const stTextDialog kind{QvDCTextTTF::kLayoutFile, true, true, false, okTarget, okHandler, cancelTarget,
-                            cancelHandler, nullptr, nullptr};
+    const stTextDialog kind{QvDCTextTTF::kLayoutFile,
+                            true,
+                            true,
+                            false,
+                            okTarget,
+                            okHandler,
+                            cancelTarget,
+                            cancelHandler,
+                            nullptr,
+                            nullptr};
     return _showTextDialog(kind, text, title);
 }
 
-QvDialog* QvUIManager::ShowTextDialogConfirm(const std::string& text, const std::string& title,
-                                             eng::Object* okTarget, eng::SEL_CallFuncN okHandler,
-                                             eng::Object* closeTarget, eng::SEL_CallFuncN closeHandler) {
-    const stTextDialog kind{QvDCText::kLayoutFile, true, false, false, okTarget, okHandler, nullptr, nullptr,
-                            closeTarget, closeHandler};
+QvDialog* QvUIManager::ShowTextDialogConfirm(const std::string& text, const std::string& title, eng::Object* okTarget,
+                                             eng::SEL_CallFuncN okHandler, eng::Object* closeTarget,
+                                             eng::SEL_CallFuncN closeHandler) {
+    const stTextDialog kind{QvDCText::kLayoutFile, true,        false, false, okTarget, okHandler, nullptr, nullptr,
+                            closeTarget,           closeHandler};
     return _showTextDialog(kind, text, title);
 }
 
 QvDialog* QvUIManager::ShowTextTTFDialogConfirm(const std::string& text, const std::string& title,
                                                 eng::Object* okTarget, eng::SEL_CallFuncN okHandler) {
-    const stTextDialog kind{QvDCTextTTF::kLayoutFile, true, false, false, okTarget, okHandler, nullptr, nullptr,
-                            nullptr, nullptr};
+    const stTextDialog kind{
+        QvDCTextTTF::kLayoutFile, true, false, false, okTarget, okHandler, nullptr, nullptr, nullptr, nullptr};
     return _showTextDialog(kind, text, title);
 }
 

@@ -70,11 +70,11 @@ public:
     static QvDialog* ShowTextTTFDialogYesNoConfirm(const std::string& text, const std::string& title,
                                                    eng::Object* okTarget, eng::SEL_CallFuncN okHandler,
                                                    eng::Object* cancelTarget, eng::SEL_CallFuncN cancelHandler);
-    static QvDialog* ShowTextDialogConfirm(const std::string& text, const std::string& title,
-                                           eng::Object* okTarget, eng::SEL_CallFuncN okHandler,
-                                           eng::Object* closeTarget, eng::SEL_CallFuncN closeHandler);
-    static QvDialog* ShowTextTTFDialogConfirm(const std::string& text, const std::string& title,
-                                              eng::Object* okTarget, eng::SEL_CallFuncN okHandler);
+    static QvDialog* ShowTextDialogConfirm(const std::string& text, const std::string& title, eng::Object* okTarget,
+                                           eng::SEL_CallFuncN okHandler, eng::Object* closeTarget,
+                                           eng::SEL_CallFuncN closeHandler);
+    static QvDialog* ShowTextTTFDialogConfirm(const std::string& text, const std::string& title, eng::Object* okTarget,
+                                              eng::SEL_CallFuncN okHandler);
 
     // The loading HUD on the UI root, showing the id's text.
     static QvHUDLoading* ShowLoadingUI(const std::string& loadingTextSID);

@@ -123,12 +123,18 @@ TEST_F(QvUIManagerTest, TextDialogsShowTheirButtonsAndCallTheirHandlers) {
     const auto close = eng_callfuncN_selector(HandlerLog::onClose);
     auto open = [&](Op op) -> QvDialog* {
         switch (op) {
-            case kSid: return QvUIManager::ShowSidDialog("TEXT", "TITLE");
-            case kText: return QvUIManager::ShowTextDialog("Some text", "Title");
-            case kYesNo: return QvUIManager::ShowTextDialogYesNoConfirm("Some text", "Title", &h, ok, &h, cancel);
-            case kYesNoTTF: return QvUIManager::ShowTextTTFDialogYesNoConfirm("Some text", "Title", &h, ok, &h, cancel);
-            case kConfirm: return QvUIManager::ShowTextDialogConfirm("Some text", "Title", &h, ok, &h, close);
-            case kConfirmTTF: return QvUIManager::ShowTextTTFDialogConfirm("Some text", "Title", &h, ok);
+            case kSid:
+                return QvUIManager::ShowSidDialog("TEXT", "TITLE");
+            case kText:
+                return QvUIManager::ShowTextDialog("Some text", "Title");
+            case kYesNo:
+                return QvUIManager::ShowTextDialogYesNoConfirm("Some text", "Title", &h, ok, &h, cancel);
+            case kYesNoTTF:
+                return QvUIManager::ShowTextTTFDialogYesNoConfirm("Some text", "Title", &h, ok, &h, cancel);
+            case kConfirm:
+                return QvUIManager::ShowTextDialogConfirm("Some text", "Title", &h, ok, &h, close);
+            case kConfirmTTF:
+                return QvUIManager::ShowTextTTFDialogConfirm("Some text", "Title", &h, ok);
         }
         return nullptr;
     };

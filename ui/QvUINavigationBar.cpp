@@ -83,9 +83,7 @@ void QvUINavigationBar::setMaxPage(int page) {
     }
 }
 
-void QvUINavigationBar::onUpdate() {
-    _setPageText();
-}
+void QvUINavigationBar::onUpdate() { _setPageText(); }
 
 void QvUINavigationBar::setBtnVisible(bool visible) {
     for (QvButton* button : _buttons) {

@@ -79,12 +79,12 @@ private:
     int _maxPage = 0;
     bool _useMaxPage = true;
     bool _selfUpdatePage = true;
-    QvButton* _buttons[4] = {};                    // retained
-    eng::LabelBMFont* _buttonLabels[4] = {};       // retained
-    eng::LabelBMFont* _textPage = nullptr;         // retained
+    QvButton* _buttons[4] = {};               // retained
+    eng::LabelBMFont* _buttonLabels[4] = {};  // retained
+    eng::LabelBMFont* _textPage = nullptr;    // retained
     int _currentPage = 0;
     int _requestPage = 0;
-    eng::Object* _callbackTarget = nullptr;        // not retained
+    eng::Object* _callbackTarget = nullptr;  // not retained
     eng::SEL_CallFuncN _callback = nullptr;
 };
 

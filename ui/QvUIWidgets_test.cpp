@@ -93,8 +93,11 @@ TEST_F(QvUIWidgetsTest, PairLinesShowOnlyTheLinesAdded) {
         const char* left;
         const char* right;
     };
-    const Case cases[] = {{0, "Hit points", "1 200"}, {6, "Range", "7"}, {7, "ignored", "missing line"},
-                          {8, "ignored", "past the end"}, {-1, "ignored", "before the start"}};
+    const Case cases[] = {{0, "Hit points", "1 200"},
+                          {6, "Range", "7"},
+                          {7, "ignored", "missing line"},
+                          {8, "ignored", "past the end"},
+                          {-1, "ignored", "before the start"}};
     for (const Case& c : cases) {
         lines->addLine(c.index, c.left, c.right);
     }

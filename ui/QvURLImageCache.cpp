@@ -7,19 +7,14 @@
 #include "net/QvRemoteAPIParam.h"
 #include "text/QvStringUtil.h"
 
-
 QvURLImageCache::_QvResponseCallback::_QvResponseCallback(eng::Object* target, SEL_ImageCallback callback)
     : _target(target), _callback(callback) {
     _target->retain();
 }
 
-QvURLImageCache::_QvResponseCallback::~_QvResponseCallback() {
-    _target->release();
-}
+QvURLImageCache::_QvResponseCallback::~_QvResponseCallback() { _target->release(); }
 
-void QvURLImageCache::_QvResponseCallback::call(eng::Texture2D* texture) const {
-    (_target->*_callback)(texture);
-}
+void QvURLImageCache::_QvResponseCallback::call(eng::Texture2D* texture) const { (_target->*_callback)(texture); }
 
 QvURLImageCache::~QvURLImageCache() {
     clearCache();

@@ -82,7 +82,7 @@ private:
     void _onReciveData(int status, const std::string& body, const std::string& url, bool saveLocal);
     void _keep(const std::string& url, eng::Texture2D* texture);
 
-    std::map<std::string, eng::Texture2D*> _textures;  // retained
+    std::map<std::string, eng::Texture2D*> _textures;                 // retained
     std::map<std::string, std::list<_QvResponseCallback*>> _waiting;  // owned records
 };
 

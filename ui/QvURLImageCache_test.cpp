@@ -62,9 +62,10 @@ class Requester : public eng::Object {
 public:
     Requester(std::vector<std::string>* log, const std::string& name) : _log(log), _name(name) {}
     void onImage(eng::Texture2D* texture) {
-        _log->push_back(_name + " " + (texture == nullptr ? std::string("null")
-                                                          : std::to_string(texture->getPixelsWide()) + "x" +
-                                                                std::to_string(texture->getPixelsHigh())));
+        _log->push_back(_name + " " +
+                        (texture == nullptr ? std::string("null")
+                                            : std::to_string(texture->getPixelsWide()) + "x" +
+                                                  std::to_string(texture->getPixelsHigh())));
     }
 
 private:
@@ -126,8 +127,14 @@ TEST_F(QvURLImageCacheTest, FormatsAndFileNames) {
         const char* url;
         int format;
     } formats[] = {
-        {"http://a.b/c.png", 1}, {"http://a.b/c.PNG", 1}, {"http://a.b/c.Jpg", 0}, {"http://a.b/c.jpeg", 4},
-        {"http://a.b/x.jpg?s=1", 4}, {"http://a.b/c", 4}, {"", 4}, {"http://a.b/c.gif", 4},
+        {"http://a.b/c.png", 1},
+        {"http://a.b/c.PNG", 1},
+        {"http://a.b/c.Jpg", 0},
+        {"http://a.b/c.jpeg", 4},
+        {"http://a.b/x.jpg?s=1", 4},
+        {"http://a.b/c", 4},
+        {"", 4},
+        {"http://a.b/c.gif", 4},
     };
     for (const auto& c : formats) {
         EXPECT_EQ(c.format, QvURLImageCache::_getImageFormat(c.url)) << c.url;
@@ -142,8 +149,8 @@ TEST_F(QvURLImageCacheTest, FormatsAndFileNames) {
 TEST_F(QvURLImageCacheTest, ADownloadServesEveryoneWaitingInOrderThenMemoryHitsAreAtOnce) {
     // The two requests may reach the server in either order; the later answer
     // waits, so the 2 x 3 picture always arrives first.
-    ASSERT_TRUE(server.script("d.png", "[" + bytesAnswer(pngBytes(2, 3, 255)) + "," +
-                                           bytesAnswer(pngBytes(5, 5, 255), 1.0) + "]"));
+    ASSERT_TRUE(server.script(
+        "d.png", "[" + bytesAnswer(pngBytes(2, 3, 255)) + "," + bytesAnswer(pngBytes(5, 5, 255), 1.0) + "]"));
     request(url("d.png"), 0);
     request(url("d.png"), 1);
     EXPECT_TRUE(log.empty());

@@ -37,6 +37,7 @@ void QvActionColorTo::startWithTarget(eng::Node* target) {
 
 void QvActionColorTo::update(float x) {
     if (auto* rgba = dynamic_cast<eng::RGBAProtocol*>(_target)) {
-        rgba->setColor(eng::Color3B(channel(_from.r, _to.r, x), channel(_from.g, _to.g, x), channel(_from.b, _to.b, x)));
+        rgba->setColor(
+            eng::Color3B(channel(_from.r, _to.r, x), channel(_from.g, _to.g, x), channel(_from.b, _to.b, x)));
     }
 }

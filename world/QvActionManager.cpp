@@ -25,26 +25,38 @@ QvActionManager::~QvActionManager() {
 
 eng::ActionInterval* QvActionManager::_createBuffEffect(int buffId) {
     switch (buffId) {
-        case 2: return colorThere(0.25f, eng::Color3B(150, 0, 255));
-        case 1: return colorThere(0.25f, eng::Color3B(0, 255, 0));
-        case 3: return colorThere(0.25f, eng::Color3B(255, 0, 0));
-        case 4: return colorThere(0.25f, eng::Color3B(0, 255, 255));
-        default: return nullptr;
+        case 2:
+            return colorThere(0.25f, eng::Color3B(150, 0, 255));
+        case 1:
+            return colorThere(0.25f, eng::Color3B(0, 255, 0));
+        case 3:
+            return colorThere(0.25f, eng::Color3B(255, 0, 0));
+        case 4:
+            return colorThere(0.25f, eng::Color3B(0, 255, 255));
+        default:
+            return nullptr;
     }
 }
 
 eng::ActionInterval* QvActionManager::_create(EActions::e id) {
     switch (id) {
-        case EActions::BLINK: return colorThere(0.5f, eng::Color3B(100, 100, 100));
+        case EActions::BLINK:
+            return colorThere(0.5f, eng::Color3B(100, 100, 100));
         case EActions::FLINCH:
             return eng::Sequence::createWithTwoActions(eng::ScaleTo::create(0.1f, 1.2f),
                                                        eng::ScaleTo::create(0.1f, 1.0f));
-        case EActions::HIT_EFFECT: return QvHitEffect::create(0.05f, 0.1f);
-        case EActions::BUFF_FLASH_2: return _createBuffEffect(2);
-        case EActions::BUFF_FLASH_1: return _createBuffEffect(1);
-        case EActions::BUFF_FLASH_3: return _createBuffEffect(3);
-        case EActions::BUFF_FLASH_4: return _createBuffEffect(4);
-        default: return nullptr;
+        case EActions::HIT_EFFECT:
+            return QvHitEffect::create(0.05f, 0.1f);
+        case EActions::BUFF_FLASH_2:
+            return _createBuffEffect(2);
+        case EActions::BUFF_FLASH_1:
+            return _createBuffEffect(1);
+        case EActions::BUFF_FLASH_3:
+            return _createBuffEffect(3);
+        case EActions::BUFF_FLASH_4:
+            return _createBuffEffect(4);
+        default:
+            return nullptr;
     }
 }
 

@@ -72,8 +72,7 @@ TEST_F(QvActionManagerTest, ActionsMoveTheirTargetsByTheTimeThatPassed) {
          "-500"},  // the sign is no digit to group
         {"count down grouped", label, [] { return QvNumberAnimation::create(1.0f, 0, -1500); }, 1.0f, labelText,
          "-1 500"},
-        {"count unsigned", label, [] { return QvNumberAnimation::create(2.0f, 1000, 3000); }, 1.0f, labelText,
-         "2 000"},
+        {"count unsigned", label, [] { return QvNumberAnimation::create(2.0f, 1000, 3000); }, 1.0f, labelText, "2 000"},
         {"tint halfway", label, [] { return QvActionColorTo::create(1.0f, eng::Color3B(100, 100, 100)); }, 0.5f,
          colorText, "177 177 177"},
         {"tint to the end", label, [] { return QvActionColorTo::create(1.0f, eng::Color3B(0, 255, 9)); }, 1.0f,
@@ -98,16 +97,16 @@ TEST_F(QvActionManagerTest, ActionsMoveTheirTargetsByTheTimeThatPassed) {
          std::to_string(350.0f)},
         {"node fade out in its delay", withChild, [] { return QvActionNodeFadeOut::create(3.0f, 1.0f); }, 3.0f,
          childFade, "255 shown"},
-        {"node fade out after it", withChild, [] { return QvActionNodeFadeOut::create(3.0f, 1.0f); }, 4.0f,
-         childFade, "0 hidden"},
-        {"node fade of no time", withChild, [] { return QvActionNodeFadeOut::create(0.0f, 0.0f); }, 0.0f,
-         childFade, "0 hidden"},
-        {"node fade in at the start", withChild, [] { return QvActionNodeFadeIn::create(1.0f, 1.0f); }, 0.5f,
-         childFade, "0 shown"},
+        {"node fade out after it", withChild, [] { return QvActionNodeFadeOut::create(3.0f, 1.0f); }, 4.0f, childFade,
+         "0 hidden"},
+        {"node fade of no time", withChild, [] { return QvActionNodeFadeOut::create(0.0f, 0.0f); }, 0.0f, childFade,
+         "0 hidden"},
+        {"node fade in at the start", withChild, [] { return QvActionNodeFadeIn::create(1.0f, 1.0f); }, 0.5f, childFade,
+         "0 shown"},
         {"node fade in halfway", withChild, [] { return QvActionNodeFadeIn::create(1.0f, 1.0f); }, 1.5f, childFade,
          "127 shown"},
-        {"node fade in at the end", withChild, [] { return QvActionNodeFadeIn::create(0.0f, 0.5f); }, 0.5f,
-         childFade, "255 shown"},
+        {"node fade in at the end", withChild, [] { return QvActionNodeFadeIn::create(0.0f, 0.5f); }, 0.5f, childFade,
+         "255 shown"},
     };
     for (const stActionCase& c : cases) {
         eng::Node* target = c.target();
@@ -130,9 +129,7 @@ TEST_F(QvActionManagerTest, TheHitFlashRisesAndFallsAndLeavesAGreySpriteGrey) {
     QvHitEffect* flash = QvHitEffect::create(0.05f, 0.1f);
     eng::RefPtr<QvHitEffect> held(flash);
     sprite->runAction(flash);
-    const struct {
-        float dt, value;
-    } steps[] = {{0.025f, 0.5f}, {0.025f, 1.0f}, {0.05f, 0.5f}};
+    const struct { float dt, value; } steps[] = {{0.025f, 0.5f}, {0.025f, 1.0f}, {0.05f, 0.5f}};
     for (const auto& s : steps) {
         step(s.dt);
         EXPECT_NEAR(flash->getValue(), s.value, 1e-4f) << "at " << flash->getElapsed();
@@ -202,8 +199,10 @@ TEST_F(QvActionManagerTest, PresetsAreCopiesOfTheirOwnCarryingTheirId) {
     const struct {
         EActions::e id;
         const char* color;  // halfway through the first half
-    } flashes[] = {{EActions::BUFF_FLASH_2, "202 127 255"}, {EActions::BUFF_FLASH_1, "127 255 127"},
-                   {EActions::BUFF_FLASH_3, "255 127 127"}, {EActions::BUFF_FLASH_4, "127 255 255"}};
+    } flashes[] = {{EActions::BUFF_FLASH_2, "202 127 255"},
+                   {EActions::BUFF_FLASH_1, "127 255 127"},
+                   {EActions::BUFF_FLASH_3, "255 127 127"},
+                   {EActions::BUFF_FLASH_4, "127 255 255"}};
     for (const auto& f : flashes) {
         eng::Sprite* s = eng::Sprite::create();
         scene->addChild(s);

@@ -60,8 +60,9 @@ void forEachTagged(eng::Node* root, int tag, const std::function<void(eng::Node*
 // A copy of the preset of its own on the node, tagged with the preset's id.
 void runPreset(eng::Node* node, EActions::e preset, bool repeat) {
     QvSharedInstanceManager* r = registry();
-    if (eng::Action* action =
-            r != nullptr && r->actionManager != nullptr ? r->actionManager->getActionOriginal(preset, repeat) : nullptr) {
+    if (eng::Action* action = r != nullptr && r->actionManager != nullptr
+                                  ? r->actionManager->getActionOriginal(preset, repeat)
+                                  : nullptr) {
         node->runAction(action);
     }
 }
@@ -93,7 +94,7 @@ bool setEffectLabel(eng::Node* node, const std::string& text) {
 eng::Node* makeEffect(const std::string& file) {
     QvSharedInstanceManager* r = registry();
     return r != nullptr && r->effectManager != nullptr && isAsset(file) ? r->effectManager->createEffect(file)
-                                                                          : nullptr;
+                                                                        : nullptr;
 }
 
 }  // namespace
@@ -104,8 +105,8 @@ QvBuildingRender::~QvBuildingRender() {
         _animationManager->setDelegate(nullptr);
     }
     auto release = [](auto*&... members) { (qvAssignRetained(members, nullptr), ...); };
-    release(_shadow, _wall, _wallLeftImage, _wallRightImage, _wallBoth, _scaffold, _ruin, _emblem, _fire,
-            _projectile, _working, _worker, _villageFx, _projectileGroup, _burn, _baseTile, _animationManager);
+    release(_shadow, _wall, _wallLeftImage, _wallRightImage, _wallBoth, _scaffold, _ruin, _emblem, _fire, _projectile,
+            _working, _worker, _villageFx, _projectileGroup, _burn, _baseTile, _animationManager);
     for (eng::Sprite*& sprite : _resources) {
         qvAssignRetained(sprite, nullptr);
     }
@@ -141,10 +142,18 @@ bool QvBuildingRender::onAssignLayoutMember(eng::Object*, const std::string& nam
     struct {
         const char* name;
         eng::Node** slot;
-    } const nodes[] = {{"wall", &_wall},          {"wall_left", &_wallLeftImage}, {"wall_right", &_wallRightImage},
-                       {"wall_both", &_wallBoth}, {"emblem", &_emblem},           {"fire", &_fire},
-                       {"projectile", &_projectile}, {"working", &_working},      {"worker", &_worker},
-                       {"village_fx", &_villageFx}, {"proj_pg", &_projectileGroup}, {"burn", &_burn}};
+    } const nodes[] = {{"wall", &_wall},
+                       {"wall_left", &_wallLeftImage},
+                       {"wall_right", &_wallRightImage},
+                       {"wall_both", &_wallBoth},
+                       {"emblem", &_emblem},
+                       {"fire", &_fire},
+                       {"projectile", &_projectile},
+                       {"working", &_working},
+                       {"worker", &_worker},
+                       {"village_fx", &_villageFx},
+                       {"proj_pg", &_projectileGroup},
+                       {"burn", &_burn}};
     for (const auto& member : nodes) {
         if (name == member.name) {
             return qvBindMember(*member.slot, node);
@@ -163,11 +172,21 @@ eng::Node* QvBuildingRender::getLayoutMember(const std::string& name) const {
     const struct {
         const char* name;
         eng::Node* node;
-    } members[] = {{"shadow", _shadow},       {"wall", _wall},         {"wall_left", _wallLeftImage},
-                   {"wall_right", _wallRightImage}, {"wall_both", _wallBoth}, {"building", _scaffold},
-                   {"destroy", _ruin},        {"emblem", _emblem},     {"fire", _fire},
-                   {"projectile", _projectile}, {"working", _working}, {"worker", _worker},
-                   {"village_fx", _villageFx}, {"proj_pg", _projectileGroup}, {"burn", _burn}};
+    } members[] = {{"shadow", _shadow},
+                   {"wall", _wall},
+                   {"wall_left", _wallLeftImage},
+                   {"wall_right", _wallRightImage},
+                   {"wall_both", _wallBoth},
+                   {"building", _scaffold},
+                   {"destroy", _ruin},
+                   {"emblem", _emblem},
+                   {"fire", _fire},
+                   {"projectile", _projectile},
+                   {"working", _working},
+                   {"worker", _worker},
+                   {"village_fx", _villageFx},
+                   {"proj_pg", _projectileGroup},
+                   {"burn", _burn}};
     for (const auto& member : members) {
         if (name == member.name) {
             return member.node;
@@ -264,8 +283,8 @@ int QvBuildingRender::setBuilding(const QvBuilding* building) {
             tile->setVisible(false);
             QvWorldRender* world = worldRender();
             eng::Node* mapNode = world != nullptr ? world->getTiledMapLayer() : nullptr;
-            if (eng::Node* batch = mapNode != nullptr ? mapNode->getChildByTag(QvWorldRender::kLayerBaseTile)
-                                                      : nullptr) {
+            if (eng::Node* batch =
+                    mapNode != nullptr ? mapNode->getChildByTag(QvWorldRender::kLayerBaseTile) : nullptr) {
                 batch->addChild(tile);
             }
         }
@@ -273,7 +292,8 @@ int QvBuildingRender::setBuilding(const QvBuilding* building) {
 
     QvGameData* data = gameData();
     _buying = data != nullptr && data->buyingBuilding.getBID() == _bid;
-    if (!building->getDestroy() && (_btype == EBuildingType::CANNON || _btype == EBuildingType::LOB_DEFENCE || _btype == EBuildingType::WIZARD_TOWER || _btype == EBuildingType::TESLA ||
+    if (!building->getDestroy() && (_btype == EBuildingType::CANNON || _btype == EBuildingType::LOB_DEFENCE ||
+                                    _btype == EBuildingType::WIZARD_TOWER || _btype == EBuildingType::TESLA ||
                                     _btype == EBuildingType::CROSSBOW)) {
         _onTurretIdle(0.0f);
     }
@@ -862,7 +882,8 @@ void QvBuildingRender::playRobResEffect(EResourceType kind, int amount, bool har
 
 eng::Point QvBuildingRender::getCenterPosition(char& out) const {
     const QvTable* tables = table();
-    const stBuildingTable* row = tables != nullptr ? tables->getBuilding(_btype, static_cast<uint8_t>(_level)) : nullptr;
+    const stBuildingTable* row =
+        tables != nullptr ? tables->getBuilding(_btype, static_cast<uint8_t>(_level)) : nullptr;
     if (row == nullptr) {
         out = 1;
         return eng::Point();
@@ -974,9 +995,7 @@ void QvBuildingRender::_updateWidgetHeight() {
     }
 }
 
-QvWidgetHP* QvBuildingRender::getWidgetHP() const {
-    return QvWidgetHP::getFrom(this, kWidgetHPTag);
-}
+QvWidgetHP* QvBuildingRender::getWidgetHP() const { return QvWidgetHP::getFrom(this, kWidgetHPTag); }
 
 void QvBuildingRender::setWidgetHP(QvWidgetHP* widget) {
     QvWidgetHP::putOn(this, widget, kWidgetHPTag);

@@ -235,8 +235,8 @@ private:
     eng::Node* _villageFx = nullptr;
     eng::Node* _projectileGroup = nullptr;
     eng::Node* _burn = nullptr;
-    eng::Sprite* _arrows[4] = {};     // retained, made on first use
-    eng::Sprite* _baseTile = nullptr;  // retained
+    eng::Sprite* _arrows[4] = {};        // retained, made on first use
+    eng::Sprite* _baseTile = nullptr;    // retained
     std::vector<eng::Sprite*> _turrets;  // retained
     uint32_t _shownTurret = 0;
     std::string _animationName;

@@ -9,9 +9,7 @@ bool isWholeSide(float side) {
     return side >= 1.0f && side <= static_cast<float>(QvBuildingRenderInfo::kMaxSide) && std::floor(side) == side;
 }
 
-int whole(float v) {
-    return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f));
-}
+int whole(float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); }
 
 }  // namespace
 
@@ -26,9 +24,7 @@ bool QvBuildingRenderInfo::init(const eng::Size& size) {
     return true;
 }
 
-void QvBuildingRenderInfo::clear() {
-    std::fill(_cells.begin(), _cells.end(), kFree);
-}
+void QvBuildingRenderInfo::clear() { std::fill(_cells.begin(), _cells.end(), kFree); }
 
 bool QvBuildingRenderInfo::_isInsideGrid(int x, int y) const {
     return !_cells.empty() && x >= 0 && y >= 0 && x < whole(_size.width) && y < whole(_size.height);
@@ -144,8 +140,7 @@ bool QvBuildingRenderInfo::_fitsOnFreeGround(int x, int y, const eng::Size& size
            !checkOverlap(kFree, eng::Point(static_cast<float>(x), static_cast<float>(y)), size);
 }
 
-eng::Point QvBuildingRenderInfo::getNearestFreeArea(const eng::Point& start, const eng::Size& size,
-                                                    bool* found) const {
+eng::Point QvBuildingRenderInfo::getNearestFreeArea(const eng::Point& start, const eng::Size& size, bool* found) const {
     auto answer = [found](const eng::Point& tile, bool fits) {
         if (found != nullptr) *found = fits;
         return tile;

@@ -77,7 +77,6 @@ public:
     };
 
 private:
-
     bool _isInsideGrid(int x, int y) const;
     bool _isPlaceable(int x, int y) const;
     bool _fitsOnFreeGround(int x, int y, const eng::Size& size) const;

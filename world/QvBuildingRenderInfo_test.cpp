@@ -9,9 +9,7 @@
 
 namespace {
 
-eng::Point tile(float x, float y) {
-    return eng::Point(x, y);
-}
+eng::Point tile(float x, float y) { return eng::Point(x, y); }
 
 // The grid as rows of one character per cell: '.' free, else the id's digit.
 std::string draw(const QvBuildingRenderInfo& grid) {
@@ -30,8 +28,8 @@ TEST(QvBuildingRenderInfoTest, InitTakesWholeSidesFrom1To63) {
     const struct {
         float width, height;
         bool ok;
-    } cases[] = {{44, 44, true}, {6, 4, true}, {1, 63, true}, {0, 44, false}, {44, 0, false},
-                 {64, 10, false}, {10.5f, 10, false}, {-3, 10, false}};
+    } cases[] = {{44, 44, true}, {6, 4, true},    {1, 63, true},      {0, 44, false},
+                 {44, 0, false}, {64, 10, false}, {10.5f, 10, false}, {-3, 10, false}};
     for (const auto& c : cases) {
         QvBuildingRenderInfo grid;
         ASSERT_TRUE(grid.init(eng::Size(9, 9)));
@@ -46,8 +44,8 @@ TEST(QvBuildingRenderInfoTest, InitTakesWholeSidesFrom1To63) {
 TEST(QvBuildingRenderInfoTest, FootprintsCoverTheCellsUpToTheirAnchorAndAreUndoneWhole) {
     QvBuildingRenderInfo grid;
     ASSERT_TRUE(grid.init(eng::Size(6, 5)));
-    grid.setBuildingAt(1, tile(3, 2), eng::Size(2, 3));   // cut at the top edge
-    grid.setBuildingAt(2, tile(5, 4), eng::Size(1, 2));   // in the edge band
+    grid.setBuildingAt(1, tile(3, 2), eng::Size(2, 3));  // cut at the top edge
+    grid.setBuildingAt(2, tile(5, 4), eng::Size(1, 2));  // in the edge band
     EXPECT_EQ(draw(grid),
               "..11..\n"
               "..11..\n"
@@ -71,11 +69,11 @@ TEST(QvBuildingRenderInfoTest, OverlapCountsTheEdgeBandAndOtherBuildings) {
         float x, y, width, height;
         bool overlaps;
     } cases[] = {
-        {-1, 2, 2, 1, 1, false},   {-1, 1, 2, 1, 1, true},    {-1, 42, 2, 1, 1, true},   // W - 2
-        {-1, 41, 41, 1, 1, false}, {-1, 41, 42, 1, 1, true},  {-1, 3, 3, 2, 2, false},
-        {-1, 3, 3, 3, 3, true},    {-1, 10, 10, 1, 1, true},  {7, 10, 10, 3, 3, false},  // its own cells
-        {7, 11, 10, 3, 3, false},  {8, 12, 12, 3, 3, true},   {-1, 13, 13, 3, 3, false},
-        {-1, 1, 1, 0, 5, false},   // width 0 never overlaps
+        {-1, 2, 2, 1, 1, false},   {-1, 1, 2, 1, 1, true},   {-1, 42, 2, 1, 1, true},  // W - 2
+        {-1, 41, 41, 1, 1, false}, {-1, 41, 42, 1, 1, true}, {-1, 3, 3, 2, 2, false},
+        {-1, 3, 3, 3, 3, true},    {-1, 10, 10, 1, 1, true}, {7, 10, 10, 3, 3, false},  // its own cells
+        {7, 11, 10, 3, 3, false},  {8, 12, 12, 3, 3, true},  {-1, 13, 13, 3, 3, false},
+        {-1, 1, 1, 0, 5, false},  // width 0 never overlaps
     };
     for (const auto& c : cases) {
         EXPECT_EQ(grid.checkOverlap(c.bid, tile(c.x, c.y), eng::Size(c.width, c.height)), c.overlaps)

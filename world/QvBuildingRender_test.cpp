@@ -37,10 +37,10 @@ std::string viewBuildingResRows() {
     const struct {
         int type, level;
         const char* ccbi;
-    } rows[] = {{10, 1, "Building/B10_L1.ccbi"},  {10, 2, "Building/B10_L1.ccbi"}, {20, 1, "Building/B20_L1.ccbi"},
-                {30, 1, "Building/B30_L1.ccbi"},  {30, 2, "Building/B30_L1.ccbi"}, {110, 1, "Building/B110_L1.ccbi"},
+    } rows[] = {{10, 1, "Building/B10_L1.ccbi"},   {10, 2, "Building/B10_L1.ccbi"}, {20, 1, "Building/B20_L1.ccbi"},
+                {30, 1, "Building/B30_L1.ccbi"},   {30, 2, "Building/B30_L1.ccbi"}, {110, 1, "Building/B110_L1.ccbi"},
                 {190, 1, "Building/B190_L1.ccbi"}, {70, 1, "Building/B30_L1.ccbi"}, {80, 1, "Building/B30_L1.ccbi"},
-                {90, 1, "Building/B30_L1.ccbi"},  {100, 1, "Building/B30_L1.ccbi"}};
+                {90, 1, "Building/B30_L1.ccbi"},   {100, 1, "Building/B30_L1.ccbi"}};
     std::string text = "[";
     for (const auto& r : rows) {
         text += std::string(text.size() > 1 ? "," : "") + "{\"btype\":" + std::to_string(r.type) +
@@ -104,20 +104,17 @@ TEST_F(QvBuildingRenderTest, LookBitsFollowTheDataAndTheViewsFlagsAndApplyOnlyWh
     const QvWorldRender::GameMode own = QvWorldRender::kGameModeOwnBase;
     const Case cases[] = {
         {"standing", false, false, 1, false, own, false, false, false, false, 0x21, ""},
-        {"upgrading", false, false, 1, false, own, true, false, false, false, 0x31,
-         "upgrade on, upgrade widget on"},
+        {"upgrading", false, false, 1, false, own, true, false, false, false, 0x31, "upgrade on, upgrade widget on"},
         {"destroyed", false, false, 1, false, own, false, true, false, false, 0x81, "shadow off"},
         {"selected", false, true, 1, false, own, false, false, false, false, 0x169, "arrows on, blink on, area on"},
-        {"selected, not movable", false, true, 2, false, own, false, false, false, false, 0x161,
+        {"selected, not movable", false, true, 2, false, own, false, false, false, false, 0x161, "blink on, area on"},
+        {"selected in a visit", false, true, 1, false, QvWorldRender::kGameModeVisit, false, false, false, false, 0x161,
          "blink on, area on"},
-        {"selected in a visit", false, true, 1, false, QvWorldRender::kGameModeVisit, false, false, false, false,
-         0x161, "blink on, area on"},
         // A move shows its footprint itself; the refresh after it finds nothing changed.
         {"moving", false, false, 1, true, own, false, false, false, false, 0x22, ""},
         {"buying, working and boosted", true, false, 1, false, own, true, false, true, true, 0x76A,
          "grass off, green on, arrows on, blink on, area on, working on, boost on"},
-        {"working and boosted", false, false, 1, false, own, false, false, true, true, 0x621,
-         "working on, boost on"},
+        {"working and boosted", false, false, 1, false, own, false, false, true, true, 0x621, "working on, boost on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,8 +205,8 @@ TEST_F(QvBuildingRenderTest, WallsShowTheImageOfTheirJoins) {
     const struct {
         bool first, second;
         const char* shown;
-    } cases[] = {{true, false, "wall_left"}, {false, true, "wall_right"}, {true, true, "wall_both"},
-                 {false, false, "wall"}};
+    } cases[] = {
+        {true, false, "wall_left"}, {false, true, "wall_right"}, {true, true, "wall_both"}, {false, false, "wall"}};
     for (const auto& c : cases) {
         view->setWall(c.first, c.second);
         std::string visible;
@@ -250,11 +247,16 @@ TEST_F(QvBuildingRenderTest, WidgetsDependOnTheTypeAndTheMode) {
         QvWorldRender::GameMode mode;
         std::vector<int> tags;
     } cases[] = {
-        {20, QvWorldRender::kGameModeOwnBase, {collect}},  {80, QvWorldRender::kGameModeOwnBase, {production}},
-        {90, QvWorldRender::kGameModeOwnBase, {production}}, {100, QvWorldRender::kGameModeOwnBase, {production}},
-        {70, QvWorldRender::kGameModeOwnBase, {bubble}},   {30, QvWorldRender::kGameModeOwnBase, {bubble}},
-        {20, QvWorldRender::kGameModeVisit, {}},           {80, QvWorldRender::kGameModeBattle, {}},
-        {10, QvWorldRender::kGameModeOwnBase, {hp}},       {10, QvWorldRender::kGameModeBattle, {hp}},
+        {20, QvWorldRender::kGameModeOwnBase, {collect}},
+        {80, QvWorldRender::kGameModeOwnBase, {production}},
+        {90, QvWorldRender::kGameModeOwnBase, {production}},
+        {100, QvWorldRender::kGameModeOwnBase, {production}},
+        {70, QvWorldRender::kGameModeOwnBase, {bubble}},
+        {30, QvWorldRender::kGameModeOwnBase, {bubble}},
+        {20, QvWorldRender::kGameModeVisit, {}},
+        {80, QvWorldRender::kGameModeBattle, {}},
+        {10, QvWorldRender::kGameModeOwnBase, {hp}},
+        {10, QvWorldRender::kGameModeBattle, {hp}},
         {190, QvWorldRender::kGameModeVisit, {clan}},
     };
     for (const auto& c : cases) {
@@ -299,8 +301,10 @@ TEST_F(QvBuildingRenderTest, WidgetsStackUpwardSkippingHiddenOnes) {
     const struct {
         int tag;
         float y;
-    } expected[] = {{QvBuildingRender::kTagWidgetClanName, 50.0f}, {QvBuildingRender::kTagWidgetUpgrade, 60.0f},
-                    {QvBuildingRender::kTagWidgetProduction, 70.0f}, {QvBuildingRender::kTagWidgetName, 80.0f},
+    } expected[] = {{QvBuildingRender::kTagWidgetClanName, 50.0f},
+                    {QvBuildingRender::kTagWidgetUpgrade, 60.0f},
+                    {QvBuildingRender::kTagWidgetProduction, 70.0f},
+                    {QvBuildingRender::kTagWidgetName, 80.0f},
                     {QvBuildingRender::kTagWidgetHP, 50.0f}};
     for (const auto& e : expected) {
         ASSERT_NE(view->getChildByTag(e.tag), nullptr) << e.tag;

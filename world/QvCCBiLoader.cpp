@@ -21,13 +21,10 @@
 
 namespace {
 
-bool isAsset(const std::string& name) {
-    return !name.empty() && name != "None";
-}
+bool isAsset(const std::string& name) { return !name.empty() && name != "None"; }
 
 QvCCDataCache* dataCache() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->dataCache
-                                                     : nullptr;
+    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->dataCache : nullptr;
 }
 
 }  // namespace
@@ -117,7 +114,8 @@ T* QvCCBiLoader::_wire(eng::Node* root, bool refineParticles) {
 QvBuildingRender* QvCCBiLoader::loadBuilding(int16_t btype, int8_t blevel) {
     const QvTable* table =
         QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->table : nullptr;
-    const stBuilding_ResTable* row = table != nullptr ? table->getBuildingRes(btype, static_cast<uint8_t>(blevel)) : nullptr;
+    const stBuilding_ResTable* row =
+        table != nullptr ? table->getBuildingRes(btype, static_cast<uint8_t>(blevel)) : nullptr;
     return row != nullptr ? _wire<QvBuildingRender>(_read(row->ccbi), true) : nullptr;
 }
 
@@ -156,9 +154,7 @@ QvProjectileRender* QvCCBiLoader::loadProjectile(int16_t pid) {
     return view;
 }
 
-QvEffect* QvCCBiLoader::loadEffect(const std::string& file) {
-    return _wire<QvEffect>(_read(file), true);
-}
+QvEffect* QvCCBiLoader::loadEffect(const std::string& file) { return _wire<QvEffect>(_read(file), true); }
 
 QvTargetedEffect* QvCCBiLoader::loadTargetedEffect(const std::string& file, int16_t bid) {
     QvTargetedEffect* view = _wire<QvTargetedEffect>(_read(file), true);
@@ -177,9 +173,7 @@ QvSpellRender* QvCCBiLoader::loadSpell(int id, const std::string& file) {
     return _wire<QvSpellRender>(view, false);
 }
 
-eng::Layer* QvCCBiLoader::loadLayer(const std::string& file) {
-    return dynamic_cast<eng::Layer*>(_read(file));
-}
+eng::Layer* QvCCBiLoader::loadLayer(const std::string& file) { return dynamic_cast<eng::Layer*>(_read(file)); }
 
 void QvCCBiLoader::preload(const std::string& file) {
     QvCCDataCache* cache = isAsset(file) ? dataCache() : nullptr;

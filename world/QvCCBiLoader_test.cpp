@@ -154,10 +154,12 @@ TEST_F(QvCCBiLoaderTest, BatchNodesMoveTheirSpritesIntoOneBatch) {
         const char* children;
         const char* expected;
     } cases[] = {
-        {"three sprites", R"({"class": "Sprite", "tag": 1, "file": "scene/ground.png"}, {"class": "Sprite", "tag": 2}, {"class": "Sprite", "tag": 3})",
+        {"three sprites",
+         R"({"class": "Sprite", "tag": 1, "file": "scene/ground.png"}, {"class": "Sprite", "tag": 2}, {"class": "Sprite", "tag": 3})",
          "B(S1 S2 S3)"},
         {"no sprite first", R"({"class": "Node", "tag": 1}, {"class": "Sprite", "tag": 2})", "N1 S2"},
-        {"one the batch refuses", R"({"class": "Sprite", "tag": 1, "file": "scene/ground.png"}, {"class": "Node", "tag": 2}, {"class": "Sprite", "tag": 3})",
+        {"one the batch refuses",
+         R"({"class": "Sprite", "tag": 1, "file": "scene/ground.png"}, {"class": "Node", "tag": 2}, {"class": "Sprite", "tag": 3})",
          "B(S1 S3) N2"},
         {"no texture first", R"({"class": "Sprite", "tag": 1}, {"class": "Sprite", "tag": 2})", "S1 S2"},
         {"empty", "", ""},

@@ -9,6 +9,7 @@
 #include "QvBindMember.h"
 #include "QvBuildingRenderInfo.h"
 #include "QvEffectManager.h"
+#include "QvGameDataUtil.h"
 #include "QvProjectileRender.h"
 #include "QvRenderUtil.h"
 #include "QvRetained.h"
@@ -16,13 +17,12 @@
 #include "QvSoundSystem.h"
 #include "QvTiledMap.h"
 #include "QvUILoader.h"
-#include "QvViewSupport.h"
 #include "QvUtil.h"
+#include "QvViewSupport.h"
 #include "QvWidgetHP.h"
 #include "QvWorldRender.h"
 #include "QvWorldWidgets.h"
 #include "state/QvGameData.h"
-#include "QvGameDataUtil.h"
 #include "tables/QvTable.h"
 #include "units/QvCharacterManager.h"
 
@@ -43,7 +43,6 @@ using qvview::table;
 using qvview::tiledMap;
 using qvview::worldRender;
 
-
 // Every sprite under the node, the node included.
 void forEachSprite(eng::Node* root, const std::function<void(eng::Sprite*)>& apply) {
     if (root == nullptr) {
@@ -60,21 +59,30 @@ void forEachSprite(eng::Node* root, const std::function<void(eng::Sprite*)>& app
 // The flash preset of a buff; -1 for buffs without one.
 int buffPreset(EBuffID::e buff) {
     switch (static_cast<int>(buff)) {
-        case 1: return EActions::BUFF_FLASH_1;
-        case 2: return EActions::BUFF_FLASH_2;
-        case 3: return EActions::BUFF_FLASH_3;
-        case 4: return EActions::BUFF_FLASH_4;
-        default: return -1;
+        case 1:
+            return EActions::BUFF_FLASH_1;
+        case 2:
+            return EActions::BUFF_FLASH_2;
+        case 3:
+            return EActions::BUFF_FLASH_3;
+        case 4:
+            return EActions::BUFF_FLASH_4;
+        default:
+            return -1;
     }
 }
 
 // One of three names by animation direction: side, back, front.
 const char* byDirection(int k, const char* side, const char* back, const char* front) {
     switch (k) {
-        case QvCharacterRender::kAnimSide: return side;
-        case QvCharacterRender::kAnimBack: return back;
-        case QvCharacterRender::kAnimFront: return front;
-        default: return nullptr;
+        case QvCharacterRender::kAnimSide:
+            return side;
+        case QvCharacterRender::kAnimBack:
+            return back;
+        case QvCharacterRender::kAnimFront:
+            return front;
+        default:
+            return nullptr;
     }
 }
 
@@ -143,10 +151,19 @@ void QvCharacterRender::cleanup() {
 
 int QvCharacterRender::animationDirection(uint32_t direction) {
     switch (direction) {
-        case 2: case 3: case 9: return kAnimBack;
-        case 4: case 8: return kAnimSide;
-        case 5: case 6: case 7: return kAnimFront;
-        default: return kAnimNone;
+        case 2:
+        case 3:
+        case 9:
+            return kAnimBack;
+        case 4:
+        case 8:
+            return kAnimSide;
+        case 5:
+        case 6:
+        case 7:
+            return kAnimFront;
+        default:
+            return kAnimNone;
     }
 }
 
@@ -310,8 +327,8 @@ eng::Point QvCharacterRender::_getCenterTilePos(QvTile tile) const {
         return eng::Point();
     }
     const eng::Size size = map->getTileSize();
-    eng::Point q = map->getModelCoordinate(
-        eng::Point(static_cast<float>(static_cast<int>(tile.x * 0.5f)), static_cast<float>(static_cast<int>(tile.y * 0.5f))));
+    eng::Point q = map->getModelCoordinate(eng::Point(static_cast<float>(static_cast<int>(tile.x * 0.5f)),
+                                                      static_cast<float>(static_cast<int>(tile.y * 0.5f))));
     const bool xOdd = (tile.x & 1) != 0;
     const bool yOdd = (tile.y & 1) != 0;
     if (xOdd && yOdd) {
@@ -366,18 +383,28 @@ void QvCharacterRender::_hop(const QvCharacterPos& pos, float f) {
         }
     }
     switch (_hopPhase) {
-        case 2: _hopHeight = (h - 0.5f) * (h - 0.5f) * kHopScale; break;
-        case 3: _hopHeight = (h + 0.5f) * (h + 0.5f) * kHopScale; break;
-        case 4: _hopHeight = (1.5f - h) * (1.5f - h) * kHopScale; break;
-        case 5: _hopHeight = (0.5f - h) * (0.5f - h) * kHopScale; break;
-        default: _hopHeight = 0.0f; break;
+        case 2:
+            _hopHeight = (h - 0.5f) * (h - 0.5f) * kHopScale;
+            break;
+        case 3:
+            _hopHeight = (h + 0.5f) * (h + 0.5f) * kHopScale;
+            break;
+        case 4:
+            _hopHeight = (1.5f - h) * (1.5f - h) * kHopScale;
+            break;
+        case 5:
+            _hopHeight = (0.5f - h) * (0.5f - h) * kHopScale;
+            break;
+        default:
+            _hopHeight = 0.0f;
+            break;
     }
 }
 
 void QvCharacterRender::_updateDepth() {
-    const int depth =
-        _airUnit ? kBaseDepth
-                 : static_cast<int>(static_cast<float>(kBaseDepth) - (getPositionY() - _hopHeight) * 100.0f);
+    const int depth = _airUnit
+                          ? kBaseDepth
+                          : static_cast<int>(static_cast<float>(kBaseDepth) - (getPositionY() - _hopHeight) * 100.0f);
     if (depth != _depth) {
         _depth = depth;
         if (getParent() != nullptr) {
@@ -398,20 +425,35 @@ void QvCharacterRender::playAnimation(const char* name, bool force) {
 
 void QvCharacterRender::playSound(ECSound sound) {
     const QvTable* tables = table();
-    const stTroop_ResTable* res = tables != nullptr ? tables->getTroopRes(_ttype, static_cast<uint8_t>(_tlevel)) : nullptr;
+    const stTroop_ResTable* res =
+        tables != nullptr ? tables->getTroopRes(_ttype, static_cast<uint8_t>(_tlevel)) : nullptr;
     QvSharedInstanceManager* r = registry();
     if (res == nullptr || r == nullptr || r->soundSystem == nullptr) {
         return;
     }
     const std::string* column = nullptr;
     switch (sound) {
-        case kSoundSelect: column = &res->snd_select; break;
-        case kSoundDeploy: column = &res->snd_deploy; break;
-        case kSoundAttack1: column = &res->snd_atk1; break;
-        case kSoundAttack2: column = &res->snd_atk2; break;
-        case kSoundDie: column = &res->snd_die; break;
-        case kSoundJump: column = &res->snd_jump; break;
-        case kSoundEmotion: column = &res->snd_emo; break;
+        case kSoundSelect:
+            column = &res->snd_select;
+            break;
+        case kSoundDeploy:
+            column = &res->snd_deploy;
+            break;
+        case kSoundAttack1:
+            column = &res->snd_atk1;
+            break;
+        case kSoundAttack2:
+            column = &res->snd_atk2;
+            break;
+        case kSoundDie:
+            column = &res->snd_die;
+            break;
+        case kSoundJump:
+            column = &res->snd_jump;
+            break;
+        case kSoundEmotion:
+            column = &res->snd_emo;
+            break;
     }
     if (column != nullptr) {
         r->soundSystem->playSound(*column);
@@ -444,10 +486,17 @@ void QvCharacterRender::fire(short, bool targetIsBuilding, short targetId, float
     eng::Point muzzle(0.0f, static_cast<float>(res->proj_offset_atked));
     eng::Node* node = nullptr;
     switch (animationDirection(_direction)) {
-        case kAnimSide: node = _muzzles[_flipped ? 4 : 1]; break;
-        case kAnimBack: node = _muzzles[_flipped ? 5 : 0]; break;
-        case kAnimFront: node = _muzzles[_flipped ? 3 : 2]; break;
-        default: break;
+        case kAnimSide:
+            node = _muzzles[_flipped ? 4 : 1];
+            break;
+        case kAnimBack:
+            node = _muzzles[_flipped ? 5 : 0];
+            break;
+        case kAnimFront:
+            node = _muzzles[_flipped ? 3 : 2];
+            break;
+        default:
+            break;
     }
     if (node != nullptr) {
         muzzle = node->getPosition();
@@ -524,9 +573,7 @@ void QvCharacterRender::stopBuffEffect(EBuffID::e buff) {
     QvRenderUtil::setColor(_body, eng::Color3B(255, 255, 255));
 }
 
-QvWidgetHP* QvCharacterRender::getWidgetHP() const {
-    return QvWidgetHP::getFrom(this, kWidgetHPTag);
-}
+QvWidgetHP* QvCharacterRender::getWidgetHP() const { return QvWidgetHP::getFrom(this, kWidgetHPTag); }
 
 void QvCharacterRender::setWidgetHP(QvWidgetHP* widget) {
     QvWidgetHP::putOn(this, widget, kWidgetHPTag);

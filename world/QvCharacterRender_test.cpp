@@ -46,8 +46,9 @@ protected:
         loadTables({qvtest::tableElement("building", qvtest::buildingRows()),
                     qvtest::tableElement("building_res", qvtest::buildingResRows()),
                     qvtest::tableElement("troop", troopRows()), qvtest::tableElement("troop_res", troopResRows()),
-                    qvtest::tableElement("proj_res", "[{\"pid\":1,\"ccbi\":\"Projectile/arrow.ccbi\","
-                                                     "\"ccbi_effect_shoot\":\"scene/effect/bd_move_00.ccbi\"}]")});
+                    qvtest::tableElement("proj_res",
+                                         "[{\"pid\":1,\"ccbi\":\"Projectile/arrow.ccbi\","
+                                         "\"ccbi_effect_shoot\":\"scene/effect/bd_move_00.ccbi\"}]")});
         srand48(38);
     }
 
@@ -109,7 +110,12 @@ TEST_F(QvCharacterRenderTest, SequencesFollowStateDirectionAndKind) {
         {"moving up the screen's right", 1, ECharacterState::MOVING, {10, 10}, {11, 9}, false, "move_s"},
         {"moving up", 1, ECharacterState::MOVING, {10, 10}, {10, 9}, false, "move_b"},
         {"moving down", 1, ECharacterState::MOVING, {10, 10}, {10, 11}, false, "move_f"},
-        {"the villager emotes by direction", 102, static_cast<ECharacterState::e>(4), {50, 60}, {50, 60}, false,
+        {"the villager emotes by direction",
+         102,
+         static_cast<ECharacterState::e>(4),
+         {50, 60},
+         {50, 60},
+         false,
          "emotion_b"},
         {"others emote plainly", 1, static_cast<ECharacterState::e>(4), {50, 60}, {50, 60}, false, "emotion"},
     };
@@ -160,9 +166,8 @@ TEST_F(QvCharacterRenderTest, ScreenDirectionsMirrorTheArt) {
         QvTile to;
         int direction;
         bool flipped;
-    } steps[] = {{{9, 11}, 8, true},  {{11, 11}, 6, true}, {{11, 10}, 5, false}, {{9, 9}, 2, false},
-                 {{10, 11}, 7, true}, {{9, 9}, 2, true},   {{10, 9}, 3, false},  {{9, 10}, 9, true},
-                 {{11, 9}, 4, false}};
+    } steps[] = {{{9, 11}, 8, true}, {{11, 11}, 6, true}, {{11, 10}, 5, false}, {{9, 9}, 2, false}, {{10, 11}, 7, true},
+                 {{9, 9}, 2, true},  {{10, 9}, 3, false}, {{9, 10}, 9, true},   {{11, 9}, 4, false}};
     for (const auto& s : steps) {
         character->setCharacterPos(QvCharacterPos({10, 10}, s.to, 0.1f));
         v->updateCharacter(0.0f, character.get());
@@ -207,8 +212,8 @@ TEST_F(QvCharacterRenderTest, AGroundUnitHopsOverAWallAndAnAirUnitNever) {
         int from;
         float h;
         float ground;
-    } steps[] = {{8, 0.5f, 0.0f},  {9, 0.25f, 0.0f}, {9, 0.75f, 3.75f}, {9, 1.0f, 15.0f}, {10, 0.5f, 60.0f},
-                 {10, 1.0f, 15.0f}, {11, 0.5f, 0.0f}, {11, 1.0f, 0.0f}, {12, 0.5f, 0.0f}};
+    } steps[] = {{8, 0.5f, 0.0f},   {9, 0.25f, 0.0f}, {9, 0.75f, 3.75f}, {9, 1.0f, 15.0f}, {10, 0.5f, 60.0f},
+                 {10, 1.0f, 15.0f}, {11, 0.5f, 0.0f}, {11, 1.0f, 0.0f},  {12, 0.5f, 0.0f}};
     for (bool air : {false, true}) {
         auto character = unit(1, ECharacterState::MOVING, {8, 10}, {9, 10}, air);
         QvCharacterRender* v = view(character.get());
@@ -220,8 +225,8 @@ TEST_F(QvCharacterRenderTest, AGroundUnitHopsOverAWallAndAnAirUnitNever) {
             const float expected = air ? 0.0f : s.ground;
             EXPECT_NEAR(v->getHopHeight(), expected, 1e-3) << s.from << " at " << s.h << (air ? " air" : "");
             EXPECT_NEAR(v->getBody()->getPositionY(), v->getCharacterPos().y + expected, 1e-3);
-            EXPECT_EQ(v->getDepth(), air ? 102400
-                                         : static_cast<int>(102400.0f - (v->getPositionY() - expected) * 100.0f));
+            EXPECT_EQ(v->getDepth(),
+                      air ? 102400 : static_cast<int>(102400.0f - (v->getPositionY() - expected) * 100.0f));
         }
         EXPECT_EQ(eng::SimpleAudioEngine::get()->getEffectCount(), sounds + 1) << "one jump sound, ground only";
     }
@@ -306,9 +311,7 @@ TEST_F(QvCharacterRenderTest, BuffsEndWhiteAndStealthFadesTheBody) {
     QvCharacterRender* v = view(character.get());
     ASSERT_NE(v, nullptr);
     auto* art = mirrored(v);
-    const struct {
-        int buff, preset;
-    } buffs[] = {{1, 7}, {2, 4}, {3, 8}, {4, 9}};
+    const struct { int buff, preset; } buffs[] = {{1, 7}, {2, 4}, {3, 8}, {4, 9}};
     for (const auto& b : buffs) {
         v->playBuffEffect(static_cast<EBuffID::e>(b.buff));
         EXPECT_NE(art->getActionByTag(b.preset), nullptr) << b.buff;

@@ -1,8 +1,6 @@
 #include "QvExternalLogicEventHandler.h"
 
-void QvExternalLogicEventHandler::onChanged_BuildingHP(int16_t bid) {
-    QvILogicEventHandler::onChanged_BuildingHP(bid);
-}
+void QvExternalLogicEventHandler::onChanged_BuildingHP(int16_t bid) { QvILogicEventHandler::onChanged_BuildingHP(bid); }
 
 void QvExternalLogicEventHandler::onChanged_BuildingDestroy(int16_t bid) {
     QvILogicEventHandler::onChanged_BuildingDestroy(bid);
@@ -12,10 +10,6 @@ void QvExternalLogicEventHandler::onTroopFall(int16_t tid, int8_t ttype, int8_t 
     QvILogicEventHandler::onTroopFall(tid, ttype, tlevel, attacker);
 }
 
-void QvExternalLogicEventHandler::doStealthUnit(int16_t tid) {
-    QvILogicEventHandler::doStealthUnit(tid);
-}
+void QvExternalLogicEventHandler::doStealthUnit(int16_t tid) { QvILogicEventHandler::doStealthUnit(tid); }
 
-void QvExternalLogicEventHandler::doUnstealthUnit(int16_t tid) {
-    QvILogicEventHandler::doUnstealthUnit(tid);
-}
+void QvExternalLogicEventHandler::doUnstealthUnit(int16_t tid) { QvILogicEventHandler::doUnstealthUnit(tid); }

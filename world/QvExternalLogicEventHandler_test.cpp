@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacterManager.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 

@@ -59,8 +59,7 @@ void runCopy(eng::Node* node, const eng::FiniteTimeAction* action) {
 }
 
 QvWorldRender* worldRender() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->worldRender
-                                                     : nullptr;
+    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->worldRender : nullptr;
 }
 
 QvTiledMap* tiledMap() {

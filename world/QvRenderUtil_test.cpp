@@ -54,7 +54,10 @@ protected:
         std::function<void(eng::Node*)> draw = [&](eng::Node* node) {
             auto* sprite = dynamic_cast<eng::Sprite*>(node);
             auto* rgba = dynamic_cast<eng::RGBAProtocol*>(node);
-            text += (text.empty() ? "" : " ") + std::string(sprite ? "S" : rgba ? "L" : "N") +
+            text += (text.empty() ? "" : " ") +
+                    std::string(sprite ? "S"
+                                : rgba ? "L"
+                                       : "N") +
                     std::to_string(node->getTag());
             if (!node->isVisible()) text += "h";
             if (rgba && rgba->getColor() != eng::Color3B()) text += "c";
@@ -114,7 +117,8 @@ TEST_F(QvRenderUtilTreeTest, OperationsReachTheTaggedNodesOrTheSpritesOfTheSubtr
         {"sprites alpha", [](eng::Node* r) { QvRenderUtil::setAlpha(r, 0x180); }, "N7 S7a128 S3a128 L7 S7a128 S5a128"},
         {"from a child", [](eng::Node* r) { QvRenderUtil::setVisibleWithTag(r->getChildren().front(), 3, false); },
          "N7 S7 S3h L7 S7 S5"},
-        {"no node", [](eng::Node*) {
+        {"no node",
+         [](eng::Node*) {
              QvRenderUtil::setVisibleWithTag(nullptr, 7, false);
              eng::RefPtr<eng::Object> plain(eng::DelayTime::create(1.0f));
              QvRenderUtil::setColor(plain.get(), eng::Color3B(0, 0, 0));
@@ -155,9 +159,9 @@ TEST(QvRenderUtilGeometryTest, VectorsAndFootprints) {
         eng::Size size;
         eng::Point nearest;
     } cells[] = {
-        {{5, 9}, {10, 10}, {3, 3}, {8, 9}},     // left of the footprint
-        {{9, 9}, {10, 10}, {3, 3}, {9, 9}},     // inside
-        {{20, 0}, {10, 10}, {3, 3}, {10, 8}},   // beyond the corner
+        {{5, 9}, {10, 10}, {3, 3}, {8, 9}},    // left of the footprint
+        {{9, 9}, {10, 10}, {3, 3}, {9, 9}},    // inside
+        {{20, 0}, {10, 10}, {3, 3}, {10, 8}},  // beyond the corner
         {{0, 0}, {1, 1}, {1, 1}, {1, 1}},
     };
     for (const auto& c : cells) {
@@ -173,7 +177,7 @@ TEST(QvRenderUtilGeometryTest, VectorsAndFootprints) {
         {{1, 0}, {-1, 0}, 180.0f},
         {{0, 0}, {1, 0}, 0.0f},
         {{3, 4}, {0, 0}, 0.0f},
-        {{0.1f, 2.4f}, {0.1f, 2.4f}, 0.0f},     // the cosine rounds to just above 1
+        {{0.1f, 2.4f}, {0.1f, 2.4f}, 0.0f},  // the cosine rounds to just above 1
         {{0.1f, 2.4f}, {-0.1f, -2.4f}, 180.0f},
     };
     for (const auto& c : angles) {
@@ -217,14 +221,14 @@ protected:
     void placeMarkers(int tolerance, const std::vector<std::string>& rows) {
         loadTables({qvtest::tableElement("building", qvtest::buildingRows()),
                     qvtest::tableElement("building_res", qvtest::buildingResRows()),
-                    qvtest::tableElement("global", "[{\"type\":0,\"pixel_select_tolerance\":" +
-                                                       std::to_string(tolerance) + "}]")});
+                    qvtest::tableElement(
+                        "global", "[{\"type\":0,\"pixel_select_tolerance\":" + std::to_string(tolerance) + "}]")});
         std::vector<stPlaced> markers;
         for (size_t y = 0; y < rows.size(); ++y) {
             for (size_t x = 0; x < rows[y].size(); ++x) {
                 if (rows[y][x] == '#') {
-                    markers.push_back({static_cast<int>(markers.size() + 1), qvtest::kMarker, 1,
-                                       static_cast<int>(x), static_cast<int>(y)});
+                    markers.push_back({static_cast<int>(markers.size() + 1), qvtest::kMarker, 1, static_cast<int>(x),
+                                       static_cast<int>(y)});
                 }
             }
         }
@@ -255,11 +259,17 @@ TEST_F(QvRenderUtilWorldTest, TheDropSearchTakesTheFirstPlaceableTileInReach) {
         QvTile tile;
     } cases[] = {
         {"all in reach is territory", 127, {"#######", "#######", "#######", "#######", "#######"}, false, {}},
-        {"the first beyond the touched tile", 127, {".......", ".......", "...#...", ".......", "......."}, true,
+        {"the first beyond the touched tile",
+         127,
+         {".......", ".......", "...#...", ".......", "......."},
+         true,
          {8, 4}},
         {"one too far is skipped", between, {".......", ".......", "...#...", ".......", "......."}, true, {8, 5}},
-        {"nothing in reach", static_cast<int>(closest) - 1, {".......", ".......", "...#...", ".......", "......."},
-         false, {}},
+        {"nothing in reach",
+         static_cast<int>(closest) - 1,
+         {".......", ".......", "...#...", ".......", "......."},
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         restartWorld(qvtest::tileMapText(7, 5));

@@ -42,8 +42,8 @@ bool build(eng::GLProgram* program, const char* fragmentFile) {
 }  // namespace
 
 QvShaderManager::QvShaderManager() {
-    eng::NotificationCenter::get()->addObserver(
-        this, eng_callfuncO_selector(QvShaderManager::listenBackToForeground), eng::kEventComeToForeground);
+    eng::NotificationCenter::get()->addObserver(this, eng_callfuncO_selector(QvShaderManager::listenBackToForeground),
+                                                eng::kEventComeToForeground);
 }
 
 QvShaderManager::~QvShaderManager() {

@@ -29,9 +29,10 @@ protected:
     qvtest::ScopedWritableDirectory _assets;  // the asset root here
 };
 
-const char* kGrey = "varying vec2 v_texCoord; uniform sampler2D CC_Texture0;\n"
-                    "void main() { float g = dot(texture2D(CC_Texture0, v_texCoord).rgb, vec3(0.3, 0.59, 0.11));"
-                    " gl_FragColor = vec4(g, g, g, 1.0); }\n";
+const char* kGrey =
+    "varying vec2 v_texCoord; uniform sampler2D CC_Texture0;\n"
+    "void main() { float g = dot(texture2D(CC_Texture0, v_texCoord).rgb, vec3(0.3, 0.59, 0.11));"
+    " gl_FragColor = vec4(g, g, g, 1.0); }\n";
 const std::vector<std::string> kBuildLog = {"initWithVertexShaderByteArray", "addAttribute a_position 0",
                                             "addAttribute a_texCoord 2", "link", "updateUniforms"};
 

@@ -9,16 +9,13 @@
 
 namespace {
 
-eng::SimpleAudioEngine* audio() {
-    return eng::SimpleAudioEngine::get();
-}
+eng::SimpleAudioEngine* audio() { return eng::SimpleAudioEngine::get(); }
 
 }  // namespace
 
 QvSoundSystem::QvSoundSystem() {
     eng::NotificationCenter* center = eng::NotificationCenter::get();
-    center->addObserver(this, eng_callfuncO_selector(QvSoundSystem::_onSoundEvent),
-                        qvworld::kOnStartCombat);
+    center->addObserver(this, eng_callfuncO_selector(QvSoundSystem::_onSoundEvent), qvworld::kOnStartCombat);
     center->addObserver(this, eng_callfuncO_selector(QvSoundSystem::_listenForeToBackground),
                         eng::kEventComeToBackground);
     center->addObserver(this, eng_callfuncO_selector(QvSoundSystem::_listenBackToForeground),
@@ -35,9 +32,7 @@ QvSoundSystem::~QvSoundSystem() {
     audio()->end();
 }
 
-void QvSoundSystem::init() {
-    _initialised = true;
-}
+void QvSoundSystem::init() { _initialised = true; }
 
 bool QvSoundSystem::playBGM(const std::string& name, bool loop) {
     if (!_enableBG || !_initialised || !_isSound(name) || name == _currentBGM) {

@@ -34,20 +34,29 @@ std::string run(QvSoundSystem* sound, const std::string& step) {
     std::string verb, arg;
     in >> verb >> arg;
     eng::NotificationCenter* center = eng::NotificationCenter::get();
-    if (verb == "init") sound->init();
-    else if (verb == "bgm0" || verb == "bgm1") return sound->playBGM(arg, verb == "bgm1") ? "1" : "0";
-    else if (verb == "stop") sound->stopBGM();
-    else if (verb == "sfx") sound->playSound(arg);
-    else if (verb == "music") sound->setEnableBG(arg == "on");
-    else if (verb == "effects") sound->setEnableEffect(arg == "on");
-    else if (verb == "back") center->postNotification(eng::kEventComeToBackground);
-    else if (verb == "fore") center->postNotification(eng::kEventComeToForeground);
-    else if (verb == "combat" && arg.empty()) center->postNotification(qvworld::kOnStartCombat);
+    if (verb == "init")
+        sound->init();
+    else if (verb == "bgm0" || verb == "bgm1")
+        return sound->playBGM(arg, verb == "bgm1") ? "1" : "0";
+    else if (verb == "stop")
+        sound->stopBGM();
+    else if (verb == "sfx")
+        sound->playSound(arg);
+    else if (verb == "music")
+        sound->setEnableBG(arg == "on");
+    else if (verb == "effects")
+        sound->setEnableEffect(arg == "on");
+    else if (verb == "back")
+        center->postNotification(eng::kEventComeToBackground);
+    else if (verb == "fore")
+        center->postNotification(eng::kEventComeToForeground);
+    else if (verb == "combat" && arg.empty())
+        center->postNotification(qvworld::kOnStartCombat);
     else if (verb == "combat") {
         eng::Object payload;
         center->postNotification(qvworld::kOnStartCombat, &payload);
-    }
-    else ADD_FAILURE() << "unknown step " << step;
+    } else
+        ADD_FAILURE() << "unknown step " << step;
     return "";
 }
 
@@ -72,37 +81,54 @@ TEST_P(QvSoundSystemTest, PlaysWhatTheSwitchesAndTheAppStateAllow) {
     EXPECT_EQ(answers, c.answers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, QvSoundSystemTest, ::testing::Values(
-    stSoundCase{"SilentBeforeInit", {"bgm1 bgm_village", "sfx snd_click", "stop", "music off", "music on"},
-                {"stopBackgroundMusic(false)"}, "0"},
-    stSoundCase{"NoName", {"init", "bgm1 ", "bgm1 None", "sfx None", "sfx "}, {}, "00"},
-    stSoundCase{"TheRunningNameGoesOn", {"init", "bgm1 bgm_village", "bgm1 bgm_village", "stop", "bgm0 bgm_village"},
-                {"playBackgroundMusic(bgm_village, true)", "stopBackgroundMusic(false)",
-                 "playBackgroundMusic(bgm_village, false)"}, "101"},
-    stSoundCase{"OffThenOnRestartsLooping", {"init", "bgm0 bgm_village", "music off", "bgm1 bgm_other", "music on"},
-                {"playBackgroundMusic(bgm_village, false)", "stopBackgroundMusic(false)",
-                 "playBackgroundMusic(bgm_village, true)"}, "10"},
-    stSoundCase{"OnAfterStopPlaysNothing", {"init", "bgm1 bgm_village", "stop", "music off", "music on"},
-                {"playBackgroundMusic(bgm_village, true)", "stopBackgroundMusic(false)",
-                 "stopBackgroundMusic(false)"}, "1"},
-    stSoundCase{"OnInTheBackgroundWaitsForTheForeground",
-                {"init", "bgm1 bgm_village", "music off", "back", "music on", "fore"},
-                {"playBackgroundMusic(bgm_village, true)", "stopBackgroundMusic(false)", "resumeBackgroundMusic()",
-                 "playBackgroundMusic(bgm_village, true)"}, "1"},
-    stSoundCase{"EffectsOnceAndNotInTheBackground", {"init", "sfx snd_click", "back", "sfx snd_click", "fore",
-                                                     "sfx snd_hit", "effects off", "sfx snd_hit", "effects off"},
-                {"playEffect(snd_click, false)", "pauseBackgroundMusic()", "resumeBackgroundMusic()",
-                 "playEffect(snd_hit, false)", "stopAllEffects()"}, ""},
-    stSoundCase{"BattleMusic", {"init", "combat", "combat"}, {"playBackgroundMusic(bgm_attack, true)"}, ""},
-    stSoundCase{"NoBattleMusicWithAPayload", {"init", "combat payload"}, {}, ""},
-    stSoundCase{"NoBattleMusicWhenMusicIsOff", {"init", "bgm1 bgm_village", "music off", "combat", "music on"},
-                {"playBackgroundMusic(bgm_village, true)", "stopBackgroundMusic(false)",
-                 "playBackgroundMusic(bgm_village, true)"}, "1"},
-    stSoundCase{"TheForegroundStartsTheMusicAgain", {"init", "bgm0 bgm_village", "back", "fore"},
-                {"playBackgroundMusic(bgm_village, false)", "pauseBackgroundMusic()", "resumeBackgroundMusic()",
-                 "playBackgroundMusic(bgm_village, true)"}, "1"},
-    stSoundCase{"NoMusicMovesWhileItIsOff", {"init", "music off", "back", "fore"}, {"stopBackgroundMusic(false)"},
-                ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Steps, QvSoundSystemTest,
+    ::testing::Values(
+        stSoundCase{"SilentBeforeInit",
+                    {"bgm1 bgm_village", "sfx snd_click", "stop", "music off", "music on"},
+                    {"stopBackgroundMusic(false)"},
+                    "0"},
+        stSoundCase{"NoName", {"init", "bgm1 ", "bgm1 None", "sfx None", "sfx "}, {}, "00"},
+        stSoundCase{"TheRunningNameGoesOn",
+                    {"init", "bgm1 bgm_village", "bgm1 bgm_village", "stop", "bgm0 bgm_village"},
+                    {"playBackgroundMusic(bgm_village, true)", "stopBackgroundMusic(false)",
+                     "playBackgroundMusic(bgm_village, false)"},
+                    "101"},
+        stSoundCase{"OffThenOnRestartsLooping",
+                    {"init", "bgm0 bgm_village", "music off", "bgm1 bgm_other", "music on"},
+                    {"playBackgroundMusic(bgm_village, false)", "stopBackgroundMusic(false)",
+                     "playBackgroundMusic(bgm_village, true)"},
+                    "10"},
+        stSoundCase{
+            "OnAfterStopPlaysNothing",
+            {"init", "bgm1 bgm_village", "stop", "music off", "music on"},
+            {"playBackgroundMusic(bgm_village, true)", "stopBackgroundMusic(false)", "stopBackgroundMusic(false)"},
+            "1"},
+        stSoundCase{"OnInTheBackgroundWaitsForTheForeground",
+                    {"init", "bgm1 bgm_village", "music off", "back", "music on", "fore"},
+                    {"playBackgroundMusic(bgm_village, true)", "stopBackgroundMusic(false)", "resumeBackgroundMusic()",
+                     "playBackgroundMusic(bgm_village, true)"},
+                    "1"},
+        stSoundCase{"EffectsOnceAndNotInTheBackground",
+                    {"init", "sfx snd_click", "back", "sfx snd_click", "fore", "sfx snd_hit", "effects off",
+                     "sfx snd_hit", "effects off"},
+                    {"playEffect(snd_click, false)", "pauseBackgroundMusic()", "resumeBackgroundMusic()",
+                     "playEffect(snd_hit, false)", "stopAllEffects()"},
+                    ""},
+        stSoundCase{"BattleMusic", {"init", "combat", "combat"}, {"playBackgroundMusic(bgm_attack, true)"}, ""},
+        stSoundCase{"NoBattleMusicWithAPayload", {"init", "combat payload"}, {}, ""},
+        stSoundCase{"NoBattleMusicWhenMusicIsOff",
+                    {"init", "bgm1 bgm_village", "music off", "combat", "music on"},
+                    {"playBackgroundMusic(bgm_village, true)", "stopBackgroundMusic(false)",
+                     "playBackgroundMusic(bgm_village, true)"},
+                    "1"},
+        stSoundCase{"TheForegroundStartsTheMusicAgain",
+                    {"init", "bgm0 bgm_village", "back", "fore"},
+                    {"playBackgroundMusic(bgm_village, false)", "pauseBackgroundMusic()", "resumeBackgroundMusic()",
+                     "playBackgroundMusic(bgm_village, true)"},
+                    "1"},
+        stSoundCase{
+            "NoMusicMovesWhileItIsOff", {"init", "music off", "back", "fore"}, {"stopBackgroundMusic(false)"}, ""}),
     [](const ::testing::TestParamInfo<stSoundCase>& info) { return std::string(info.param.name); });
 
 TEST(QvSoundSystemEndTest, ShutsTheAudioDownAndStopsListening) {
@@ -112,8 +138,8 @@ TEST(QvSoundSystemEndTest, ShutsTheAudioDownAndStopsListening) {
     sound->playBGM("bgm_village", true);
     audio->clearCallLog();
     sound->release();
-    EXPECT_EQ(audio->getCallLog(), (std::vector<std::string>{"stopAllEffects()", "stopBackgroundMusic(false)",
-                                                            "end()"}));
+    EXPECT_EQ(audio->getCallLog(),
+              (std::vector<std::string>{"stopAllEffects()", "stopBackgroundMusic(false)", "end()"}));
     eng::NotificationCenter::get()->postNotification(eng::kEventComeToForeground);
     EXPECT_EQ(audio->getCallLog().size(), 3u);
 }

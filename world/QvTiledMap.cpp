@@ -34,9 +34,7 @@ int footprintSide(float side) {
     return static_cast<int>(std::clamp(side, 0.0f, static_cast<float>(QvTiledMap::kMaxSide)));
 }
 
-int tileIndex(float v) {
-    return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f));
-}
+int tileIndex(float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); }
 
 // The territory piece of the four neighbour flags (up 0x4, +x 0x10, +y 0x40,
 // -x 0x100) and how it is flipped; piece 0 inside, 1 edge, 2 and 3 outer
@@ -74,15 +72,12 @@ stTerritoryPiece territoryPiece(int type) {
 }
 
 QvMapSystem* mapSystem() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->mapSystem
-                                                     : nullptr;
+    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->mapSystem : nullptr;
 }
 
 }  // namespace
 
-QvTiledMap::~QvTiledMap() {
-    uninit();
-}
+QvTiledMap::~QvTiledMap() { uninit(); }
 
 bool QvTiledMap::init() {
     if (_tiledMap != nullptr) {
@@ -142,9 +137,7 @@ eng::Point QvTiledMap::getModelCoordinate(const eng::Point& tile) const {
     return eng::Point(x, y);
 }
 
-eng::Point QvTiledMap::getModelCoordinate(QvTile tile) const {
-    return getModelCoordinate(eng::Point(tile.x, tile.y));
-}
+eng::Point QvTiledMap::getModelCoordinate(QvTile tile) const { return getModelCoordinate(eng::Point(tile.x, tile.y)); }
 
 eng::Point QvTiledMap::getModelCoordinateFromCharTile(QvTile charTile) const {
     const float w = _tileSize.width, h = _tileSize.height, rows = _mapSize.height;
@@ -172,16 +165,11 @@ eng::Point QvTiledMap::getBuildingImagePos(const eng::Point& tile, const eng::Si
     return getModelCoordinate(tile) - eng::Point(_tileSize.width * 0.5f * size.width, _tileSize.height * 0.5f);
 }
 
-void QvTiledMap::setTerritoryNode(eng::Node* node) {
-    qvAssignRetained(_territoryNode, node);
-}
+void QvTiledMap::setTerritoryNode(eng::Node* node) { qvAssignRetained(_territoryNode, node); }
 
-void QvTiledMap::setAreaNode(eng::Node* node) {
-    qvAssignRetained(_areaNode, node);
-}
+void QvTiledMap::setAreaNode(eng::Node* node) { qvAssignRetained(_areaNode, node); }
 
-void QvTiledMap::setTileAt(const eng::Point& tile, const eng::Size& size, const std::string& layerName,
-                           uint32_t gid) {
+void QvTiledMap::setTileAt(const eng::Point& tile, const eng::Size& size, const std::string& layerName, uint32_t gid) {
     eng::TMXLayer* layer = _tiledMap != nullptr ? _tiledMap->layerNamed(layerName) : nullptr;
     if (layer == nullptr) {
         return;
@@ -245,13 +233,9 @@ void QvTiledMap::_setTilesAt(eng::Sprite* const* tiles, const eng::Point& tile, 
     }
 }
 
-void QvTiledMap::setGreenTileAt(const eng::Point& tile, const eng::Size& size) {
-    _setTilesAt(_greenTiles, tile, size);
-}
+void QvTiledMap::setGreenTileAt(const eng::Point& tile, const eng::Size& size) { _setTilesAt(_greenTiles, tile, size); }
 
-void QvTiledMap::setRedTileAt(const eng::Point& tile, const eng::Size& size) {
-    _setTilesAt(_redTiles, tile, size);
-}
+void QvTiledMap::setRedTileAt(const eng::Point& tile, const eng::Size& size) { _setTilesAt(_redTiles, tile, size); }
 
 void QvTiledMap::unsetGreenTile() {
     for (eng::Sprite* sprite : _greenTiles) {

@@ -132,7 +132,8 @@ TEST(QvTiledMapTest, EveryTileComesBackFromWorldSpaceAlsoOnMapsThatAreNotSquare)
         }
         // Half-size tile (2x+1, 2y+1) lies a quarter tile below the tile's centre.
         const QvTile half(3, 5);
-        EXPECT_EQ(map.getModelCoordinateFromCharTile(half), map.getModelCoordinate(eng::Point(1, 2)) - eng::Point(0, 8));
+        EXPECT_EQ(map.getModelCoordinateFromCharTile(half),
+                  map.getModelCoordinate(eng::Point(1, 2)) - eng::Point(0, 8));
     }
 }
 
@@ -216,7 +217,8 @@ protected:
             auto* sprite = dynamic_cast<eng::Sprite*>(child);
             char piece = '?';
             for (int p = 0; p <= 6; ++p) {
-                const std::string name = std::string("Tile_Area(") + (wFrames ? "W" : "R") + std::to_string(p) + ").png";
+                const std::string name =
+                    std::string("Tile_Area(") + (wFrames ? "W" : "R") + std::to_string(p) + ").png";
                 if (sprite->isFrameDisplayed(eng::SpriteFrameCache::get()->spriteFrameByName(name))) {
                     piece = static_cast<char>('0' + p);
                 }
@@ -248,27 +250,32 @@ TEST_F(QvTiledMapWorldTest, TerritoryPiecesFollowTheirNeighbours) {
         std::vector<std::string> rows;
         const char* expected;
     } cases[] = {
-        {"lone tile", {".......", "...#..."},
+        {"lone tile",
+         {".......", "...#..."},
          "..............\n"
          "......5-......\n"
          "..............\n..............\n..............\n"},
-        {"strip along x", {".......", ".###..."},
+        {"strip along x",
+         {".......", ".###..."},
          "..............\n"
          "..4-6-4b......\n"
          "..............\n..............\n..............\n"},
-        {"strip along y", {".......", "....#..", "....#..", "....#.."},
+        {"strip along y",
+         {".......", "....#..", "....#..", "....#.."},
          "..............\n"
          "........4x....\n"
          "........6x....\n"
          "........4y....\n"
          "..............\n"},
-        {"block", {".......", "..###..", "..###..", "..###.."},
+        {"block",
+         {".......", "..###..", "..###..", "..###.."},
          "..............\n"
          "....2-1x3x....\n"
          "....1-0-1b....\n"
          "....3-1y2y....\n"
          "..............\n"},
-        {"block on the border", {"##.....", "##....."},
+        {"block on the border",
+         {"##.....", "##....."},
          "0-1b..........\n"
          "1y2y..........\n"
          "..............\n..............\n..............\n"},

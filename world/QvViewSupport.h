@@ -32,9 +32,7 @@ inline const QvTable* table() {
     return r != nullptr ? r->table : nullptr;
 }
 // A file or sound a table names: not empty and not "None".
-inline bool isAsset(const std::string& name) {
-    return !name.empty() && name != "None";
-}
+inline bool isAsset(const std::string& name) { return !name.empty() && name != "None"; }
 
 // The view keeps (retains) the new manager and becomes its delegate; the old
 // one forgets the view.

@@ -114,7 +114,8 @@ TEST_F(QvWorldActionsTest, ThePinchZoomStepKeepsThePivotUnlessTheClampMovesTheVi
         float scale;
         eng::Point position;
     } cases[] = {
-        {"t = 1 at once", eng::Point(-1000, -500), 1.0f, 1.0f, 2.0f, eng::Point(500, 250), 2.0f, eng::Point(-2500, -1250)},
+        {"t = 1 at once", eng::Point(-1000, -500), 1.0f, 1.0f, 2.0f, eng::Point(500, 250), 2.0f,
+         eng::Point(-2500, -1250)},
         {"half way", eng::Point(-1000, -500), 0.5f, 1.0f, 2.0f, eng::Point(500, 250), 1.5f, eng::Point(-1750, -875)},
         {"clamped at the lower-left corner", eng::Point(0, 0), 1.0f, 1.0f, 0.5f, eng::Point(0, 0), 0.5f,
          eng::Point(0, 0)},

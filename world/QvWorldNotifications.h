@@ -41,8 +41,8 @@ constexpr const char* kOnStartCombat = "onStart_Combat";
 
 // Every name above but the last, in the order the world view adds them.
 constexpr const char* kObserved[] = {
-    kOnChangeBuilding,      kOnRemoveBuilding,      kOnChangeBuildingHP,    kOnChangeCharHP,
-    kOnTargetedEffectFinish, kOnClickBuildingCancel, kOnClickBuildingUpgrade, kOnArmyLevelHasChanged,
+    kOnChangeBuilding,        kOnRemoveBuilding,      kOnChangeBuildingHP,     kOnChangeCharHP,
+    kOnTargetedEffectFinish,  kOnClickBuildingCancel, kOnClickBuildingUpgrade, kOnArmyLevelHasChanged,
     kOnObstacleRemoveGainGem, kOnChangeEgoClanMark,
 };
 

@@ -18,6 +18,7 @@
 #include "QvCharacterRender.h"
 #include "QvEffectManager.h"
 #include "QvGabageCollector.h"
+#include "QvGameDataUtil.h"
 #include "QvRenderUtil.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
@@ -31,7 +32,6 @@
 #include "state/QvBuildingMessages.h"
 #include "state/QvFindEnemyInfo.h"
 #include "state/QvGameData.h"
-#include "QvGameDataUtil.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
 #include "text/QvStringUtil.h"
@@ -65,9 +65,7 @@ bool toID(int32_t id, int16_t& out) {
     return true;
 }
 
-eng::Point tileOffset(const eng::Point& tile, float dx, float dy) {
-    return eng::Point(tile.x + dx, tile.y + dy);
-}
+eng::Point tileOffset(const eng::Point& tile, float dx, float dy) { return eng::Point(tile.x + dx, tile.y + dy); }
 
 // The payload as a T about a building on show, with that building's view;
 // null for a missing payload, another class or an id without a view.
@@ -81,13 +79,9 @@ T* aboutViewOf(const QvWorldRender* world, eng::Object* payload, QvBuildingRende
 
 }  // namespace
 
-QvWorldRender::QvWorldRender() {
-    init();
-}
+QvWorldRender::QvWorldRender() { init(); }
 
-QvWorldRender::~QvWorldRender() {
-    uninit();
-}
+QvWorldRender::~QvWorldRender() { uninit(); }
 
 bool QvWorldRender::init() {
     if (_initialised) {
@@ -308,9 +302,7 @@ eng::Size QvWorldRender::getWorldSize() const {
     return _background != nullptr ? _background->getContentSize() : eng::Size();
 }
 
-eng::Node* QvWorldRender::getTiledMapLayer() const {
-    return _tiledMap != nullptr ? _tiledMap->getTiledMap() : nullptr;
-}
+eng::Node* QvWorldRender::getTiledMapLayer() const { return _tiledMap != nullptr ? _tiledMap->getTiledMap() : nullptr; }
 
 eng::Layer* QvWorldRender::getLayer(ETiledMapLayer tag) const {
     eng::Node* mapNode = getTiledMapLayer();
@@ -374,9 +366,7 @@ QvBuildingRender* QvWorldRender::onBuyStart(const QvBuilding* building) {
     return view;
 }
 
-void QvWorldRender::onBuyCancel(int16_t bid) {
-    _leaveBuilding(bid, false);
-}
+void QvWorldRender::onBuyCancel(int16_t bid) { _leaveBuilding(bid, false); }
 
 void QvWorldRender::onBuyComplete(int16_t bid) {
     QvBuildingRender* view = getBuilding(bid);

@@ -167,9 +167,9 @@ private:
     GameMode _gameMode = kGameModeOwnBase;
     QvTiledMap* _tiledMap = nullptr;                      // owned
     QvBuildingRenderInfo* _buildingRenderInfo = nullptr;  // owned
-    std::map<int16_t, QvBuildingRender*> _buildings;     // retained
-    std::map<int16_t, QvCharacterRender*> _characters;   // retained
-    eng::Layer* _background = nullptr;                   // retained
-    eng::Layer* _singlePlayBackground = nullptr;         // retained
+    std::map<int16_t, QvBuildingRender*> _buildings;      // retained
+    std::map<int16_t, QvCharacterRender*> _characters;    // retained
+    eng::Layer* _background = nullptr;                    // retained
+    eng::Layer* _singlePlayBackground = nullptr;          // retained
     bool _initialised = false;
 };

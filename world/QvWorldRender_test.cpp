@@ -88,9 +88,9 @@ TEST_F(QvWorldRenderTest, BuildsItsSceneGraphWithTagsAndDepths) {
 
 TEST_F(QvWorldRenderTest, TheOwnBaseReportsWhatOverlapsAndMarksObstaclesAnyway) {
     loadBaseFrom({{1, kHut, 1, 10, 10},
-                  {2, kHut, 1, 10, 10},      // on the same cells
-                  {3, kRock, 1, 11, 11},     // under both
-                  {4, kHut, 1, 1, 20},       // in the edge band
+                  {2, kHut, 1, 10, 10},   // on the same cells
+                  {3, kRock, 1, 11, 11},  // under both
+                  {4, kHut, 1, 1, 20},    // in the edge band
                   {5, kNoLayout, 1, 20, 20}});
     std::vector<int16_t> overlaps;
     world()->initWorld(QvWorldRender::kGameModeOwnBase, &overlaps);

@@ -26,10 +26,10 @@ private:
     int16_t _bid = -1;
 };
 
-#define QV_WORLD_WIDGET(NAME, BASE)   \
-    class NAME : public BASE {        \
-    public:                           \
-        ENG_CREATE_FUNC(NAME)         \
+#define QV_WORLD_WIDGET(NAME, BASE) \
+    class NAME : public BASE {      \
+    public:                         \
+        ENG_CREATE_FUNC(NAME)       \
     };
 
 QV_WORLD_WIDGET(QvWidgetBuildingName, QvWidgetBuilding)

@@ -1,13 +1,12 @@
 #include "content/QvNewContentsController.h"
 
 #include "EngNotificationCenter.h"
-#include "files/QvJSONFileUtil.h"
 #include "QvCoreNotifications.h"
 #include "QvSharedInstanceManager.h"
+#include "files/QvJSONFileUtil.h"
 #include "tables/QvTable.h"
 
 namespace {
-
 
 const char* const kUserRanking = "UserRanking";
 const char* const kAchievement = "Achievement";
@@ -33,9 +32,7 @@ std::set<int> readUnread() {
     return unread;
 }
 
-void postChanged() {
-    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnNewContentsChanged);
-}
+void postChanged() { eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnNewContentsChanged); }
 
 }  // namespace
 
@@ -46,9 +43,7 @@ MSG_onReadShopItemList* MSG_onReadShopItemList::create(const std::set<int>& list
     return payload;
 }
 
-QvNewContentsController::~QvNewContentsController() {
-    eng::NotificationCenter::get()->removeAllObservers(this);
-}
+QvNewContentsController::~QvNewContentsController() { eng::NotificationCenter::get()->removeAllObservers(this); }
 
 bool QvNewContentsController::init() {
     _userRankingOpened = readInt(kUserRanking);
@@ -65,8 +60,10 @@ bool QvNewContentsController::init() {
                         QvCoreNotifications::kOnCombatButtonClicked);
     center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onSinglePlayButtonClicked),
                         QvCoreNotifications::kOnOpenSinglePlayDialog);
-    center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onReadOldTable), QvCoreNotifications::kOnReadOldTable);
-    center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onReadNewTable), QvCoreNotifications::kOnReadNewTable);
+    center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onReadOldTable),
+                        QvCoreNotifications::kOnReadOldTable);
+    center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::_onReadNewTable),
+                        QvCoreNotifications::kOnReadNewTable);
     center->addObserver(this, eng_callfuncO_selector(QvNewContentsController::onReadShopItemList),
                         QvCoreNotifications::kOnReadShopItemList);
     return true;
@@ -92,26 +89,20 @@ unsigned QvNewContentsController::getLastEventDCOpenedTime() const {
     return value;
 }
 
-int QvNewContentsController::getLastEventDCOpenedVersion() const {
-    return readInt(kEventTableVersion);
-}
+int QvNewContentsController::getLastEventDCOpenedVersion() const { return readInt(kEventTableVersion); }
 
 void QvNewContentsController::setLastEventDCOpenedInfo(unsigned time, int version) {
     QvJSONFileUtil::setUIntToLocalJSONFile(kFile, kEventDialogOpenedTime, time);
     QvJSONFileUtil::setIntToLocalJSONFile(kFile, kEventTableVersion, version);
 }
 
-int QvNewContentsController::getLastReadClanBoardSN() const {
-    return readInt(kLastReadClanBoardSN);
-}
+int QvNewContentsController::getLastReadClanBoardSN() const { return readInt(kLastReadClanBoardSN); }
 
 void QvNewContentsController::setLastReadClanBoardSN(int sn) {
     QvJSONFileUtil::setIntToLocalJSONFile(kFile, kLastReadClanBoardSN, sn);
 }
 
-int QvNewContentsController::getLastClanState() const {
-    return readInt(kLastClanState);
-}
+int QvNewContentsController::getLastClanState() const { return readInt(kLastClanState); }
 
 void QvNewContentsController::setLastClanState(int state) {
     QvJSONFileUtil::setIntToLocalJSONFile(kFile, kLastClanState, state);
@@ -127,25 +118,17 @@ void QvNewContentsController::onReadShopItemList(eng::Object* payload) {
     }
 }
 
-void QvNewContentsController::_onCrownButtonClicked(eng::Object*) {
-    _markOpened(_userRankingOpened, kUserRanking);
-}
+void QvNewContentsController::_onCrownButtonClicked(eng::Object*) { _markOpened(_userRankingOpened, kUserRanking); }
 
 void QvNewContentsController::_onAchievementButtonClicked(eng::Object*) {
     _markOpened(_achievementOpened, kAchievement);
 }
 
-void QvNewContentsController::_onCombatButtonClicked(eng::Object*) {
-    _markOpened(_combatOpened, kCombat);
-}
+void QvNewContentsController::_onCombatButtonClicked(eng::Object*) { _markOpened(_combatOpened, kCombat); }
 
-void QvNewContentsController::_onSinglePlayButtonClicked(eng::Object*) {
-    _markOpened(_singlePlayOpened, kSinglePlay);
-}
+void QvNewContentsController::_onSinglePlayButtonClicked(eng::Object*) { _markOpened(_singlePlayOpened, kSinglePlay); }
 
-void QvNewContentsController::_onReadOldTable(eng::Object*) {
-    _keepShopItemList(_previousShopItems);
-}
+void QvNewContentsController::_onReadOldTable(eng::Object*) { _keepShopItemList(_previousShopItems); }
 
 void QvNewContentsController::_onReadNewTable(eng::Object*) {
     std::set<int> current;

@@ -32,7 +32,7 @@ public:
 
     ENG_CREATE_FUNC(QvNewContentsController)
     QvNewContentsController() = default;
-    ~QvNewContentsController() override;               // removes the observers
+    ~QvNewContentsController() override;  // removes the observers
 
     // Reads the opened flags and starts observing; always succeeds.
     bool init();
@@ -84,5 +84,5 @@ private:
     int32_t _achievementOpened = 0;
     int32_t _combatOpened = 0;
     int32_t _singlePlayOpened = 0;
-    std::set<int> _previousShopItems;                  // shop ids of the tables read from the cache
+    std::set<int> _previousShopItems;  // shop ids of the tables read from the cache
 };

@@ -2,8 +2,8 @@
 
 #include "EngFileUtils.h"
 #include "EngNotificationCenter.h"
-#include "files/QvJSONFileUtil.h"
 #include "QvCoreNotifications.h"
+#include "files/QvJSONFileUtil.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +42,7 @@ protected:
         RegistryTest::TearDown();
     }
 
-    static QvNewContentsController* marks() {
-        return QvSharedInstanceManager::sharedInstance()->newContentsController;
-    }
+    static QvNewContentsController* marks() { return QvSharedInstanceManager::sharedInstance()->newContentsController; }
     static void post(const std::string& name, eng::Object* payload = nullptr) {
         eng::NotificationCenter::get()->postNotification(name, payload);
     }
@@ -96,7 +94,8 @@ TEST_F(QvNewContentsControllerTest, OpeningAListClearsItsBadgeForGood) {
         recorder->posted.clear();
         post(lists[i].notification);
         post(lists[i].notification);  // every click tells, also the second
-        EXPECT_EQ((Strings{QvCoreNotifications::kOnNewContentsChanged, QvCoreNotifications::kOnNewContentsChanged}), recorder->posted);
+        EXPECT_EQ((Strings{QvCoreNotifications::kOnNewContentsChanged, QvCoreNotifications::kOnNewContentsChanged}),
+                  recorder->posted);
         int stored = 0;
         EXPECT_TRUE(QvJSONFileUtil::getIntFromLocalJSONFile("ContentsVersion.json", lists[i].key, stored));
         EXPECT_EQ(1, stored);
@@ -137,7 +136,8 @@ TEST_F(QvNewContentsControllerTest, ShopItemsAddedByATableUpdateAreNewUntilShown
 
     // The shop's own call tells in any case.
     marks()->setReadShopItem({502});
-    EXPECT_EQ((Strings{QvCoreNotifications::kOnNewContentsChanged, QvCoreNotifications::kOnNewContentsChanged}), recorder->posted);
+    EXPECT_EQ((Strings{QvCoreNotifications::kOnNewContentsChanged, QvCoreNotifications::kOnNewContentsChanged}),
+              recorder->posted);
     EXPECT_TRUE(unread().empty());
 }
 
@@ -174,9 +174,9 @@ TEST_F(QvNewContentsControllerTest, ScreenMarksAreStoredAndZeroUntilThen) {
 }
 
 TEST_F(QvNewContentsControllerTest, UnreadableFileReadsAsNoMarks) {
-    for (const std::string& bytes : {std::string("{\"Combat\":1}"), std::string("\x13\x37junk"),
-                                     QvJSONFileUtil::xor_func("[1,2]"),
-                                     QvJSONFileUtil::xor_func(R"({"unreadshopitem":{"a":1},"LastClanState":"2"})")}) {
+    for (const std::string& bytes :
+         {std::string("{\"Combat\":1}"), std::string("\x13\x37junk"), QvJSONFileUtil::xor_func("[1,2]"),
+          QvJSONFileUtil::xor_func(R"({"unreadshopitem":{"a":1},"LastClanState":"2"})")}) {
         std::ofstream(filePath(), std::ios::binary | std::ios::trunc) << bytes;
         restart();
         EXPECT_TRUE(marks()->isNewCombat());
@@ -201,8 +201,10 @@ TEST_F(QvNewContentsControllerTest, GoneControllerHearsNothing) {
     EXPECT_EQ(before, center->getObserverCount());
     (void)own;
     recorder->posted.clear();
-    for (const char* name : {QvCoreNotifications::kOnCrownButtonClicked, QvCoreNotifications::kOnClick_Achievement, QvCoreNotifications::kOnCombatButtonClicked,
-                             QvCoreNotifications::kOnOpenSinglePlayDialog, QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable, QvCoreNotifications::kOnReadShopItemList}) {
+    for (const char* name : {QvCoreNotifications::kOnCrownButtonClicked, QvCoreNotifications::kOnClick_Achievement,
+                             QvCoreNotifications::kOnCombatButtonClicked, QvCoreNotifications::kOnOpenSinglePlayDialog,
+                             QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable,
+                             QvCoreNotifications::kOnReadShopItemList}) {
         post(name);
     }
     // Only the registry's controller answered, once per click.

@@ -3,11 +3,11 @@
 #include "EngFileUtils.h"
 #include "EngHttpClient.h"
 #include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
+#include "QvSharedInstanceManager.h"
 #include "files/QvJSONFileUtil.h"
 #include "net/QvRemoteAPI.h"
 #include "net/QvServerConfig.h"
-#include "QvCoreNotifications.h"
-#include "QvSharedInstanceManager.h"
 #include "tables/QvTable.h"
 
 #include <cstdint>
@@ -36,9 +36,7 @@ bool hasName(const rapidjson::Value& element, const rapidjson::Value& name) {
     return own != nullptr && *own == name;
 }
 
-std::string nameOf(const rapidjson::Value& name) {
-    return std::string(name.GetString(), name.GetStringLength());
-}
+std::string nameOf(const rapidjson::Value& name) { return std::string(name.GetString(), name.GetStringLength()); }
 
 // An integer member of an object; false when absent or of another type.
 bool integerMember(const rapidjson::Value& object, const char* key, int64_t& out) {
@@ -110,9 +108,7 @@ bool readTableDocument(const std::string& path, rapidjson::Document& out) {
     return true;
 }
 
-void setReadTimeout(int seconds) {
-    eng::HttpClient::getInstance()->setTimeoutForRead(seconds);
-}
+void setReadTimeout(int seconds) { eng::HttpClient::getInstance()->setTimeoutForRead(seconds); }
 
 QvTable* tables() {
     return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->table : nullptr;
@@ -236,8 +232,7 @@ void QvTableController::onTotalVersionReceived(int status, rapidjson::Document& 
         onTableLoaded();
         return;
     }
-    if (!_send("get_const_table.php", kVersionTable,
-               qv_remoteapi_selector(QvTableController::onVersionListReceived))) {
+    if (!_send("get_const_table.php", kVersionTable, qv_remoteapi_selector(QvTableController::onVersionListReceived))) {
         onTableLoadedFailed();
     }
 }

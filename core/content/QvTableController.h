@@ -46,7 +46,7 @@ public:
     static constexpr int kReadTimeoutSec = 40;
 
     QvTableController();
-    ~QvTableController() override;                     // releases a stored target
+    ~QvTableController() override;  // releases a stored target
 
     // Starts a load and returns true. False, doing nothing, when target or
     // selector is missing or a result is still owed to a target. When a load
@@ -88,9 +88,9 @@ private:
     void _deliver(int error);
 
     rapidjson::Document _cachedDocument;
-    bool _cacheParsed = false;                         // _cachedDocument holds a table document
-    eng::Object* _target = nullptr;                    // retained
+    bool _cacheParsed = false;       // _cachedDocument holds a table document
+    eng::Object* _target = nullptr;  // retained
     eng::SEL_CallFuncO _selector = nullptr;
     bool _loading = false;
-    std::set<std::string> _requested;                  // tables asked for by the last update request
+    std::set<std::string> _requested;  // tables asked for by the last update request
 };

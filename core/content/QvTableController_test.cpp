@@ -1,13 +1,13 @@
 #include "content/QvTableController.h"
 
-#include "content/QvNewContentsController.h"
 #include "EngDirector.h"
 #include "EngFileUtils.h"
 #include "EngHttpClient.h"
-#include "files/QvJSONFileUtil.h"
-#include "net/QvServerConfig.h"
 #include "QvCoreNotifications.h"
 #include "QvDevServer.h"
+#include "content/QvNewContentsController.h"
+#include "files/QvJSONFileUtil.h"
+#include "net/QvServerConfig.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +86,7 @@ const std::string kShopV2 = element("shop", 2, shopRows({1, 2, 501, 502}));
 const std::string kTroopV1 = element("troop", 1, "[{\"ttype\":1,\"tlevel\":1,\"space_housing\":1}]");
 const std::string kVersionV4 = versionTable(4, {{"shop", 2}, {"exp", 1}, {"troop", 1}});
 
-std::string jsonAnswer(const std::string& json) {
-    return "[{\"json\":" + json + "}]";
-}
+std::string jsonAnswer(const std::string& json) { return "[{\"json\":" + json + "}]"; }
 
 std::string fileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -115,9 +113,7 @@ const rapidjson::Value* findElement(const rapidjson::Value& document, const char
 }
 
 // The parameters of a table request.
-std::vector<Pair> tableParam(const std::string& tables) {
-    return {{"table", tables}};
-}
+std::vector<Pair> tableParam(const std::string& tables) { return {{"table", tables}}; }
 
 std::vector<std::string> endpoints(const std::vector<stDevRequest>& requests) {
     std::vector<std::string> names;
@@ -127,9 +123,7 @@ std::vector<std::string> endpoints(const std::vector<stDevRequest>& requests) {
     return names;
 }
 
-long failingWrite(int, const void*, size_t) {
-    return -1;
-}
+long failingWrite(int, const void*, size_t) { return -1; }
 
 class QvTableControllerTest : public qvtest::RegistryTest {
 protected:
@@ -146,7 +140,9 @@ protected:
         std::filesystem::create_directories(_packaged);
         eng::FileUtils::get()->setAssetRoot(_packaged);
         receiver = new Receiver();
-        recorder = new qvtest::NotificationRecorder({QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable, QvCoreNotifications::kOnServerDisconnected});
+        recorder = new qvtest::NotificationRecorder({QvCoreNotifications::kOnReadOldTable,
+                                                     QvCoreNotifications::kOnReadNewTable,
+                                                     QvCoreNotifications::kOnServerDisconnected});
     }
     void TearDown() override {
         EXPECT_FALSE(controller()->isLoading());
@@ -200,9 +196,8 @@ protected:
         return true;
     }
     static bool finished() {
-        return stepUntil([] {
-            return !controller()->isLoading() && eng::HttpClient::getInstance()->getPendingCount() == 0;
-        });
+        return stepUntil(
+            [] { return !controller()->isLoading() && eng::HttpClient::getInstance()->getPendingCount() == 0; });
     }
     // One whole load; the results the receiver got.
     std::vector<int> load() {
@@ -325,15 +320,15 @@ TEST_F(QvTableControllerTest, LocalOnlyTablesStayAndEqualVersionsAreNotAskedFor)
     rapidjson::Document cached;
     ASSERT_TRUE(readCache(cached));
     EXPECT_TRUE(cached == qvtest::parseJSON("[" + kShopV1 + "," + exp2 + "," + element("guildsymbol", 3, "[]") + "," +
-                                version3 + "]"));
+                                            version3 + "]"));
 }
 
 TEST_F(QvTableControllerTest, TableLeftOutOfTheAnswerIsAskedForAgainNextTime) {
     writeCache(kCached);
     ASSERT_TRUE(server.script("get_const_table_ver.php", jsonAnswer(R"({"version":4})")));
-    ASSERT_TRUE(server.script("get_const_table.php", "[{\"json\":[" + kVersionV4 + "]},{\"json\":[" + kShopV2 +
-                                                         "," + kVersionV4 + "]},{\"json\":[" + kVersionV4 +
-                                                         "]},{\"json\":[" + kTroopV1 + "," + kVersionV4 + "]}]"));
+    ASSERT_TRUE(server.script("get_const_table.php", "[{\"json\":[" + kVersionV4 + "]},{\"json\":[" + kShopV2 + "," +
+                                                         kVersionV4 + "]},{\"json\":[" + kVersionV4 + "]},{\"json\":[" +
+                                                         kTroopV1 + "," + kVersionV4 + "]}]"));
     EXPECT_EQ(std::vector<int>{0}, load());
     rapidjson::Document cached;
     ASSERT_TRUE(readCache(cached));
@@ -354,7 +349,7 @@ TEST_F(QvTableControllerTest, BadAnswersFailTheLoadAndKeepTheCachedCopy) {
     const struct {
         const char* name;
         std::string versionAnswers;
-        std::string tableAnswers;                      // empty: not scripted
+        std::string tableAnswers;  // empty: not scripted
         bool disconnected;
     } cases[] = {
         {"version request fails", R"([{"status":500}])", "", true},
@@ -430,7 +425,7 @@ TEST_F(QvTableControllerTest, BadFullDownloadStoresNothing) {
 TEST_F(QvTableControllerTest, DeepFullDownloadLeavesTheStoredFileAsItWas) {
     const std::string deep = std::string(110000, '[') + std::string(110000, ']');
     ASSERT_TRUE(server.script("get_const_table_all.php", R"([{"body":")" + deep + R"("}])"));
-    writeCache("{\"a\":1}");                             // not a table document
+    writeCache("{\"a\":1}");  // not a table document
     const std::string before = fileBytes(cachePath());
     EXPECT_EQ(std::vector<int>{-1}, load());
     EXPECT_EQ(before, fileBytes(cachePath()));
@@ -441,7 +436,7 @@ TEST_F(QvTableControllerTest, DeepFullDownloadLeavesTheStoredFileAsItWas) {
 TEST_F(QvTableControllerTest, CorruptCachedFileFallsBackToThePackagedCopyOrTheDownload) {
     const struct {
         const char* name;
-        std::string bytes;                             // written as they stand
+        std::string bytes;  // written as they stand
     } cases[] = {
         {"garbage", std::string("\x01\xff garbage\x00\x7f", 13)},
         {"empty file", ""},
@@ -457,7 +452,8 @@ TEST_F(QvTableControllerTest, CorruptCachedFileFallsBackToThePackagedCopyOrTheDo
         writePackaged(packaged);
         std::ofstream(cachePath(), std::ios::binary | std::ios::trunc) << c.bytes;
         EXPECT_EQ(std::vector<int>{0}, load());
-        EXPECT_EQ((Strings{QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable}), recorder->posted);
+        EXPECT_EQ((Strings{QvCoreNotifications::kOnReadOldTable, QvCoreNotifications::kOnReadNewTable}),
+                  recorder->posted);
         rapidjson::Document cached;
         ASSERT_TRUE(readCache(cached));
         EXPECT_TRUE(cached == qvtest::parseJSON(packaged));
@@ -516,8 +512,8 @@ TEST_F(QvTableControllerTest, FailedStoreFailsTheLoadAndLoadsNothingNew) {
     writeCache(kCached);
     const std::string before = fileBytes(cachePath());
     ASSERT_TRUE(server.script("get_const_table_ver.php", jsonAnswer(R"({"version":4})")));
-    ASSERT_TRUE(server.script("get_const_table.php", "[{\"json\":[" + kVersionV4 + "]},{\"json\":[" + kShopV2 +
-                                                         "," + kTroopV1 + "," + kVersionV4 + "]}]"));
+    ASSERT_TRUE(server.script("get_const_table.php", "[{\"json\":[" + kVersionV4 + "]},{\"json\":[" + kShopV2 + "," +
+                                                         kTroopV1 + "," + kVersionV4 + "]}]"));
     QvJSONFileUtil::setWriteFunction(&failingWrite);
     EXPECT_EQ(std::vector<int>{-1}, load());
     EXPECT_EQ(Strings{QvCoreNotifications::kOnReadOldTable}, recorder->posted);

@@ -25,9 +25,7 @@ eng::Data* QvCCDataCache::getCCData(const std::string& path) {
     return data;
 }
 
-bool QvCCDataCache::isCCData(const std::string& path) const {
-    return _data.count(path) != 0;
-}
+bool QvCCDataCache::isCCData(const std::string& path) const { return _data.count(path) != 0; }
 
 void QvCCDataCache::clearCCData(const std::string& path) {
     const auto it = _data.find(path);

@@ -3,22 +3,20 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include "EngFileUtils.h"
-#include "files/QvLocalFileKey.h"
 #include "QvJSONText.h"
+#include "files/QvLocalFileKey.h"
 
 namespace {
 
 const size_t kWriterCapacity = 256;
 
-long realWrite(int fd, const void* data, size_t size) {
-    return static_cast<long>(::write(fd, data, size));
-}
+long realWrite(int fd, const void* data, size_t size) { return static_cast<long>(::write(fd, data, size)); }
 
 QvJSONFileUtil::WriteFunction s_write = &realWrite;
 
@@ -145,9 +143,7 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-void QvJSONFileUtil::setWriteFunction(WriteFunction write) {
-    s_write = write != nullptr ? write : &realWrite;
-}
+void QvJSONFileUtil::setWriteFunction(WriteFunction write) { s_write = write != nullptr ? write : &realWrite; }
 
 std::string QvJSONFileUtil::_localPath(const std::string& name) {
     return eng::FileUtils::get()->getWritablePath() + name;
@@ -183,9 +179,7 @@ bool QvJSONFileUtil::writeFileToLocal(const std::string& name, const rapidjson::
     return replaceFile(_localPath(name), xor_func(text));
 }
 
-bool QvJSONFileUtil::deleteFile(const std::string& name) {
-    return std::remove(_localPath(name).c_str()) == 0;
-}
+bool QvJSONFileUtil::deleteFile(const std::string& name) { return std::remove(_localPath(name).c_str()) == 0; }
 
 bool QvJSONFileUtil::copy(const rapidjson::Value& value, rapidjson::Document& document) {
     std::string text;
@@ -260,16 +254,14 @@ bool QvJSONFileUtil::setListToLocalJSONFile(const std::string& name, const std::
     rapidjson::Value array(rapidjson::kArrayType);
     // std::string compares its bytes as unsigned char: ascending byte order.
     for (const std::string& value : values) {
-        rapidjson::Value element(value.data(), static_cast<rapidjson::SizeType>(value.size()),
-                                 document.GetAllocator());
+        rapidjson::Value element(value.data(), static_cast<rapidjson::SizeType>(value.size()), document.GetAllocator());
         array.PushBack(element, document.GetAllocator());
     }
     _setMember(document, key, array);
     return writeFileToLocal(name, document);
 }
 
-bool QvJSONFileUtil::isExistIntValueArrayInLocalJSONFile(const std::string& name, const std::string& key,
-                                                         int value) {
+bool QvJSONFileUtil::isExistIntValueArrayInLocalJSONFile(const std::string& name, const std::string& key, int value) {
     rapidjson::Document document;
     const rapidjson::Value* array = readMember(_localPath(name), key, document);
     if (array == nullptr || !array->IsArray()) {

@@ -7,9 +7,9 @@
 // "name" is a file name under the writable directory, "path" a full path.
 // A missing, unreadable or unparsable file counts as absent and is left where
 // it is; so does one nested deeper than 256 levels or with bytes after its
-// JSON value. A document nested deeper than that is never written. A write goes to a temporary file in the same folder that replaces
-// the old file only once it is written whole, so a failed write keeps the
-// previous content. Main thread only.
+// JSON value. A document nested deeper than that is never written. A write goes to a temporary file in the same folder
+// that replaces the old file only once it is written whole, so a failed write keeps the previous content. Main thread
+// only.
 
 #include <rapidjson/document.h>
 
@@ -49,8 +49,7 @@ public:
     // Adds the array's integer (or string) elements to `out`, which is not
     // cleared; false when the key holds no array.
     static bool getListFromLocalJSONFile(const std::string& name, const std::string& key, std::set<int>& out);
-    static bool getListFromLocalJSONFile(const std::string& name, const std::string& key,
-                                         std::set<std::string>& out);
+    static bool getListFromLocalJSONFile(const std::string& name, const std::string& key, std::set<std::string>& out);
     // The key becomes an array of the elements in ascending order.
     static bool setListToLocalJSONFile(const std::string& name, const std::string& key, const std::set<int>& values);
     static bool setListToLocalJSONFile(const std::string& name, const std::string& key,

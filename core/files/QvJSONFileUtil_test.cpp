@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,7 +11,6 @@
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <unistd.h>
 
 #include "files/QvLocalFileKey.h"
 #include "testing/QvClientTestSupport.h"
@@ -164,7 +164,8 @@ TEST_F(JSONFileTest, ADocumentTooDeepToReadBackIsNeverWritten) {
     // 256 levels read and write; 257 do neither, and the old file stays.
     for (const int depth : {256, 257}) {
         SCOPED_TRACE(depth);
-        const std::string text = std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+        const std::string text =
+            std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
         rapidjson::Document deep;
         deep.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
         ASSERT_FALSE(deep.HasParseError());
@@ -211,8 +212,7 @@ TEST_F(JSONFileTest, TypedGettersRefuseValuesOfTheWrongTypeOrRange) {
         unsigned u = 54321u;
         EXPECT_EQ(QvJSONFileUtil::getIntFromLocalJSONFile("values.json", c.key, i), c.asInt.has_value()) << c.key;
         EXPECT_EQ(i, c.asInt.value_or(12345)) << c.key;
-        EXPECT_EQ(QvJSONFileUtil::getUIntFromLocalJSONFile("values.json", c.key, u), c.asUInt.has_value())
-            << c.key;
+        EXPECT_EQ(QvJSONFileUtil::getUIntFromLocalJSONFile("values.json", c.key, u), c.asUInt.has_value()) << c.key;
         EXPECT_EQ(u, c.asUInt.value_or(54321u)) << c.key;
     }
 

@@ -12,13 +12,9 @@ std::string& rootPath() {
 
 }  // namespace
 
-void QvPackagedFileUtil::setRootPath(const std::string& path) {
-    rootPath() = path;
-}
+void QvPackagedFileUtil::setRootPath(const std::string& path) { rootPath() = path; }
 
-const std::string& QvPackagedFileUtil::getRootPath() {
-    return rootPath();
-}
+const std::string& QvPackagedFileUtil::getRootPath() { return rootPath(); }
 
 bool QvPackagedFileUtil::readFile(const std::string& name, std::string& out) {
     out.clear();

@@ -103,9 +103,9 @@ bool contains(const int (&codes)[N], int code) {
 }  // namespace
 
 QvCommonPacketController::QvCommonPacketController() {
-    eng::NotificationCenter::get()->addObserver(
-        this, eng_callfuncO_selector(QvCommonPacketController::onServerDisconnected),
-        QvCoreNotifications::kOnServerDisconnected);
+    eng::NotificationCenter::get()->addObserver(this,
+                                                eng_callfuncO_selector(QvCommonPacketController::onServerDisconnected),
+                                                QvCoreNotifications::kOnServerDisconnected);
 }
 
 QvCommonPacketController::~QvCommonPacketController() {
@@ -149,37 +149,36 @@ int QvCommonPacketController::HandleError(int error) {
     }
     const stGlobalTable* global = QvTableUtil::getGlobal();
     switch (error) {
-    case kGiftCashFail:
-        QvUIManager::ShowSidDialog("Dialog_Text_Gift_Cash_Fail", "Dialog_Title_Gift_Cash_Fail");
-        return 1;
-    case kInviteLimit:
-        _postStringMessage("MSG_R_Quill_Invite_limit", "{num}", global != nullptr ? global->invite_limit : 0);
-        return 1;
-    case kNewbieProtection: {
-        const QvTable* table = QvSharedInstanceManager::sharedInstance()->table;
-        const int exp = global != nullptr ? global->protection_newbie_exp : 0;
-        _postStringMessage("MSG_R_BattleFail_Level", "{lv}", table != nullptr ? table->getLevelFromExp(exp) : 0);
-        return 1;
-    }
-    case kSessionInvalid:
-    case kSessionExpired:
-        onSessionError(nullptr);
-        return 1;
-    case kNoWorker:
-        _showNoWorker();
-        return 1;
-    default:
-        break;
+        case kGiftCashFail:
+            QvUIManager::ShowSidDialog("Dialog_Text_Gift_Cash_Fail", "Dialog_Title_Gift_Cash_Fail");
+            return 1;
+        case kInviteLimit:
+            _postStringMessage("MSG_R_Quill_Invite_limit", "{num}", global != nullptr ? global->invite_limit : 0);
+            return 1;
+        case kNewbieProtection: {
+            const QvTable* table = QvSharedInstanceManager::sharedInstance()->table;
+            const int exp = global != nullptr ? global->protection_newbie_exp : 0;
+            _postStringMessage("MSG_R_BattleFail_Level", "{lv}", table != nullptr ? table->getLevelFromExp(exp) : 0);
+            return 1;
+        }
+        case kSessionInvalid:
+        case kSessionExpired:
+            onSessionError(nullptr);
+            return 1;
+        case kNoWorker:
+            _showNoWorker();
+            return 1;
+        default:
+            break;
     }
     std::string text = QvTableUtil::getString("Error_Unknown_Text");
     QvStringUtil::findAndReplace(text, "{num}", QvStringUtil::intToString(error));
-    QvUIManager::ShowTextDialogConfirm(text, QvTableUtil::getString("Error_Unknown_Title"), nullptr, nullptr,
-                                       nullptr, nullptr);
+    QvUIManager::ShowTextDialogConfirm(text, QvTableUtil::getString("Error_Unknown_Title"), nullptr, nullptr, nullptr,
+                                       nullptr);
     return 0;
 }
 
-void QvCommonPacketController::_postStringMessage(const std::string& sid, const std::string& placeholder,
-                                                  int value) {
+void QvCommonPacketController::_postStringMessage(const std::string& sid, const std::string& placeholder, int value) {
     std::string text = QvTableUtil::getString(sid);
     QvStringUtil::findAndReplace(text, placeholder, QvStringUtil::intToString(value), /*firstOnly=*/true);
     auto* message = new MSG_onStringSystemMessage();
@@ -213,8 +212,8 @@ void QvCommonPacketController::onServerDisconnected(eng::Object*) {
         return;
     }
     QvDialog* dialog = QvUIManager::ShowTextDialogConfirm(
-        QvTableUtil::getString("Error_Disconnection_Text"), QvTableUtil::getString("Error_Disconnection_Title"),
-        this, eng_callfuncN_selector(QvCommonPacketController::onClickServerDisonnectedConfirm), nullptr, nullptr);
+        QvTableUtil::getString("Error_Disconnection_Text"), QvTableUtil::getString("Error_Disconnection_Title"), this,
+        eng_callfuncN_selector(QvCommonPacketController::onClickServerDisonnectedConfirm), nullptr, nullptr);
     if (dialog != nullptr) {
         dialog->setCloseButtonEnable(false);
         dialog->setCloseCallback(this,

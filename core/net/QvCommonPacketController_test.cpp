@@ -2,13 +2,13 @@
 
 #include "EngNotificationCenter.h"
 #include "QvButton.h"
+#include "QvCoreNotifications.h"
 #include "QvDCInviteShop.h"
 #include "QvDCText.h"
 #include "QvLoadingScene.h"
 #include "QvSystemMessage.h"
 #include "QvUIManager.h"
 #include "QvUINotifications.h"
-#include "QvCoreNotifications.h"
 #include "map/QvMapSystem.h"
 #include "net/QvUserDataController.h"
 #include "state/QvSystemMessagePayload.h"
@@ -56,9 +56,7 @@ protected:
         qvtest::DialogTest::TearDown();
     }
 
-    QvCommonPacketController* controller() {
-        return QvSharedInstanceManager::sharedInstance()->commonPacketController;
-    }
+    QvCommonPacketController* controller() { return QvSharedInstanceManager::sharedInstance()->commonPacketController; }
     int handle(const std::string& answer) {
         const rapidjson::Document document = qvtest::parseJSON(answer);
         const auto error = document.FindMember("error");

@@ -4,8 +4,7 @@
 #include <string>
 
 // Digests through OpenSSL's libcrypto.
-class QvCrypto
-{
+class QvCrypto {
 public:
     static constexpr size_t kMD5Length = 16;
     static constexpr size_t kSHA1Length = 20;
@@ -15,6 +14,6 @@ public:
     // The MD5 digest of the text's bytes as 32 upper-case hexadecimal digits.
     static std::string MD5_string(const std::string& text);
     // SHA-1 over first and then second; writes at most outLength of the 20 digest bytes.
-    static void sha1(const unsigned char* first, size_t firstLength, const unsigned char* second,
-                     size_t secondLength, unsigned char* out, size_t outLength);
+    static void sha1(const unsigned char* first, size_t firstLength, const unsigned char* second, size_t secondLength,
+                     unsigned char* out, size_t outLength);
 };

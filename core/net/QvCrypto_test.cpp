@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(QvCrypto, MD5StringIsUpperCaseHex)
-{
+TEST(QvCrypto, MD5StringIsUpperCaseHex) {
     const struct {
         const char* text;
         const char* digest;
@@ -20,13 +19,11 @@ TEST(QvCrypto, MD5StringIsUpperCaseHex)
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57EDF4A22BE3C955AC49DA2E2107B67A"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.digest, QvCrypto::MD5_string(c.text)) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(c.digest, QvCrypto::MD5_string(c.text)) << '"' << c.text << '"';
     EXPECT_EQ("93B885ADFE0DA089CDF634904FD59F71", QvCrypto::MD5_string(std::string(1, '\0')));
 }
 
-TEST(QvCrypto, Sha1RunsOverBothBuffersAndNeverWritesPastOut)
-{
+TEST(QvCrypto, Sha1RunsOverBothBuffersAndNeverWritesPastOut) {
     const unsigned char first[] = {'a'};
     const unsigned char second[] = {'b', 'c'};
     const unsigned char expected[20] = {0xa9, 0x99, 0x3e, 0x36, 0x47, 0x06, 0x81, 0x6a, 0xba, 0x3e,
@@ -44,4 +41,4 @@ TEST(QvCrypto, Sha1RunsOverBothBuffersAndNeverWritesPastOut)
     EXPECT_EQ(0xEE, shortOut[8]);
 }
 
-} // namespace
+}  // namespace

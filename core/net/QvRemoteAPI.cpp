@@ -40,31 +40,24 @@ const char* const kReads[] = {
     "show_combat_replay_check.php",
 };
 
-} // namespace
+}  // namespace
 
-bool QvRemoteAPI::isRead(const std::string& apiName)
-{
+bool QvRemoteAPI::isRead(const std::string& apiName) {
     return std::binary_search(std::begin(kReads), std::end(kReads), apiName,
                               [](const std::string& a, const std::string& b) { return a < b; });
 }
 
-QvRemoteAPI::~QvRemoteAPI()
-{
-    if (_callbackTarget != nullptr)
-        _callbackTarget->release();
+QvRemoteAPI::~QvRemoteAPI() {
+    if (_callbackTarget != nullptr) _callbackTarget->release();
 }
 
-void QvRemoteAPI::setCallbackTarget(eng::Object* target)
-{
-    if (target != nullptr)
-        target->retain();
-    if (_callbackTarget != nullptr)
-        _callbackTarget->release();
+void QvRemoteAPI::setCallbackTarget(eng::Object* target) {
+    if (target != nullptr) target->retain();
+    if (_callbackTarget != nullptr) _callbackTarget->release();
     _callbackTarget = target;
 }
 
-void QvRemoteAPI::call(QvRemoteAPIParam* param)
-{
+void QvRemoteAPI::call(QvRemoteAPIParam* param) {
     auto* api = new QvRemoteAPI();
     if (param == nullptr || param->getUrl().empty()) {
         api->release();
@@ -85,10 +78,8 @@ void QvRemoteAPI::call(QvRemoteAPIParam* param)
     call(api);
 }
 
-void QvRemoteAPI::call(QvRemoteAPI* api)
-{
-    if (api == nullptr)
-        return;
+void QvRemoteAPI::call(QvRemoteAPI* api) {
+    if (api == nullptr) return;
     auto* request = new eng::HttpRequest();
     request->setUrl(api->getUrl() + api->getAPIName());
     const std::string& params = api->getParamString();
@@ -98,14 +89,13 @@ void QvRemoteAPI::call(QvRemoteAPI* api)
         request->setRequestType(eng::HttpRequest::Type::POST);
         request->setRequestData(params.data(), params.size());
     }
-    request->setResponseCallback(api, eng_httpresponse_selector(QvRemoteAPI::_onResponse));   // retains api
+    request->setResponseCallback(api, eng_httpresponse_selector(QvRemoteAPI::_onResponse));  // retains api
     request->setTag(api->getAPIName());
     eng::HttpClient::getInstance()->send(request);
     request->release();
 }
 
-void QvRemoteAPI::_onResponse(eng::HttpClient*, eng::HttpResponse* response)
-{
+void QvRemoteAPI::_onResponse(eng::HttpClient*, eng::HttpResponse* response) {
     if (response == nullptr) {
         _onFinalFailure();
         return;
@@ -130,8 +120,7 @@ void QvRemoteAPI::_onResponse(eng::HttpClient*, eng::HttpResponse* response)
     if (_callback != nullptr || _responseCallback != nullptr) {
         rapidjson::Document document(nullptr, kParseStackCapacity);
         const int status = qvParseJSONText(body, document) ? 0 : -1;
-        if (status != 0)
-            document.SetNull();
+        if (status != 0) document.SetNull();
         if (_callback != nullptr)
             doCallback(status, document);
         else
@@ -139,14 +128,12 @@ void QvRemoteAPI::_onResponse(eng::HttpClient*, eng::HttpResponse* response)
     } else if (_callbackImage != nullptr) {
         doCallbackImage(0, body, _userParam, _saveLocal);
     } else {
-        release();                                     // nobody to tell; end the request all the same
+        release();  // nobody to tell; end the request all the same
     }
 }
 
-void QvRemoteAPI::_onFinalFailure()
-{
-    if (_reloadOnError)
-        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnServerDisconnected);
+void QvRemoteAPI::_onFinalFailure() {
+    if (_reloadOnError) eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnServerDisconnected);
     rapidjson::Document empty;
     if (_callback != nullptr)
         doCallback(-1, empty);
@@ -158,27 +145,22 @@ void QvRemoteAPI::_onFinalFailure()
         release();
 }
 
-bool QvRemoteAPI::_targetIsHeldElsewhere() const
-{
+bool QvRemoteAPI::_targetIsHeldElsewhere() const {
     return _callbackTarget != nullptr && _callbackTarget->getReferenceCount() > 1;
 }
 
-void QvRemoteAPI::doCallback(int status, rapidjson::Document& document)
-{
-    if (_callback != nullptr && _targetIsHeldElsewhere())
-        (_callbackTarget->*_callback)(status, document);
+void QvRemoteAPI::doCallback(int status, rapidjson::Document& document) {
+    if (_callback != nullptr && _targetIsHeldElsewhere()) (_callbackTarget->*_callback)(status, document);
     release();
 }
 
-void QvRemoteAPI::doResponseCallback(int status, rapidjson::Document& document)
-{
+void QvRemoteAPI::doResponseCallback(int status, rapidjson::Document& document) {
     if (_responseCallback != nullptr && _targetIsHeldElsewhere())
         (_callbackTarget->*_responseCallback)(status, document, this);
     release();
 }
 
-void QvRemoteAPI::doCallbackImage(int status, const std::string& body, const std::string& userParam, bool saveLocal)
-{
+void QvRemoteAPI::doCallbackImage(int status, const std::string& body, const std::string& userParam, bool saveLocal) {
     if (_callbackImage != nullptr && _targetIsHeldElsewhere())
         (_callbackTarget->*_callbackImage)(status, body, userParam, saveLocal);
     release();

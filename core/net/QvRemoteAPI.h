@@ -11,7 +11,7 @@
 namespace eng {
 class HttpClient;
 class HttpResponse;
-}
+}  // namespace eng
 
 // One request to the game server, alive from call() until its outcome has been
 // delivered. Sent through the engine's HTTP client: POST of the parameter
@@ -29,11 +29,10 @@ class HttpResponse;
 // request holds another while in flight. The callback target is retained, and
 // the callback runs only when something besides this request still holds the
 // target, so a caller released in the meantime is skipped.
-class QvRemoteAPI : public eng::Object
-{
+class QvRemoteAPI : public eng::Object {
 public:
     QvRemoteAPI() = default;
-    ~QvRemoteAPI() override;                           // releases the callback target
+    ~QvRemoteAPI() override;  // releases the callback target
 
     // Nothing is sent, and no callback ever runs, for a null description or an empty URL.
     static void call(QvRemoteAPIParam* param);
@@ -48,7 +47,7 @@ public:
     virtual SEL_QvRemoteAPIResponseCallback getResponseCallback() const { return _responseCallback; }
     virtual void setResponseCallback(SEL_QvRemoteAPIResponseCallback callback) { _responseCallback = callback; }
     virtual eng::Object* getCallbackTarget() const { return _callbackTarget; }
-    virtual void setCallbackTarget(eng::Object* target);                 // retains
+    virtual void setCallbackTarget(eng::Object* target);  // retains
     virtual void* getUserData() const { return _userData; }
     virtual SEL_QvRemoteAPIImageCallback getCallbackImage() const { return _callbackImage; }
     virtual void setCallbackImage(SEL_QvRemoteAPIImageCallback callback) { _callbackImage = callback; }
@@ -79,13 +78,13 @@ private:
 
     SEL_QvRemoteAPICallback _callback = nullptr;
     SEL_QvRemoteAPIResponseCallback _responseCallback = nullptr;
-    eng::Object* _callbackTarget = nullptr;            // retained
-    void* _userData = nullptr;                         // not owned
+    eng::Object* _callbackTarget = nullptr;  // retained
+    void* _userData = nullptr;               // not owned
     SEL_QvRemoteAPIImageCallback _callbackImage = nullptr;
     std::string _userParam;
     bool _saveLocal = false;
     bool _reloadOnError = true;
-    int _retryCount = 0;                               // re-sends still allowed
+    int _retryCount = 0;  // re-sends still allowed
     std::string _url;
     std::string _apiName;
     std::string _paramString;

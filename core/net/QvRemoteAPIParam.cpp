@@ -4,32 +4,20 @@
 
 #include <climits>
 
-QvRemoteAPIParam* QvRemoteAPIParam::create()
-{
-    return eng::createObject<QvRemoteAPIParam>();
-}
+QvRemoteAPIParam* QvRemoteAPIParam::create() { return eng::createObject<QvRemoteAPIParam>(); }
 
-void QvRemoteAPIParam::_append(const std::string& key, const std::string& value)
-{
-    if (!_paramString.empty())
-        _paramString += '&';
+void QvRemoteAPIParam::_append(const std::string& key, const std::string& value) {
+    if (!_paramString.empty()) _paramString += '&';
     _paramString += key;
     _paramString += '=';
     _paramString += value;
 }
 
-void QvRemoteAPIParam::addInt(const std::string& key, int value)
-{
-    _append(key, std::to_string(value));
-}
+void QvRemoteAPIParam::addInt(const std::string& key, int value) { _append(key, std::to_string(value)); }
 
-void QvRemoteAPIParam::addInt64(const std::string& key, long long value)
-{
-    _append(key, std::to_string(value));
-}
+void QvRemoteAPIParam::addInt64(const std::string& key, long long value) { _append(key, std::to_string(value)); }
 
-void QvRemoteAPIParam::addString(const std::string& key, const std::string& value)
-{
+void QvRemoteAPIParam::addString(const std::string& key, const std::string& value) {
     // Never unescaped: a raw "&" or "=" in a value would change the parameters sent.
     std::string escaped;
     CURL* curl = value.size() <= INT_MAX ? curl_easy_init() : nullptr;
@@ -40,13 +28,11 @@ void QvRemoteAPIParam::addString(const std::string& key, const std::string& valu
     } else {
         escaped = qvPercentEncode(value);
     }
-    if (curl != nullptr)
-        curl_easy_cleanup(curl);
+    if (curl != nullptr) curl_easy_cleanup(curl);
     _append(key, escaped);
 }
 
-std::string qvPercentEncode(const std::string& value)
-{
+std::string qvPercentEncode(const std::string& value) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size() * 3);

@@ -12,9 +12,9 @@ class QvRemoteAPI;
 // status is 0 when the answer arrived (and, for the JSON kinds, parsed), -1 otherwise.
 typedef void (eng::Object::*SEL_QvRemoteAPICallback)(int status, rapidjson::Document& document);
 typedef void (eng::Object::*SEL_QvRemoteAPIResponseCallback)(int status, rapidjson::Document& document,
-                                                              QvRemoteAPI* api);
+                                                             QvRemoteAPI* api);
 typedef void (eng::Object::*SEL_QvRemoteAPIImageCallback)(int status, const std::string& body,
-                                                           const std::string& userParam, bool saveLocal);
+                                                          const std::string& userParam, bool saveLocal);
 
 #define qv_remoteapi_selector(SEL) static_cast<SEL_QvRemoteAPICallback>(&SEL)
 #define qv_remoteapi_response_selector(SEL) static_cast<SEL_QvRemoteAPIResponseCallback>(&SEL)
@@ -23,10 +23,9 @@ typedef void (eng::Object::*SEL_QvRemoteAPIImageCallback)(int status, const std:
 // What to send to the game server and whom to tell: base URL, endpoint name,
 // form parameters in the order added, one kind of callback with its target,
 // and the retry and reload-on-error settings. Read once by QvRemoteAPI::call.
-class QvRemoteAPIParam : public eng::Object
-{
+class QvRemoteAPIParam : public eng::Object {
 public:
-    static QvRemoteAPIParam* create();                // autoreleased, defaults set
+    static QvRemoteAPIParam* create();  // autoreleased, defaults set
     bool init() { return true; }
 
     virtual const std::string& getUrl() const { return _url; }
@@ -38,7 +37,7 @@ public:
     virtual SEL_QvRemoteAPIResponseCallback getResponseCallback() const { return _responseCallback; }
     virtual void setResponseCallback(SEL_QvRemoteAPIResponseCallback callback) { _responseCallback = callback; }
     virtual eng::Object* getCallbackTarget() const { return _callbackTarget; }
-    virtual void setCallbackTarget(eng::Object* target) { _callbackTarget = target; }   // not retained
+    virtual void setCallbackTarget(eng::Object* target) { _callbackTarget = target; }  // not retained
     virtual void* getUserData() const { return _userData; }
     virtual void setUserData(void* data) { _userData = data; }
     virtual SEL_QvRemoteAPIImageCallback getCallbackImage() const { return _callbackImage; }
@@ -55,7 +54,7 @@ public:
     // Each appends key=value, after an "&" unless it is the first; keys go in unchanged.
     void addInt(const std::string& key, int value);
     void addInt64(const std::string& key, long long value);
-    void addString(const std::string& key, const std::string& value);   // value URL-escaped
+    void addString(const std::string& key, const std::string& value);  // value URL-escaped
     const std::string& getParamString() const { return _paramString; }
 
 private:
@@ -65,14 +64,14 @@ private:
     std::string _apiName;
     SEL_QvRemoteAPICallback _callback = nullptr;
     SEL_QvRemoteAPIResponseCallback _responseCallback = nullptr;
-    eng::Object* _callbackTarget = nullptr;            // not owned
-    void* _userData = nullptr;                         // not owned
+    eng::Object* _callbackTarget = nullptr;  // not owned
+    void* _userData = nullptr;               // not owned
     SEL_QvRemoteAPIImageCallback _callbackImage = nullptr;
     std::string _userParam;
     bool _saveLocal = false;
     bool _reloadOnError = true;
-    int _retryCount = 5;                               // re-sends allowed after failed transfers
-    std::string _paramString;                          // form-encoded, key=value joined by "&"
+    int _retryCount = 5;       // re-sends allowed after failed transfers
+    std::string _paramString;  // form-encoded, key=value joined by "&"
 };
 
 // Percent-encodes every byte but A-Z a-z 0-9 - . _ ~, as libcurl's escape does;

@@ -22,8 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 bool g_inMainLoop = false;
 
-std::string toText(const rapidjson::Value& value)
-{
+std::string toText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     value.Accept(writer);
@@ -32,44 +31,37 @@ std::string toText(const rapidjson::Value& value)
 
 // Writes every callback it gets into a log that outlives it, as one line:
 // "json 0 {...}", "response -1 null x.php", "image 0 body|param|1".
-class Caller : public eng::Object
-{
+class Caller : public eng::Object {
 public:
     explicit Caller(std::vector<std::string>* log) : _log(log) {}
 
-    void onJson(int status, rapidjson::Document& document)
-    {
+    void onJson(int status, rapidjson::Document& document) {
         _check();
         _log->push_back("json " + std::to_string(status) + " " + toText(document));
     }
-    void onResponse(int status, rapidjson::Document& document, QvRemoteAPI* api)
-    {
+    void onResponse(int status, rapidjson::Document& document, QvRemoteAPI* api) {
         _check();
         _log->push_back("response " + std::to_string(status) + " " + toText(document) + " " + api->getAPIName());
     }
-    void onImage(int status, const std::string& body, const std::string& userParam, bool saveLocal)
-    {
+    void onImage(int status, const std::string& body, const std::string& userParam, bool saveLocal) {
         _check();
         _log->push_back("image " + std::to_string(status) + " " + body + "|" + userParam + "|" +
                         (saveLocal ? "1" : "0"));
     }
 
 private:
-    void _check()
-    {
+    void _check() {
         EXPECT_EQ(_mainThread, std::this_thread::get_id());
-        EXPECT_TRUE(g_inMainLoop);                     // delivered by a main-loop step
+        EXPECT_TRUE(g_inMainLoop);  // delivered by a main-loop step
     }
 
     std::vector<std::string>* _log;
     std::thread::id _mainThread = std::this_thread::get_id();
 };
 
-class QvRemoteAPITest : public ::testing::Test
-{
+class QvRemoteAPITest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         eng::Director::get()->reset();
         liveAtStart = eng::Object::getLiveObjectCount();
         ASSERT_TRUE(server.start());
@@ -77,24 +69,22 @@ protected:
         eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
         caller = new Caller(&log);
         observer = new eng::Object();
-        eng::NotificationCenter::get()->addObserver(observer, QvCoreNotifications::kOnServerDisconnected,
-                                                    [this](eng::Object*) { log.push_back(QvCoreNotifications::kOnServerDisconnected); });
+        eng::NotificationCenter::get()->addObserver(
+            observer, QvCoreNotifications::kOnServerDisconnected,
+            [this](eng::Object*) { log.push_back(QvCoreNotifications::kOnServerDisconnected); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_EQ(0u, eng::HttpClient::getInstance()->getPendingCount());
         eng::HttpClient::destroyInstance();
         eng::NotificationCenter::get()->removeAllObservers(observer);
         observer->release();
-        if (caller != nullptr)
-            caller->release();
+        if (caller != nullptr) caller->release();
         eng::Director::get()->reset();
         server.stop();
         EXPECT_EQ(liveAtStart, eng::Object::getLiveObjectCount());
     }
 
-    QvRemoteAPIParam* param(const std::string& endpoint)
-    {
+    QvRemoteAPIParam* param(const std::string& endpoint) {
         QvRemoteAPIParam* p = QvRemoteAPIParam::create();
         p->setUrl(server.baseUrl());
         p->setAPIName(endpoint);
@@ -104,12 +94,10 @@ protected:
     }
 
     // Main-loop steps until the condition holds; false after 10 s.
-    bool stepUntil(const std::function<bool()>& done)
-    {
+    bool stepUntil(const std::function<bool()>& done) {
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (!done()) {
-            if (Clock::now() > deadline)
-                return false;
+            if (Clock::now() > deadline) return false;
             g_inMainLoop = true;
             eng::Director::get()->mainLoop(0.016f);
             g_inMainLoop = false;
@@ -117,8 +105,7 @@ protected:
         }
         return true;
     }
-    bool finished()
-    {
+    bool finished() {
         return stepUntil([] { return eng::HttpClient::getInstance()->getPendingCount() == 0; });
     }
 
@@ -129,8 +116,7 @@ protected:
     int liveAtStart = 0;
 };
 
-TEST_F(QvRemoteAPITest, PostsParametersEscapedAndInOrder)
-{
+TEST_F(QvRemoteAPITest, PostsParametersEscapedAndInOrder) {
     ASSERT_TRUE(server.script("upgrade_building.php", R"([{"json": {"error": 0, "user": {"gem": 3}}}])"));
     QvRemoteAPIParam* p = param("upgrade_building.php");
     p->addString("session", "s 1&x");
@@ -151,8 +137,7 @@ TEST_F(QvRemoteAPITest, PostsParametersEscapedAndInOrder)
               requests[0].params);
 }
 
-TEST_F(QvRemoteAPITest, NoParametersMeansAPlainGet)
-{
+TEST_F(QvRemoteAPITest, NoParametersMeansAPlainGet) {
     ASSERT_TRUE(server.script("get_const_table_all.php", R"([{"json": [{"name": "a"}]}])"));
     QvRemoteAPI::call(param("get_const_table_all.php"));
     ASSERT_TRUE(stepUntil([&] { return !log.empty(); }));
@@ -164,8 +149,7 @@ TEST_F(QvRemoteAPITest, NoParametersMeansAPlainGet)
     EXPECT_EQ("", requests[0].body);
 }
 
-TEST_F(QvRemoteAPITest, RetriesTimeOutsAndBadAnswers)
-{
+TEST_F(QvRemoteAPITest, RetriesTimeOutsAndBadAnswers) {
     const char* const read = "get_user_data.php";
     const char* const effect = "buy_cash_item.php";
     const std::vector<std::string> failed = {QvCoreNotifications::kOnServerDisconnected, "json -1 null"};
@@ -176,11 +160,16 @@ TEST_F(QvRemoteAPITest, RetriesTimeOutsAndBadAnswers)
         int retryCount;
         bool reloadOnError;
         long readTimeoutMs;
-        size_t sent;                                   // requests the server saw
+        size_t sent;  // requests the server saw
         std::vector<std::string> log;
     } cases[] = {
-        {"read retried until it works", read,
-         R"([{"status": 500}, {"drop": true}, {"status": 503}, {"json": {"error": 0}}])", 5, true, 3000, 4,
+        {"read retried until it works",
+         read,
+         R"([{"status": 500}, {"drop": true}, {"status": 503}, {"json": {"error": 0}}])",
+         5,
+         true,
+         3000,
+         4,
          {R"(json 0 {"error":0})"}},
         {"five re-sends at most", read, R"([{"status": 500}])", 5, true, 3000, 6, failed},
         {"no retries left", read, R"([{"status": 500}, {"json": {"error": 0}}])", 0, true, 3000, 1, failed},
@@ -189,21 +178,39 @@ TEST_F(QvRemoteAPITest, RetriesTimeOutsAndBadAnswers)
         {"status read timed out is retried", "get_server_stat.php", R"([{"delay": 2, "json": {}}])", 1, true, 300, 2,
          failed},
         {"no reload on error", read, R"([{"status": 500}])", 0, false, 3000, 1, {"json -1 null"}},
-        {"not JSON", read, R"([{"body": "<html>busy</html>"}, {"json": {"error": 0}}])", 5, true, 3000, 1,
+        {"not JSON",
+         read,
+         R"([{"body": "<html>busy</html>"}, {"json": {"error": 0}}])",
+         5,
+         true,
+         3000,
+         1,
          {"json -1 null"}},
         {"empty body", read, R"([{"body": ""}])", 5, true, 3000, 1, {"json -1 null"}},
         {"JSON with trailing text", read, R"([{"body": "{\"error\":0} tail"}])", 5, true, 3000, 1, {"json -1 null"}},
-        {"JSON with a NUL and garbage after it", read, R"([{"body": "{\"error\":0}\u0000{\"error\":1}"}])", 5, true,
-         3000, 1, {"json -1 null"}},
+        {"JSON with a NUL and garbage after it",
+         read,
+         R"([{"body": "{\"error\":0}\u0000{\"error\":1}"}])",
+         5,
+         true,
+         3000,
+         1,
+         {"json -1 null"}},
         // A purchase, a build or a battle result may have been carried out.
-        {"effect timed out is sent once", effect, R"([{"delay": 2, "json": {}}, {"json": {"error": 0}}])", 5, true,
-         300, 1, failed},
+        {"effect timed out is sent once", effect, R"([{"delay": 2, "json": {}}, {"json": {"error": 0}}])", 5, true, 300,
+         1, failed},
         {"effect dropped is sent once", effect, R"([{"drop": true}, {"json": {"error": 0}}])", 5, true, 3000, 1,
          failed},
         {"effect failed is sent once", effect, R"([{"status": 500}, {"json": {"error": 0}}])", 5, true, 3000, 1,
          failed},
-        {"effect refused with 503 is re-sent", effect, R"([{"status": 503}, {"json": {"error": 0}}])", 5, true, 3000,
-         2, {R"(json 0 {"error":0})"}},
+        {"effect refused with 503 is re-sent",
+         effect,
+         R"([{"status": 503}, {"json": {"error": 0}}])",
+         5,
+         true,
+         3000,
+         2,
+         {R"(json 0 {"error":0})"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,25 +227,22 @@ TEST_F(QvRemoteAPITest, RetriesTimeOutsAndBadAnswers)
         EXPECT_EQ(c.log, log);
         const auto requests = server.requests(c.sent, 1.0);
         EXPECT_EQ(c.sent, requests.size());
-        for (const stDevRequest& r : requests)
-            EXPECT_EQ("n=1", r.body);                  // every re-send is the same request
+        for (const stDevRequest& r : requests) EXPECT_EQ("n=1", r.body);  // every re-send is the same request
     }
 }
 
-TEST_F(QvRemoteAPITest, ReadsAreTheEndpointsWithoutEffects)
-{
-    for (const char* name : {"get_server_stat.php", "get_const_table_all.php", "get_const_table_ver.php",
-                             "get_const_table.php", "get_user_data.php", "get_world_data.php", "get_rank_user.php",
-                             "show_combat_replay.php"})
+TEST_F(QvRemoteAPITest, ReadsAreTheEndpointsWithoutEffects) {
+    for (const char* name :
+         {"get_server_stat.php", "get_const_table_all.php", "get_const_table_ver.php", "get_const_table.php",
+          "get_user_data.php", "get_world_data.php", "get_rank_user.php", "show_combat_replay.php"})
         EXPECT_TRUE(QvRemoteAPI::isRead(name)) << name;
-    for (const char* name : {"buy_cash_item.php", "build_building.php", "upgrade_building.php", "combat_result.php",
-                             "combat_start.php", "find_target.php", "update_training.php", "session_refresh.php",
-                             "", "get_user_data.php.x", "test.php"})
+    for (const char* name :
+         {"buy_cash_item.php", "build_building.php", "upgrade_building.php", "combat_result.php", "combat_start.php",
+          "find_target.php", "update_training.php", "session_refresh.php", "", "get_user_data.php.x", "test.php"})
         EXPECT_FALSE(QvRemoteAPI::isRead(name)) << name;
 }
 
-TEST_F(QvRemoteAPITest, AnAnswerTooDeepToParseFailsTheRequestAndTheClientGoesOn)
-{
+TEST_F(QvRemoteAPITest, AnAnswerTooDeepToParseFailsTheRequestAndTheClientGoesOn) {
     // 110,000 nested arrays: a recursive parse would overflow the stack.
     const std::string deep = std::string(110000, '[') + std::string(110000, ']');
     ASSERT_TRUE(server.script("get_world_data.php", "[{\"body\": \"" + deep + "\"}]"));
@@ -248,11 +252,10 @@ TEST_F(QvRemoteAPITest, AnAnswerTooDeepToParseFailsTheRequestAndTheClientGoesOn)
     QvRemoteAPI::call(param("get_user_data.php"));
     ASSERT_TRUE(finished());
     EXPECT_EQ((std::vector<std::string>{"json -1 null", R"(json 0 {"error":0})"}), log);
-    EXPECT_EQ(2u, server.requests().size());           // the deep answer is not retried
+    EXPECT_EQ(2u, server.requests().size());  // the deep answer is not retried
 }
 
-TEST_F(QvRemoteAPITest, NoServerAtAllEndsInTheDisconnectNotification)
-{
+TEST_F(QvRemoteAPITest, NoServerAtAllEndsInTheDisconnectNotification) {
     const std::string url = server.baseUrl();
     server.stop();
     QvRemoteAPIParam* p = param("get_user_data.php");
@@ -263,8 +266,7 @@ TEST_F(QvRemoteAPITest, NoServerAtAllEndsInTheDisconnectNotification)
     EXPECT_EQ((std::vector<std::string>{QvCoreNotifications::kOnServerDisconnected, "json -1 null"}), log);
 }
 
-TEST_F(QvRemoteAPITest, ResponseAndImageCallbacks)
-{
+TEST_F(QvRemoteAPITest, ResponseAndImageCallbacks) {
     ASSERT_TRUE(server.script("r.php", R"([{"json": {"error": -3}}])"));
     ASSERT_TRUE(server.script("both.php", R"([{"json": {"error": 1}}])"));
     ASSERT_TRUE(server.script("img.png", R"([{"body": "\u0001PNG raw"}])"));
@@ -276,7 +278,7 @@ TEST_F(QvRemoteAPITest, ResponseAndImageCallbacks)
     QvRemoteAPI::call(response);
     ASSERT_TRUE(finished());
 
-    QvRemoteAPIParam* both = param("both.php");       // the JSON callback wins
+    QvRemoteAPIParam* both = param("both.php");  // the JSON callback wins
     both->setResponseCallback(qv_remoteapi_response_selector(Caller::onResponse));
     QvRemoteAPI::call(both);
     ASSERT_TRUE(finished());
@@ -298,12 +300,11 @@ TEST_F(QvRemoteAPITest, ResponseAndImageCallbacks)
               log);
 }
 
-TEST_F(QvRemoteAPITest, ACallerReleasedBeforeTheAnswerIsSkipped)
-{
+TEST_F(QvRemoteAPITest, ACallerReleasedBeforeTheAnswerIsSkipped) {
     ASSERT_TRUE(server.script("slow.php", R"([{"delay": 0.2, "json": {"error": 0}}])"));
     QvRemoteAPI::call(param("slow.php"));
-    EXPECT_EQ(2u, caller->getReferenceCount());        // the request holds the caller
-    caller->release();                                 // e.g. its dialog closed
+    EXPECT_EQ(2u, caller->getReferenceCount());  // the request holds the caller
+    caller->release();                           // e.g. its dialog closed
     caller = nullptr;
     ASSERT_TRUE(finished());
     eng::Director::get()->mainLoop(0.016f);
@@ -312,22 +313,19 @@ TEST_F(QvRemoteAPITest, ACallerReleasedBeforeTheAnswerIsSkipped)
     // TearDown checks that the request and the caller are gone.
 }
 
-TEST_F(QvRemoteAPITest, NothingIsSentWithoutAUrl)
-{
+TEST_F(QvRemoteAPITest, NothingIsSentWithoutAUrl) {
     QvRemoteAPIParam* p = param("get_user_data.php");
     p->setUrl("");
     QvRemoteAPI::call(p);
     QvRemoteAPI::call(static_cast<QvRemoteAPIParam*>(nullptr));
     EXPECT_EQ(0u, eng::HttpClient::getInstance()->getPendingCount());
     EXPECT_EQ(1u, caller->getReferenceCount());
-    for (int i = 0; i < 5; ++i)
-        eng::Director::get()->mainLoop(0.016f);
+    for (int i = 0; i < 5; ++i) eng::Director::get()->mainLoop(0.016f);
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(QvRemoteAPITest, RequestsWithoutACallbackStillEnd)
-{
+TEST_F(QvRemoteAPITest, RequestsWithoutACallbackStillEnd) {
     ASSERT_TRUE(server.script("fire.php", R"([{"json": {}}])"));
     ASSERT_TRUE(server.script("fail.php", R"([{"status": 500}])"));
     for (const char* name : {"fire.php", "fail.php"}) {
@@ -338,7 +336,7 @@ TEST_F(QvRemoteAPITest, RequestsWithoutACallbackStillEnd)
     }
     ASSERT_TRUE(finished());
     EXPECT_EQ(std::vector<std::string>{QvCoreNotifications::kOnServerDisconnected}, log);
-    EXPECT_EQ(1u, caller->getReferenceCount());        // TearDown checks nothing leaked
+    EXPECT_EQ(1u, caller->getReferenceCount());  // TearDown checks nothing leaked
 }
 
-} // namespace
+}  // namespace

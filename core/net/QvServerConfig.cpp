@@ -23,13 +23,9 @@ std::string origin(const std::string& url) {
 
 }  // namespace
 
-const std::string& QvServerConfig::getGameServerURL() {
-    return gameServerURL();
-}
+const std::string& QvServerConfig::getGameServerURL() { return gameServerURL(); }
 
-void QvServerConfig::setGameServerURL(const std::string& url) {
-    gameServerURL() = url;
-}
+void QvServerConfig::setGameServerURL(const std::string& url) { gameServerURL() = url; }
 
 std::string QvServerConfig::getStatusServerURL() {
     if (!statusServerURL().empty()) {
@@ -38,6 +34,4 @@ std::string QvServerConfig::getStatusServerURL() {
     return origin(gameServerURL()) + "/" + kStatusServerPath;
 }
 
-void QvServerConfig::setStatusServerURL(const std::string& url) {
-    statusServerURL() = url;
-}
+void QvServerConfig::setStatusServerURL(const std::string& url) { statusServerURL() = url; }

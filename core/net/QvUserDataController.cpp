@@ -30,9 +30,7 @@
 
 namespace {
 
-QvGameData* gameData() {
-    return QvSharedInstanceManager::sharedInstance()->gameData;
-}
+QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 
 using J = QvJSONReadUtil;
 
@@ -55,19 +53,31 @@ const struct {
     const char* key;
     EKind kind;
 } kUserDataKeys[] = {
-    {"user", EKind::Object},         {"training", EKind::ObjectOrArray}, {"army", EKind::Array},
-    {"army_allied", EKind::Array},   {"research", EKind::Object},        {"social", EKind::Object},
-    {"achievement", EKind::Array},   {"record", EKind::Object},          {"singleplay", EKind::Array},
-    {"last_defence_history", EKind::Array}, {"current_unixtime", EKind::Uint}, {"clan", EKind::Object},
+    {"user", EKind::Object},
+    {"training", EKind::ObjectOrArray},
+    {"army", EKind::Array},
+    {"army_allied", EKind::Array},
+    {"research", EKind::Object},
+    {"social", EKind::Object},
+    {"achievement", EKind::Array},
+    {"record", EKind::Object},
+    {"singleplay", EKind::Array},
+    {"last_defence_history", EKind::Array},
+    {"current_unixtime", EKind::Uint},
+    {"clan", EKind::Object},
     {"notice", EKind::Array},
 };
 
 bool isOfKind(const rapidjson::Value& value, EKind kind) {
     switch (kind) {
-    case EKind::Object: return value.IsObject();
-    case EKind::Array: return value.IsArray();
-    case EKind::ObjectOrArray: return value.IsObject() || value.IsArray();
-    case EKind::Uint: return value.IsUint();
+        case EKind::Object:
+            return value.IsObject();
+        case EKind::Array:
+            return value.IsArray();
+        case EKind::ObjectOrArray:
+            return value.IsObject() || value.IsArray();
+        case EKind::Uint:
+            return value.IsUint();
     }
     return false;
 }
@@ -90,16 +100,15 @@ bool buildingVersion(const rapidjson::Value& document, int& version) {
 }
 
 bool readWorldDataFile(rapidjson::Document& document) {
-    return QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() +
-                                        QvUserDataController::kWorldDataFile,
+    return QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + QvUserDataController::kWorldDataFile,
                                     document, true);
 }
 
 }  // namespace
 
 QvUserDataController::QvUserDataController() {
-    eng::NotificationCenter::get()->addObserver(
-        this, eng_callfuncO_selector(QvUserDataController::refreshUserData), qvnotify::kRefreshUserData);
+    eng::NotificationCenter::get()->addObserver(this, eng_callfuncO_selector(QvUserDataController::refreshUserData),
+                                                qvnotify::kRefreshUserData);
 }
 
 QvUserDataController::~QvUserDataController() {

@@ -7,13 +7,13 @@
 #include "QvCoreNotifications.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDevServer.h"
+#include "QvGameDataUtil.h"
 #include "QvLoadingScene.h"
 #include "QvUIManager.h"
 #include "content/QvTableController.h"
 #include "files/QvJSONFileUtil.h"
 #include "map/QvMapSystem.h"
 #include "net/QvServerConfig.h"
-#include "QvGameDataUtil.h"
 #include "testing/QvBuildingTestSupport.h"
 #include "testing/QvDialogTestSupport.h"
 #include "testing/QvJSONFixture.h"
@@ -263,9 +263,8 @@ TEST_F(QvUserDataControllerTest, AnUnknownSessionFailsAndReloads) {
 
 TEST_F(QvUserDataControllerTest, TheWorldComesFromTheCacheWhileItsVersionHolds) {
     ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal(
-        QvUserDataController::kWorldDataFile,
-        qvtest::parseJSON(R"({"error":0,"user":{"ver_building":7},"building":[)" + qvtest::buildingJSON(0, 10, 1, 10, 10) +
-                          "]}")));
+        QvUserDataController::kWorldDataFile, qvtest::parseJSON(R"({"error":0,"user":{"ver_building":7},"building":[)" +
+                                                                qvtest::buildingJSON(0, 10, 1, 10, 10) + "]}")));
     gameData()->userBuildingVersion = 7;
     EXPECT_TRUE(controller()->requestWorldData(&log, qv_callfuncI_selector(ResultLog::onResult)));
     EXPECT_EQ(std::vector<int>{0}, take());  // before the request returned
@@ -297,7 +296,8 @@ TEST_F(QvUserDataControllerTest, AnyOtherCacheAsksTheServerAndIsReplaced) {
         const std::string path = eng::FileUtils::get()->getWritablePath() + QvUserDataController::kWorldDataFile;
         std::filesystem::remove(path);
         if (c.file != nullptr && *c.file != '\0') {
-            ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal(QvUserDataController::kWorldDataFile, qvtest::parseJSON(c.file)));
+            ASSERT_TRUE(
+                QvJSONFileUtil::writeFileToLocal(QvUserDataController::kWorldDataFile, qvtest::parseJSON(c.file)));
         } else if (c.file != nullptr) {
             std::ofstream(path, std::ios::binary) << "\x01\x02garbage";
         }
@@ -318,7 +318,8 @@ TEST_F(QvUserDataControllerTest, AWorldAnswerOfTheWrongShapeLoadsAndKeepsNothing
         R"({"error":-3,"user":{"ver_building":9},"building":[]})",
     };
     for (const char* answer : answers) {
-        ASSERT_TRUE(server.script(QvUserDataController::kWorldDataEndpoint, std::string("[{\"json\":") + answer + "}]"));
+        ASSERT_TRUE(
+            server.script(QvUserDataController::kWorldDataEndpoint, std::string("[{\"json\":") + answer + "}]"));
         EXPECT_EQ(std::vector<int>{-1}, loadWorldData()) << answer;
         EXPECT_EQ(-1, gameData()->worldBuildingVersion) << answer;
         EXPECT_TRUE(gameData()->getBuildingMap().empty()) << answer;

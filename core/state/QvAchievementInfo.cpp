@@ -2,13 +2,13 @@
 
 #include "EngNotificationCenter.h"
 #include "QvCoreNotifications.h"
+#include "QvLogicTypes.h"
 #include "QvSharedInstanceManager.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
 #include "state/QvRecordInfo.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
-#include "QvLogicTypes.h"
 
 #include <rapidjson/document.h>
 
@@ -120,35 +120,48 @@ int32_t QvAchievementInfo::getCurCount(int32_t aid) const {
     }
     const QvRecordInfo* record = gameData->getRecordInfo();
     switch (row->atype) {
-    case EAchievementType::PlayerLevel:
-        return services->table ? services->table->getLevelFromExp(gameData->getExp()) : 0;
-    case EAchievementType::BuildingLevel:
-        return gameData->getMaxBuildingLevel(row->btype);
-    case EAchievementType::DestroyBuilding:
-        if (row->btype == EBuildingType::TOWN_HALL || row->btype == EBuildingType::TOWN_HALL_2) return record->getDestroyTownHall();
-        if (row->btype == EBuildingType::WALL) return record->getDestroyDefense();
-        if (row->btype == EBuildingType::BUILDERS_HUT) return record->getDestroyWorkerHouse();
-        return 0;
-    case EAchievementType::RemoveObstacle: return record->getRemoveObstacle();
-    case EAchievementType::MaxCrown: return record->getMaxCrown();
-    case EAchievementType::AttackWin: return record->getAttackWin();
-    case EAchievementType::DefenseWin: return record->getDefenseWin();
-    case EAchievementType::RobGold: return record->getRobGold();
-    case EAchievementType::RobMana: return record->getRobMana();
-    case EAchievementType::DonateFriend: return record->getDonateFriend();
-    case EAchievementType::InviteCount: return record->getInviteCount();
-    case EAchievementType::DonateClan: return record->getDonateClan();
-    case EAchievementType::SinglePlayCrown: return record->getSinglePlayCrown();
-    case EAchievementType::PerfectWin: return record->getPerfectWin();
-    case EAchievementType::RevengeWin: return record->getRevengeWin();
-    case EAchievementType::FriendWin: return record->getFriendWin();
-    default: return 0;
+        case EAchievementType::PlayerLevel:
+            return services->table ? services->table->getLevelFromExp(gameData->getExp()) : 0;
+        case EAchievementType::BuildingLevel:
+            return gameData->getMaxBuildingLevel(row->btype);
+        case EAchievementType::DestroyBuilding:
+            if (row->btype == EBuildingType::TOWN_HALL || row->btype == EBuildingType::TOWN_HALL_2)
+                return record->getDestroyTownHall();
+            if (row->btype == EBuildingType::WALL) return record->getDestroyDefense();
+            if (row->btype == EBuildingType::BUILDERS_HUT) return record->getDestroyWorkerHouse();
+            return 0;
+        case EAchievementType::RemoveObstacle:
+            return record->getRemoveObstacle();
+        case EAchievementType::MaxCrown:
+            return record->getMaxCrown();
+        case EAchievementType::AttackWin:
+            return record->getAttackWin();
+        case EAchievementType::DefenseWin:
+            return record->getDefenseWin();
+        case EAchievementType::RobGold:
+            return record->getRobGold();
+        case EAchievementType::RobMana:
+            return record->getRobMana();
+        case EAchievementType::DonateFriend:
+            return record->getDonateFriend();
+        case EAchievementType::InviteCount:
+            return record->getInviteCount();
+        case EAchievementType::DonateClan:
+            return record->getDonateClan();
+        case EAchievementType::SinglePlayCrown:
+            return record->getSinglePlayCrown();
+        case EAchievementType::PerfectWin:
+            return record->getPerfectWin();
+        case EAchievementType::RevengeWin:
+            return record->getRevengeWin();
+        case EAchievementType::FriendWin:
+            return record->getFriendWin();
+        default:
+            return 0;
     }
 }
 
-bool QvAchievementInfo::isMaximumLevel(int32_t aid) const {
-    return getLevel(aid) == kMaxLevel;
-}
+bool QvAchievementInfo::isMaximumLevel(int32_t aid) const { return getLevel(aid) == kMaxLevel; }
 
 bool QvAchievementInfo::isComplete(int32_t aid) const {
     const int32_t objective = getObjectiveCount(aid);

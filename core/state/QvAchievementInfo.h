@@ -77,6 +77,6 @@ public:
 private:
     bool _apply(const rapidjson::Value& achievement, bool checked);
 
-    std::map<int32_t, int32_t> _levels;    // aid -> reached level
-    std::map<int32_t, bool> _completion;   // aid -> complete at the last check
+    std::map<int32_t, int32_t> _levels;   // aid -> reached level
+    std::map<int32_t, bool> _completion;  // aid -> complete at the last check
 };

@@ -27,11 +27,12 @@ protected:
     // Records every "onAchievementComplete" with its aid and level.
     struct CompleteRecorder : eng::Object {
         CompleteRecorder() {
-            eng::NotificationCenter::get()->addObserver(this, QvCoreNotifications::kOnAchievementComplete, [this](eng::Object* payload) {
-                auto* message = dynamic_cast<MSG_onAchievementComplete*>(payload);
-                ASSERT_NE(message, nullptr);
-                posted.emplace_back(message->getaid(), message->getalevel());
-            });
+            eng::NotificationCenter::get()->addObserver(
+                this, QvCoreNotifications::kOnAchievementComplete, [this](eng::Object* payload) {
+                    auto* message = dynamic_cast<MSG_onAchievementComplete*>(payload);
+                    ASSERT_NE(message, nullptr);
+                    posted.emplace_back(message->getaid(), message->getalevel());
+                });
         }
         ~CompleteRecorder() override { eng::NotificationCenter::get()->removeAllObservers(this); }
         std::vector<std::pair<int32_t, int32_t>> posted;
@@ -67,15 +68,17 @@ TEST_F(QvAchievementInfoTest, RecordTakesIntegersAndPostsOnceWhenAnyChanged) {
 TEST_F(QvAchievementInfoTest, LevelsLoadSilentlyAndChangesCarryTheAid) {
     std::vector<int32_t> changed;
     eng::Object observer;
-    eng::NotificationCenter::get()->addObserver(&observer, QvCoreNotifications::kOnChangeAchievementInfo, [&](eng::Object* payload) {
-        auto* message = dynamic_cast<MSG_onChangeAchievementInfo*>(payload);
-        ASSERT_NE(message, nullptr);
-        changed.push_back(message->getaid());
-    });
+    eng::NotificationCenter::get()->addObserver(&observer, QvCoreNotifications::kOnChangeAchievementInfo,
+                                                [&](eng::Object* payload) {
+                                                    auto* message = dynamic_cast<MSG_onChangeAchievementInfo*>(payload);
+                                                    ASSERT_NE(message, nullptr);
+                                                    changed.push_back(message->getaid());
+                                                });
 
     // Unknown to the table, and ids or levels that are no integers: skipped.
-    applyLevels("[{\"aid\":2,\"alevel\":1},{\"aid\":99,\"alevel\":1},{\"aid\":\"1\",\"alevel\":1},"
-                "{\"aid\":1,\"alevel\":2.5},{\"aid\":300,\"alevel\":1}]");
+    applyLevels(
+        "[{\"aid\":2,\"alevel\":1},{\"aid\":99,\"alevel\":1},{\"aid\":\"1\",\"alevel\":1},"
+        "{\"aid\":1,\"alevel\":2.5},{\"aid\":300,\"alevel\":1}]");
     EXPECT_EQ(achievements()->getAchievementMap(), (std::map<int32_t, int32_t>{{2, 1}}));
     applyLevels("[{\"aid\":2,\"alevel\":1}]");
     EXPECT_TRUE(changed.empty());
@@ -122,12 +125,11 @@ TEST_F(QvAchievementInfoTest, ProgressCountsTheStatisticOfItsKind) {
         int32_t aid;
         int32_t progress;
     } cases[] = {
-        {1, 2},                                        // player level of 30 exp
-        {3, 201}, {4, 201}, {5, 202}, {6, 203}, {7, 0},  // destruction by building type
-        {13, 103}, {14, 104}, {15, 105}, {16, 106}, {17, 107}, {18, 108}, {19, 109},
-        {20, 110}, {21, 111}, {22, 112}, {23, 113}, {24, 114}, {25, 115},
-        {8, 0},   // highest gold storage: none shown yet
-        {40, 0},  // unknown kind
+        {1, 2},                                              // player level of 30 exp
+        {3, 201},  {4, 201},  {5, 202},  {6, 203},  {7, 0},  // destruction by building type
+        {13, 103}, {14, 104}, {15, 105}, {16, 106}, {17, 107}, {18, 108}, {19, 109}, {20, 110},
+        {21, 111}, {22, 112}, {23, 113}, {24, 114}, {25, 115}, {8, 0},  // highest gold storage: none shown yet
+        {40, 0},                                                        // unknown kind
     };
     for (const auto& c : cases) {
         EXPECT_EQ(achievements()->getCurCount(c.aid), c.progress) << "aid " << c.aid;

@@ -18,8 +18,8 @@ void QvAlliedArmyInfo::_appendEntries(const rapidjson::Value& troops, ArmyList& 
         const rapidjson::Value* type = QvJSONReadUtil::member(element, "ttype");
         const rapidjson::Value* level = QvJSONReadUtil::member(element, "tlevel");
         const rapidjson::Value* count = QvJSONReadUtil::member(element, "cnt");
-        if (type == nullptr || level == nullptr || count == nullptr || !type->IsNumber() ||
-            !level->IsNumber() || !count->IsNumber()) {
+        if (type == nullptr || level == nullptr || count == nullptr || !type->IsNumber() || !level->IsNumber() ||
+            !count->IsNumber()) {
             continue;
         }
         QvArmyInfo::ArmyInfo info;
@@ -61,7 +61,6 @@ int32_t QvAlliedArmyInfo::getMaxAlliedArmyHousingSpace() const {
     if (camp == nullptr || services->table == nullptr) {
         return 0;
     }
-    const stBuildingTable* row =
-        services->table->getBuilding(camp->getType(), static_cast<uint8_t>(camp->getLevel()));
+    const stBuildingTable* row = services->table->getBuilding(camp->getType(), static_cast<uint8_t>(camp->getLevel()));
     return row ? row->store_troop : 0;
 }

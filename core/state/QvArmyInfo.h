@@ -65,7 +65,9 @@ public:
     const ArmyMap& getArmyInfo_Const() const { return _server; }
     const ArmyMap& getArmyInfo_C_Const() const { return _client; }
 
-    static bool isTroopType(int type) { return type >= ECharacterType::FIRST_TROOP && type <= ECharacterType::LAST_TROOP; }
+    static bool isTroopType(int type) {
+        return type >= ECharacterType::FIRST_TROOP && type <= ECharacterType::LAST_TROOP;
+    }
     static bool isSpellType(int type) { return type >= ESpellType::FIRST && type <= ESpellType::LAST; }
 
 private:

@@ -1,13 +1,13 @@
-#include "state/QvAlliedArmyInfo.h"
-#include "QvCoreNotifications.h"
 #include "state/QvArmyInfo.h"
+#include "QvCoreNotifications.h"
+#include "state/QvAlliedArmyInfo.h"
 
 #include "testing/QvArmyTestSupport.h"
 
 namespace {
 
-using qvtest::parseJSON;
 using qvtest::NotificationRecorder;
+using qvtest::parseJSON;
 
 struct ArmyEntry {
     int type;
@@ -36,9 +36,7 @@ bool operator==(const ArmyEntry& a, const ArmyEntry& b) {
     return a.type == b.type && a.level == b.level && a.count == b.count;
 }
 
-void PrintTo(const ArmyEntry& e, std::ostream* os) {
-    *os << "(" << e.type << "," << e.level << "," << e.count << ")";
-}
+void PrintTo(const ArmyEntry& e, std::ostream* os) { *os << "(" << e.type << "," << e.level << "," << e.count << ")"; }
 
 class QvArmyInfoTest : public qvtest::ArmyTest {};
 
@@ -53,20 +51,42 @@ TEST_F(QvArmyInfoTest, LoadMergesIntoTheServerCopyAndCopiesItToTheClient) {
         std::vector<std::string> posted;
     };
     const Case cases[] = {
-        {"one entry, level defaults to 1", "[]", "[{\"ttype\":3,\"cnt\":5}]", false, true, {{3, 1, 5}},
+        {"one entry, level defaults to 1",
+         "[]",
+         "[{\"ttype\":3,\"cnt\":5}]",
+         false,
+         true,
+         {{3, 1, 5}},
          {QvCoreNotifications::kOnChange_Army_Ex}},
-        {"notify adds the second notification", "[]", "[{\"ttype\":1,\"tlevel\":2,\"cnt\":4}]", true, true,
-         {{1, 2, 4}}, {QvCoreNotifications::kOnChange_Army_Ex, QvCoreNotifications::kOnChange_Army}},
-        {"a single object", "[]", "{\"ttype\":51,\"tlevel\":2,\"cnt\":1}", false, true, {{51, 2, 1}},
+        {"notify adds the second notification",
+         "[]",
+         "[{\"ttype\":1,\"tlevel\":2,\"cnt\":4}]",
+         true,
+         true,
+         {{1, 2, 4}},
+         {QvCoreNotifications::kOnChange_Army_Ex, QvCoreNotifications::kOnChange_Army}},
+        {"a single object",
+         "[]",
+         "{\"ttype\":51,\"tlevel\":2,\"cnt\":1}",
+         false,
+         true,
+         {{51, 2, 1}},
          {QvCoreNotifications::kOnChange_Army_Ex}},
-        {"entries without an integer type are skipped", "[]",
-         "[{\"cnt\":5},{\"ttype\":\"3\",\"cnt\":1},{\"ttype\":2.5,\"cnt\":1},7,{\"ttype\":0,\"cnt\":2}]", false, true,
-         {}, {QvCoreNotifications::kOnChange_Army_Ex}},
+        {"entries without an integer type are skipped",
+         "[]",
+         "[{\"cnt\":5},{\"ttype\":\"3\",\"cnt\":1},{\"ttype\":2.5,\"cnt\":1},7,{\"ttype\":0,\"cnt\":2}]",
+         false,
+         true,
+         {},
+         {QvCoreNotifications::kOnChange_Army_Ex}},
         {"a known type keeps what the element leaves out",
-         "[{\"ttype\":1,\"tlevel\":3,\"cnt\":4},{\"ttype\":2,\"cnt\":1}]", "[{\"ttype\":1,\"cnt\":9}]", false,
-         true, {{1, 3, 9}, {2, 1, 1}}, {QvCoreNotifications::kOnChange_Army_Ex}},
-        {"other values change and post nothing", "[{\"ttype\":1,\"cnt\":4}]", "\"army\"", true, false,
-         {{1, 1, 4}}, {}},
+         "[{\"ttype\":1,\"tlevel\":3,\"cnt\":4},{\"ttype\":2,\"cnt\":1}]",
+         "[{\"ttype\":1,\"cnt\":9}]",
+         false,
+         true,
+         {{1, 3, 9}, {2, 1, 1}},
+         {QvCoreNotifications::kOnChange_Army_Ex}},
+        {"other values change and post nothing", "[{\"ttype\":1,\"cnt\":4}]", "\"army\"", true, false, {{1, 1, 4}}, {}},
         {"null changes nothing", "[{\"ttype\":1,\"cnt\":4}]", "null", true, false, {{1, 1, 4}}, {}},
     };
     for (const Case& c : cases) {
@@ -94,8 +114,9 @@ TEST_F(QvArmyInfoTest, LevelsCountsAndHousingSpace) {
 
     // Type 2 at level 9 has no troop row and counts nowhere; spells count
     // apart from troops.
-    loadArmy("[{\"ttype\":1,\"tlevel\":2,\"cnt\":4},{\"ttype\":2,\"tlevel\":1,\"cnt\":2},"
-             "{\"ttype\":3,\"tlevel\":9,\"cnt\":7},{\"ttype\":51,\"cnt\":2},{\"ttype\":52,\"cnt\":1}]");
+    loadArmy(
+        "[{\"ttype\":1,\"tlevel\":2,\"cnt\":4},{\"ttype\":2,\"tlevel\":1,\"cnt\":2},"
+        "{\"ttype\":3,\"tlevel\":9,\"cnt\":7},{\"ttype\":51,\"cnt\":2},{\"ttype\":52,\"cnt\":1}]");
     EXPECT_EQ(data->getCurArmyLevel(1), 2);
     EXPECT_EQ(data->getCurArmyCount(1), 4);
     EXPECT_EQ(data->getCurTroopCount_S(), 6);
@@ -143,9 +164,9 @@ TEST_F(QvArmyInfoTest, ServerAndClientCopiesCompare) {
 TEST_F(QvArmyInfoTest, ClanTroopLoadersKeepWellFormedElementsInOrder) {
     QvGameData* data = gameData();
     NotificationRecorder recorder({QvCoreNotifications::kOnAlliedArmyHasChanged});
-    data->updateAlliedArmyInfoFromJSON(
-        parseJSON("[{\"ttype\":2,\"tlevel\":1,\"cnt\":1},{\"ttype\":1,\"tlevel\":2},{\"ttype\":1,\"tlevel\":2,\"cnt\":3.7},"
-             "{\"ttype\":\"3\",\"tlevel\":1,\"cnt\":1},{\"ttype\":3,\"tlevel\":1,\"cnt\":2}]"));
+    data->updateAlliedArmyInfoFromJSON(parseJSON(
+        "[{\"ttype\":2,\"tlevel\":1,\"cnt\":1},{\"ttype\":1,\"tlevel\":2},{\"ttype\":1,\"tlevel\":2,\"cnt\":3.7},"
+        "{\"ttype\":\"3\",\"tlevel\":1,\"cnt\":1},{\"ttype\":3,\"tlevel\":1,\"cnt\":2}]"));
     const std::vector<ArmyEntry> own = {{2, 1, 1}, {1, 2, 3}, {3, 1, 2}};
     EXPECT_EQ(entries(data->getAlliedArmyInfo()->getAlliedArmyInfo_Const()), own);
     EXPECT_EQ(recorder.posted, std::vector<std::string>{QvCoreNotifications::kOnAlliedArmyHasChanged});
@@ -156,8 +177,7 @@ TEST_F(QvArmyInfoTest, ClanTroopLoadersKeepWellFormedElementsInOrder) {
     // load replaces the list.
     data->updateTargetAlliedArmyInfoFromJSON(parseJSON("[{\"ttype\":1,\"tlevel\":1,\"cnt\":9}]"));
     data->updateTargetAlliedArmyInfoFromJSON(parseJSON("[{\"ttype\":3,\"tlevel\":2,\"cnt\":1}]"));
-    EXPECT_EQ(entries(data->getAlliedArmyInfo()->getTargetAlliedArmyInfo_Const()),
-              (std::vector<ArmyEntry>{{3, 2, 1}}));
+    EXPECT_EQ(entries(data->getAlliedArmyInfo()->getTargetAlliedArmyInfo_Const()), (std::vector<ArmyEntry>{{3, 2, 1}}));
     EXPECT_EQ(recorder.posted.size(), 1u);
     EXPECT_TRUE(data->isExistTargetAlliedArmy());
     EXPECT_EQ(entries(data->getAlliedArmyInfo()->getAlliedArmyInfo_Const()), own);

@@ -22,9 +22,7 @@ const char* const kUpgradeRecheckTimer = "upgradeRecheck";
 const char* const kBoostEndTimer = "boostEnd";
 const char* const kRepairTimer = "repair";
 
-eng::Scheduler* scheduler() {
-    return eng::Director::get()->getScheduler();
-}
+eng::Scheduler* scheduler() { return eng::Director::get()->getScheduler(); }
 
 // Reading the registry never creates one: buildings also die while it is purged.
 const QvTable* clientTable() {
@@ -82,9 +80,7 @@ void QvBuilding::clear() {
     _conflict = false;
 }
 
-void QvBuilding::onChangeResourceAmount() {
-    _postChanged();
-}
+void QvBuilding::onChangeResourceAmount() { _postChanged(); }
 
 bool QvBuilding::loadFromJSON(const rapidjson::Value& object) {
     if (!object.IsObject()) {
@@ -218,16 +214,16 @@ void QvBuilding::setBoost(bool boost) {
 void QvBuilding::setUpgradeSchedule(float seconds) {
     clearUpgradeSchedule();
     scheduler()->unschedule(kUpgradeRecheckTimer, _timerTarget);
-    scheduler()->scheduleOnce(kUpgradeEndTimer, _timerTarget, [this](float) { _onUpgradeEnd(); }, seconds);
+    scheduler()->scheduleOnce(
+        kUpgradeEndTimer, _timerTarget, [this](float) { _onUpgradeEnd(); }, seconds);
 }
 
-void QvBuilding::clearUpgradeSchedule() {
-    scheduler()->unschedule(kUpgradeEndTimer, _timerTarget);
-}
+void QvBuilding::clearUpgradeSchedule() { scheduler()->unschedule(kUpgradeEndTimer, _timerTarget); }
 
 void QvBuilding::setBoostEndSchedule(float seconds) {
     scheduler()->unschedule(kBoostEndTimer, _timerTarget);
-    scheduler()->scheduleOnce(kBoostEndTimer, _timerTarget, [this](float) { _onBoostEnd(); }, seconds);
+    scheduler()->scheduleOnce(
+        kBoostEndTimer, _timerTarget, [this](float) { _onBoostEnd(); }, seconds);
     setBoost(true);
 }
 
@@ -235,30 +231,22 @@ void QvBuilding::fix() {
     if (getHP() < _fullHP()) {
         // Interval 0: every frame, with that frame's time.
         scheduler()->schedule(
-            kRepairTimer, _timerTarget, [this](float dt) { _onRepairStep(dt); }, 0.0f,
-            eng::Scheduler::kRepeatForever, 0.0f, false);
+            kRepairTimer, _timerTarget, [this](float dt) { _onRepairStep(dt); }, 0.0f, eng::Scheduler::kRepeatForever,
+            0.0f, false);
     }
 }
 
-bool QvBuilding::isFullHP() const {
-    return getHP() >= _fullHP();
-}
+bool QvBuilding::isFullHP() const { return getHP() >= _fullHP(); }
 
-bool QvBuilding::isUpgradeScheduled() const {
-    return scheduler()->isScheduled(kUpgradeEndTimer, _timerTarget);
-}
+bool QvBuilding::isUpgradeScheduled() const { return scheduler()->isScheduled(kUpgradeEndTimer, _timerTarget); }
 
 bool QvBuilding::isUpgradeRecheckScheduled() const {
     return scheduler()->isScheduled(kUpgradeRecheckTimer, _timerTarget);
 }
 
-bool QvBuilding::isBoostEndScheduled() const {
-    return scheduler()->isScheduled(kBoostEndTimer, _timerTarget);
-}
+bool QvBuilding::isBoostEndScheduled() const { return scheduler()->isScheduled(kBoostEndTimer, _timerTarget); }
 
-bool QvBuilding::isRepairScheduled() const {
-    return scheduler()->isScheduled(kRepairTimer, _timerTarget);
-}
+bool QvBuilding::isRepairScheduled() const { return scheduler()->isScheduled(kRepairTimer, _timerTarget); }
 
 const stBuildingTable* QvBuilding::_row() const {
     const QvTable* table = clientTable();
@@ -287,9 +275,7 @@ void QvBuilding::_onUpgradeRecheck() {
     qvPostBuildingNotification<MSG_onEndTimeBuildingUpgrade>(QvCoreNotifications::kOnEndTimeBuildingUpgrade, getBID());
 }
 
-void QvBuilding::_onBoostEnd() {
-    setBoost(false);
-}
+void QvBuilding::_onBoostEnd() { setBoost(false); }
 
 void QvBuilding::_onRepairStep(float dt) {
     const stBuildingTable* row = _row();

@@ -17,7 +17,8 @@ using qvtest::parseJSON;
 class BuildingRecorder : public eng::Object {
 public:
     BuildingRecorder() {
-        for (const char* name : {QvCoreNotifications::kOnEndTimeBuildingUpgrade, QvCoreNotifications::kOnChange_Building, QvCoreNotifications::kOnChange_Building_HP}) {
+        for (const char* name : {QvCoreNotifications::kOnEndTimeBuildingUpgrade,
+                                 QvCoreNotifications::kOnChange_Building, QvCoreNotifications::kOnChange_Building_HP}) {
             eng::NotificationCenter::get()->addObserver(this, name, [this, name](eng::Object* payload) {
                 auto* building = dynamic_cast<QvBuildingIDPayload*>(payload);
                 posted.push_back(std::string(name) + ":" + (building ? std::to_string(building->getbid()) : "-"));
@@ -71,13 +72,13 @@ TEST_F(QvBuildingTest, LoadsEveryKeyAndTakesHitPointsFromTheTable) {
 
 TEST_F(QvBuildingTest, OptionalKeysKeepTheHeldValues) {
     QvBuilding building;
-    ASSERT_TRUE(load(building, buildingJSON(3, 30, 1, 5, 5,
-                                            "\"upgrade_start\":100,\"var_time\":200,\"boost_end\":300")));
+    ASSERT_TRUE(
+        load(building, buildingJSON(3, 30, 1, 5, 5, "\"upgrade_start\":100,\"var_time\":200,\"boost_end\":300")));
     // A second object for the same building, without them, or with null or
     // a boost end that is not an unsigned integer.
     ASSERT_TRUE(load(building, buildingJSON(3, 30, 2, 6, 5)));
-    ASSERT_TRUE(load(building, buildingJSON(3, 30, 2, 6, 5,
-                                            "\"upgrade_start\":null,\"var_time\":null,\"boost_end\":-5")));
+    ASSERT_TRUE(
+        load(building, buildingJSON(3, 30, 2, 6, 5, "\"upgrade_start\":null,\"var_time\":null,\"boost_end\":-5")));
     ASSERT_TRUE(load(building, buildingJSON(3, 30, 2, 6, 5, "\"boost_end\":\"9\"")));
     EXPECT_EQ(building.getUpgradeStart(), 100u);
     EXPECT_EQ(building.getVarTime(), 200);
@@ -136,8 +137,8 @@ TEST_F(QvBuildingTest, IncompleteObjectsAreReportedAndTheOtherKeysStillLoad) {
 
 TEST_F(QvBuildingTest, CopiesTakeEveryValueButNoTimer) {
     QvBuilding original;
-    ASSERT_TRUE(load(original, buildingJSON(9, 40, 1, 20, 21,
-                                            "\"upgrade_start\":11,\"var_time\":12,\"boost_end\":13")));
+    ASSERT_TRUE(
+        load(original, buildingJSON(9, 40, 1, 20, 21, "\"upgrade_start\":11,\"var_time\":12,\"boost_end\":13")));
     original.setGoldAmount(5.0f);
     original.setManaAmount(6.5f);
     original.setConflict(true);
@@ -215,8 +216,7 @@ TEST_F(QvBuildingTest, UpgradeEndRemindsEveryThreeSecondsUntilTheUpgradeIsDone) 
 
     // The server finishes the upgrade: the next reminder finds nothing to do
     // and the timer stops itself.
-    ASSERT_TRUE(gameData()->updateBuildingFromJSON(
-        parseJSON(buildingJSON(5, 30, 2, 10, 10, "\"upgrade_start\":0"))));
+    ASSERT_TRUE(gameData()->updateBuildingFromJSON(parseJSON(buildingJSON(5, 30, 2, 10, 10, "\"upgrade_start\":0"))));
     runFrames(6, 0.5f);
     EXPECT_EQ(recorder.count("onEndTimeBuildingUpgrade:5"), 3);
     EXPECT_FALSE(building->isUpgradeRecheckScheduled());
@@ -334,9 +334,8 @@ TEST_F(QvBuildingTest, RemovingABuildingCancelsAllItsTimers) {
     const int liveObjects = eng::Object::getLiveObjectCount();
     gameData()->removeBuilding(5);
     // Removed from inside its own repair step as well.
-    eng::NotificationCenter::get()->addObserver(&remover, QvCoreNotifications::kOnChange_Building_HP, [this](eng::Object*) {
-        gameData()->removeBuilding(6);
-    });
+    eng::NotificationCenter::get()->addObserver(&remover, QvCoreNotifications::kOnChange_Building_HP,
+                                                [this](eng::Object*) { gameData()->removeBuilding(6); });
     runFrames(10, 0.5f);
     eng::NotificationCenter::get()->removeAllObservers(&remover);
     EXPECT_EQ(recorder.posted, std::vector<std::string>{"onChange_Building_HP:6"});

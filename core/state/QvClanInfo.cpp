@@ -12,9 +12,7 @@ using J = QvJSONReadUtil;
 
 namespace {
 
-void post(const char* name) {
-    eng::NotificationCenter::get()->postNotification(name);
-}
+void post(const char* name) { eng::NotificationCenter::get()->postNotification(name); }
 
 }  // namespace
 
@@ -54,26 +52,26 @@ void QvClanInfo::loadEgoClanInfoFromJSON(const rapidjson::Value& clan) {
     const rapidjson::Value* data = J::member(clan, "clan_data");
     const bool hasData = data != nullptr && data->IsObject();
     switch (_egoJoinState) {
-    case kNotJoined:
-        _targetClanData.clear();
-        _egoClanData.clear();
-        _egoGrade = EClanGrade::None;
-        _board.clear();
-        _egoClanID = 0;
-        break;
-    case kMember:
-        if (hasData) {
-            loadEgoClanDataFromJSON(*data);
-        }
-        break;
-    case kJoinRequested:
-    case kInvited:
-        if (hasData) {
-            _targetClanData.loadClanDataFromJSON(*data);
-        }
-        break;
-    default:
-        break;
+        case kNotJoined:
+            _targetClanData.clear();
+            _egoClanData.clear();
+            _egoGrade = EClanGrade::None;
+            _board.clear();
+            _egoClanID = 0;
+            break;
+        case kMember:
+            if (hasData) {
+                loadEgoClanDataFromJSON(*data);
+            }
+            break;
+        case kJoinRequested:
+        case kInvited:
+            if (hasData) {
+                _targetClanData.loadClanDataFromJSON(*data);
+            }
+            break;
+        default:
+            break;
     }
 
     if (_egoJoinState != joinStateBefore) post(QvCoreNotifications::kOnChange_ClanInfo);

@@ -10,8 +10,12 @@ namespace {
 using qvtest::NotificationRecorder;
 
 const std::vector<std::string> kClanNotifications = {
-    QvCoreNotifications::kOnUpdateEgoClanInfo, QvCoreNotifications::kOnChange_ClanInfo,  QvCoreNotifications::kOnChange_ClanLastRequestTroopTime,
-    QvCoreNotifications::kOnChange_EgoClanMark, QvCoreNotifications::kOnChangeClanBoard, QvCoreNotifications::kOnRefreshClanBoardUnreadCount,
+    QvCoreNotifications::kOnUpdateEgoClanInfo,
+    QvCoreNotifications::kOnChange_ClanInfo,
+    QvCoreNotifications::kOnChange_ClanLastRequestTroopTime,
+    QvCoreNotifications::kOnChange_EgoClanMark,
+    QvCoreNotifications::kOnChangeClanBoard,
+    QvCoreNotifications::kOnRefreshClanBoardUnreadCount,
 };
 
 class QvClanInfoTest : public qvtest::RegistryTest {
@@ -37,9 +41,10 @@ protected:
 };
 
 TEST_F(QvClanInfoTest, MemberLoadsItsClanAndPostsWhatChanged) {
-    EXPECT_EQ(applyClan("member"),
-              (std::vector<std::string>{QvCoreNotifications::kOnUpdateEgoClanInfo, QvCoreNotifications::kOnChange_ClanInfo,
-                                        QvCoreNotifications::kOnChange_ClanLastRequestTroopTime, QvCoreNotifications::kOnChange_EgoClanMark}));
+    EXPECT_EQ(applyClan("member"), (std::vector<std::string>{QvCoreNotifications::kOnUpdateEgoClanInfo,
+                                                             QvCoreNotifications::kOnChange_ClanInfo,
+                                                             QvCoreNotifications::kOnChange_ClanLastRequestTroopTime,
+                                                             QvCoreNotifications::kOnChange_EgoClanMark}));
     EXPECT_EQ(clan()->getEgoClanID(), 77);
     EXPECT_EQ(clan()->getEgoJoinState(), QvClanInfo::kMember);
     EXPECT_EQ(clan()->getEgoGrade(), EClanGrade::Chief);
@@ -68,7 +73,8 @@ TEST_F(QvClanInfoTest, MemberLoadsItsClanAndPostsWhatChanged) {
 
     // A new mark with a member list that is no array: the members stay.
     EXPECT_EQ(applyClan("new_mark_without_members"),
-              (std::vector<std::string>{QvCoreNotifications::kOnUpdateEgoClanInfo, QvCoreNotifications::kOnChange_EgoClanMark}));
+              (std::vector<std::string>{QvCoreNotifications::kOnUpdateEgoClanInfo,
+                                        QvCoreNotifications::kOnChange_EgoClanMark}));
     EXPECT_EQ(data->getMark(), 6);
     EXPECT_EQ(data->getMemberList().size(), 2u);
     EXPECT_EQ(data->getName(), "Tide");
@@ -86,10 +92,11 @@ TEST_F(QvClanInfoTest, LeavingEmptiesBothClansAndTheBoard) {
     gameData()->updateClanBoardFromJSON(fixture["board"]);
     ASSERT_FALSE(clan()->getBoardData().empty());
 
-    EXPECT_EQ(applyClan("leave"), (std::vector<std::string>{QvCoreNotifications::kOnChange_ClanInfo, QvCoreNotifications::kOnChange_EgoClanMark}));
+    EXPECT_EQ(applyClan("leave"), (std::vector<std::string>{QvCoreNotifications::kOnChange_ClanInfo,
+                                                            QvCoreNotifications::kOnChange_EgoClanMark}));
     EXPECT_EQ(clan()->getEgoJoinState(), QvClanInfo::kNotJoined);
-    EXPECT_EQ(clan()->getEgoClanID(), 0);     // even though the object named one
-    EXPECT_EQ(clan()->getEgoGrade(), -1);     // likewise
+    EXPECT_EQ(clan()->getEgoClanID(), 0);  // even though the object named one
+    EXPECT_EQ(clan()->getEgoGrade(), -1);  // likewise
     EXPECT_TRUE(clan()->getEgoClanData()->empty());
     EXPECT_EQ(clan()->getEgoClanData()->getMark(), -1);
     EXPECT_TRUE(clan()->getEgoClanData()->getMemberList().empty());
@@ -107,8 +114,8 @@ TEST_F(QvClanInfoTest, RequestOrInvitationLoadsTheTargetClan) {
 }
 
 TEST_F(QvClanInfoTest, BoardMergesBySerialAndMarksFinishedRequestsDone) {
-    EXPECT_EQ(mergeBoard("board"),
-              (std::vector<std::string>{QvCoreNotifications::kOnChangeClanBoard, QvCoreNotifications::kOnRefreshClanBoardUnreadCount}));
+    EXPECT_EQ(mergeBoard("board"), (std::vector<std::string>{QvCoreNotifications::kOnChangeClanBoard,
+                                                             QvCoreNotifications::kOnRefreshClanBoardUnreadCount}));
     const QvClanInfo::BoardMap& board = clan()->getBoardData();
     ASSERT_EQ(board.size(), 4u);  // 0 (no serial), 38, 40, 41
     EXPECT_EQ(clan()->getLastBoardSN(), 41);
@@ -124,7 +131,8 @@ TEST_F(QvClanInfoTest, BoardMergesBySerialAndMarksFinishedRequestsDone) {
 
     // 41 is replaced; 42 finishes the request 40.
     EXPECT_EQ(mergeBoard("board_update"),
-              (std::vector<std::string>{QvCoreNotifications::kOnChangeClanBoard, QvCoreNotifications::kOnRefreshClanBoardUnreadCount}));
+              (std::vector<std::string>{QvCoreNotifications::kOnChangeClanBoard,
+                                        QvCoreNotifications::kOnRefreshClanBoardUnreadCount}));
     EXPECT_EQ(board.size(), 5u);
     EXPECT_EQ(board.at(41).getMessage(), "fixed");
     EXPECT_TRUE(board.at(40).getDone());

@@ -82,13 +82,9 @@ bool QvCombatHistoryInfo::loadFromJSON(const rapidjson::Value& history) {
     return true;
 }
 
-int32_t QvCombatHistoryInfo::getLastCID() const {
-    return _records.empty() ? 0 : _records.rbegin()->first;
-}
+int32_t QvCombatHistoryInfo::getLastCID() const { return _records.empty() ? 0 : _records.rbegin()->first; }
 
-int32_t QvCombatHistoryInfo::getFirstCID() const {
-    return _records.empty() ? 0 : _records.begin()->first;
-}
+int32_t QvCombatHistoryInfo::getFirstCID() const { return _records.empty() ? 0 : _records.begin()->first; }
 
 int32_t QvCombatHistoryInfo::getLastNthID(int n) const {
     if (_records.empty()) {
@@ -105,6 +101,4 @@ int32_t QvCombatHistoryInfo::getLastNthID(int n) const {
     return it->first;
 }
 
-bool QvCombatHistoryInfo::isExistCID(int32_t cid) const {
-    return _records.count(cid) != 0;
-}
+bool QvCombatHistoryInfo::isExistCID(int32_t cid) const { return _records.count(cid) != 0; }

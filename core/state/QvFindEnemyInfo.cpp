@@ -1,8 +1,6 @@
 #include "state/QvFindEnemyInfo.h"
 
-QvFindEnemyInfo::QvFindEnemyInfo(const QvFindEnemyInfo& other) : eng::Object() {
-    *this = other;
-}
+QvFindEnemyInfo::QvFindEnemyInfo(const QvFindEnemyInfo& other) : eng::Object() { *this = other; }
 
 QvFindEnemyInfo& QvFindEnemyInfo::operator=(const QvFindEnemyInfo& other) {
     _findEnemyMode = other._findEnemyMode;

@@ -90,9 +90,7 @@ bool applyNumberAsInt32(const rapidjson::Value& object, const char* key, int32_t
     return changed;
 }
 
-void post(const char* name) {
-    eng::NotificationCenter::get()->postNotification(name);
-}
+void post(const char* name) { eng::NotificationCenter::get()->postNotification(name); }
 
 const QvEventTableData::RowMap* eventRows() {
     const QvTable* table = QvSharedInstanceManager::sharedInstance()->table;
@@ -101,9 +99,7 @@ const QvEventTableData::RowMap* eventRows() {
 
 // Event times are compared as unsigned server seconds; the margins are taken
 // in a wider type so that a time near 0 or near the top does not wrap around.
-int64_t eventTime(int32_t time) {
-    return static_cast<int64_t>(static_cast<uint32_t>(time));
-}
+int64_t eventTime(int32_t time) { return static_cast<int64_t>(static_cast<uint32_t>(time)); }
 
 const int64_t kEventMargin = 60;
 
@@ -129,9 +125,7 @@ std::string label(const char* id, float value, bool withValue) {
 
 QvGameData::QvGameData() = default;
 
-QvGameData::~QvGameData() {
-    _deleteAllBuildings();
-}
+QvGameData::~QvGameData() { _deleteAllBuildings(); }
 
 void QvGameData::updateUserInfoFromJSON(const rapidjson::Value& user) {
     if (!user.IsObject()) {
@@ -253,13 +247,9 @@ void QvGameData::setFindEnemyMode_SinglePlay(int32_t stageID) {
     _lastFindEnemyInfo = _findEnemyInfo;
 }
 
-void QvGameData::clearFindEnemyInfo() {
-    _findEnemyInfo.clear();
-}
+void QvGameData::clearFindEnemyInfo() { _findEnemyInfo.clear(); }
 
-void QvGameData::clearLastFindEnemyInfo() {
-    _lastFindEnemyInfo.clear();
-}
+void QvGameData::clearLastFindEnemyInfo() { _lastFindEnemyInfo.clear(); }
 
 void QvGameData::insertCurTarget(int32_t userID) {
     while (targetHistory.size() > 10) {
@@ -268,9 +258,7 @@ void QvGameData::insertCurTarget(int32_t userID) {
     targetHistory.push_front(userID);
 }
 
-void QvGameData::clearTargetHistory() {
-    targetHistory.clear();
-}
+void QvGameData::clearTargetHistory() { targetHistory.clear(); }
 
 bool QvGameData::isEventShowTime(const stEventTable& event) const {
     const int64_t now = getCurrentTimeSec();
@@ -371,8 +359,8 @@ bool QvGameData::_hasActiveEventOfKinds(int firstKind, int lastKind, int otherKi
     }
     for (const auto& entry : *rows) {
         const stEventTable& event = entry.second;
-        bool kindMatches = (event.event_type >= firstKind && event.event_type <= lastKind) ||
-                           event.event_type == otherKind;
+        bool kindMatches =
+            (event.event_type >= firstKind && event.event_type <= lastKind) || event.event_type == otherKind;
         if (kindMatches && isActivatedEvent(event)) {
             return true;
         }
@@ -470,13 +458,9 @@ void QvGameData::updateSimpleDefenseInfo(const rapidjson::Value& defences) {
     _simpleDefenseInfo.loadFromJSON(defences);
 }
 
-void QvGameData::clearSimpleDefenseInfo() {
-    _simpleDefenseInfo.clear();
-}
+void QvGameData::clearSimpleDefenseInfo() { _simpleDefenseInfo.clear(); }
 
-void QvGameData::clearUnreadDefenseInfo() {
-    _simpleDefenseInfo.clearUnreadRecord();
-}
+void QvGameData::clearUnreadDefenseInfo() { _simpleDefenseInfo.clearUnreadRecord(); }
 
 void QvGameData::updateUserGlobalRankingInfoFromJson(const rapidjson::Value& page) {
     _globalRankingInfo.LoadUserRankInfoFromJson(page);
@@ -486,45 +470,29 @@ void QvGameData::updateClanGlobalRankingInfoFromJson(const rapidjson::Value& pag
     _globalRankingInfo.LoadClanRankInfoFromJson(page);
 }
 
-void QvGameData::clearUserGlobalRankingInfo() {
-    _globalRankingInfo.clearUserGlobalRankingInfo();
-}
+void QvGameData::clearUserGlobalRankingInfo() { _globalRankingInfo.clearUserGlobalRankingInfo(); }
 
-void QvGameData::clearClanGlobalRankingInfo() {
-    _globalRankingInfo.clearClanGlobalRankingInfo();
-}
+void QvGameData::clearClanGlobalRankingInfo() { _globalRankingInfo.clearClanGlobalRankingInfo(); }
 
-void QvGameData::updateClanInfoFromJSON(const rapidjson::Value& clan) {
-    _clanInfo.loadEgoClanInfoFromJSON(clan);
-}
+void QvGameData::updateClanInfoFromJSON(const rapidjson::Value& clan) { _clanInfo.loadEgoClanInfoFromJSON(clan); }
 
-void QvGameData::updateClanBoardFromJSON(const rapidjson::Value& board) {
-    _clanInfo.loadClanBoardFromJSON(board);
-}
+void QvGameData::updateClanBoardFromJSON(const rapidjson::Value& board) { _clanInfo.loadClanBoardFromJSON(board); }
 
-void QvGameData::updateEgoClanDataFromJSON(const rapidjson::Value& data) {
-    _clanInfo.loadEgoClanDataFromJSON(data);
-}
+void QvGameData::updateEgoClanDataFromJSON(const rapidjson::Value& data) { _clanInfo.loadEgoClanDataFromJSON(data); }
 
 void QvGameData::updateNoticeInfoFromJSON(const rapidjson::Value& notices) {
     _noticeInfo.loadNoticeInfoFromJSON(notices);
 }
 
-void QvGameData::clearNoticeInfo() {
-    _noticeInfo.clear();
-}
+void QvGameData::clearNoticeInfo() { _noticeInfo.clear(); }
 
 void QvGameData::updateAchievementInfoFromJSON(const rapidjson::Value& achievements) {
     _achievementInfo.loadFromJSON(achievements);
 }
 
-void QvGameData::checkAchievementComplete(int32_t aid) {
-    _achievementInfo.checkComplete(aid);
-}
+void QvGameData::checkAchievementComplete(int32_t aid) { _achievementInfo.checkComplete(aid); }
 
-void QvGameData::updateRecordInfoFromJSON(const rapidjson::Value& record) {
-    _recordInfo.loadFromJSON(record);
-}
+void QvGameData::updateRecordInfoFromJSON(const rapidjson::Value& record) { _recordInfo.loadFromJSON(record); }
 
 void QvGameData::_clearAccountRecords() {
     if (_socialFriendInfo) {

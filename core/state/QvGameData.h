@@ -416,8 +416,8 @@ private:
 
     int32_t _tutorialStep = -1;  // -1: unknown
     std::string _language = "EN";
-    uint32_t _serverTime = 0;        // last "current_unixtime"
-    int32_t _localTimeOfReceipt = 0;  // local clock, whole seconds
+    uint32_t _serverTime = 0;           // last "current_unixtime"
+    int32_t _localTimeOfReceipt = 0;    // local clock, whole seconds
     int64_t _preciseTimeOfReceipt = 0;  // local clock, microseconds
     float _pixelDensity = 1.0f;
 

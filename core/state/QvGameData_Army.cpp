@@ -2,11 +2,11 @@
 
 #include "state/QvGameData.h"
 
-#include "state/QvJSONReadUtil.h"
+#include "QvLogicTypes.h"
 #include "QvSharedInstanceManager.h"
+#include "state/QvJSONReadUtil.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
-#include "QvLogicTypes.h"
 
 #include <rapidjson/document.h>
 

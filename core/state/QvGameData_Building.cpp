@@ -4,16 +4,16 @@
 
 #include "state/QvGameData.h"
 
-#include "buildings/QvIBuilding.h"
 #include "EngNotificationCenter.h"
-#include "map/QvMapSystem.h"
 #include "QvCoreNotifications.h"
+#include "QvLogicTypes.h"
 #include "QvSharedInstanceManager.h"
 #include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvMapSystem.h"
 #include "state/QvBuildingMessages.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
-#include "QvLogicTypes.h"
 
 #include <rapidjson/document.h>
 
@@ -50,9 +50,7 @@ int32_t clampToInt32(int64_t value) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-void post(const char* name) {
-    eng::NotificationCenter::get()->postNotification(name);
-}
+void post(const char* name) { eng::NotificationCenter::get()->postNotification(name); }
 
 // A producer's stock after producing perHour from since until now, in single
 // precision, between 0 and capacity.
@@ -232,7 +230,8 @@ void QvGameData::onCheckBuildingChanged(const QvBuilding& oldBuilding, const QvB
     if (upgradeStartChanged) {
         auto* payload = qvCreateBuildingPayload<MSG_onChange_Building_UpgradeStartTime>(bid);
         payload->setupgrade(upgraded);
-        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChange_Building_UpgradeStartTime, payload);
+        eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChange_Building_UpgradeStartTime,
+                                                         payload);
         updateWorkerNum();
         checkTentUpgradeAndUpdateQueueTimer(bid);
         updateFindMatchCost();
@@ -248,7 +247,8 @@ void QvGameData::onCheckBuildingChanged(const QvBuilding& oldBuilding, const QvB
         updateEgoTownHouseLevel();
     }
     if (boostEndChanged) {
-        qvPostBuildingNotification<MSG_onChange_Building_BoostTime>(QvCoreNotifications::kOnChange_Building_BoostTime, bid);
+        qvPostBuildingNotification<MSG_onChange_Building_BoostTime>(QvCoreNotifications::kOnChange_Building_BoostTime,
+                                                                    bid);
     }
     if (shownChanged) {
         qvPostBuildingNotification<MSG_onChange_Building>(QvCoreNotifications::kOnChange_Building, bid);
@@ -266,7 +266,8 @@ void QvGameData::updateMaxResourceAmount() {
     _maxMana = 0.0;
     for (const auto& entry : _buildingMap) {
         const int16_t type = entry.second->getType();
-        if (type != EBuildingType::TOWN_HALL && type != EBuildingType::TOWN_HALL_2 && type != EBuildingType::GOLD_STORAGE && type != EBuildingType::MANA_STORAGE) {
+        if (type != EBuildingType::TOWN_HALL && type != EBuildingType::TOWN_HALL_2 &&
+            type != EBuildingType::GOLD_STORAGE && type != EBuildingType::MANA_STORAGE) {
             continue;
         }
         if (const stBuildingTable* row = rowOf(*entry.second)) {
@@ -305,8 +306,7 @@ void QvGameData::setEgoInfoFromCurWorld() {
     const float maxGold = static_cast<float>(_maxGold);
     const float maxMana = static_cast<float>(_maxMana);
     const bool maxChanged = maxGold != _egoMaxGold || maxMana != _egoMaxMana;
-    const bool workersChanged =
-        _totalWorkerNum != _egoTotalWorkerNum || _workingWorkerNum != _egoWorkingWorkerNum;
+    const bool workersChanged = _totalWorkerNum != _egoTotalWorkerNum || _workingWorkerNum != _egoWorkingWorkerNum;
     _egoMaxGold = maxGold;
     _egoMaxMana = maxMana;
     _egoTotalWorkerNum = _totalWorkerNum;
@@ -349,7 +349,8 @@ void QvGameData::updateFindMatchCost() {
     }
     const QvTable* table = QvSharedInstanceManager::sharedInstance()->table;
     const int level = getTownHouseLevel();
-    const stBuildingTable* row = table ? table->getBuilding(EBuildingType::TOWN_HALL, static_cast<uint8_t>(level)) : nullptr;
+    const stBuildingTable* row =
+        table ? table->getBuilding(EBuildingType::TOWN_HALL, static_cast<uint8_t>(level)) : nullptr;
     if (row != nullptr) {
         _findMatchCost = row->cost_findmatch;
     }
@@ -384,9 +385,7 @@ int16_t QvGameData::getTownHouseBID() const {
     return townHall ? townHall->getBID() : int16_t{-1};
 }
 
-int8_t QvGameData::getMaxTroopTentLevel() const {
-    return getMaxBuildingLevel(EBuildingType::BARRACKS);
-}
+int8_t QvGameData::getMaxTroopTentLevel() const { return getMaxBuildingLevel(EBuildingType::BARRACKS); }
 
 int8_t QvGameData::getMaxBuildingLevel(int16_t btype) const {
     int8_t level = 0;

@@ -13,9 +13,14 @@ using qvtest::buildingJSON;
 using qvtest::parseJSON;
 
 const char* const kBuildingNotifications[] = {
-    QvCoreNotifications::kOnChange_Building_UpgradeStartTime, QvCoreNotifications::kOnChange_Building_VarTime, QvCoreNotifications::kOnChange_Building_Level,
-    QvCoreNotifications::kOnChange_Building_BoostTime,        QvCoreNotifications::kOnChange_Building,         QvCoreNotifications::kOnRemove_Building,
-    QvCoreNotifications::kOnChange_MaxResource,               QvCoreNotifications::kOnChange_Worker,
+    QvCoreNotifications::kOnChange_Building_UpgradeStartTime,
+    QvCoreNotifications::kOnChange_Building_VarTime,
+    QvCoreNotifications::kOnChange_Building_Level,
+    QvCoreNotifications::kOnChange_Building_BoostTime,
+    QvCoreNotifications::kOnChange_Building,
+    QvCoreNotifications::kOnRemove_Building,
+    QvCoreNotifications::kOnChange_MaxResource,
+    QvCoreNotifications::kOnChange_Worker,
 };
 
 // Records the notifications of the shown base as "name:bid", with ":up" for
@@ -95,7 +100,8 @@ TEST_F(QvShownBaseTest, IncompleteObjectsAreRefusedAndCannotCollide) {
     EXPECT_EQ(mapSystem().getBuilding(9), buildings.at(9));
     EXPECT_EQ(gameData()->getTotalWorkerNum(), 1);
     // Only the player's own figures are posted on this path.
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnChange_MaxResource, QvCoreNotifications::kOnChange_Worker}));
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnChange_MaxResource,
+                                                         QvCoreNotifications::kOnChange_Worker}));
 
     // A value that is not an array leaves the base as it was.
     EXPECT_EQ(gameData()->updateAllBuildingFromJSON(parseJSON("{\"bid\":1}"), false), -1);
@@ -142,7 +148,8 @@ TEST_F(QvShownBaseTest, DerivedValuesOfASampleBase) {
     EXPECT_EQ(data->getMaxManaDepotResource(), 1500);
     EXPECT_EQ(data->getNextBID(), 21);
     EXPECT_EQ(mapSystem().getBuildings().size(), 19u);
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnChange_MaxResource, QvCoreNotifications::kOnChange_Worker}));
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnChange_MaxResource,
+                                                         QvCoreNotifications::kOnChange_Worker}));
 
     // Without the buildings the answers fall back.
     data->clearAllBuilding();
@@ -156,8 +163,7 @@ TEST_F(QvShownBaseTest, DerivedValuesOfASampleBase) {
     EXPECT_EQ(data->getNextBID(), 0);
     EXPECT_TRUE(mapSystem().getBuildings().empty());
 
-    ASSERT_EQ(loadBase({buildingJSON(0, 60, 1, 1, 1), buildingJSON(3, 60, 1, 4, 4), buildingJSON(7, 60, 1, 8, 8)}),
-              0);
+    ASSERT_EQ(loadBase({buildingJSON(0, 60, 1, 1, 1), buildingJSON(3, 60, 1, 4, 4), buildingJSON(7, 60, 1, 8, 8)}), 0);
     EXPECT_EQ(data->getNextBID(), 8);
 }
 
@@ -187,19 +193,26 @@ TEST_F(QvShownBaseTest, ChangesArePostedInOrderWithTheBuildingID) {
         std::vector<std::string> posted;
     };
     const Case cases[] = {
-        {"level only", buildingJSON(6, 30, 1, 11, 5), buildingJSON(6, 30, 2, 11, 5),
+        {"level only",
+         buildingJSON(6, 30, 1, 11, 5),
+         buildingJSON(6, 30, 2, 11, 5),
          {"onChange_Building_Level:6", QvCoreNotifications::kOnChange_MaxResource, "onChange_Building:6"}},
-        {"upgrade finished", buildingJSON(6, 30, 1, 11, 5, "\"upgrade_start\":1700000000"),
+        {"upgrade finished",
+         buildingJSON(6, 30, 1, 11, 5, "\"upgrade_start\":1700000000"),
          buildingJSON(6, 30, 2, 11, 5, "\"upgrade_start\":0"),
          {"onChange_Building_UpgradeStartTime:6:up", QvCoreNotifications::kOnChange_Worker, "onChange_Building_Level:6",
           QvCoreNotifications::kOnChange_MaxResource, "onChange_Building:6"}},
-        {"upgrade started", buildingJSON(6, 30, 1, 11, 5),
+        {"upgrade started",
+         buildingJSON(6, 30, 1, 11, 5),
          buildingJSON(6, 30, 1, 11, 5, "\"upgrade_start\":1700000000"),
          {"onChange_Building_UpgradeStartTime:6", QvCoreNotifications::kOnChange_Worker, "onChange_Building:6"}},
-        {"collected", buildingJSON(4, 20, 1, 5, 5, "\"var_time\":100"),
+        {"collected",
+         buildingJSON(4, 20, 1, 5, 5, "\"var_time\":100"),
          buildingJSON(4, 20, 1, 5, 5, "\"var_time\":200"),
          {"onChange_Building_VarTime:4", "onChange_Building:4"}},
-        {"boosted", buildingJSON(4, 20, 1, 5, 5), buildingJSON(4, 20, 1, 5, 5, "\"boost_end\":1700003600"),
+        {"boosted",
+         buildingJSON(4, 20, 1, 5, 5),
+         buildingJSON(4, 20, 1, 5, 5, "\"boost_end\":1700003600"),
          {"onChange_Building_BoostTime:4"}},
         {"destroyed", buildingJSON(4, 20, 1, 5, 5), buildingJSON(4, 20, 1, 5, 5, "", 1), {"onChange_Building:4"}},
         {"moved", buildingJSON(4, 20, 1, 5, 5), buildingJSON(4, 20, 1, 9, 12), {}},
@@ -270,9 +283,9 @@ TEST_F(QvShownBaseTest, BuildingsAreAddedUpdatedAndRemoved) {
     EXPECT_EQ(mapSystem().getBuilding(2), stored);
     EXPECT_EQ(gameData()->getTotalWorkerNum(), 1);
     EXPECT_EQ(gameData()->getWorkingWorkerNum(), 1);
-    EXPECT_EQ(recorder.posted,
-              (std::vector<std::string>{"onChange_Building_UpgradeStartTime:2:up", QvCoreNotifications::kOnChange_Worker,
-                                        "onChange_Building_Level:2", "onChange_Building:2"}));
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onChange_Building_UpgradeStartTime:2:up",
+                                                         QvCoreNotifications::kOnChange_Worker,
+                                                         "onChange_Building_Level:2", "onChange_Building:2"}));
 
     // The same id again copies the data into the stored building.
     recorder.posted.clear();
@@ -280,8 +293,9 @@ TEST_F(QvShownBaseTest, BuildingsAreAddedUpdatedAndRemoved) {
     ASSERT_TRUE(gameData()->updateBuilding(hut));
     EXPECT_EQ(gameData()->findBuilding(2), stored);
     EXPECT_EQ(stored->getUpgradeStart(), 0u);
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onChange_Building_UpgradeStartTime:2", QvCoreNotifications::kOnChange_Worker,
-                                                         "onChange_Building:2"}));
+    EXPECT_EQ(recorder.posted,
+              (std::vector<std::string>{"onChange_Building_UpgradeStartTime:2", QvCoreNotifications::kOnChange_Worker,
+                                        "onChange_Building:2"}));
     QvBuilding unnamed;
     EXPECT_FALSE(gameData()->updateBuilding(unnamed));
 
@@ -293,18 +307,20 @@ TEST_F(QvShownBaseTest, BuildingsAreAddedUpdatedAndRemoved) {
     EXPECT_EQ(mapSystem().getBuilding(2), nullptr);
     EXPECT_EQ(mapSystem().getTerritoryType(4, 4), 0);
     EXPECT_EQ(gameData()->getTotalWorkerNum(), 0);
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onRemove_Building:2", QvCoreNotifications::kOnChange_Worker}));
+    EXPECT_EQ(recorder.posted,
+              (std::vector<std::string>{"onRemove_Building:2", QvCoreNotifications::kOnChange_Worker}));
 }
 
 TEST_F(QvShownBaseTest, MineStocksGrowFromTheCollectionTime) {
     const uint32_t start = 1700000000;
-    ASSERT_EQ(loadBase({
-                  buildingJSON(4, 20, 1, 5, 5, "\"var_time\":1700000000"),     // 360 gold an hour, holds 500
-                  buildingJSON(5, 40, 1, 8, 5, "\"var_time\":1700000000"),     // 720 mana an hour, holds 100
-                  buildingJSON(6, 20, 1, 11, 5, "\"var_time\":1700000500"),    // starts in the future
-                  buildingJSON(7, 20, 1, 14, 5, "\"var_time\":1700000000,\"upgrade_start\":1700000000"),
-              },
-              false),
+    ASSERT_EQ(loadBase(
+                  {
+                      buildingJSON(4, 20, 1, 5, 5, "\"var_time\":1700000000"),   // 360 gold an hour, holds 500
+                      buildingJSON(5, 40, 1, 8, 5, "\"var_time\":1700000000"),   // 720 mana an hour, holds 100
+                      buildingJSON(6, 20, 1, 11, 5, "\"var_time\":1700000500"),  // starts in the future
+                      buildingJSON(7, 20, 1, 14, 5, "\"var_time\":1700000000,\"upgrade_start\":1700000000"),
+                  },
+                  false),
               0);
     QvGameData* data = gameData();
     data->findBuilding(6)->setGoldAmount(3.0f);
@@ -315,7 +331,7 @@ TEST_F(QvShownBaseTest, MineStocksGrowFromTheCollectionTime) {
     EXPECT_EQ(data->findBuildingConst(4)->getGoldAmount(), 10.0f);
     EXPECT_EQ(data->findBuildingConst(5)->getManaAmount(), 20.0f);
     EXPECT_EQ(data->findBuildingConst(6)->getGoldAmount(), 0.0f);  // never below 0
-    EXPECT_EQ(data->findBuildingConst(7)->getGoldAmount(), 3.0f);   // under upgrade: left alone
+    EXPECT_EQ(data->findBuildingConst(7)->getGoldAmount(), 3.0f);  // under upgrade: left alone
     EXPECT_EQ(recorder.posted,
               (std::vector<std::string>{"onChange_Building:4", "onChange_Building:5", "onChange_Building:6"}));
 

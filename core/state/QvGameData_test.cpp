@@ -13,8 +13,14 @@ using qvtest::parseJSON;
 using qvtest::tableElement;
 
 const std::vector<std::string> kProfileNotifications = {
-    QvCoreNotifications::kOnChange_EgoNick,       QvCoreNotifications::kOnChange_EgoExp, QvCoreNotifications::kOnChange_EgoCrown,           QvCoreNotifications::kOnChange_EgoResource,
-    QvCoreNotifications::kOnChange_ShieldEndTime, QvCoreNotifications::kOnChange_Gem,    QvCoreNotifications::kOnChange_TutorialStep_Server, QvCoreNotifications::kOnChange_FirstPayment,
+    QvCoreNotifications::kOnChange_EgoNick,
+    QvCoreNotifications::kOnChange_EgoExp,
+    QvCoreNotifications::kOnChange_EgoCrown,
+    QvCoreNotifications::kOnChange_EgoResource,
+    QvCoreNotifications::kOnChange_ShieldEndTime,
+    QvCoreNotifications::kOnChange_Gem,
+    QvCoreNotifications::kOnChange_TutorialStep_Server,
+    QvCoreNotifications::kOnChange_FirstPayment,
 };
 
 class QvGameDataTest : public qvtest::RegistryTest {
@@ -46,8 +52,9 @@ TEST_F(QvGameDataTest, UserObjectStoresItsValues) {
     EXPECT_TRUE(data->getFirstPayment());
 
     // Keys of another type, and values that are not objects, change nothing.
-    applyUser("{\"nick\":7,\"exp\":\"5\",\"crown\":null,\"gold\":\"1\",\"gem\":1.5,\"uid\":true,"
-              "\"tutorial\":[1],\"shield\":\"9\",\"first_payment\":false,\"ver_building\":2.0}");
+    applyUser(
+        "{\"nick\":7,\"exp\":\"5\",\"crown\":null,\"gold\":\"1\",\"gem\":1.5,\"uid\":true,"
+        "\"tutorial\":[1],\"shield\":\"9\",\"first_payment\":false,\"ver_building\":2.0}");
     gameData()->updateUserInfoFromJSON(parseJSON("[{\"gem\":1}]"));
     gameData()->updateUserInfoFromJSON(parseJSON("17"));
     EXPECT_EQ(data->getNick(), "Ann");
@@ -78,8 +85,9 @@ TEST_F(QvGameDataTest, UserObjectPostsEachChangeOnceInOrder) {
         {"{}", "{\"nick\":\"\"}", {}},
         {"{}", "{\"gold\":5,\"mana\":6}", {QvCoreNotifications::kOnChange_EgoResource}},
         {"{\"gold\":5}", "{\"gold\":5,\"mana\":6}", {QvCoreNotifications::kOnChange_EgoResource}},
-        {"{}", "{\"uid\":3,\"ver_building\":4,\"achievement_review\":1,\"achievement_level\":2,"
-               "\"cooltime1\":9,\"cooltime2\":9,\"cooltime3\":9}",
+        {"{}",
+         "{\"uid\":3,\"ver_building\":4,\"achievement_review\":1,\"achievement_level\":2,"
+         "\"cooltime1\":9,\"cooltime2\":9,\"cooltime3\":9}",
          {}},
         {"{}", "{\"tutorial\":-1}", {}},
         {"{}", "{\"shield\":0.5}", {}},
@@ -117,8 +125,9 @@ TEST_F(QvGameDataTest, NotificationsComeAfterEveryKeyIsApplied) {
 TEST_F(QvGameDataTest, OpponentObjectReplacesTheClanEveryTime) {
     NotificationRecorder recorder(kProfileNotifications);
     QvGameData* data = gameData();
-    data->updateTargetUserInfoFromJSON(parseJSON(
-        "{\"uid\":77,\"nick\":\"Rival\",\"exp\":900,\"crown\":1400,\"clan_mark\":12,\"clan_name\":\"Tide\\u0000Crest\"}"));
+    data->updateTargetUserInfoFromJSON(
+        parseJSON("{\"uid\":77,\"nick\":\"Rival\",\"exp\":900,\"crown\":1400,\"clan_mark\":12,\"clan_name\":"
+                  "\"Tide\\u0000Crest\"}"));
     EXPECT_EQ(data->getTargetUserID(), 77);
     EXPECT_EQ(data->getTargetUserNickName(), "Rival");
     EXPECT_EQ(data->getTargetUserExp(), 900);
@@ -129,7 +138,7 @@ TEST_F(QvGameDataTest, OpponentObjectReplacesTheClanEveryTime) {
     data->updateTargetUserInfoFromJSON(parseJSON("{\"uid\":78,\"clan_mark\":\"3\"}"));
     EXPECT_EQ(data->getTargetUserID(), 78);
     EXPECT_EQ(data->getTargetUserNickName(), "Rival");  // absent: kept
-    EXPECT_EQ(data->getTargetClanMark(), 0);             // the clan is reset
+    EXPECT_EQ(data->getTargetClanMark(), 0);            // the clan is reset
     EXPECT_EQ(data->getTargetClanName(), "");
 
     data->updateTargetUserInfoFromJSON(parseJSON("\"not an object\""));
@@ -139,8 +148,9 @@ TEST_F(QvGameDataTest, OpponentObjectReplacesTheClanEveryTime) {
 }
 
 TEST_F(QvGameDataTest, ClearDataKeepsCurrenciesSessionAndLanguage) {
-    applyUser("{\"nick\":\"Ann\",\"gold\":500,\"gem\":7,\"tutorial\":9,\"cooltime1\":1,\"cooltime2\":2,"
-              "\"cooltime3\":3}");
+    applyUser(
+        "{\"nick\":\"Ann\",\"gold\":500,\"gem\":7,\"tutorial\":9,\"cooltime1\":1,\"cooltime2\":2,"
+        "\"cooltime3\":3}");
     QvGameData* data = gameData();
     data->session = "s-123";
     data->setLanguage("KO");
@@ -229,8 +239,8 @@ TEST_F(QvGameDataTest, ModeSettersCopyTheRecordIntoTheLastOne) {
 // Event rows for the tests below, around a server "now" of 1,000,000.
 const uint32_t kNow = 1000000;
 
-std::string eventRow(int id, int type, const std::string& values, int begin = 900000, int end = 1100000,
-                     int banner = 1, const std::string& billing = "") {
+std::string eventRow(int id, int type, const std::string& values, int begin = 900000, int end = 1100000, int banner = 1,
+                     const std::string& billing = "") {
     return "{\"event_id\":" + std::to_string(id) + ",\"event_type\":" + std::to_string(type) +
            ",\"show_banner\":" + std::to_string(banner) + ",\"platform_billing\":\"" + billing +
            "\",\"show_begin_\":" + std::to_string(begin) + ",\"event_begin_\":" + std::to_string(begin) +
@@ -261,11 +271,11 @@ TEST_F(QvGameDataTest, EventsRunFromAMinuteAfterTheStartToAMinuteBeforeTheEnd) {
         {eventTimes(now - 100, now - 60, now + 60, 1), true, true},   // both ends inclusive
         {eventTimes(now - 100, now - 59, now + 60, 1), true, false},  // not yet a minute in
         {eventTimes(now - 100, now - 100, now + 59, 1), false, false},
-        {eventTimes(now, now + 10, now + 100, 1), true, false},       // listed before it starts
+        {eventTimes(now, now + 10, now + 100, 1), true, false},  // listed before it starts
         {eventTimes(now + 1, now + 10, now + 100, 1), false, false},
         {eventTimes(now - 100, now - 100, now + 100, 0), false, true},  // no banner: not listed
-        {eventTimes(0, 0, 0, 1), false, false},                        // no end: never, not forever
-        {eventTimes(0, -1, now + 100, 1), true, false},                // no wrap past the top
+        {eventTimes(0, 0, 0, 1), false, false},                         // no end: never, not forever
+        {eventTimes(0, -1, now + 100, 1), true, false},                 // no wrap past the top
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         EXPECT_EQ(gameData()->isEventShowTime(cases[i].event), cases[i].shown) << "case " << i;
@@ -279,8 +289,8 @@ TEST_F(QvGameDataTest, EventsHoldForListedBillingChannels) {
         bool acceptable;
     };
     const Case cases[] = {
-        {"", true}, {"cn_brx", true}, {"google;cn_brx", true}, {";cn_brx;", true},
-        {"google;hvo_wop", false}, {"cn_brx_x", false}, {"CN_BRX", false},
+        {"", true},          {"cn_brx", true},  {"google;cn_brx", true}, {";cn_brx;", true}, {"google;hvo_wop", false},
+        {"cn_brx_x", false}, {"CN_BRX", false},
     };
     for (const Case& c : cases) {
         stEventTable event;
@@ -291,15 +301,14 @@ TEST_F(QvGameDataTest, EventsHoldForListedBillingChannels) {
 
 TEST_F(QvGameDataTest, CountsListedAndRunningEvents) {
     EXPECT_EQ(gameData()->getEventShowNum(), 0);  // no event table
-    loadTables({tableElement(
-        "event", rows({
-                     eventRow(1, 2, ""),                                 // listed, running
-                     eventRow(2, 2, "", 900000, 1100000, 1, "google"),   // other channel
-                     eventRow(3, 2, "", 900000, 1100000, 0),             // no banner
-                     eventRow(4, 2, "", 999990, 1100000),                // listed, starting
-                     eventRow(5, 2, "", 800000, 900000),                 // over
-                     eventRow(6, 2, "", 900000, 1100000, 1, "cn_brx"),   // listed, running
-                 }))});
+    loadTables({tableElement("event", rows({
+                                          eventRow(1, 2, ""),                                // listed, running
+                                          eventRow(2, 2, "", 900000, 1100000, 1, "google"),  // other channel
+                                          eventRow(3, 2, "", 900000, 1100000, 0),            // no banner
+                                          eventRow(4, 2, "", 999990, 1100000),               // listed, starting
+                                          eventRow(5, 2, "", 800000, 900000),                // over
+                                          eventRow(6, 2, "", 900000, 1100000, 1, "cn_brx"),  // listed, running
+                                      }))});
     setServerNow(kNow);
     EXPECT_EQ(gameData()->getEventShowNum(), 3);
     EXPECT_EQ(gameData()->getEventActivatedNum(), 2);
@@ -307,24 +316,24 @@ TEST_F(QvGameDataTest, CountsListedAndRunningEvents) {
 
 const char* kEventStrings =
     "[{\"sid\":\"Event_Loot_Both\",\"en\":\"Loot +{num}%\"},{\"sid\":\"Event_Loot_Gold\",\"en\":\"Gold +{num}%\"},"
-    "{\"sid\":\"Event_Loot_Mana\",\"en\":\"Mana +{num}%\"},{\"sid\":\"Event_Sale_Upgrade\",\"en\":\"Upgrades -{num}%\"},"
+    "{\"sid\":\"Event_Loot_Mana\",\"en\":\"Mana +{num}%\"},{\"sid\":\"Event_Sale_Upgrade\",\"en\":\"Upgrades "
+    "-{num}%\"},"
     "{\"sid\":\"Event_Bonus_Gem\",\"en\":\"Gems x{num}%\"},{\"sid\":\"Event_Sale_Gem\",\"en\":\"Gem sale {num}%\"},"
     "{\"sid\":\"Event_Sale_Gem_Event\",\"en\":\"Event sale {num}\"},"
     "{\"sid\":\"Event_Sale_Gem_Store\",\"en\":\"Store sale\"}]";
 
 TEST_F(QvGameDataTest, SumsAndLabelsRunningEvents) {
     loadTables({tableElement("string", kEventStrings),
-                tableElement("event",
-                             rows({
-                                 eventRow(1, 1, "\"loot_gold\":0.5,\"loot_mana\":0.25"),
-                                 eventRow(2, 1, "\"loot_gold\":0.25"),
-                                 eventRow(3, 1, "\"loot_mana\":2.0", 999990, 1100000),  // not running yet
-                                 eventRow(4, 2, "\"sale_upgrade\":0.25"),
-                                 eventRow(5, 3, "\"bonus_gem\":0.5"),
-                                 eventRow(6, 6, "\"sale_gem\":0.125"),
-                                 eventRow(7, 7, "\"sale_gem\":0.375", 900000, 1100000, 0, "google"),
-                                 eventRow(8, 6, "\"sale_gem\":0.25,\"bonus_gem\":9"),
-                             }))});
+                tableElement("event", rows({
+                                          eventRow(1, 1, "\"loot_gold\":0.5,\"loot_mana\":0.25"),
+                                          eventRow(2, 1, "\"loot_gold\":0.25"),
+                                          eventRow(3, 1, "\"loot_mana\":2.0", 999990, 1100000),  // not running yet
+                                          eventRow(4, 2, "\"sale_upgrade\":0.25"),
+                                          eventRow(5, 3, "\"bonus_gem\":0.5"),
+                                          eventRow(6, 6, "\"sale_gem\":0.125"),
+                                          eventRow(7, 7, "\"sale_gem\":0.375", 900000, 1100000, 0, "google"),
+                                          eventRow(8, 6, "\"sale_gem\":0.25,\"bonus_gem\":9"),
+                                      }))});
     setServerNow(kNow);
     QvGameData* data = gameData();
 
@@ -333,7 +342,7 @@ TEST_F(QvGameDataTest, SumsAndLabelsRunningEvents) {
         float value;
     };
     // The platform filter and the banner do not matter here.
-    const ValueCase values[] = {{1, 0.75f}, {2, 0.25f}, {3, 0.5f}, {4, 0.0f}, {5, 0.0f},
+    const ValueCase values[] = {{1, 0.75f},  {2, 0.25f},  {3, 0.5f},  {4, 0.0f}, {5, 0.0f},
                                 {6, 0.375f}, {7, 0.375f}, {14, 0.0f}, {0, 0.0f}, {15, 0.0f}};
     for (const ValueCase& c : values) {
         EXPECT_EQ(data->getEventValue(c.kind), c.value) << "kind " << c.kind;
@@ -348,12 +357,21 @@ TEST_F(QvGameDataTest, SumsAndLabelsRunningEvents) {
         const char* text;
     };
     const TagCase tags[] = {
-        {1, 0, "Loot +75%"},       {1, 1, "Gold +75%"},       {1, 2, "Mana +25%"},
-        {2, 0, "Upgrades -25%"},   {3, 0, "Gems x150%"},      {4, 0, ""},
-        {6, 0, "Gem sale 37%"},    {7, 0, "Gem sale 37%"},    {8, 0, ""},
-        {-3, 0, "Event sale {num}"},                          // no replacement
-        {-2, 0, "Store sale"},     {-1, 0, ""},               {0, 0, ""},
-        {5, 0, ""},                {99, 0, ""},
+        {1, 0, "Loot +75%"},
+        {1, 1, "Gold +75%"},
+        {1, 2, "Mana +25%"},
+        {2, 0, "Upgrades -25%"},
+        {3, 0, "Gems x150%"},
+        {4, 0, ""},
+        {6, 0, "Gem sale 37%"},
+        {7, 0, "Gem sale 37%"},
+        {8, 0, ""},
+        {-3, 0, "Event sale {num}"},  // no replacement
+        {-2, 0, "Store sale"},
+        {-1, 0, ""},
+        {0, 0, ""},
+        {5, 0, ""},
+        {99, 0, ""},
     };
     for (const TagCase& c : tags) {
         EXPECT_EQ(data->getEventTagString(c.kind, c.sub), c.text) << "kind " << c.kind << " sub " << c.sub;

@@ -1,8 +1,8 @@
 #include "state/QvGlobalRankingInfo.h"
 
+#include "QvSharedInstanceManager.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
-#include "QvSharedInstanceManager.h"
 
 #include <rapidjson/document.h>
 
@@ -20,8 +20,8 @@ namespace {
 bool pageRange(const rapidjson::Value& page, const rapidjson::Value& rows, int32_t& begin, int32_t& length) {
     const rapidjson::Value* index = J::member(page, "index");
     int32_t count = 0;
-    if (index == nullptr || !J::readInt(*index, "begin", begin) || !J::readInt(*index, "count", count) ||
-        begin < 0 || count < 0) {
+    if (index == nullptr || !J::readInt(*index, "begin", begin) || !J::readInt(*index, "count", count) || begin < 0 ||
+        count < 0) {
         return false;
     }
     const int64_t arrayLength = static_cast<int64_t>(rows.Size());
@@ -54,9 +54,7 @@ void rank(RowMap& rows, Crown crownOf) {
     }
 }
 
-int32_t clampTotal(int32_t total) {
-    return std::min(total, QvGlobalRankingInfo::kMaxRankCount);
-}
+int32_t clampTotal(int32_t total) { return std::min(total, QvGlobalRankingInfo::kMaxRankCount); }
 
 }  // namespace
 
@@ -152,6 +150,4 @@ void QvGlobalRankingInfo::LoadClanRankInfoFromJson(const rapidjson::Value& page)
     rank(_clanRows, [](const stClanRankingInfo& row) { return row.clan_crown; });
 }
 
-void QvGlobalRankingInfo::clear() {
-    *this = QvGlobalRankingInfo();
-}
+void QvGlobalRankingInfo::clear() { *this = QvGlobalRankingInfo(); }

@@ -45,10 +45,10 @@ TEST_F(QvGlobalRankingInfoTest, UserPagesAddUpAndEqualCrownsSharePlaces) {
     gameData()->updateUserInfoFromJSON(parseJSON("{\"uid\":4242}"));
     gameData()->updateUserGlobalRankingInfoFromJson(fixture["user_first_page"]);
 
-    EXPECT_EQ(ranking()->getTotalUserCnt(), 500);  // 12345, at most 500 shown
+    EXPECT_EQ(ranking()->getTotalUserCnt(), 500);                    // 12345, at most 500 shown
     EXPECT_EQ(userPositions(), (std::vector<int32_t>{0, 1, 2, 3}));  // the fifth row is past the page
     EXPECT_EQ(userRanks(), (std::vector<int32_t>{1, 2, 2, 4}));
-    EXPECT_EQ(ranking()->getMyRank(), 2);  // computed from the loaded rows
+    EXPECT_EQ(ranking()->getMyRank(), 2);   // computed from the loaded rows
     EXPECT_EQ(ranking()->getMyIndex(), 6);  // as the server gave it
     EXPECT_EQ(ranking()->getMyPrevRank(), 9);
     const QvGlobalRankingInfo::stUserRankingInfo& top = ranking()->getUserRankingInfoMap().at(0);
@@ -80,14 +80,10 @@ TEST_F(QvGlobalRankingInfoTest, PageRowsAreBoundByTheirCountAndTheArray) {
         int firstPosition;
         int lastPosition;  // -1: no rows
     } cases[] = {
-        {50, 50, 20, 50, 69},    // a short last page
+        {50, 50, 20, 50, 69},     // a short last page
         {480, 20, 25, 480, 499},  // an array longer than its page
-        {0, 1, 1, 0, 0},
-        {10, 0, 5, 0, -1},
-        {10, 5, 0, 0, -1},
-        {-5, 10, 10, 0, -1},
-        {10, -1, 3, 0, -1},
-        {2147483600, 100, 100, 0, -1},  // places past the 32-bit range
+        {0, 1, 1, 0, 0},         {10, 0, 5, 0, -1},  {10, 5, 0, 0, -1},
+        {-5, 10, 10, 0, -1},     {10, -1, 3, 0, -1}, {2147483600, 100, 100, 0, -1},  // places past the 32-bit range
     };
     for (const auto& c : cases) {
         gameData()->clearUserGlobalRankingInfo();

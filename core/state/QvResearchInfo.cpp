@@ -17,9 +17,7 @@ namespace {
 
 const float kCheckInterval = 2.0f;
 
-eng::Scheduler* scheduler() {
-    return eng::Director::get()->getScheduler();
-}
+eng::Scheduler* scheduler() { return eng::Director::get()->getScheduler(); }
 
 // Seconds since a server time, 0 when it is not in the past.
 int64_t elapsedSince(uint32_t start) {
@@ -29,9 +27,7 @@ int64_t elapsedSince(uint32_t start) {
 
 }  // namespace
 
-QvResearchInfo::~QvResearchInfo() {
-    _cancelTimers();
-}
+QvResearchInfo::~QvResearchInfo() { _cancelTimers(); }
 
 void QvResearchInfo::_cancelTimers() {
     scheduler()->unschedule(eng_schedule_selector(QvResearchInfo::onResearchTimer), this);

@@ -6,8 +6,8 @@
 
 namespace {
 
-using qvtest::parseJSON;
 using qvtest::NotificationRecorder;
+using qvtest::parseJSON;
 
 // Troop 1 researched to level 2 takes 3600 s; spell 51 to level 2, 7200 s.
 std::string research(long long start, int type, int level, long long proceed) {
@@ -142,8 +142,9 @@ TEST_F(QvResearchInfoTest, CampaignResultsAccumulatePerStage) {
 
     // A new stage starts from its table row; elements without an integer
     // id are skipped.
-    data->updateSinglePlayInfoFromJSON(parseJSON("[{\"singleplay_id\":7,\"star\":3},{\"singleplay_id\":\"8\",\"star\":1},"
-                                            "{\"star\":2},{\"singleplay_id\":9,\"gold\":40,\"last_try\":1234.9}]"));
+    data->updateSinglePlayInfoFromJSON(
+        parseJSON("[{\"singleplay_id\":7,\"star\":3},{\"singleplay_id\":\"8\",\"star\":1},"
+                  "{\"star\":2},{\"singleplay_id\":9,\"gold\":40,\"last_try\":1234.9}]"));
     const QvSinglePlayInfo::stSinglePlayInfo* seven = stages->getSinglePlayInfo(7);
     ASSERT_NE(seven, nullptr);
     EXPECT_EQ(seven->gold, 5000);
@@ -158,8 +159,9 @@ TEST_F(QvResearchInfoTest, CampaignResultsAccumulatePerStage) {
     EXPECT_EQ(stages->getClearNum(), 1);
 
     // A known stage is updated in place; stages the answer leaves out stay.
-    data->updateSinglePlayInfoFromJSON(parseJSON("[{\"singleplay_id\":7,\"gold\":120,\"star\":\"2\"},"
-                                            "{\"singleplay_id\":8,\"star\":0}]"));
+    data->updateSinglePlayInfoFromJSON(
+        parseJSON("[{\"singleplay_id\":7,\"gold\":120,\"star\":\"2\"},"
+                  "{\"singleplay_id\":8,\"star\":0}]"));
     EXPECT_EQ(stages->getSinglePlayInfo(7)->gold, 120);
     EXPECT_EQ(stages->getSinglePlayInfo(7)->mana, 3000);
     EXPECT_EQ(stages->getSinglePlayInfo(7)->star, 3);

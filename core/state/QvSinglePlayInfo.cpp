@@ -1,7 +1,7 @@
 #include "state/QvSinglePlayInfo.h"
 
-#include "state/QvJSONReadUtil.h"
 #include "QvSharedInstanceManager.h"
+#include "state/QvJSONReadUtil.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
 

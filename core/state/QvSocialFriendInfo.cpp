@@ -16,9 +16,7 @@ namespace {
 
 const uint32_t kInboxRefreshSec = 300;
 
-void post(const char* name) {
-    eng::NotificationCenter::get()->postNotification(name);
-}
+void post(const char* name) { eng::NotificationCenter::get()->postNotification(name); }
 
 bool isLiteralTrue(const rapidjson::Value& object, const char* key) {
     const rapidjson::Value* value = J::member(object, key);
@@ -387,6 +385,4 @@ void QvSocialFriendInfo::_resetFriendRanking() {
     }
 }
 
-void QvSocialFriendInfo::clear() {
-    *this = QvSocialFriendInfo();
-}
+void QvSocialFriendInfo::clear() { *this = QvSocialFriendInfo(); }

@@ -161,9 +161,11 @@ TEST_F(QvSocialFriendInfoTest, AppFriendFlagsSurviveAFriendDocumentReload) {
 
 TEST_F(QvSocialFriendInfoTest, InboxGiftsAndTheirNotifications) {
     loadFriends();
-    NotificationRecorder recorder({QvCoreNotifications::kOnLimitGiftGemInfoChanged, QvCoreNotifications::kOnGiftCountChanged});
+    NotificationRecorder recorder(
+        {QvCoreNotifications::kOnLimitGiftGemInfoChanged, QvCoreNotifications::kOnGiftCountChanged});
     gameData()->getSocialFriendInfo()->LoadSocialInfoFromJson(fixture["social"]);
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnLimitGiftGemInfoChanged, QvCoreNotifications::kOnGiftCountChanged}));
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnLimitGiftGemInfoChanged,
+                                                         QvCoreNotifications::kOnGiftCountChanged}));
     EXPECT_EQ(social()->getInboxSize(), 3);
     EXPECT_EQ(social()->getLimitGiftGem(), 3);
 
@@ -210,7 +212,7 @@ TEST_F(QvSocialFriendInfoTest, InboxGiftsAndTheirNotifications) {
 }
 
 TEST_F(QvSocialFriendInfoTest, InboxIsFetchedAgainWhenOldOrOutOfStep) {
-    gameData()->setServerTimeSec(1700000001);  // now: 1700000000
+    gameData()->setServerTimeSec(1700000001);       // now: 1700000000
     EXPECT_TRUE(social()->needToCheckInboxItem());  // never fetched
 
     social()->LoadSocialInfoFromJson(fixture["social"]);  // 3 waiting, 3 currency gifts held

@@ -20,9 +20,7 @@ const char* const kTypeKeys[] = {"ttype1", "ttype2", "ttype3", "ttype4", "ttype5
 const char* const kCountKeys[] = {"cnt1", "cnt2", "cnt3", "cnt4", "cnt5"};
 const size_t kPairs = 5;
 
-eng::Scheduler* scheduler() {
-    return eng::Director::get()->getScheduler();
-}
+eng::Scheduler* scheduler() { return eng::Director::get()->getScheduler(); }
 
 }  // namespace
 
@@ -86,9 +84,7 @@ void QvSpellTrainingInfo::updateTimer() {
     }
 }
 
-void QvSpellTrainingInfo::_onTimer(float) {
-    raiseCompleteSpellTraining();
-}
+void QvSpellTrainingInfo::_onTimer(float) { raiseCompleteSpellTraining(); }
 
 void QvSpellTrainingInfo::raiseCompleteSpellTraining() {
     eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnSpellTrainComplete,

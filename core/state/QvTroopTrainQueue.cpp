@@ -22,13 +22,9 @@ namespace {
 const char* const kTypeKeys[] = {"ttype1", "ttype2", "ttype3", "ttype4", "ttype5"};
 const char* const kCountKeys[] = {"cnt1", "cnt2", "cnt3", "cnt4", "cnt5"};
 
-eng::Scheduler* scheduler() {
-    return eng::Director::get()->getScheduler();
-}
+eng::Scheduler* scheduler() { return eng::Director::get()->getScheduler(); }
 
-QvGameData* gameData() {
-    return QvSharedInstanceManager::sharedInstance()->gameData;
-}
+QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 
 // The troop row at the player's level of that type.
 const stTroopTable* troopRow(int8_t type) {
@@ -257,8 +253,7 @@ int8_t QvTroopTrainQueue::trainCompleteFront() {
 }
 
 bool QvTroopTrainQueue::tryTrainFrontTroop() {
-    if (_client.empty() || _enqueTime == 0 || _client.front().count <= 0 ||
-        troopRow(_client.front().type) == nullptr) {
+    if (_client.empty() || _enqueTime == 0 || _client.front().count <= 0 || troopRow(_client.front().type) == nullptr) {
         return false;
     }
     // An upgraded barracks does not train: its timer is paused too.
@@ -280,8 +275,7 @@ bool QvTroopTrainQueue::tryTrainFrontTroop() {
 void QvTroopTrainQueue::startTroopTimer() {
     const QvBuilding* barracks = _barracks();
     int32_t left = 0;
-    if (_client.empty() || barracks == nullptr || barracks->getUpgradeStart() != 0 ||
-        !getFirstTroopLeftTime(left)) {
+    if (_client.empty() || barracks == nullptr || barracks->getUpgradeStart() != 0 || !getFirstTroopLeftTime(left)) {
         // Nothing can finish now; a later change or answer starts the timer.
         pauseTroopTimer();
         return;
@@ -400,12 +394,10 @@ int32_t QvTroopTrainQueue::getTotalTroopTrainSec() const {
         }
     }
     return total > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                         : static_cast<int32_t>(total);
+                                                       : static_cast<int32_t>(total);
 }
 
-int8_t QvTroopTrainQueue::getFirstTroopType() const {
-    return _client.empty() ? int8_t(0) : _client.front().type;
-}
+int8_t QvTroopTrainQueue::getFirstTroopType() const { return _client.empty() ? int8_t(0) : _client.front().type; }
 
 void QvTroopTrainQueue::trimQueue(TroopList& troops) {
     for (auto it = troops.begin(); it != troops.end();) {

@@ -6,8 +6,8 @@
 
 namespace {
 
-using qvtest::parseJSON;
 using qvtest::NotificationRecorder;
+using qvtest::parseJSON;
 using qvtest::trainingObject;
 using Pairs = std::vector<std::pair<int, int>>;
 
@@ -124,24 +124,42 @@ void QvTroopTrainQueueTest::checkCases(const std::vector<QueueCase>& cases, Op o
 
 TEST_F(QvTroopTrainQueueTest, PushChangesTheClientQueueWithItsCode) {
     const std::vector<QueueCase> cases = {
-        {"push into an empty queue waits for the server", {}, 1, "code 1, queue 1x1, no start, no timer, dirty",
+        {"push into an empty queue waits for the server",
+         {},
+         1,
+         "code 1, queue 1x1, no start, no timer, dirty",
          {"change 1"}},
-        {"push of a queued type", {{1, 2}, {3, 1}}, 3, "code 0, queue 1x2 3x2, server start, timer, dirty",
+        {"push of a queued type",
+         {{1, 2}, {3, 1}},
+         3,
+         "code 0, queue 1x2 3x2, server start, timer, dirty",
          {"change 1"}},
         {"push of a new type", {{1, 2}}, 2, "code 0, queue 1x2 2x1, server start, timer, dirty", {"change 1"}},
-        {"a sixth type is refused", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 6,
-         "code 0, queue 1x1 2x1 3x1 4x1 5x1, server start, timer, clean", {"message MSG_R_Train_Queue"}},
-        {"a fifth queued type only grows", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 5,
-         "code 0, queue 1x1 2x1 3x1 4x1 5x2, server start, timer, dirty", {"change 1"}},
+        {"a sixth type is refused",
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
+         6,
+         "code 0, queue 1x1 2x1 3x1 4x1 5x1, server start, timer, clean",
+         {"message MSG_R_Train_Queue"}},
+        {"a fifth queued type only grows",
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
+         5,
+         "code 0, queue 1x1 2x1 3x1 4x1 5x2, server start, timer, dirty",
+         {"change 1"}},
     };
     checkCases(cases, [this](QvTroopTrainQueue*, int8_t type) { return gameData()->pushTrainingQueue(1, type); });
 }
 
 TEST_F(QvTroopTrainQueueTest, PopChangesTheClientQueueWithItsCode) {
     const std::vector<QueueCase> cases = {
-        {"pop behind the front", {{1, 2}, {3, 2}}, 3, "code 1, queue 1x2 3x1, server start, timer, dirty",
+        {"pop behind the front",
+         {{1, 2}, {3, 2}},
+         3,
+         "code 1, queue 1x2 3x1, server start, timer, dirty",
          {"change 1"}},
-        {"pop of the front's second troop", {{1, 2}, {3, 1}}, 1, "code 1, queue 1x1 3x1, server start, timer, dirty",
+        {"pop of the front's second troop",
+         {{1, 2}, {3, 1}},
+         1,
+         "code 1, queue 1x1 3x1, server start, timer, dirty",
          {"change 1"}},
         {"pop of a type not queued", {{1, 2}}, 3, "code 1, queue 1x2, server start, timer, clean", {"change 1"}},
         {"the front entry goes", {{1, 1}, {3, 1}}, 1, "code 3, queue 3x1, no start, no timer, dirty", {"change 1"}},
@@ -256,8 +274,13 @@ TEST_F(QvTroopTrainQueueTest, TrainingObjectLoader) {
          {{1, 2}},
          true},
         {"no bid", "{\"btype\":80,\"enque_time\":900}", false, 1, 500, {{1, 2}, {3, 1}, {2, 1}}, false},
-        {"a string btype", "{\"bid\":1,\"btype\":\"80\",\"enque_time\":900}", false, 1, 500,
-         {{1, 2}, {3, 1}, {2, 1}}, false},
+        {"a string btype",
+         "{\"bid\":1,\"btype\":\"80\",\"enque_time\":900}",
+         false,
+         1,
+         500,
+         {{1, 2}, {3, 1}, {2, 1}},
+         false},
         {"ttype3 missing keeps both queues",
          "{\"bid\":4,\"btype\":80,\"enque_time\":900,\"ttype1\":1,\"cnt1\":1,\"ttype2\":0,\"cnt2\":0,"
          "\"cnt3\":0,\"ttype4\":0,\"cnt4\":0,\"ttype5\":0,\"cnt5\":0}",
@@ -267,7 +290,12 @@ TEST_F(QvTroopTrainQueueTest, TrainingObjectLoader) {
          {{1, 2}, {3, 1}, {2, 1}},
          false},
         {"a negative enqueue time is not taken", trainingObject(1, 80, -5, {{2, 1}}), true, 1, 500, {{2, 1}}, true},
-        {"a type out of range is dropped", trainingObject(1, 80, 900, {{300, 1}, {2, 1}}), true, 1, 900, {{2, 1}},
+        {"a type out of range is dropped",
+         trainingObject(1, 80, 900, {{300, 1}, {2, 1}}),
+         true,
+         1,
+         900,
+         {{2, 1}},
          true},
     };
     for (const Case& c : cases) {
@@ -425,7 +453,7 @@ TEST_F(QvTroopTrainQueueTest, TheOwnBaseStartsTrainingAndAVisitedBaseHoldsIt) {
     // the same id: nothing trains while it is shown.
     gameData()->updateAllBuildingFromJSON(
         parseJSON("[" + qvtest::armyBuilding(1, 80, 1, "\"boost_end\":" + std::to_string(kNow + 900)) + "," +
-             qvtest::armyBuilding(5, 70, 1) + "," + qvtest::armyBuilding(8, 70, 1) + "]"),
+                  qvtest::armyBuilding(5, 70, 1) + "," + qvtest::armyBuilding(8, 70, 1) + "]"),
         false);
     runSeconds(60);
     EXPECT_EQ(armyCount(1), 1);
@@ -459,11 +487,13 @@ TEST_F(QvTroopTrainQueueTest, UpgradingBarracksPausesItsTraining) {
 
 TEST_F(QvTroopTrainQueueTest, TrainingValuesFillQueuesAndWorkingFlags) {
     QvGameData* data = gameData();
-    NotificationRecorder recorder({QvCoreNotifications::kOnChange_TroopTrainQueue, QvCoreNotifications::kOnChangeSpellTrainInfo});
+    NotificationRecorder recorder(
+        {QvCoreNotifications::kOnChange_TroopTrainQueue, QvCoreNotifications::kOnChangeSpellTrainInfo});
     applyTraining("[" + trainingObject(1, 80, kNow, {{1, 2}}) + "," + trainingObject(2, 80, kNow, {}) + "," +
                   trainingObject(7, 100, kNow, {{51, 1}}) + "," + trainingObject(5, 70, kNow, {{1, 1}}) +
                   ",{\"bid\":\"6\",\"btype\":80}]");
-    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnChange_TroopTrainQueue, QvCoreNotifications::kOnChange_TroopTrainQueue,
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{QvCoreNotifications::kOnChange_TroopTrainQueue,
+                                                         QvCoreNotifications::kOnChange_TroopTrainQueue,
                                                          QvCoreNotifications::kOnChangeSpellTrainInfo}));
     EXPECT_EQ(data->getAllTrainingQueue().size(), 2u);
     EXPECT_TRUE(data->findBuilding(1)->getWorking());

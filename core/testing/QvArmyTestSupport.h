@@ -7,9 +7,9 @@
 // estimate agree.
 
 #include "EngDirector.h"
-#include "state/QvGameData.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "state/QvGameData.h"
 #include "testing/QvBuildingTestSupport.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
@@ -75,8 +75,8 @@ inline std::string trainingObject(int bid, int btype, long long enqueTime,
     for (size_t i = 0; i < 5; ++i) {
         const int type = i < troops.size() ? troops[i].first : 0;
         const int count = i < troops.size() ? troops[i].second : 0;
-        text += ",\"ttype" + std::to_string(i + 1) + "\":" + std::to_string(type) + ",\"cnt" +
-                std::to_string(i + 1) + "\":" + std::to_string(count);
+        text += ",\"ttype" + std::to_string(i + 1) + "\":" + std::to_string(type) + ",\"cnt" + std::to_string(i + 1) +
+                "\":" + std::to_string(count);
     }
     return text + "}";
 }

@@ -5,9 +5,9 @@
 // building objects as the server writes them, and frames of the engine.
 
 #include "EngDirector.h"
-#include "state/QvBuilding.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "state/QvBuilding.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
 
@@ -61,7 +61,6 @@ inline std::string buildingJSON(int bid, int btype, int blevel, int x, int y, co
            ",\"pos_y\":" + std::to_string(y) + ",\"destroy\":" + std::to_string(destroy) +
            (extra.empty() ? "" : "," + extra) + "}";
 }
-
 
 // The registry with the sample building table and its map system sized to
 // 40 x 40 tiles (no world view gives it a size here). Frames are run by

@@ -7,11 +7,11 @@
 #include "EngFileUtils.h"
 #include "EngNotificationCenter.h"
 #include "EngObject.h"
-#include "text/QvClock.h"
-#include "state/QvGameData.h"
 #include "QvSharedInstanceManager.h"
+#include "state/QvGameData.h"
 #include "tables/QvTable.h"
 #include "testing/QvJSONFixture.h"
+#include "text/QvClock.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +84,7 @@ protected:
     }
     // Makes getCurrentTimeSec() read `now` (the estimate lags the received time by 1 s).
     void setServerNow(uint32_t now) { gameData()->setServerTimeSec(now + 1); }
-    static void advanceSeconds(double seconds) {
-        QvClock::advanceMicros(static_cast<int64_t>(seconds * 1000000.0));
-    }
+    static void advanceSeconds(double seconds) { QvClock::advanceMicros(static_cast<int64_t>(seconds * 1000000.0)); }
 
 private:
     std::unique_ptr<ScopedWritableDirectory> _writable;

@@ -23,9 +23,7 @@ std::string toLowerAscii(const std::string& word) {
     return lower;
 }
 
-bool isListed(const std::string& word) {
-    return words().count(toLowerAscii(word)) != 0;
-}
+bool isListed(const std::string& word) { return words().count(toLowerAscii(word)) != 0; }
 
 // Calls visit(start, length) for every word, that is every run of non-space bytes.
 template <class Visit>
@@ -73,9 +71,7 @@ void QvCensorTextUtil::init() {
     }
 }
 
-void QvCensorTextUtil::clear() {
-    words().clear();
-}
+void QvCensorTextUtil::clear() { words().clear(); }
 
 bool QvCensorTextUtil::isCensoredWord(const std::string& word) {
     if (words().empty()) {

@@ -26,14 +26,11 @@ TEST_F(QvCensorTextUtilTest, MatchesWholeWordsInLowerCase) {
         bool censored;
     };
     const Case cases[] = {
-        {"badword", true},
-        {"BadWord", true},           // upper case input is lowered
-        {"badwords", false},         // a listed word inside a longer one
-        {"xbadword", false},
-        {"Capital", false},          // listed with an upper-case letter: never matches
-        {"capital", false},
-        {"\xED\x95\x9C\xEA\xB8\x80", true},
-        {"nested", false},           // non-string elements are skipped
+        {"badword", true},   {"BadWord", true},   // upper case input is lowered
+        {"badwords", false},                      // a listed word inside a longer one
+        {"xbadword", false}, {"Capital", false},  // listed with an upper-case letter: never matches
+        {"capital", false},  {"\xED\x95\x9C\xEA\xB8\x80", true},
+        {"nested", false},  // non-string elements are skipped
         {"", false},
     };
     for (const Case& c : cases) {
@@ -53,7 +50,7 @@ TEST_F(QvCensorTextUtilTest, ChecksAndFiltersSentences) {
         {" badword badword ", true, " ******* ******* "},
         {"badwords and badword!", false, "badwords and badword!"},  // only spaces split words
         {"a\tbadword", false, "a\tbadword"},
-        {"\xED\x95\x9C\xEA\xB8\x80 ok", true, "****** ok"},        // one star per byte
+        {"\xED\x95\x9C\xEA\xB8\x80 ok", true, "****** ok"},  // one star per byte
         {"", false, ""},
         {"   ", false, "   "},
     };

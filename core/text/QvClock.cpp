@@ -29,9 +29,7 @@ stPreciseTime QvClock::nowPrecise() {
     return time;
 }
 
-int32_t QvClock::nowSec() {
-    return static_cast<int32_t>(nowPrecise().sec);
-}
+int32_t QvClock::nowSec() { return static_cast<int32_t>(nowPrecise().sec); }
 
 void QvClock::setFixedMicros(int64_t micros) {
     gFixed = true;
@@ -49,6 +47,4 @@ void QvClock::useSystemClock() {
     gFixedMicros = 0;
 }
 
-bool QvClock::isFixed() {
-    return gFixed;
-}
+bool QvClock::isFixed() { return gFixed; }

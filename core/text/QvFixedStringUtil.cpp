@@ -1,8 +1,8 @@
 #include "text/QvFixedStringUtil.h"
 
-#include "state/QvGameData.h"
-#include "files/QvPackagedFileUtil.h"
 #include "QvSharedInstanceManager.h"
+#include "files/QvPackagedFileUtil.h"
+#include "state/QvGameData.h"
 
 #include <rapidjson/document.h>
 

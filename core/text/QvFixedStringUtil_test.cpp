@@ -23,13 +23,11 @@ TEST_F(QvFixedStringUtilTest, LooksUpTheCurrentLanguage) {
         const char* text;
     };
     const Case cases[] = {
-        {"EN", "Hello", "Hi"},
-        {"EN", "Empty", ""},
-        {"EN", "Count", "Count__"},    // not a string
-        {"EN", "Missing", "Missing__"},
-        {"JA", "Hello", "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF"},
-        {"KO", "Hello", "Hello__"},    // the language is not an object
-        {"TC", "Hello", "Hello__"},    // no such language
+        {"EN", "Hello", "Hi"},          {"EN", "Empty", ""},
+        {"EN", "Count", "Count__"},  // not a string
+        {"EN", "Missing", "Missing__"}, {"JA", "Hello", "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF"},
+        {"KO", "Hello", "Hello__"},  // the language is not an object
+        {"TC", "Hello", "Hello__"},  // no such language
     };
     for (const Case& c : cases) {
         gameData()->setLanguage(c.language);

@@ -22,13 +22,9 @@ std::string format(const char* pattern, double value) {
 
 }  // namespace
 
-std::string QvStringUtil::floatToString(float value) {
-    return format("%.1f", static_cast<double>(value));
-}
+std::string QvStringUtil::floatToString(float value) { return format("%.1f", static_cast<double>(value)); }
 
-std::string QvStringUtil::floatToString2(float value) {
-    return format("%.2f", static_cast<double>(value));
-}
+std::string QvStringUtil::floatToString2(float value) { return format("%.2f", static_cast<double>(value)); }
 
 std::string QvStringUtil::intToString(int value, bool group) {
     std::string text = std::to_string(value);

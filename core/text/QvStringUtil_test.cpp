@@ -13,9 +13,9 @@ TEST(QvStringUtilTest, FormatsNumbers) {
         const char* expected;
     };
     const Case cases[] = {
-        {1234567, true, "1 234 567"}, {999, true, "999"},        {1000, true, "1 000"},
-        {0, true, "0"},               {123456, true, "123 456"}, {1234567, false, "1234567"},
-        {-1234, true, "-1 234"},      {-123, true, "-123"},      {INT_MIN, true, "-2 147 483 648"},
+        {1234567, true, "1 234 567"},      {999, true, "999"},          {1000, true, "1 000"},   {0, true, "0"},
+        {123456, true, "123 456"},         {1234567, false, "1234567"}, {-1234, true, "-1 234"}, {-123, true, "-123"},
+        {INT_MIN, true, "-2 147 483 648"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QvStringUtil::intToString(c.value, c.group), c.expected) << c.value;
@@ -58,15 +58,17 @@ TEST(QvStringUtilTest, CountsUTF8Characters) {
     const Case cases[] = {
         {"", 0},
         {"abc", 3},
-        {"\xED\x95\x9C\xEA\xB8\x80", 2},             // two Hangul syllables
-        {"a\xC3\xA9" "b", 3},                        // a, e-acute, b
-        {"\xF0\x9F\x98\x80!", 2},                    // an emoji and "!"
-        {std::string("ab\0cd", 5), 2},               // stops at a zero byte
+        {"\xED\x95\x9C\xEA\xB8\x80", 2},  // two Hangul syllables
+        {"a\xC3\xA9"
+         "b",
+         3},                            // a, e-acute, b
+        {"\xF0\x9F\x98\x80!", 2},       // an emoji and "!"
+        {std::string("ab\0cd", 5), 2},  // stops at a zero byte
         {std::string("\0ab", 3), 0},
-        {"ab\xE4\xB8", 2},                           // cut-off last sequence
-        {"\x80\x80", 2},                             // stray continuation bytes count 1 each
+        {"ab\xE4\xB8", 2},  // cut-off last sequence
+        {"\x80\x80", 2},    // stray continuation bytes count 1 each
         {"\xFE\xFF", 2},
-        {"\xFC\x80\x80\x80\x80\x80", 1},             // six-byte lead
+        {"\xFC\x80\x80\x80\x80\x80", 1},  // six-byte lead
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QvStringUtil::getUTF8StringLength(c.text), c.expected);
@@ -90,16 +92,11 @@ TEST(QvStringUtilTest, Tokenizes) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"a;;b", true, {"a", "b"}},
-        {"a;;b", false, {"a", "", "b"}},
-        {"a;b;", false, {"a", "b"}},
-        {"a;b;", true, {"a", "b"}},
-        {";a", false, {"", "a"}},
-        {";a", true, {"a"}},
-        {"abc", true, {"abc"}},
-        {"", false, {}},
-        {";", false, {""}},
-        {";;", true, {}},
+        {"a;;b", true, {"a", "b"}},  {"a;;b", false, {"a", "", "b"}},
+        {"a;b;", false, {"a", "b"}}, {"a;b;", true, {"a", "b"}},
+        {";a", false, {"", "a"}},    {";a", true, {"a"}},
+        {"abc", true, {"abc"}},      {"", false, {}},
+        {";", false, {""}},          {";;", true, {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> out = {"left over"};
@@ -123,8 +120,8 @@ TEST(QvStringUtilTest, FindsAndReplaces) {
         {"Lv {lv}", "{lv}", "<<color>>12", false, "Lv 12"},
         {"Lv {lv}", "{lv}", "<<a>>b>>c", false, "Lv b>>c"},  // only up to the first ">>"
         {"Lv {lv}", "{lv}", "<<unclosed", false, "Lv <<unclosed"},
-        {"Lv {lv}", "{lv}", "x<<a>>", false, "Lv x<<a>>"},     // only a leading "<<" counts
-        {"aXa", "a", "aa", false, "aaXaa"},                    // not replaced again
+        {"Lv {lv}", "{lv}", "x<<a>>", false, "Lv x<<a>>"},  // only a leading "<<" counts
+        {"aXa", "a", "aa", false, "aaXaa"},                 // not replaced again
         {"{x}{x}{x}", "{x}", "", false, ""},
         {"text", "", "y", false, "text"},
         {"no match", "{num}", "1", false, "no match"},

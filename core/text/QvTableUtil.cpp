@@ -1,18 +1,16 @@
 #include "text/QvTableUtil.h"
 
-#include "state/QvGameData.h"
-#include "QvSharedInstanceManager.h"
-#include "tables/QvTable.h"
 #include "QvLogicTypes.h"
+#include "QvSharedInstanceManager.h"
+#include "state/QvGameData.h"
+#include "tables/QvTable.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-const QvTable* tables() {
-    return QvSharedInstanceManager::sharedInstance()->table;
-}
+const QvTable* tables() { return QvSharedInstanceManager::sharedInstance()->table; }
 
 // The global row, or a row of zeros when the tables lack it.
 const stGlobalTable& globalOrZero() {
@@ -152,9 +150,7 @@ int QvTableUtil::getWinCrown(int ownCrown, int opponentCrown) {
     return ceilToInt(base * factor);
 }
 
-int16_t QvTableUtil::getClanCampBType() {
-    return EBuildingType::CLAN_CAMP;
-}
+int16_t QvTableUtil::getClanCampBType() { return EBuildingType::CLAN_CAMP; }
 
 int16_t QvTableUtil::getClanCampGID() {
     const QvTable* table = tables();

@@ -1,8 +1,8 @@
 #include "text/QvTableUtil.h"
 
+#include "QvLogicTypes.h"
 #include "tables/QvTableRows.h"
 #include "testing/QvClientTestSupport.h"
-#include "QvLogicTypes.h"
 
 namespace {
 
@@ -24,10 +24,9 @@ TEST_F(QvTableUtilTest, PricesTime) {
         int gems;
     };
     const Case cases[] = {
-        {-5, 0},       {0, 0},          {1, 1},           {30, 1},          {60, 1},
-        {61, 2},       {3599, 20},      {3600, 20},       {43200, 135},     {86400, 260},
-        {604800, 1000},                                    // one week: the week price
-        {1209600, 1864},                                   // two weeks: the same slope on
+        {-5, 0},         {0, 0},     {1, 1},       {30, 1},      {60, 1},        {61, 2},
+        {3599, 20},      {3600, 20}, {43200, 135}, {86400, 260}, {604800, 1000},  // one week: the week price
+        {1209600, 1864},                                                          // two weeks: the same slope on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QvTableUtil::getGemFromSec(c.seconds), c.gems) << c.seconds << " s";
@@ -41,9 +40,8 @@ TEST_F(QvTableUtilTest, PricesResources) {
         int gems;
     };
     const Case cases[] = {
-        {-5, 0},          {0, 0},          {50, 1},          {100, 1},          {550, 3},
-        {551, 4},         {1000, 5},       {10000, 25},      {100000, 125},     {1000000, 600},
-        {10000000, 3000}, {20000000, 5667},
+        {-5, 0},   {0, 0},      {50, 1},       {100, 1},       {550, 3},         {551, 4},
+        {1000, 5}, {10000, 25}, {100000, 125}, {1000000, 600}, {10000000, 3000}, {20000000, 5667},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QvTableUtil::getGemFromResource(c.amount), c.gems) << c.amount;
@@ -59,12 +57,20 @@ TEST_F(QvTableUtilTest, CrownsOfAVictory) {
     };
     const Case cases[] = {
         {500, 500, 100},  // equal: the base
-        {500, 501, 101},  {500, 530, 105},  {500, 600, 117},
+        {500, 501, 101},
+        {500, 530, 105},
+        {500, 600, 117},
         {500, 800, 117},  // capped at 100 more
-        {500, 490, 63},   {500, 480, 75},   {500, 475, 69},   {500, 470, 63},
-        {500, 420, 13},   {500, 410, 10},   {500, 400, 7},
-        {500, 350, 7},    // below 100 less: the last factor
-        {INT32_MIN, INT32_MAX, 117}, {INT32_MAX, INT32_MIN, 7},
+        {500, 490, 63},
+        {500, 480, 75},
+        {500, 475, 69},
+        {500, 470, 63},
+        {500, 420, 13},
+        {500, 410, 10},
+        {500, 400, 7},
+        {500, 350, 7},  // below 100 less: the last factor
+        {INT32_MIN, INT32_MAX, 117},
+        {INT32_MAX, INT32_MIN, 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QvTableUtil::getWinCrown(c.own, c.opponent), c.crowns) << c.own << " vs " << c.opponent;

@@ -35,16 +35,16 @@ TEST_F(QvTimeUtilTest, ShowsTheTwoLargestUnits) {
         const char* text;
     };
     const Case cases[] = {
-        {90061, "1d 1h"},                 // Time_DH
-        {86400 + 59, "1d"},               // Time_D: minutes and seconds are dropped
-        {3660, "1h 1m"},                  // Time_HM
-        {3600, "1h"},                     // Time_H
+        {90061, "1d 1h"},    // Time_DH
+        {86400 + 59, "1d"},  // Time_D: minutes and seconds are dropped
+        {3660, "1h 1m"},     // Time_HM
+        {3600, "1h"},        // Time_H
         {3659, "1h"},
-        {61, "1m 1s"},                    // Time_MS
-        {120, "2m"},                      // Time_M
-        {59, "59s ({ss})"},               // Time_S, first placeholder only
+        {61, "1m 1s"},       // Time_MS
+        {120, "2m"},         // Time_M
+        {59, "59s ({ss})"},  // Time_S, first placeholder only
         {0, "0s ({ss})"},
-        {128 * 86400, "128d"},            // no negative day count
+        {128 * 86400, "128d"},  // no negative day count
         {200 * 86400 + 5 * 3600, "200d 5h"},
         {4294967295u, "49710d 6h"},
     };
@@ -53,8 +53,6 @@ TEST_F(QvTimeUtilTest, ShowsTheTwoLargestUnits) {
     }
 }
 
-TEST_F(QvTimeUtilTest, MissingTextsShowTheirIds) {
-    EXPECT_EQ(QvTimeUtil::getDHMSTimeString(3600), "Time_H__");
-}
+TEST_F(QvTimeUtilTest, MissingTextsShowTheirIds) { EXPECT_EQ(QvTimeUtil::getDHMSTimeString(3600), "Time_H__"); }
 
 }  // namespace

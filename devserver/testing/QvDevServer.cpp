@@ -5,17 +5,17 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -23,58 +23,44 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-size_t appendToString(char* data, size_t size, size_t count, void* out)
-{
+size_t appendToString(char* data, size_t size, size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);
     return size * count;
 }
 
 // Reads one line from fd before the deadline; false on time-out, EOF or error.
-bool readLine(int fd, std::string& line, Clock::time_point deadline)
-{
+bool readLine(int fd, std::string& line, Clock::time_point deadline) {
     line.clear();
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return false;
+        if (left.count() <= 0) return false;
         pollfd p{fd, POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
         char c = 0;
         const ssize_t n = read(fd, &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        if (c == '\n')
-            return true;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        if (c == '\n') return true;
         line.push_back(c);
     }
 }
 
-std::string member(const rapidjson::Value& object, const char* key)
-{
+std::string member(const rapidjson::Value& object, const char* key) {
     const auto it = object.FindMember(key);
     return it != object.MemberEnd() && it->value.IsString() ? it->value.GetString() : std::string();
 }
 
-} // namespace
+}  // namespace
 
-QvDevServer::~QvDevServer()
-{
-    stop();
-}
+QvDevServer::~QvDevServer() { stop(); }
 
-bool QvDevServer::start(const std::string& stateDir)
-{
+bool QvDevServer::start(const std::string& stateDir) {
     stop();
     int in[2] = {-1, -1};
     int out[2] = {-1, -1};
-    if (pipe2(in, O_CLOEXEC) != 0)
-        return false;
+    if (pipe2(in, O_CLOEXEC) != 0) return false;
     if (pipe2(out, O_CLOEXEC) != 0) {
         close(in[0]);
         close(in[1]);
@@ -109,8 +95,7 @@ bool QvDevServer::start(const std::string& stateDir)
     }
 
     std::string line;
-    if (!readLine(_stdoutFd, line, Clock::now() + std::chrono::seconds(10)) ||
-        line.compare(0, 5, "PORT ") != 0) {
+    if (!readLine(_stdoutFd, line, Clock::now() + std::chrono::seconds(10)) || line.compare(0, 5, "PORT ") != 0) {
         stop();
         return false;
     }
@@ -122,10 +107,9 @@ bool QvDevServer::start(const std::string& stateDir)
     return true;
 }
 
-void QvDevServer::stop()
-{
+void QvDevServer::stop() {
     if (_stdinFd >= 0) {
-        close(_stdinFd);                               // the server ends on EOF
+        close(_stdinFd);  // the server ends on EOF
         _stdinFd = -1;
     }
     if (_pid > 0) {
@@ -147,19 +131,13 @@ void QvDevServer::stop()
     _port = 0;
 }
 
-std::string QvDevServer::baseUrl() const
-{
-    return "http://127.0.0.1:" + std::to_string(_port) + "/velk/";
-}
+std::string QvDevServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(_port) + "/velk/"; }
 
-bool QvDevServer::_control(const char* method, const std::string& command, const std::string& body,
-                           std::string& answer, long timeoutMs)
-{
-    if (_port <= 0)
-        return false;
+bool QvDevServer::_control(const char* method, const std::string& command, const std::string& body, std::string& answer,
+                           long timeoutMs) {
+    if (_port <= 0) return false;
     CURL* curl = curl_easy_init();
-    if (curl == nullptr)
-        return false;
+    if (curl == nullptr) return false;
     const std::string url = "http://127.0.0.1:" + std::to_string(_port) + "/_control/" + command;
     answer.clear();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -180,17 +158,14 @@ bool QvDevServer::_control(const char* method, const std::string& command, const
     return sent && status == 200;
 }
 
-bool QvDevServer::reset()
-{
+bool QvDevServer::reset() {
     std::string answer;
     return _control("POST", "reset", "", answer, 5000);
 }
 
-bool QvDevServer::script(const std::string& endpoint, const std::string& answersJson)
-{
+bool QvDevServer::script(const std::string& endpoint, const std::string& answersJson) {
     rapidjson::Document answers;
-    if (answers.Parse(answersJson.c_str()).HasParseError() || !answers.IsArray())
-        return false;
+    if (answers.Parse(answersJson.c_str()).HasParseError() || !answers.IsArray()) return false;
     rapidjson::Document request(rapidjson::kObjectType);
     auto& allocator = request.GetAllocator();
     request.AddMember("endpoint", rapidjson::Value(endpoint.c_str(), allocator), allocator);
@@ -206,35 +181,28 @@ bool QvDevServer::script(const std::string& endpoint, const std::string& answers
     return _control("POST", "script", body, answer, 5000);
 }
 
-bool QvDevServer::control(const std::string& command, const std::string& bodyJson)
-{
+bool QvDevServer::control(const std::string& command, const std::string& bodyJson) {
     std::string answer;
     return _control("POST", command, bodyJson, answer, 5000);
 }
 
-std::string QvDevServer::query(const std::string& commandAndQuery)
-{
+std::string QvDevServer::query(const std::string& commandAndQuery) {
     std::string answer;
     return _control("GET", commandAndQuery, "", answer, 5000) ? answer : std::string();
 }
 
-std::vector<stDevRequest> QvDevServer::requests(size_t waitCount, double timeoutSec)
-{
+std::vector<stDevRequest> QvDevServer::requests(size_t waitCount, double timeoutSec) {
     std::vector<stDevRequest> result;
-    const std::string command = "requests?count=" + std::to_string(waitCount) +
-                                "&timeout=" + std::to_string(timeoutSec);
+    const std::string command =
+        "requests?count=" + std::to_string(waitCount) + "&timeout=" + std::to_string(timeoutSec);
     std::string answer;
-    if (!_control("GET", command, "", answer, static_cast<long>(timeoutSec * 1000.0) + 5000))
-        return result;
+    if (!_control("GET", command, "", answer, static_cast<long>(timeoutSec * 1000.0) + 5000)) return result;
     rapidjson::Document document;
-    if (document.Parse(answer.c_str()).HasParseError() || !document.IsObject())
-        return result;
+    if (document.Parse(answer.c_str()).HasParseError() || !document.IsObject()) return result;
     const auto list = document.FindMember("requests");
-    if (list == document.MemberEnd() || !list->value.IsArray())
-        return result;
+    if (list == document.MemberEnd() || !list->value.IsArray()) return result;
     for (const rapidjson::Value& entry : list->value.GetArray()) {
-        if (!entry.IsObject())
-            continue;
+        if (!entry.IsObject()) continue;
         stDevRequest request;
         request.endpoint = member(entry, "endpoint");
         request.path = member(entry, "path");

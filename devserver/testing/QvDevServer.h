@@ -6,26 +6,24 @@
 // crashed test leaves nothing running. Control calls block for at most a few
 // seconds.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <utility>
 #include <vector>
 
-struct stDevRequest
-{
-    std::string endpoint;                              // last path component
+struct stDevRequest {
+    std::string endpoint;  // last path component
     std::string path;
-    std::string method;                                // "GET" or "POST"
-    std::string query;                                 // raw query of the URL
-    std::string body;                                  // raw body as sent
-    std::vector<std::pair<std::string, std::string>> params;   // decoded, in order
+    std::string method;                                       // "GET" or "POST"
+    std::string query;                                        // raw query of the URL
+    std::string body;                                         // raw body as sent
+    std::vector<std::pair<std::string, std::string>> params;  // decoded, in order
 };
 
-class QvDevServer
-{
+class QvDevServer {
 public:
     QvDevServer() = default;
-    ~QvDevServer();                                    // calls stop()
+    ~QvDevServer();  // calls stop()
 
     QvDevServer(const QvDevServer&) = delete;
     QvDevServer& operator=(const QvDevServer&) = delete;
@@ -54,11 +52,11 @@ public:
     std::vector<stDevRequest> requests(size_t waitCount = 0, double timeoutSec = 0.0);
 
 private:
-    bool _control(const char* method, const std::string& command, const std::string& body,
-                  std::string& answer, long timeoutMs);
+    bool _control(const char* method, const std::string& command, const std::string& body, std::string& answer,
+                  long timeoutMs);
 
     pid_t _pid = -1;
-    int _stdinFd = -1;                                 // write end of the server's stdin
-    int _stdoutFd = -1;                                // read end of the server's stdout
+    int _stdinFd = -1;   // write end of the server's stdin
+    int _stdoutFd = -1;  // read end of the server's stdout
     int _port = 0;
 };

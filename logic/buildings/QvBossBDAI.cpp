@@ -2,15 +2,15 @@
 
 #include <vector>
 
+#include "QvUtil.h"
 #include "buildings/QvBuildingAIHelpers.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvILogicEventHandler.h"
+#include "combat/QvVelkLogic.h"
+#include "tables/QvTableRows.h"
 #include "units/QvCharacter.h"
 #include "units/QvCharacterManager.h"
-#include "combat/QvCombatSystem.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvILogicEventHandler.h"
-#include "tables/QvTableRows.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
 
 using namespace QvBuildingAIHelpers;
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "QvFSM.h"
-#include "buildings/QvIBuildingAI.h"
 #include "QvPosition.h"
+#include "buildings/QvIBuildingAI.h"
 
 // The working record of the boss building's states.
 struct stBossBDFSMProc {

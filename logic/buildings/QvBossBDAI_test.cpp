@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "QvBuildingAIWorld.h"
-#include "units/QvCharacter.h"
+#include "QvLogicTypes.h"
 #include "buildings/QvIBuilding.h"
 #include "tables/QvTableRows.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
 
 namespace {
 
@@ -49,7 +49,9 @@ protected:
         ASSERT_NE(ai, nullptr);
     }
 
-    Lines log() const { return w.linesOf({"onBuildingAttackBegin", "onBuildingFire", "onChanged_CharHP", "onTroopFall"}); }
+    Lines log() const {
+        return w.linesOf({"onBuildingAttackBegin", "onBuildingFire", "onChanged_CharHP", "onTroopFall"});
+    }
     int stateId() const { return ai->getFSM().getCurrentState()->getId(); }
 
     QvBuildingAIWorld w;
@@ -151,8 +153,7 @@ TEST_F(BossTest, ADestroyedBossDoesNothingFurther) {
     w.tick();
     boss->setDestroy(true);
     w.tick(30);
-    EXPECT_EQ(w.linesOf({"onBuildingAttackBegin", "onBuildingFire"}),
-              (Lines{"0 onBuildingAttackBegin bid=1 target=1"}))
+    EXPECT_EQ(w.linesOf({"onBuildingAttackBegin", "onBuildingFire"}), (Lines{"0 onBuildingAttackBegin bid=1 target=1"}))
         << w.text();
     ai->onBuildingDestroy(1);
     EXPECT_EQ(stateId(), EBuildingState::FINAL);

@@ -1,8 +1,8 @@
 #include "buildings/QvBuildingAIHelpers.h"
 
-#include "units/QvCharacterManager.h"
-#include "tables/QvTableRows.h"
 #include "QvUtil.h"
+#include "tables/QvTableRows.h"
+#include "units/QvCharacterManager.h"
 
 namespace QvBuildingAIHelpers {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "buildings/QvIBuilding.h"
 #include "QvLogicTypes.h"
 #include "QvPosition.h"
+#include "buildings/QvIBuilding.h"
 
 struct stBuildingTable;
 

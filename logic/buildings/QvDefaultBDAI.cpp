@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "QvLogicTypes.h"
+#include "QvUtil.h"
 #include "buildings/QvBuildingAIHelpers.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvILogicEventHandler.h"
+#include "combat/QvVelkLogic.h"
+#include "tables/QvTableRows.h"
 #include "units/QvCharacter.h"
 #include "units/QvCharacterManager.h"
-#include "combat/QvCombatSystem.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvILogicEventHandler.h"
-#include "tables/QvTableRows.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
 
 using namespace QvBuildingAIHelpers;
 
@@ -76,8 +76,8 @@ int QvState_BDIdle::onUpdate(float /*dt*/, int& next) {
     }
     const QvPoint centre = building->getCharTileCenter();
     std::vector<QvCharacter*> found;
-    if (manager->findCharacters(centre, QvUtil::wholeTiles(row->rng_min), QvUtil::wholeTiles(row->rng_max), searchMask(*row),
-                                found) == 0) {
+    if (manager->findCharacters(centre, QvUtil::wholeTiles(row->rng_min), QvUtil::wholeTiles(row->rng_max),
+                                searchMask(*row), found) == 0) {
         return STAY;
     }
     QvUtil::sortCharactersByDistance(found, toTile(centre));
@@ -191,8 +191,8 @@ void QvState_BDAttack::_doHit() {
         return row->proj_dist > 0.0f ? QvUtil::getDistance(centre, toPoint(aim)) / row->proj_dist : 0.0f;
     };
     const auto hitTile = [&](QvTile aim, float delay) {
-        combat->hitPosition(-1, bid, kHitAttackerUnits, toPoint(aim), ground, air, row->rad_splash,
-                            row->bounce_dist, kUnitCategory, 0, delay, row->eliminate_space_max);
+        combat->hitPosition(-1, bid, kHitAttackerUnits, toPoint(aim), ground, air, row->rad_splash, row->bounce_dist,
+                            kUnitCategory, 0, delay, row->eliminate_space_max);
     };
 
     if (_lob) {

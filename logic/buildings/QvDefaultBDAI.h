@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "QvFSM.h"
-#include "buildings/QvIBuildingAI.h"
 #include "QvPosition.h"
+#include "buildings/QvIBuildingAI.h"
 
 // Combat AI of a defensive building: waits for an attacking unit of a kind it
 // can hit within its range, takes the nearest, fires at it in the table's

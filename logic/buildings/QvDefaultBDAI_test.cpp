@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "QvBuildingAIWorld.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "QvLogicTypes.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvILogicEventHandler.h"
-#include "tables/QvTableRows.h"
 #include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
+#include "tables/QvTableRows.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -62,7 +62,9 @@ protected:
 
     int tickCount() const { return w.combat()->getTickCount(); }
     void tickUntil(int count) { w.tick(count - tickCount()); }
-    Lines log() const { return w.linesOf({"onBuildingAttackBegin", "onBuildingFire", "onChanged_CharHP", "onTroopFall"}); }
+    Lines log() const {
+        return w.linesOf({"onBuildingAttackBegin", "onBuildingFire", "onChanged_CharHP", "onTroopFall"});
+    }
     int stateId() const { return ai->getFSM().getCurrentState()->getId(); }
 
     QvBuildingAIWorld w;
@@ -78,7 +80,7 @@ TEST_F(DefenceTest, IdlesAttacksInItsRhythmAndFiresItsLastShot) {
 
     QvCharacter* a = w.unit(kGround, atDistance(5));
     ASSERT_NE(a, nullptr);
-    w.tick();  // tick 3: the attack begins
+    w.tick();                       // tick 3: the attack begins
     a->setTilePos(atDistance(12));  // gone before the hit: still hit
     tickUntil(14);                  // the attack ended out of range; back to idle
     EXPECT_EQ(stateId(), EBuildingState::IDLE);
@@ -147,8 +149,8 @@ TEST_F(DefenceTest, TakesTheNearestAndTheSmallerTidOnATie) {
     row();
     build();
     w.unit(kGround, atDistance(6));
-    w.unit(kGround, atDistance(5));                 // tid 2
-    w.unit(kGround, QvTile(20, 15));                // tid 3, also at distance 5
+    w.unit(kGround, atDistance(5));   // tid 2
+    w.unit(kGround, QvTile(20, 15));  // tid 3, also at distance 5
     w.tick();
     EXPECT_EQ(w.linesOf({"onBuildingAttackBegin"}), (Lines{"0 onBuildingAttackBegin bid=1 target=2"}));
 }
@@ -190,14 +192,13 @@ TEST(DefenceSplash, ASplashDefenceStillHitsWhereItsTargetFell) {
         w.tick();  // the attack begins
         w.combat()->hitTarget_Troop(-1, -1, target->getTID(), 1000, 0, 0.0f, QvPoint(15, 20), 0.0f, 0.0f);
         w.tick(5);
-        const Lines expected = splash ? Lines{"0 onBuildingAttackBegin bid=1 target=1",
-                                              "2 onTroopFall tid=1 ttype=1 tlevel=1 attacker=true",
-                                              "3 onBuildingFire bid=1 target=-1 flight=0 atTile=true tile=(15,20)",
-                                              "4 onChanged_CharHP tid=2"}
-                                      : Lines{"0 onBuildingAttackBegin bid=1 target=1",
-                                              "2 onTroopFall tid=1 ttype=1 tlevel=1 attacker=true"};
-        EXPECT_EQ(w.linesOf({"onBuildingAttackBegin", "onBuildingFire", "onChanged_CharHP", "onTroopFall"}),
-                  expected)
+        const Lines expected =
+            splash
+                ? Lines{"0 onBuildingAttackBegin bid=1 target=1", "2 onTroopFall tid=1 ttype=1 tlevel=1 attacker=true",
+                        "3 onBuildingFire bid=1 target=-1 flight=0 atTile=true tile=(15,20)",
+                        "4 onChanged_CharHP tid=2"}
+                : Lines{"0 onBuildingAttackBegin bid=1 target=1", "2 onTroopFall tid=1 ttype=1 tlevel=1 attacker=true"};
+        EXPECT_EQ(w.linesOf({"onBuildingAttackBegin", "onBuildingFire", "onChanged_CharHP", "onTroopFall"}), expected)
             << (splash ? "splash" : "single target");
         EXPECT_EQ(beside->getHP(), splash ? 70 : 100);
     }
@@ -251,7 +252,8 @@ TEST_F(DefenceTest, ADestroyedDefenceDoesNothingFurther) {
     w.tick(30);
     EXPECT_TRUE(defence->getDestroy());
     EXPECT_TRUE(w.combat()->getInCombat());
-    EXPECT_EQ(w.linesOf({"onBuildingAttackBegin", "onBuildingFire"}), (Lines{"0 onBuildingAttackBegin bid=1 target=1"}));
+    EXPECT_EQ(w.linesOf({"onBuildingAttackBegin", "onBuildingFire"}),
+              (Lines{"0 onBuildingAttackBegin bid=1 target=1"}));
     ai->onBuildingDestroy(1);
     EXPECT_EQ(stateId(), EBuildingState::FINAL);
     EXPECT_EQ(defence->getState(), EBuildingState::FINAL);

@@ -2,15 +2,15 @@
 
 #include <vector>
 
+#include "QvUtil.h"
 #include "buildings/QvBuildingAIHelpers.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvILogicEventHandler.h"
+#include "combat/QvVelkLogic.h"
+#include "tables/QvTableRows.h"
 #include "units/QvCharacter.h"
 #include "units/QvCharacterManager.h"
-#include "combat/QvCombatSystem.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvILogicEventHandler.h"
-#include "tables/QvTableRows.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
 
 using namespace QvBuildingAIHelpers;
 
@@ -45,7 +45,8 @@ int QvState_TrapIdle::onUpdate(float /*dt*/, int& next) {
     if (!row || !manager || row->atk_hit_tick <= 0) {
         return STAY;
     }
-    if (!manager->isCharacter(building->getCharTileCenter(), 0, QvUtil::wholeTiles(row->rad_detect), searchMask(*row))) {
+    if (!manager->isCharacter(building->getCharTileCenter(), 0, QvUtil::wholeTiles(row->rad_detect),
+                              searchMask(*row))) {
         return STAY;
     }
     next = EBuildingState::ATTACK;

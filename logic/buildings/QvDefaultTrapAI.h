@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "QvFSM.h"
-#include "buildings/QvIBuildingAI.h"
 #include "QvPosition.h"
+#include "buildings/QvIBuildingAI.h"
 
 // Combat AI of a trap: lies in wait until an attacking unit of a kind it acts
 // on comes within its detection radius, goes off once "atk_hit_tick" ticks

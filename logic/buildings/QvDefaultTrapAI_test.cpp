@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "QvBuildingAIWorld.h"
-#include "units/QvCharacter.h"
-#include "combat/QvCombatHQ.h"
-#include "buildings/QvIBuilding.h"
-#include "tables/QvTableRows.h"
 #include "QvLogicTypes.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvCombatHQ.h"
+#include "tables/QvTableRows.h"
+#include "units/QvCharacter.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(Trap, GoesOffOnceAtItsOwnCentreWhoeverIsStillNear) {
     ASSERT_NE(dynamic_cast<QvDefaultTrapAI*>(trap->getAI()), nullptr);
     QvCharacter* trigger = w.unit(kGround, atDistance(2));
     w.tick();
-    trigger->setTilePos(atDistance(8));             // runs off
+    trigger->setTilePos(atDistance(8));                  // runs off
     QvCharacter* late = w.unit(kGround, atDistance(1));  // walks in
     w.tick(30);
     EXPECT_EQ(trapLog(w), (Lines{

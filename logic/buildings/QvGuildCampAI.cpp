@@ -1,14 +1,14 @@
 #include "buildings/QvGuildCampAI.h"
 
+#include "QvUtil.h"
 #include "buildings/QvBuildingAIHelpers.h"
-#include "units/QvCharacterManager.h"
-#include "combat/QvCombatSystem.h"
 #include "buildings/QvDefaultBDAI.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
 #include "combat/QvILogicEventHandler.h"
-#include "tables/QvTableRows.h"
-#include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "tables/QvTableRows.h"
+#include "units/QvCharacterManager.h"
 
 using namespace QvBuildingAIHelpers;
 
@@ -50,8 +50,7 @@ int QvState_GuildCampIdle::onUpdate(float /*dt*/, int& next) {
 
 // ---- search -----------------------------------------------------------------
 
-QvState_GuildCampSearch::QvState_GuildCampSearch(stBuildingFSMProc* proc)
-    : QvIFSMState(EBuildingState::SEARCH, proc) {}
+QvState_GuildCampSearch::QvState_GuildCampSearch(stBuildingFSMProc* proc) : QvIFSMState(EBuildingState::SEARCH, proc) {}
 
 int QvState_GuildCampSearch::onUpdate(float /*dt*/, int& next) {
     if (!hasClanTroops()) {
@@ -63,8 +62,8 @@ int QvState_GuildCampSearch::onUpdate(float /*dt*/, int& next) {
     const stBuildingTable* row = building->getBuildingTable();
     const QvCharacterManager* manager = logic->getCharacterManager();
     if (!row || !manager ||
-        !manager->isCharacter(building->getCharTileCenter(), QvUtil::wholeTiles(row->rng_min), QvUtil::wholeTiles(row->rng_max),
-                              kAnyAttacker)) {
+        !manager->isCharacter(building->getCharTileCenter(), QvUtil::wholeTiles(row->rng_min),
+                              QvUtil::wholeTiles(row->rng_max), kAnyAttacker)) {
         return STAY;
     }
     logic->getCombatSystem()->genTargetAlliedTroop();

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "QvBuildingAIWorld.h"
-#include "units/QvCharacter.h"
+#include "QvLogicTypes.h"
 #include "buildings/QvIBuilding.h"
 #include "tables/QvTableRows.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "buildings/QvIBuilding.h"
 
 #include "buildings/QvIBuildingAI.h"
-#include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
+#include "tables/QvTable.h"
 
 QvIBuilding::QvIBuilding()
     : _bid(-1),

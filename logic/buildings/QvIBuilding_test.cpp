@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "buildings/QvIBuildingAI.h"
-#include "tables/QvTable.h"
-#include "combat/QvVelkLogic.h"
 #include "QvLogicTest.h"
+#include "buildings/QvIBuildingAI.h"
+#include "combat/QvVelkLogic.h"
+#include "tables/QvTable.h"
 
 namespace {
 

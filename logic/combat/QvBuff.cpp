@@ -1,9 +1,9 @@
 #include "combat/QvBuff.h"
 
-#include "units/QvCharacter.h"
 #include "combat/QvCombatSystem.h"
 #include "combat/QvILogicEventHandler.h"
 #include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
 
 bool QvIBuff::onUpdateTick(float dt, QvCharacter* character) {
     if (!character) {
@@ -39,9 +39,9 @@ void QvDOT::_onUpdate(float /*dt*/, QvCharacter* character) {
     ++_periodCount;
     if (_periodCount == _period) {
         ++_hitCount;
-        QvVelkLogic::getInstance()->getCombatSystem()->hitTarget_Troop(
-            _attackerTid, _attackerBid, character->getTID(), _groundDamage, _airDamage, 0.0f, QvPoint(0.0f, 0.0f),
-            0.0f, 0.0f);
+        QvVelkLogic::getInstance()->getCombatSystem()->hitTarget_Troop(_attackerTid, _attackerBid, character->getTID(),
+                                                                       _groundDamage, _airDamage, 0.0f,
+                                                                       QvPoint(0.0f, 0.0f), 0.0f, 0.0f);
         _periodCount = 0;
     }
 }

@@ -47,8 +47,8 @@ private:
 // reported to the combat system as a hit on the character.
 class QvDOT : public QvIBuff {
 public:
-    QvDOT(int16_t attackerTid, int16_t attackerBid, EBuffID::e id, int32_t length, int32_t period,
-          int16_t groundDamage, int16_t airDamage)
+    QvDOT(int16_t attackerTid, int16_t attackerBid, EBuffID::e id, int32_t length, int32_t period, int16_t groundDamage,
+          int16_t airDamage)
         : QvIBuff(EBuffType::DOT, id, length),
           _attackerTid(attackerTid),
           _attackerBid(attackerBid),

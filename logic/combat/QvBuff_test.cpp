@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
 #include "QvCharacterWorld.h"
-#include "combat/QvCombatSystem.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
 #include "combat/QvRecordingEventHandler.h"
 #include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 

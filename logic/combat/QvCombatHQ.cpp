@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "QvGlobal.h"
+#include "QvLogicTypes.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvILogicEventHandler.h"
+#include "combat/QvVelkLogic.h"
 #include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
 
 namespace {
 
@@ -24,13 +24,14 @@ bool hasLootCap(int16_t btype) {
         case EBuildingType::MANA_COLLECTOR:
         case EBuildingType::MANA_STORAGE:
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool isDepot(int16_t btype) {
-    return btype == EBuildingType::TOWN_HALL || btype == EBuildingType::TOWN_HALL_2 || btype == EBuildingType::GOLD_STORAGE ||
-           btype == EBuildingType::MANA_STORAGE;
+    return btype == EBuildingType::TOWN_HALL || btype == EBuildingType::TOWN_HALL_2 ||
+           btype == EBuildingType::GOLD_STORAGE || btype == EBuildingType::MANA_STORAGE;
 }
 
 QvILogicEventHandler* events() { return QvVelkLogic::getInstance()->getLogicEventHandler(); }

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "QvCharacterWorld.h"
-#include "combat/QvCombatSystem.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "tables/QvTable.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
 #include "QvLogicTest.h"
+#include "QvLogicTypes.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvRecordingEventHandler.h"
+#include "combat/QvVelkLogic.h"
+#include "tables/QvTable.h"
 
 namespace {
 
@@ -146,7 +146,8 @@ TEST_F(CombatHQTest, LootFollowsLostHitPointsUpToTheBuildingsShare) {
 // Healed from 40 to 90 and hit to 70: the heal gives nothing back, and the
 // loot taken and left stay as the first hit made them.
 TEST_F(CombatHQTest, AHealGivesNoLootBack) {
-    for (int16_t btype : {int16_t(EBuildingType::GOLD_STORAGE), int16_t(EBuildingType::WALL)}) {  // with and without the per-building cap
+    for (int16_t btype : {int16_t(EBuildingType::GOLD_STORAGE),
+                          int16_t(EBuildingType::WALL)}) {  // with and without the per-building cap
         SCOPED_TRACE(btype);
         QvCombatHQ fresh;
         QvIBuilding* b = building(static_cast<int16_t>(10 + btype), btype);

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <limits>
 
-#include "map/QvBuildingAnalyzer.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "combat/QvCombatHQ.h"
+#include "QvLogicTypes.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvCombatHQ.h"
 #include "combat/QvILogicEventHandler.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvRandom.h"
 #include "combat/QvReplayManager.h"
 #include "combat/QvSpellManager.h"
-#include "tables/QvTable.h"
-#include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
+#include "map/QvBuildingAnalyzer.h"
+#include "map/QvMapSystem.h"
+#include "tables/QvTable.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ T truncClamped(float v) {
 }
 
 int16_t clampToInt16(int32_t v) {
-    return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
-                                                    std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(
+        std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 // Damage times a category multiplier, held to 16 bits. A negative multiplier
@@ -328,8 +328,8 @@ void QvCombatSystem::_onTimer(float /*elapsed*/, int id) {
     } else if (h.flags & eHitFlag::eBuilding) {
         hitTarget_Building(h.attackerTid, h.attackerBid, h.targetId, h.groundDamage, h.category, h.multiplier, 0.0f);
     } else if (h.flags & eHitFlag::eCharacter) {
-        hitTarget_Troop(h.attackerTid, h.attackerBid, h.targetId, h.groundDamage, h.airDamage, h.knockBack,
-                        h.position, 0.0f, h.radius);
+        hitTarget_Troop(h.attackerTid, h.attackerBid, h.targetId, h.groundDamage, h.airDamage, h.knockBack, h.position,
+                        0.0f, h.radius);
     }
 }
 
@@ -350,9 +350,9 @@ void QvCombatSystem::hitTarget_Building(int16_t attackerTid, int16_t attackerBid
     _buildingDamage[targetBid] += damage;
 }
 
-void QvCombatSystem::hitTarget_Troop(int16_t attackerTid, int16_t attackerBid, int16_t targetTid,
-                                     int16_t groundDamage, int16_t airDamage, float knockBack, QvPoint position,
-                                     float delay, float splashRadius) {
+void QvCombatSystem::hitTarget_Troop(int16_t attackerTid, int16_t attackerBid, int16_t targetTid, int16_t groundDamage,
+                                     int16_t airDamage, float knockBack, QvPoint position, float delay,
+                                     float splashRadius) {
     if (delay > 0.0f) {
         _reserveHit(delay, _hitInfo{attackerTid, attackerBid, eHitFlag::eCharacter, targetTid, position, groundDamage,
                                     airDamage, splashRadius, kNoCategory, 0, knockBack, -1});

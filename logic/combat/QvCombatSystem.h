@@ -79,8 +79,8 @@ public:
     void hitTarget_Troop(int16_t attackerTid, int16_t attackerBid, int16_t targetTid, int16_t groundDamage,
                          int16_t airDamage, float knockBack, QvPoint position, float delay, float splashRadius);
     void hitPosition(int16_t attackerTid, int16_t attackerBid, int flags, QvPoint position, int16_t groundDamage,
-                     int16_t airDamage, float radius, float knockBack, EBuildingCategory::e category,
-                     int8_t multiplier, float delay, int housingLimit);
+                     int16_t airDamage, float radius, float knockBack, EBuildingCategory::e category, int8_t multiplier,
+                     float delay, int housingLimit);
     // The unit leaves the battle at the end of the tick.
     void fallTroop(int16_t tid);
     void onTrapDestroyed(const class QvIBuilding* building);

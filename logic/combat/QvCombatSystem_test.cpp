@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
 #include "QvCharacterWorld.h"
-#include "combat/QvCombatHQ.h"
+#include "QvLogicTypes.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvCombatHQ.h"
 #include "combat/QvRecordingEventHandler.h"
 #include "combat/QvReplayManager.h"
+#include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
 #include "tables/QvTable.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -131,17 +131,17 @@ TEST_F(CombatTest, MultipliedDamageNeverWrapsIntoAHeal) {
         int16_t hpBefore;
         int16_t hpAfter;
     } cases[] = {
-        {20000, 2, 30000, 0},       // 40000 would wrap to -25536
-        {16000, 127, 30000, 0},     // far beyond 16 bits
-        {10000, 3, 30000, 0},       // exactly 30000
-        {1000, 3, 30000, 27000},
-        {100, -2, 20000, 20000},    // a broken row's multiplier: no hit, no heal
-        {-100, 2, 20000, 20200},    // a heal is doubled like a hit
+        {20000, 2, 30000, 0},                              // 40000 would wrap to -25536
+        {16000, 127, 30000, 0},                            // far beyond 16 bits
+        {10000, 3, 30000, 0},                              // exactly 30000
+        {1000, 3, 30000, 27000}, {100, -2, 20000, 20000},  // a broken row's multiplier: no hit, no heal
+        {-100, 2, 20000, 20200},                           // a heal is doubled like a hit
     };
     std::vector<QvIBuilding*> storages;
     for (const auto& c : cases) {
         const auto bid = static_cast<int16_t>(40 + storages.size());
-        storages.push_back(world.addBuilding(bid, EBuildingType::GOLD_STORAGE, 2, QvTile(static_cast<int8_t>(2 * storages.size()), 14)));
+        storages.push_back(world.addBuilding(bid, EBuildingType::GOLD_STORAGE, 2,
+                                             QvTile(static_cast<int8_t>(2 * storages.size()), 14)));
         storages.back()->setHP(c.hpBefore);
     }
     startCombat();
@@ -183,9 +183,10 @@ TEST_F(CombatTest, TroopHitsAreSummedAndFallenUnitsLeave) {
     EXPECT_EQ(a->getHP(), 40);
     EXPECT_EQ(world.manager().getCharacter(bTid), nullptr) << "100 of 100 hit points";
     EXPECT_EQ(world.manager().getCharacter(cTid), nullptr) << "sent away";
-    EXPECT_EQ(linesOf("onTroopFall"),
-              (std::vector<std::string>{"1 onTroopFall tid=" + std::to_string(bTid) + " ttype=1 tlevel=1 attacker=false",
-                                        "1 onTroopFall tid=" + std::to_string(cTid) + " ttype=2 tlevel=1 attacker=false"}));
+    EXPECT_EQ(
+        linesOf("onTroopFall"),
+        (std::vector<std::string>{"1 onTroopFall tid=" + std::to_string(bTid) + " ttype=1 tlevel=1 attacker=false",
+                                  "1 onTroopFall tid=" + std::to_string(cTid) + " ttype=2 tlevel=1 attacker=false"}));
 }
 
 // A client's handler that hears of a fall but leaves the base operation out.
@@ -210,8 +211,7 @@ TEST_F(CombatTest, AUnitAtNoHitPointsLeavesWhateverTheHandlerDoes) {
     tick();
     EXPECT_EQ(world.manager().getCharacter(tid), nullptr);
     EXPECT_EQ(falls, 1) << "the handler hears of it once";
-    EXPECT_EQ(world.map().getWalkableMap()->getCharacterCountAt(QvTile(20, 20), false), 0)
-        << "its tile is free again";
+    EXPECT_EQ(world.map().getWalkableMap()->getCharacterCountAt(QvTile(20, 20), false), 0) << "its tile is free again";
 }
 
 // Hears who attacked its unit.
@@ -270,7 +270,8 @@ TEST_F(CombatTest, DelayedTroopAndAreaHitsLandWhenDue) {
     ASSERT_TRUE(a && b && gone);
     combat->hitTarget_Troop(-1, 3, a->getTID(), 10, 0, 0.0f, QvPoint(20, 20), 0.15f, 0.0f);  // tick 2
     combat->hitTarget_Troop(-1, 3, a->getTID(), 20, 0, 0.0f, QvPoint(20, 20), 0.25f, 2.0f);  // tick 3, a and b
-    combat->hitPosition(-1, 3, 18, QvPoint(21, 20), 5, 0, 1.0f, 0.0f, EBuildingCategory::ALL, 0, 0.35f, -1);  // tick 4, b
+    combat->hitPosition(-1, 3, 18, QvPoint(21, 20), 5, 0, 1.0f, 0.0f, EBuildingCategory::ALL, 0, 0.35f,
+                        -1);  // tick 4, b
     combat->hitTarget_Troop(-1, 3, gone->getTID(), 10, 0, 0.0f, QvPoint(30, 30), 0.15f, 0.0f);
     world.manager().removeCharacter(gone->getTID());
     // Hit points of a and b after ticks 1 to 5.

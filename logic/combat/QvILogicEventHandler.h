@@ -43,8 +43,7 @@ public:
     // system and the character manager forget it, then it is removed.
     virtual void onTroopFall(int16_t tid, int8_t ttype, int8_t tlevel, bool attacker);
     virtual void onTroopAttackBegin(int16_t /*tid*/, bool /*targetIsBuilding*/, int16_t /*targetId*/) {}
-    virtual void onTroopFire(int16_t /*tid*/, bool /*targetIsBuilding*/, int16_t /*targetId*/,
-                             float /*flightTime*/) {}
+    virtual void onTroopFire(int16_t /*tid*/, bool /*targetIsBuilding*/, int16_t /*targetId*/, float /*flightTime*/) {}
     virtual void onAlliedArmyDeployed(QvTile /*tile*/) {}
     virtual void onTroopPlayAttackAnimation(int16_t /*tid*/) {}
     virtual void onTargetAlliedTroopGen(int16_t /*campBid*/) {}

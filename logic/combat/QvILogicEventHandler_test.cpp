@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "QvLogicTest.h"
 #include "combat/QvCombatSystem.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvRecordingEventHandler.h"
 #include "combat/QvVelkLogic.h"
-#include "QvLogicTest.h"
+#include "map/QvMapSystem.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -170,8 +170,8 @@ TEST_F(QvLogicEventHandlerTest, OtherBaseOperationsDoNothing) {
     sendAll(base);
     // Only the five working operations (bids 1, 2; tids 12, 19) reach the services.
     const Calls expected = {
-        "map.onChangedBuildingHP 1", "chars.onBuildingDestroy 2",  "map.onBuildingDestroy 2",
-        "map.onTroopFall 12",        "chars.onTroopFallen 12",     "chars.removeCharacter 12",
+        "map.onChangedBuildingHP 1",  "chars.onBuildingDestroy 2",    "map.onBuildingDestroy 2",
+        "map.onTroopFall 12",         "chars.onTroopFallen 12",       "chars.removeCharacter 12",
         "map.onTroopUntargetable 19", "chars.onTroopUntargetable 19",
     };
     EXPECT_EQ(expected, _calls);

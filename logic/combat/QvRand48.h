@@ -10,9 +10,7 @@ class QvRand48 {
 public:
     QvRand48() { seed(0); }
 
-    void seed(int32_t s) {
-        _state = (static_cast<uint64_t>(static_cast<uint32_t>(s)) << 16) | 0x330Eu;
-    }
+    void seed(int32_t s) { _state = (static_cast<uint64_t>(static_cast<uint32_t>(s)) << 16) | 0x330Eu; }
 
     // 0 to 2^31 - 1, as lrand48.
     int32_t next() {

@@ -23,8 +23,7 @@ class QvRecordingEventHandler : public QvILogicEventHandler {
 public:
     // With a sink the lines go there and outlive the handler (the logic
     // deletes its handler when it is replaced or purged).
-    explicit QvRecordingEventHandler(std::vector<std::string>* sink = nullptr)
-        : _lines(sink ? sink : &_own) {}
+    explicit QvRecordingEventHandler(std::vector<std::string>* sink = nullptr) : _lines(sink ? sink : &_own) {}
 
     const std::vector<std::string>& lines() const { return *_lines; }
     void clear() { _lines->clear(); }
@@ -89,9 +88,7 @@ public:
         _record("onUnsetBuff").add("tid", tid).add("buff", static_cast<int>(buff));
     }
     void onBuildingAttacked(int16_t bid) override { _record("onBuildingAttacked").add("bid", bid); }
-    void setTargetBuilidngOnDeployed(int16_t bid) override {
-        _record("setTargetBuilidngOnDeployed").add("bid", bid);
-    }
+    void setTargetBuilidngOnDeployed(int16_t bid) override { _record("setTargetBuilidngOnDeployed").add("bid", bid); }
     void onChanged_CharHP(int16_t tid) override { _record("onChanged_CharHP").add("tid", tid); }
     void onTroopDeployed(int16_t tid, int8_t ttype) override {
         _record("onTroopDeployed").add("tid", tid).add("ttype", ttype);
@@ -111,9 +108,7 @@ public:
             .add("flight", flightTime);
     }
     void onAlliedArmyDeployed(QvTile tile) override { _record("onAlliedArmyDeployed").add("tile", tile); }
-    void onTroopPlayAttackAnimation(int16_t tid) override {
-        _record("onTroopPlayAttackAnimation").add("tid", tid);
-    }
+    void onTroopPlayAttackAnimation(int16_t tid) override { _record("onTroopPlayAttackAnimation").add("tid", tid); }
     void onTargetAlliedTroopGen(int16_t campBid) override { _record("onTargetAlliedTroopGen").add("bid", campBid); }
     void debugString(const char* text) override { _record("debugString").add("text", text); }
     void watchString(const char* text) override { _record("watchString").add("text", text); }

@@ -42,12 +42,11 @@ std::string QvReplayManager::exportReplayData() const {
     std::string out;
     out.reserve(32 + _deploys.size() * 24);
     char part[96];
-    std::snprintf(part, sizeof part, "V,%d;T,%d;N,%d;", kVersion, _totalTick,
-                  static_cast<int>(_deploys.size()));
+    std::snprintf(part, sizeof part, "V,%d;T,%d;N,%d;", kVersion, _totalTick, static_cast<int>(_deploys.size()));
     out += part;
     for (const deployTroop& d : _deploys) {
-        std::snprintf(part, sizeof part, "D,%d,%d,%d,%d,%d,%d;", d.tick, d.ttype, d.tlevel, d.tile.x,
-                      d.tile.y, d.flags);
+        std::snprintf(part, sizeof part, "D,%d,%d,%d,%d,%d,%d;", d.tick, d.ttype, d.tlevel, d.tile.x, d.tile.y,
+                      d.flags);
         out += part;
     }
     std::snprintf(part, sizeof part, "A,%d,%d,%d;M,%d;", _alliedArmyDeployedTick, _alliedArmyDeployedPos.x,
@@ -90,10 +89,20 @@ bool QvReplayManager::importReplayData(const std::string& text) {
         const char kind = fields[0][0];
         size_t expected = 0;
         switch (kind) {
-            case 'V': case 'T': case 'N': case 'M': expected = 2; break;
-            case 'A': expected = 4; break;
-            case 'D': expected = 7; break;
-            default: break;
+            case 'V':
+            case 'T':
+            case 'N':
+            case 'M':
+                expected = 2;
+                break;
+            case 'A':
+                expected = 4;
+                break;
+            case 'D':
+                expected = 7;
+                break;
+            default:
+                break;
         }
         if (fields.size() != expected) {
             continue;  // unknown part, or a part with another number of fields
@@ -105,10 +114,18 @@ bool QvReplayManager::importReplayData(const std::string& text) {
             }
         }
         switch (kind) {
-            case 'V': version = v[1]; break;
-            case 'T': next._totalTick = static_cast<int16_t>(v[1]); break;
-            case 'N': count = v[1]; break;
-            case 'M': next._findEnemyMode = v[1]; break;
+            case 'V':
+                version = v[1];
+                break;
+            case 'T':
+                next._totalTick = static_cast<int16_t>(v[1]);
+                break;
+            case 'N':
+                count = v[1];
+                break;
+            case 'M':
+                next._findEnemyMode = v[1];
+                break;
             case 'A':
                 next._alliedArmyDeployedTick = v[1];
                 next._alliedArmyDeployedPos = QvTile(static_cast<int8_t>(v[2]), static_cast<int8_t>(v[3]));
@@ -118,7 +135,8 @@ bool QvReplayManager::importReplayData(const std::string& text) {
                     static_cast<int16_t>(v[1]), static_cast<int8_t>(v[2]), static_cast<int8_t>(v[3]),
                     QvTile(static_cast<int8_t>(v[4]), static_cast<int8_t>(v[5])), static_cast<int16_t>(v[6])});
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (version != kVersion || count < 0 || static_cast<size_t>(count) != next._deploys.size()) {

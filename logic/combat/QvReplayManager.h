@@ -29,8 +29,7 @@ public:
         int16_t flags = 0;
 
         bool operator==(const deployTroop& o) const {
-            return tick == o.tick && ttype == o.ttype && tlevel == o.tlevel && tile == o.tile &&
-                   flags == o.flags;
+            return tick == o.tick && ttype == o.ttype && tlevel == o.tlevel && tile == o.tile && flags == o.flags;
         }
     };
 

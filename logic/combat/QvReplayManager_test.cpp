@@ -75,19 +75,15 @@ TEST_P(ReplayImport, AcceptsOnlyWholeRecordsOfVersionTen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, ReplayImport,
-    ::testing::Values(
-        ImportCase{"V,10;;T,5;N,0;", true, 5},
-        ImportCase{"V,10;T,5;N,0", true, 5},          // the last part needs no ";"
-        ImportCase{"X,1;V,10;T,6;N,0;", true, 6},     // unknown parts are ignored
-        ImportCase{"V,10;T,6,1;N,0;", true, 77},      // so is a part with too many fields
-        ImportCase{"V,10;,,;T,8;N,0;", true, 8},      // and a part of nothing but commas
-        ImportCase{"", false, 77},
-        ImportCase{"T,5;N,0;", false, 77},            // no version
-        ImportCase{"V,9;T,5;N,0;", false, 77},
-        ImportCase{"V,10;T,5;N,2;D,1,1,1,1,1,1;", false, 77},
-        ImportCase{"V,10;T,5;N,1;D,1,1,1,1,1;", false, 77},  // six fields: the deploy is dropped
-        ImportCase{"V,10;T,5x;N,0;", false, 77},      // not a number
-        ImportCase{"V,10;T,99999999999;N,0;", false, 77},
-        ImportCase{"V,10;T,5;N,-1;", false, 77}));
+    ::testing::Values(ImportCase{"V,10;;T,5;N,0;", true, 5},
+                      ImportCase{"V,10;T,5;N,0", true, 5},       // the last part needs no ";"
+                      ImportCase{"X,1;V,10;T,6;N,0;", true, 6},  // unknown parts are ignored
+                      ImportCase{"V,10;T,6,1;N,0;", true, 77},   // so is a part with too many fields
+                      ImportCase{"V,10;,,;T,8;N,0;", true, 8},   // and a part of nothing but commas
+                      ImportCase{"", false, 77}, ImportCase{"T,5;N,0;", false, 77},  // no version
+                      ImportCase{"V,9;T,5;N,0;", false, 77}, ImportCase{"V,10;T,5;N,2;D,1,1,1,1,1,1;", false, 77},
+                      ImportCase{"V,10;T,5;N,1;D,1,1,1,1,1;", false, 77},  // six fields: the deploy is dropped
+                      ImportCase{"V,10;T,5x;N,0;", false, 77},             // not a number
+                      ImportCase{"V,10;T,99999999999;N,0;", false, 77}, ImportCase{"V,10;T,5;N,-1;", false, 77}));
 
 }  // namespace

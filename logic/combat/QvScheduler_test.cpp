@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/QvVelkLogic.h"
 #include "QvLogicTest.h"
+#include "combat/QvVelkLogic.h"
 
 namespace {
 

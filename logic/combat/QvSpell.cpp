@@ -4,15 +4,15 @@
 #include <climits>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
 #include "combat/QvCombatSystem.h"
 #include "combat/QvILogicEventHandler.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvRandom.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
-#include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "combat/QvSpellManager.h"
 
 #include "combat/QvSpell.h"
+#include "combat/QvVelkLogic.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
-#include "combat/QvVelkLogic.h"
 
 QvSpellManager::QvSpellManager() = default;
 

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
 #include "QvCharacterWorld.h"
-#include "combat/QvCombatSystem.h"
+#include "QvLogicTypes.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
 #include "combat/QvRandom.h"
 #include "combat/QvRecordingEventHandler.h"
 #include "combat/QvReplayManager.h"
 #include "combat/QvSpellManager.h"
-#include "tables/QvTable.h"
 #include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
+#include "tables/QvTable.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ using Ticks = std::vector<int>;
 TEST_F(SpellTest, DamageSpellWaitsWorksHitsAndEndsOnItsTicks) {
     startCombat();
     QvCharacter* near = unit(kWalker, {12, 10});
-    QvCharacter* far = unit(kWalker, {16, 10});  // distance 6, out of range
+    QvCharacter* far = unit(kWalker, {16, 10});                   // distance 6, out of range
     QvCharacter* flyer = unit(ECharacterType::BOMBER, {10, 12});  // no air damage: not looked for
     QvCharacter* defender = unit(kWalker, {10, 11}, kDefenderClan);
     combat->deployTroop(ESpellType::DAMAGE, kTimeline, kAttacker, {10, 10}, false);  // put down in tick 1
@@ -249,12 +249,9 @@ TEST_F(SpellTest, StrikeAreaStaysOnTheMapAndRefusesWhatCannotBeDrawn) {
         bool ok;
         int minX, maxX, minY, maxY;
     } cases[] = {
-        {area, {2, 2}, true, 0, 8, 0, 8},
-        {area, {20, 37}, true, 14, 26, 31, 40},
-        {area, {-5, 10}, true, 0, 1, 4, 16},
-        {area, {-6, 10}, false, 0, 0, 0, 0},
-        {area, {40, 10}, true, 34, 40, 4, 16},
-        {area, {46, 10}, false, 0, 0, 0, 0},
+        {area, {2, 2}, true, 0, 8, 0, 8},      {area, {20, 37}, true, 14, 26, 31, 40},
+        {area, {-5, 10}, true, 0, 1, 4, 16},   {area, {-6, 10}, false, 0, 0, 0, 0},
+        {area, {40, 10}, true, 34, 40, 4, 16}, {area, {46, 10}, false, 0, 0, 0, 0},
         {tiny, {10, 10}, false, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {

@@ -2,16 +2,16 @@
 
 #include <cfloat>
 
-#include "units/QvCharacterManager.h"
 #include "combat/QvCombatSystem.h"
 #include "combat/QvILogicEventHandler.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvRandom.h"
 #include "combat/QvReplayManager.h"
 #include "combat/QvScheduler.h"
-#include "map/QvSearchBuildingCache.h"
 #include "combat/QvSpellManager.h"
+#include "map/QvMapSystem.h"
+#include "map/QvSearchBuildingCache.h"
 #include "tables/QvTable.h"
+#include "units/QvCharacterManager.h"
 #include "units/QvTroopFlocker.h"
 
 // Replays must reproduce a combat exactly: float expressions are evaluated in

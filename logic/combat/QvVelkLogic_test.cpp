@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacterManager.h"
+#include "QvLogicTest.h"
 #include "combat/QvCombatSystem.h"
 #include "combat/QvILogicEventHandler.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvRandom.h"
 #include "combat/QvReplayManager.h"
 #include "combat/QvScheduler.h"
 #include "combat/QvSpellManager.h"
+#include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
-#include "QvLogicTest.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -140,8 +140,8 @@ TEST_F(LogicTest, TickRunsWalkSchedulerSpellsCharactersMapThenCombat) {
     }
     // The map of tick k still sees the seed of tick k - 1: the combat system
     // reseeds after it. Its search count is gone by the next frame.
-    EXPECT_EQ(log, (Log{"frame 0.100", "walk", "scheduler", "spells", "characters", "map seed 0",
-                        "frame 0.100", "walk", "scheduler", "spells", "characters", "map seed 1"}));
+    EXPECT_EQ(log, (Log{"frame 0.100", "walk", "scheduler", "spells", "characters", "map seed 0", "frame 0.100", "walk",
+                        "scheduler", "spells", "characters", "map seed 1"}));
     EXPECT_EQ(logic->getRandom()->getSeed(), 2);
     EXPECT_EQ(logic->getSearchCount(), 0);
     EXPECT_EQ(logic->getCombatSystem()->getTickCount(), 2);
@@ -156,9 +156,9 @@ TEST_F(LogicTest, PendingCombatEndRunsAfterEveryTickOfTheNextUpdate) {
     log.clear();
 
     logic->update(0.25f);
-    EXPECT_EQ(log, (Log{"frame 0.100", "walk", "scheduler", "spells", "characters", "map seed 1",
-                        "frame 0.100", "walk", "scheduler", "spells", "characters", "map seed 2",
-                        "frame 0.050", "clearCharacter", "characters.combatEnd", "spells.clear"}));
+    EXPECT_EQ(log, (Log{"frame 0.100", "walk", "scheduler", "spells", "characters", "map seed 1", "frame 0.100", "walk",
+                        "scheduler", "spells", "characters", "map seed 2", "frame 0.050", "clearCharacter",
+                        "characters.combatEnd", "spells.clear"}));
     EXPECT_FALSE(logic->getCombatSystem()->getInCombat());
     EXPECT_FALSE(logic->isCombatEndPending());
     EXPECT_EQ(logic->getScheduler()->size(), 0u) << "the clean-up clears the scheduler";

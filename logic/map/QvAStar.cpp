@@ -32,12 +32,12 @@ uint32_t bitsOf(float v) {
 // What the walkable map's getCost gives for a stored cost under a wall rule.
 int8_t costUnder(int8_t cost, int gridKind) {
     switch (gridKind) {
-    case EWallCost::FLAT:
-        return (cost == 0 || cost == QvWalkableMap::kBlocked) ? cost : QvWalkableMap::kFlatWallCost;
-    case EWallCost::BLOCKED:
-        return cost == 0 ? int8_t{0} : QvWalkableMap::kBlocked;
-    default:
-        return cost;
+        case EWallCost::FLAT:
+            return (cost == 0 || cost == QvWalkableMap::kBlocked) ? cost : QvWalkableMap::kFlatWallCost;
+        case EWallCost::BLOCKED:
+            return cost == 0 ? int8_t{0} : QvWalkableMap::kBlocked;
+        default:
+            return cost;
     }
 }
 }  // namespace
@@ -273,8 +273,8 @@ float QvAStar::leastCost(QvTile from, QvTile to, EWallCost::e wallCost, bool ign
     return 0.99f * QvHeuristic::GetDistance(from, to);
 }
 
-bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
-                       EWallCost::e wallCost, bool stopAtWall, bool ignoreTerrain, stPath* path) {
+bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations, EWallCost::e wallCost, bool stopAtWall,
+                       bool ignoreTerrain, stPath* path) {
     if (!_map || !_map->isInside(from)) {
         if (path) {
             path->clear();

@@ -55,8 +55,8 @@ public:
     // maxCost <= 0 and maxIterations <= 0 mean no limit. Returns true when the
     // goal was reached; path (may be null) receives the route, else the
     // partial route toward the most promising node.
-    bool findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
-                  EWallCost::e wallCost, bool stopAtWall, bool ignoreTerrain, stPath* path);
+    bool findPath(QvTile from, QvTile to, float maxCost, int maxIterations, EWallCost::e wallCost, bool stopAtWall,
+                  bool ignoreTerrain, stPath* path);
 
     // A cost that no route findPath finds from one tile to the other, under
     // that wall rule, undercuts: a little below the octile distance, or minus
@@ -115,8 +115,8 @@ private:
     const int8_t* _costGrid(int kind);
     void _setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany);
     void _forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany);
-    bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
-                 stRemembered& answer, int32_t& last);
+    bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs, stRemembered& answer,
+                 int32_t& last);
     size_t _cellOf(QvTile t) const {
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
     }
@@ -148,8 +148,8 @@ private:
     std::vector<QvTile> _cellTiles;  // the tile of each cell
 
     std::vector<int8_t> _grids[kGridCount];  // bordered like _cells, 127 on the border
-    uint64_t _gridBuilt[kGridCount] = {};  // the map's cost version each grid holds, 0 none
-    int _gridNegative[kGridCount] = {};   // how many tiles of the grid cost below 0
+    uint64_t _gridBuilt[kGridCount] = {};    // the map's cost version each grid holds, 0 none
+    int _gridNegative[kGridCount] = {};      // how many tiles of the grid cost below 0
 
     std::vector<QvTile> _changed;  // tiles whose cost changed, while a grid is refreshed
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "map/QvAStar.h"
 #include "QvAsciiMap.h"
 #include "QvReferenceAStar.h"
+#include "map/QvAStar.h"
 
 namespace {
 
@@ -103,10 +103,9 @@ TEST(QvAStarGolden, MatchesThePlainSearchOnRandomMaps) {
                               expected.iterations == actual.iterations && expected.wallBid == actual.wallBid;
             ASSERT_TRUE(same) << "round " << round << " query " << query << " map " << w << "x" << h << " from ("
                               << int(from.x) << "," << int(from.y) << ") to (" << int(to.x) << "," << int(to.y)
-                              << ") kind " << int(kind) << " maxCost " << maxCost << " maxIterations "
-                              << maxIterations << " ignoreTerrain " << ignoreTerrain << " weight " << weight
-                              << "\nexpected " << describe(expected, expectedFound) << "\nactual   "
-                              << describe(actual, actualFound);
+                              << ") kind " << int(kind) << " maxCost " << maxCost << " maxIterations " << maxIterations
+                              << " ignoreTerrain " << ignoreTerrain << " weight " << weight << "\nexpected "
+                              << describe(expected, expectedFound) << "\nactual   " << describe(actual, actualFound);
         }
     }
 }
@@ -164,11 +163,10 @@ TEST(QvAStarGolden, RepeatedSearchesFollowMapChanges) {
             stPath actual;
             const bool expectedFound =
                 reference.findPath(q.from, q.to, q.maxCost, q.maxIterations, q.kind, false, q.ignoreTerrain, &expected);
-            const bool found = rng() % 4 == 0
-                                   ? astar.findPath(q.from, q.to, q.maxCost, q.maxIterations, q.kind, false,
-                                                    q.ignoreTerrain, nullptr)
-                                   : astar.findPath(q.from, q.to, q.maxCost, q.maxIterations, q.kind, false,
-                                                    q.ignoreTerrain, &actual);
+            const bool found =
+                rng() % 4 == 0
+                    ? astar.findPath(q.from, q.to, q.maxCost, q.maxIterations, q.kind, false, q.ignoreTerrain, nullptr)
+                    : astar.findPath(q.from, q.to, q.maxCost, q.maxIterations, q.kind, false, q.ignoreTerrain, &actual);
             ASSERT_EQ(expectedFound, found) << "round " << round << " ask " << ask;
             if (!actual.tiles.empty()) {
                 ASSERT_TRUE(expected.tiles == actual.tiles && expected.endTile == actual.endTile &&

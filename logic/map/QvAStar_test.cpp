@@ -28,9 +28,7 @@ stSearch search(QvAsciiMap& m, EWallCost::e wallCost = EWallCost::STORED, bool i
 }  // namespace
 
 TEST(QvAStar, StartOnGoalGivesTheStartTileAlone) {
-    QvAsciiMap m({"...",
-                  ".S.",
-                  "..."});
+    QvAsciiMap m({"...", ".S.", "..."});
     QvAStar astar(&m.map());
     stPath path;
     EXPECT_TRUE(astar.findPath(m.start(), m.start(), 0.0f, 0, EWallCost::STORED, false, false, &path));
@@ -42,12 +40,7 @@ TEST(QvAStar, StartOnGoalGivesTheStartTileAlone) {
 }
 
 TEST(QvAStar, RoutesRoundBuildings) {
-    QvAsciiMap m({"..........",
-                  ".S..#.....",
-                  "....#..G..",
-                  "....#.....",
-                  "....#.....",
-                  ".........."});
+    QvAsciiMap m({"..........", ".S..#.....", "....#..G..", "....#.....", "....#.....", ".........."});
     const stSearch s = search(m);
     ASSERT_TRUE(s.found) << m.draw(s.path);
     EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::STORED, false)) << m.draw(s.path);
@@ -56,18 +49,18 @@ TEST(QvAStar, RoutesRoundBuildings) {
     // Over the top of the building. The weighted heuristic and the heap's tie
     // rule make the first step go down; the route is pinned because replays
     // depend on it.
-    EXPECT_EQ("....*.....\n"
-              ".S.*#*....\n"
-              "..*.#.*G..\n"
-              "....#.....\n"
-              "....#.....\n"
-              "..........\n",
-              m.draw(s.path));
+    EXPECT_EQ(
+        "....*.....\n"
+        ".S.*#*....\n"
+        "..*.#.*G..\n"
+        "....#.....\n"
+        "....#.....\n"
+        "..........\n",
+        m.draw(s.path));
 }
 
 TEST(QvAStar, DiagonalStepBetweenTwoBlockedTilesIsAllowed) {
-    QvAsciiMap m({"S#",
-                  "#G"});
+    QvAsciiMap m({"S#", "#G"});
     const stSearch s = search(m);
     ASSERT_TRUE(s.found);
     ASSERT_EQ(2u, s.path.tiles.size());
@@ -77,9 +70,7 @@ TEST(QvAStar, DiagonalStepBetweenTwoBlockedTilesIsAllowed) {
 // A wall line of stored cost 5 with no gap: kind 0 pays the stored cost,
 // kind 1 a flat 10, kind 2 cannot cross at all.
 TEST(QvAStar, WallKindsDecideTheCrossing) {
-    QvAsciiMap m({"...5...",
-                  "S..5..G",
-                  "...5..."});
+    QvAsciiMap m({"...5...", "S..5..G", "...5..."});
     const struct {
         EWallCost::e kind;
         bool found;
@@ -104,12 +95,7 @@ TEST(QvAStar, WallKindsDecideTheCrossing) {
 // An expensive wall is passed through a gap; a cheap one is walked through.
 TEST(QvAStar, WallCostAgainstDetour) {
     const std::vector<std::string> picture = {
-        "....X....",
-        "....X....",
-        "S...X...G",
-        "....X....",
-        "....X....",
-        ".........",
+        "....X....", "....X....", "S...X...G", "....X....", "....X....", ".........",
     };
     for (const char cost : {'1', '9'}) {
         std::vector<std::string> rows = picture;
@@ -133,11 +119,7 @@ TEST(QvAStar, WallCostAgainstDetour) {
 }
 
 TEST(QvAStar, EnclosedGoalGivesPartialRoute) {
-    QvAsciiMap m({"..........",
-                  ".S....###.",
-                  "......#G#.",
-                  "......###.",
-                  ".........."});
+    QvAsciiMap m({"..........", ".S....###.", "......#G#.", "......###.", ".........."});
     const stSearch s = search(m);
     EXPECT_FALSE(s.found);
     EXPECT_EQ("", qvCheckRoute(m.map(), s.path, m.start(), EWallCost::STORED, false)) << m.draw(s.path);
@@ -147,8 +129,7 @@ TEST(QvAStar, EnclosedGoalGivesPartialRoute) {
 }
 
 TEST(QvAStar, BlockedGoalIsNeverEnteredByGroundUnits) {
-    QvAsciiMap m({"S.#",
-                  "..."});
+    QvAsciiMap m({"S.#", "..."});
     const QvTile blocked(2, 0);
     QvAStar astar(&m.map());
     stPath path;
@@ -167,8 +148,7 @@ TEST(QvAStar, FlyingUnitsIgnoreTerrain) {
 }
 
 TEST(QvAStar, CostLimitKeepsOutEvenTheGoal) {
-    QvAsciiMap m({"SG.",
-                  "..."});
+    QvAsciiMap m({"SG.", "..."});
     EXPECT_TRUE(search(m, EWallCost::STORED, false, 1.0f).found);
     const stSearch s = search(m, EWallCost::STORED, false, 0.5f);
     EXPECT_FALSE(s.found);
@@ -177,19 +157,14 @@ TEST(QvAStar, CostLimitKeepsOutEvenTheGoal) {
 }
 
 TEST(QvAStar, IterationLimit) {
-    QvAsciiMap m({"S.........",
-                  "..........",
-                  ".........G"});
+    QvAsciiMap m({"S.........", "..........", ".........G"});
     const struct {
         int maxIterations;
         bool found;
         int recorded;
     } cases[] = {
-        {0, true, 0},
-        {-3, true, 0},
-        {1, false, 2},  // one expansion, then the counter passes the limit
-        {2, false, 3},
-        {200, true, 9},  // the goal is made on the ninth expansion and ends the search unpopped
+        {0, true, 0},  {-3, true, 0},  {1, false, 2},  // one expansion, then the counter passes the limit
+        {2, false, 3}, {200, true, 9},  // the goal is made on the ninth expansion and ends the search unpopped
     };
     for (const auto& c : cases) {
         const stSearch s = search(m, EWallCost::STORED, false, 0.0f, c.maxIterations);
@@ -211,16 +186,11 @@ TEST(QvAStar, MapBorderCountsAsBlocked) {
 
 // Searches run one after another on one path finder must not see each other.
 TEST(QvAStar, ReusedFinderGivesTheSameRoutes) {
-    QvAsciiMap m({"S.....#.........",
-                  "......#...###...",
-                  "..3...#...#G#...",
-                  "..3.......#.#...",
-                  "..3333....#.....",
+    QvAsciiMap m({"S.....#.........", "......#...###...", "..3...#...#G#...", "..3.......#.#...", "..3333....#.....",
                   "................"});
     QvAStar fresh(&m.map());
     stPath expected;
-    const bool expectedFound =
-        fresh.findPath(m.start(), m.goal(), 0.0f, 0, EWallCost::STORED, false, false, &expected);
+    const bool expectedFound = fresh.findPath(m.start(), m.goal(), 0.0f, 0, EWallCost::STORED, false, false, &expected);
     ASSERT_TRUE(expectedFound) << m.draw(expected);
 
     QvAStar reused(&m.map());
@@ -229,8 +199,7 @@ TEST(QvAStar, ReusedFinderGivesTheSameRoutes) {
     reused.findPath(m.start(), QvTile(12, 2), 0.0f, 0, EWallCost::BLOCKED, false, false, &scratch);
     for (int round = 0; round < 3; ++round) {
         stPath path;
-        EXPECT_EQ(expectedFound,
-                  reused.findPath(m.start(), m.goal(), 0.0f, 0, EWallCost::STORED, false, false, &path));
+        EXPECT_EQ(expectedFound, reused.findPath(m.start(), m.goal(), 0.0f, 0, EWallCost::STORED, false, false, &path));
         EXPECT_EQ(expected.tiles, path.tiles) << m.draw(path);
         EXPECT_EQ(expected.cost, path.cost);
     }
@@ -260,10 +229,7 @@ TEST(QvAStar, StopsInFrontOfTheFirstWall) {
     tables.global().path_cost_wall = 20;
     tables.building(110, 1).hp = 300;
     {
-        QvAsciiBase base({"..W..W..",
-                          "..W..W..",
-                          "..W..W.."},
-                         {{'W', 110, 1}}, tables);
+        QvAsciiBase base({"..W..W..", "..W..W..", "..W..W.."}, {{'W', 110, 1}}, tables);
         const QvWalkableMap& map = *base.map().getWalkableMap();
         QvAStar& astar = *base.map().getPathFinder();
         const QvTile from(1, 2);
@@ -302,27 +268,22 @@ TEST(QvAStar, StopsInFrontOfTheFirstWall) {
 // A longer route with many ties in f; the heap's tie rule decides each of
 // them, so any change to it shows here.
 TEST(QvAStar, PinnedRouteWithTies) {
-    QvAsciiMap m({"S...............",
-                  ".....#..........",
-                  "..3..#...2222...",
-                  "..3..#......2...",
-                  "..3.....##..2...",
-                  "..3333..##..2...",
-                  "............2..G",
-                  "................"});
+    QvAsciiMap m({"S...............", ".....#..........", "..3..#...2222...", "..3..#......2...", "..3.....##..2...",
+                  "..3333..##..2...", "............2..G", "................"});
     for (const EWallCost::e kind : {EWallCost::STORED, EWallCost::FLAT}) {
         const stSearch s = search(m, kind);
         ASSERT_TRUE(s.found);
         EXPECT_NEAR(18.312f, s.path.cost, 1e-3f);
-        EXPECT_EQ("S...............\n"
-                  ".**..#..........\n"
-                  "..3*.#...2222...\n"
-                  "..3.*#......2...\n"
-                  "..3..*..##..2...\n"
-                  "..3333*.##..2...\n"
-                  ".......*****2**G\n"
-                  "............*...\n",
-                  m.draw(s.path))
+        EXPECT_EQ(
+            "S...............\n"
+            ".**..#..........\n"
+            "..3*.#...2222...\n"
+            "..3.*#......2...\n"
+            "..3..*..##..2...\n"
+            "..3333*.##..2...\n"
+            ".......*****2**G\n"
+            "............*...\n",
+            m.draw(s.path))
             << "kind " << kind;
     }
 }
@@ -430,8 +391,8 @@ TEST(QvAStar, KeptFinderAgainstFreshOneAcrossCostChanges) {
             const QvTile to = randomTile();
             for (const EWallCost::e kind : {EWallCost::STORED, EWallCost::FLAT, EWallCost::BLOCKED}) {
                 for (const bool ignoreTerrain : {false, true}) {
-                    const std::string where = "round " + std::to_string(round) + " query " +
-                                              std::to_string(query) + " kind " + std::to_string(kind);
+                    const std::string where = "round " + std::to_string(round) + " query " + std::to_string(query) +
+                                              " kind " + std::to_string(kind);
                     stPath a;
                     stPath b;
                     EXPECT_EQ(fresh.findPath(from, to, 0.0f, 0, kind, false, ignoreTerrain, &b),

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "buildings/QvIBuilding.h"
-#include "tables/QvTable.h"
+#include "QvLogicTypes.h"
 #include "QvSearchRadius.h"
 #include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
 #include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
+#include "tables/QvTable.h"
 
 namespace {
 
@@ -147,9 +147,9 @@ void QvBuildingAnalyzer::_find(QvTile tile, int radius, bool includeDestroyed, i
     }
 }
 
-int QvBuildingAnalyzer::findBuildings(QvTile tile, int radius, int largestRadius, float growth,
-                                      bool includeDestroyed, int minWallNeighbours, EBuildingCategory::e category,
-                                      bool includeTownHalls, std::vector<const QvIBuilding*>& out) const {
+int QvBuildingAnalyzer::findBuildings(QvTile tile, int radius, int largestRadius, float growth, bool includeDestroyed,
+                                      int minWallNeighbours, EBuildingCategory::e category, bool includeTownHalls,
+                                      std::vector<const QvIBuilding*>& out) const {
     // No distance on the map exceeds its width plus its height.
     const int mapSize = QvUtil::GetWalkableMapWidth() + QvUtil::GetWalkableMapHeight();
     for (;;) {

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <string>
 
-#include "buildings/QvIBuilding.h"
-#include "QvSampleBase.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
 #include "QvLogicTest.h"
+#include "QvLogicTypes.h"
+#include "QvSampleBase.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
 
 namespace {
 
@@ -115,8 +115,8 @@ TEST_F(QvBuildingAnalyzerTest, RadiusThatCannotGrowStillEnds) {
     }
     // The same slow factor still finds a building far away.
     std::vector<const QvIBuilding*> out;
-    EXPECT_EQ(1, analyzer.findBuildings(qvTile(39, 0), 1, 124, 1.0001f, false, 0, EBuildingCategory::DEFENCE, true,
-                                        out));
+    EXPECT_EQ(1,
+              analyzer.findBuildings(qvTile(39, 0), 1, 124, 1.0001f, false, 0, EBuildingCategory::DEFENCE, true, out));
 }
 
 TEST_F(QvBuildingAnalyzerTest, FiltersOfTheSearch) {
@@ -124,8 +124,7 @@ TEST_F(QvBuildingAnalyzerTest, FiltersOfTheSearch) {
     const QvBuildingAnalyzer& analyzer = *sample.map().getBDAnalyzer();
     const QvIBuilding* lone = sample.building('l');
     const QvIBuilding* townHall = sample.building('T');
-    auto find = [&](QvTile t, int radius, bool destroyed, int minWalls, EBuildingCategory::e category,
-                    bool townHalls) {
+    auto find = [&](QvTile t, int radius, bool destroyed, int minWalls, EBuildingCategory::e category, bool townHalls) {
         std::vector<const QvIBuilding*> out;
         analyzer.findBuildings(t, radius, radius, 1.0f, destroyed, minWalls, category, townHalls, out);
         return out;

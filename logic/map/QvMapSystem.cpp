@@ -4,22 +4,22 @@
 #include <cfloat>
 #include <cstdlib>
 
-#include "map/QvAStar.h"
+#include "QvLogicTypes.h"
+#include "QvUtil.h"
 #include "buildings/QvBossBDAI.h"
-#include "map/QvBuildingAnalyzer.h"
-#include "units/QvCharacterManager.h"
-#include "combat/QvCombatHQ.h"
 #include "buildings/QvDefaultBDAI.h"
 #include "buildings/QvDefaultTrapAI.h"
 #include "buildings/QvGuildCampAI.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvCombatHQ.h"
 #include "combat/QvRandom.h"
-#include "map/QvSearchBuildingCache.h"
-#include "tables/QvTable.h"
-#include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "map/QvAStar.h"
+#include "map/QvBuildingAnalyzer.h"
+#include "map/QvSearchBuildingCache.h"
 #include "map/QvWalkableMap.h"
-#include "QvLogicTypes.h"
+#include "tables/QvTable.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -141,8 +141,7 @@ void QvMapSystem::onChangedBuildingPos(int16_t bid) {
 // 2 x "size_t"; units use the door beside the middle of the far x side (clan
 // camps: the first body tile). All results are 8-bit like the grid.
 void QvMapSystem::_postProcess(QvIBuilding* building) {
-    const stBuildingTable* row =
-        _row(building);
+    const stBuildingTable* row = _row(building);
     if (!row) {
         return;
     }
@@ -177,8 +176,7 @@ void QvMapSystem::_burnTerritory() {
         if (isTrap(building->getType())) {
             continue;
         }
-        const stBuildingTable* row =
-            _row(building);
+        const stBuildingTable* row = _row(building);
         if (!row) {
             continue;
         }
@@ -266,8 +264,9 @@ bool QvMapSystem::isTroopPlacable(QvTile t) const {
 bool QvMapSystem::isSpellPlacable(QvTile t) const { return _isInsideGrid(t.x, t.y); }
 
 QvIBuilding* QvMapSystem::getRandomBuilding() const {
-    const bool anyButWalls = std::any_of(_buildings.begin(), _buildings.end(),
-                                         [](const auto& entry) { return entry.second->getType() != EBuildingType::WALL; });
+    const bool anyButWalls = std::any_of(_buildings.begin(), _buildings.end(), [](const auto& entry) {
+        return entry.second->getType() != EBuildingType::WALL;
+    });
     if (!anyButWalls) {
         return nullptr;  // drawing until a non-wall comes up would never end
     }
@@ -306,8 +305,7 @@ QvIBuilding* QvMapSystem::getCloseBuilding(QvTile charTile, int space, int btype
             continue;
         }
         fallback = camp;
-        const stBuildingTable* row =
-            _row(camp);
+        const stBuildingTable* row = _row(camp);
         if (row && camp->getTroopCount() + space < row->store_troop) {
             result = camp;
             best = d;
@@ -323,8 +321,7 @@ QvIBuilding* QvMapSystem::getRandomAvailTroopCamp(int space) const {
     std::vector<QvIBuilding*> camps;
     for (int n = 0; space - n > 0 && camps.empty(); ++n) {
         for (QvIBuilding* camp : _troopCamps) {
-            const stBuildingTable* row =
-                _row(camp);
+            const stBuildingTable* row = _row(camp);
             if (row && camp->getTroopCount() + (space - n) < row->store_troop) {
                 camps.push_back(camp);
             }
@@ -344,8 +341,7 @@ void QvMapSystem::prepareForBattle() {
     for (const auto& entry : _buildings) {
         QvIBuilding* building = entry.second;
         const int type = building->getType();
-        const stBuildingTable* row =
-            _row(building);
+        const stBuildingTable* row = _row(building);
         if (!row) {
             continue;
         }
@@ -397,8 +393,7 @@ void QvMapSystem::onChangedBuildingHP(int16_t bid) {
 void QvMapSystem::onBuildingDestroy(int16_t bid) {
     QvIBuilding* building = getBuilding(bid);
     if (building && _walkableMap && _table) {
-        const stBuildingTable* row =
-            _row(building);
+        const stBuildingTable* row = _row(building);
         if (row && row->passable_destroy == 1) {
             _walkableMap->removeBuilding(building);
         }
@@ -415,10 +410,10 @@ void QvMapSystem::updateRobbableResource(float& gold, float& mana, int attackerT
     float factor = 1.0f;
     if (applyLevelFactor && attackerTownHallLevel > 0) {
         const int d = getTownHouseLevel() - attackerTownHallLevel;
-        factor = d >= 3 ? 2.0f
-                 : d == 2 ? 1.5f
-                 : d == 1 ? 1.1f
-                 : d == 0 ? 1.0f
+        factor = d >= 3    ? 2.0f
+                 : d == 2  ? 1.5f
+                 : d == 1  ? 1.1f
+                 : d == 0  ? 1.0f
                  : d == -1 ? 0.9f
                  : d == -2 ? 0.5f
                  : d == -3 ? 0.25f
@@ -474,4 +469,3 @@ void QvMapSystem::updateRobbableResource(float& gold, float& mana, int attackerT
     gold += totalGold;
     mana += totalMana;
 }
-

@@ -107,11 +107,11 @@ private:
 
     int8_t _tileSizeX = 0;
     int8_t _tileSizeY = 0;
-    QvTable* _table = nullptr;              // not owned
-    std::vector<int8_t> _territory;         // 1 = no drop
-    QvWalkableMap* _walkableMap = nullptr;  // owned
-    QvAStar* _pathFinder = nullptr;         // owned
-    QvBuildingAnalyzer* _analyzer = nullptr;  // owned
+    QvTable* _table = nullptr;                   // not owned
+    std::vector<int8_t> _territory;              // 1 = no drop
+    QvWalkableMap* _walkableMap = nullptr;       // owned
+    QvAStar* _pathFinder = nullptr;              // owned
+    QvBuildingAnalyzer* _analyzer = nullptr;     // owned
     std::map<int16_t, QvIBuilding*> _buildings;  // not owned; ordered on purpose
     // The same in the same order, for the walks of every tick.
     std::vector<std::pair<int16_t, QvIBuilding*>> _buildingList;

@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "QvAsciiBase.h"
+#include "QvLogicTest.h"
+#include "QvLogicTypes.h"
 #include "buildings/QvBossBDAI.h"
-#include "units/QvCharacterManager.h"
 #include "buildings/QvDefaultBDAI.h"
 #include "buildings/QvDefaultTrapAI.h"
 #include "buildings/QvGuildCampAI.h"
 #include "combat/QvRand48.h"
 #include "combat/QvRandom.h"
-#include "map/QvSearchBuildingCache.h"
 #include "combat/QvVelkLogic.h"
+#include "map/QvSearchBuildingCache.h"
 #include "map/QvWalkableMap.h"
-#include "QvLogicTypes.h"
-#include "QvLogicTest.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -104,13 +104,9 @@ TEST_F(QvMapSystemTest, TerritoryAndDropRules) {
     tables.building(kCannon, 1, 2).border_tile = 1;
     tables.building(EBuildingType::FIRST_TRAP, 1, 1).border_tile = 1;
     tables.building(EBuildingType::TOWN_HALL, 1, 1);
-    QvAsciiBase base({"T.......",
-                      "........",
-                      "...CC...",
-                      "...CC...",
-                      "........",
-                      ".......X"},
-                     {{'T', EBuildingType::TOWN_HALL, 1}, {'C', kCannon, 1}, {'X', EBuildingType::FIRST_TRAP, 1}}, tables);
+    QvAsciiBase base({"T.......", "........", "...CC...", "...CC...", "........", ".......X"},
+                     {{'T', EBuildingType::TOWN_HALL, 1}, {'C', kCannon, 1}, {'X', EBuildingType::FIRST_TRAP, 1}},
+                     tables);
     QvMapSystem& map = base.map();
     std::string burnt;
     for (int y = 0; y < 6; ++y) {
@@ -119,13 +115,14 @@ TEST_F(QvMapSystemTest, TerritoryAndDropRules) {
         }
         burnt += '\n';
     }
-    EXPECT_EQ("x.......\n"
-              "..xxxx..\n"
-              "..xxxx..\n"
-              "..xxxx..\n"
-              "..xxxx..\n"
-              "........\n",
-              burnt);  // the trap leaves none
+    EXPECT_EQ(
+        "x.......\n"
+        "..xxxx..\n"
+        "..xxxx..\n"
+        "..xxxx..\n"
+        "..xxxx..\n"
+        "........\n",
+        burnt);  // the trap leaves none
 
     EXPECT_FALSE(map.isTroopPlacable(tile(-1, 0)));
     EXPECT_FALSE(map.isTroopPlacable(tile(8, 0)));
@@ -288,8 +285,7 @@ TEST_F(QvMapSystemTest, TicksAndTroopEventsReachTheAIsInBidOrder) {
     base.map().updateOnTick(0.1f);
     base.map().onTroopFall(7);
     base.map().onTroopUntargetable(8);
-    EXPECT_EQ((std::vector<std::string>{"tick 1", "tick 3", "fall 1 7", "fall 3 7", "hide 1 8", "hide 3 8"}),
-              calls);
+    EXPECT_EQ((std::vector<std::string>{"tick 1", "tick 3", "fall 1 7", "fall 3 7", "hide 1 8", "hide 3 8"}), calls);
 }
 
 TEST_F(QvMapSystemTest, DestroyedBuildingsFreeTheirTilesWhenTheirRowSaysSo) {
@@ -350,16 +346,16 @@ protected:
         return t;
     }
     static std::unique_ptr<QvAsciiBase> makeBase(bool withGlobal = true) {
-        auto base = std::make_unique<QvAsciiBase>(
-            std::vector<std::string>{"T.g.m.S.s.M.C"},
-            std::vector<QvAsciiBase::stLegend>{{'T', EBuildingType::TOWN_HALL, 8},
-                                               {'g', EBuildingType::GOLD_MINE, 1},
-                                               {'m', EBuildingType::MANA_COLLECTOR, 1},
-                                               {'S', EBuildingType::GOLD_STORAGE, 2},
-                                               {'s', EBuildingType::GOLD_STORAGE, 1},
-                                               {'M', EBuildingType::MANA_STORAGE, 1},
-                                               {'C', kCannon, 1}},
-            tables(withGlobal));
+        auto base =
+            std::make_unique<QvAsciiBase>(std::vector<std::string>{"T.g.m.S.s.M.C"},
+                                          std::vector<QvAsciiBase::stLegend>{{'T', EBuildingType::TOWN_HALL, 8},
+                                                                             {'g', EBuildingType::GOLD_MINE, 1},
+                                                                             {'m', EBuildingType::MANA_COLLECTOR, 1},
+                                                                             {'S', EBuildingType::GOLD_STORAGE, 2},
+                                                                             {'s', EBuildingType::GOLD_STORAGE, 1},
+                                                                             {'M', EBuildingType::MANA_STORAGE, 1},
+                                                                             {'C', kCannon, 1}},
+                                          tables(withGlobal));
         base->building('T')->setGoldAmount(10000.0f);
         base->building('T')->setManaAmount(4000.0f);
         base->building('g')->setGoldAmount(1000.0f);
@@ -386,23 +382,22 @@ TEST_P(QvLootTest, LootableTotals) {
 
 // Storages and town hall: gold 0.1 x 10000 + 0.2 f x 300000, mana 0.1 x 4000
 // + 0.2 f x 5000; producers 0.5 f x 1000 gold and 0.5 f x 3000 mana on top.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QvLootTest,
-    ::testing::Values(
-        // Without ratios every amount is lootable, uncapped.
-        stLootCase{"NoRatios", false, true, 5, 311000.0f, 12000.0f},
-        stLootCase{"Ratios", true, false, 5, 61000.0f + 500.0f, 1400.0f + 1500.0f},
-        stLootCase{"AttackerLevelZero", true, true, 0, 61000.0f + 500.0f, 1400.0f + 1500.0f},
-        stLootCase{"ThreeLevelsAbove", true, true, 5, 121000.0f + 1000.0f, 2400.0f + 3000.0f},
-        stLootCase{"TwoAbove", true, true, 6, 91000.0f + 750.0f, 1900.0f + 2250.0f},
-        stLootCase{"OneAbove", true, true, 7, 67000.0f + 550.0f, 1500.0f + 1650.0f},
-        stLootCase{"Equal", true, true, 8, 61000.0f + 500.0f, 1400.0f + 1500.0f},
-        // 0.9 x 0.2 in single precision lies just below 0.18, and int() cuts.
-        stLootCase{"OneBelow", true, true, 9, 54998.0f + 450.0f, 1299.0f + 1350.0f},
-        stLootCase{"TwoBelow", true, true, 10, 31000.0f + 250.0f, 900.0f + 750.0f},
-        stLootCase{"ThreeBelow", true, true, 11, 16000.0f + 125.0f, 650.0f + 375.0f},
-        stLootCase{"FourBelow", true, true, 12, 4000.0f + 25.0f, 450.0f + 75.0f}),
-    [](const ::testing::TestParamInfo<stLootCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, QvLootTest,
+                         ::testing::Values(
+                             // Without ratios every amount is lootable, uncapped.
+                             stLootCase{"NoRatios", false, true, 5, 311000.0f, 12000.0f},
+                             stLootCase{"Ratios", true, false, 5, 61000.0f + 500.0f, 1400.0f + 1500.0f},
+                             stLootCase{"AttackerLevelZero", true, true, 0, 61000.0f + 500.0f, 1400.0f + 1500.0f},
+                             stLootCase{"ThreeLevelsAbove", true, true, 5, 121000.0f + 1000.0f, 2400.0f + 3000.0f},
+                             stLootCase{"TwoAbove", true, true, 6, 91000.0f + 750.0f, 1900.0f + 2250.0f},
+                             stLootCase{"OneAbove", true, true, 7, 67000.0f + 550.0f, 1500.0f + 1650.0f},
+                             stLootCase{"Equal", true, true, 8, 61000.0f + 500.0f, 1400.0f + 1500.0f},
+                             // 0.9 x 0.2 in single precision lies just below 0.18, and int() cuts.
+                             stLootCase{"OneBelow", true, true, 9, 54998.0f + 450.0f, 1299.0f + 1350.0f},
+                             stLootCase{"TwoBelow", true, true, 10, 31000.0f + 250.0f, 900.0f + 750.0f},
+                             stLootCase{"ThreeBelow", true, true, 11, 16000.0f + 125.0f, 650.0f + 375.0f},
+                             stLootCase{"FourBelow", true, true, 12, 4000.0f + 25.0f, 450.0f + 75.0f}),
+                         [](const ::testing::TestParamInfo<stLootCase>& info) { return std::string(info.param.name); });
 
 // With ratios the town hall and the storages give at most 200000 of each;
 // producers come on top, uncapped.
@@ -495,7 +490,10 @@ QvTestTables campTables() {
 
 TEST_F(QvMapSystemTest, RandomTroopCampWithRoom) {
     QvAsciiBase base({"a.b.c.d"},
-                     {{'a', EBuildingType::TROOP_CAMP, 1}, {'b', EBuildingType::TROOP_CAMP, 1}, {'c', EBuildingType::TROOP_CAMP, 1}, {'d', EBuildingType::TROOP_CAMP, 1}},
+                     {{'a', EBuildingType::TROOP_CAMP, 1},
+                      {'b', EBuildingType::TROOP_CAMP, 1},
+                      {'c', EBuildingType::TROOP_CAMP, 1},
+                      {'d', EBuildingType::TROOP_CAMP, 1}},
                      campTables());
     QvMapSystem& map = base.map();
     const struct {
@@ -503,11 +501,10 @@ TEST_F(QvMapSystemTest, RandomTroopCampWithRoom) {
         int space;
         char expected;  // 0: none
     } cases[] = {
-        {{15, 14, 20, 20}, 5, 'b'},  // needs 6 free: only b
-        {{15, 16, 20, 20}, 5, 'a'},  // no camp with 6 free; a has exactly 5
-        {{19, 18, 20, 20}, 5, 'b'},  // later passes ask for less
-        {{20, 20, 20, 20}, 1, 0},
-        {{0, 0, 0, 0}, 0, 0},  // no pass at all
+        {{15, 14, 20, 20}, 5, 'b'},                        // needs 6 free: only b
+        {{15, 16, 20, 20}, 5, 'a'},                        // no camp with 6 free; a has exactly 5
+        {{19, 18, 20, 20}, 5, 'b'},                        // later passes ask for less
+        {{20, 20, 20, 20}, 1, 0},   {{0, 0, 0, 0}, 0, 0},  // no pass at all
     };
     for (const auto& c : cases) {
         const char letters[] = {'a', 'b', 'c', 'd'};

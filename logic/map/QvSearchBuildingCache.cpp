@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "map/QvAStar.h"
-#include "units/QvCharacter.h"
+#include "QvLogicTypes.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvAStar.h"
 #include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
 
 void QvSearchBuildingCache::cache(int8_t ttype, QvTile from, int16_t bid, bool /*inRange*/, QvTile attackTile) {
     stEntry entry;
@@ -35,8 +35,8 @@ bool QvSearchBuildingCache::_matches(const QvCharacter* character, QvTile tile, 
     if (std::max(dx, dy) > kNearbyIterations) {
         return false;
     }
-    return _pathFinder->findPath(tile, entry.from, 0.0f, kNearbyIterations, EWallCost::STORED, /*stopAtWall=*/false, /*ignoreTerrain=*/false,
-                                 nullptr);
+    return _pathFinder->findPath(tile, entry.from, 0.0f, kNearbyIterations, EWallCost::STORED, /*stopAtWall=*/false,
+                                 /*ignoreTerrain=*/false, nullptr);
 }
 
 int16_t QvSearchBuildingCache::findCache(const QvCharacter* character, bool& inRange, QvTile& attackTile) const {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "units/QvCharacter.h"
-#include "buildings/QvIBuilding.h"
-#include "QvSampleBase.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
 #include "QvLogicTest.h"
+#include "QvLogicTypes.h"
+#include "QvSampleBase.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
 
 namespace {
 

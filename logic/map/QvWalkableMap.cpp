@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
+#include "QvLogicTypes.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
 #include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
 
 namespace {
 constexpr int kDefaultWallHP = 300;
 
-int cellCount(int8_t width, int8_t height) {
-    return std::max<int>(width, 0) * std::max<int>(height, 0);
-}
+int cellCount(int8_t width, int8_t height) { return std::max<int>(width, 0) * std::max<int>(height, 0); }
 }  // namespace
 
 QvWalkableMap::QvWalkableMap(int8_t width, int8_t height)
@@ -35,9 +33,7 @@ void QvWalkableMap::clear() {
     std::fill(_airCount.begin(), _airCount.end(), 0);
 }
 
-int16_t QvWalkableMap::getBID(QvTile t) const {
-    return isInside(t) ? _bid[_index(t)] : int16_t{-1};
-}
+int16_t QvWalkableMap::getBID(QvTile t) const { return isInside(t) ? _bid[_index(t)] : int16_t{-1}; }
 
 int8_t QvWalkableMap::getCost(QvTile t, EWallCost::e wallCost) const {
     if (!isInside(t)) {
@@ -45,12 +41,12 @@ int8_t QvWalkableMap::getCost(QvTile t, EWallCost::e wallCost) const {
     }
     const int8_t cost = _cost[_index(t)];
     switch (wallCost) {
-    case EWallCost::FLAT:
-        return (cost == 0 || cost == kBlocked) ? cost : kFlatWallCost;
-    case EWallCost::BLOCKED:
-        return cost == 0 ? int8_t{0} : kBlocked;
-    default:
-        return cost;
+        case EWallCost::FLAT:
+            return (cost == 0 || cost == kBlocked) ? cost : kFlatWallCost;
+        case EWallCost::BLOCKED:
+            return cost == 0 ? int8_t{0} : kBlocked;
+        default:
+            return cost;
     }
 }
 
@@ -261,8 +257,7 @@ int8_t QvWalkableMap::_getBuildingCost(QvIBuilding* building) const {
         cost = static_cast<int8_t>(
             base + 1 + static_cast<int>(static_cast<float>(hp * (level - 1)) / static_cast<float>(hL) + 0.5f));
     } else {
-        cost = static_cast<int8_t>(
-            static_cast<int>(static_cast<float>(hp * base) / static_cast<float>(h1) + 0.5f) + 1);
+        cost = static_cast<int8_t>(static_cast<int>(static_cast<float>(hp * base) / static_cast<float>(h1) + 0.5f) + 1);
     }
     const int8_t n = building->getNeighbourWallCount();
     if (n == 3 || n == 4) {

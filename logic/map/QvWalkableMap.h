@@ -79,8 +79,8 @@ private:
     int8_t _getBuildingCost(QvIBuilding* building) const;
     void _checkWall(QvIBuilding* building) const;
 
-    std::vector<int8_t> _cost;        // 0 free, 127 building, a wall's cost in between
-    std::vector<int16_t> _bid;        // -1 none
+    std::vector<int8_t> _cost;  // 0 free, 127 building, a wall's cost in between
+    std::vector<int16_t> _bid;  // -1 none
     std::vector<int8_t> _groundCount;
     std::vector<int8_t> _airCount;
     uint64_t _costVersion = 1;

@@ -8,9 +8,9 @@
 
 #include "QvAsciiBase.h"
 #include "QvAsciiMap.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
 #include "QvLogicTest.h"
+#include "QvLogicTypes.h"
+#include "combat/QvVelkLogic.h"
 
 namespace {
 
@@ -40,14 +40,13 @@ protected:
 }  // namespace
 
 TEST_F(QvWalkableMapTest, CostKindsAndTheGridBorder) {
-    QvAsciiMap m({".5#",
-                  "..."});
+    QvAsciiMap m({".5#", "..."});
     const struct {
         QvTile t;
         int8_t stored, flat, blocked;
     } cases[] = {
-        {tile(0, 0), 0, 0, 0},        {tile(1, 0), 5, 10, 127},     {tile(2, 0), 127, 127, 127},
-        {tile(-1, 0), 127, 127, 127}, {tile(3, 0), 127, 127, 127},  {tile(0, 2), 127, 127, 127},
+        {tile(0, 0), 0, 0, 0},        {tile(1, 0), 5, 10, 127},    {tile(2, 0), 127, 127, 127},
+        {tile(-1, 0), 127, 127, 127}, {tile(3, 0), 127, 127, 127}, {tile(0, 2), 127, 127, 127},
         {tile(0, -1), 127, 127, 127},
     };
     for (const auto& c : cases) {
@@ -59,8 +58,7 @@ TEST_F(QvWalkableMapTest, CostKindsAndTheGridBorder) {
 }
 
 TEST_F(QvWalkableMapTest, CharacterCounts) {
-    QvAsciiMap m({"..",
-                  ".#"});
+    QvAsciiMap m({"..", ".#"});
     QvWalkableMap& map = m.map();
     const QvTile t = tile(0, 0);
     map.removeCharacterAt(t, false);
@@ -93,9 +91,7 @@ TEST_F(QvWalkableMapTest, CharacterCounts) {
 }
 
 TEST_F(QvWalkableMapTest, BuildingsBlockTheirBodyAndCarryTheirBid) {
-    QvAsciiBase base({"HH..",
-                      "HH.."},
-                     legend(), wallTables());
+    QvAsciiBase base({"HH..", "HH.."}, legend(), wallTables());
     const QvWalkableMap& map = *base.map().getWalkableMap();
     const int16_t bid = base.building('H')->getBID();
     for (int y = 0; y < 4; ++y) {
@@ -117,10 +113,7 @@ TEST_F(QvWalkableMapTest, BuildingsBlockTheirBodyAndCarryTheirBid) {
 // Cost of a wall: its hit points against a level-1 wall's, its level, and a
 // discount in long lines.
 TEST_F(QvWalkableMapTest, WallCostFromHitPointsLevelAndNeighbours) {
-    QvAsciiBase base({"3...3....3...3..1.",
-                      "...333..333..3..1.",
-                      "....3........3..1."},
-                     legend(), wallTables());
+    QvAsciiBase base({"3...3....3...3..1.", "...333..333..3..1.", "....3........3..1."}, legend(), wallTables());
     const QvWalkableMap& map = *base.map().getWalkableMap();
     const struct {
         int bx, by;
@@ -147,9 +140,7 @@ TEST_F(QvWalkableMapTest, WallCostFromHitPointsLevelAndNeighbours) {
 }
 
 TEST_F(QvWalkableMapTest, DamagedAndDestroyedWalls) {
-    QvAsciiBase base({"3.33",
-                      "...."},
-                     legend(), wallTables());
+    QvAsciiBase base({"3.33", "...."}, legend(), wallTables());
     QvWalkableMap& map = *base.map().getWalkableMap();
     QvIBuilding* lone = base.buildingAt(0, 0);
     lone->setHP(150);

@@ -197,8 +197,7 @@ const stTroopTable* QvTable::getTroop(int8_t ttype, uint8_t tlevel) const {
 }
 
 const stTroop_ResTable* QvTable::getTroopRes(int8_t ttype, uint8_t tlevel) const {
-    return findRow(_table<stTroop_ResTable>("troop_res"),
-                   stTroop_ResTable::Key(ttype, static_cast<int8_t>(tlevel)));
+    return findRow(_table<stTroop_ResTable>("troop_res"), stTroop_ResTable::Key(ttype, static_cast<int8_t>(tlevel)));
 }
 
 const stSpellTable* QvTable::getSpellTable(int8_t ttype, int8_t tlevel) const {
@@ -214,13 +213,9 @@ const stAchievementTable* QvTable::getAchievement(int aid, int alevel) const {
                    stAchievementTable::Key(static_cast<int8_t>(aid), static_cast<int8_t>(alevel)));
 }
 
-const stExpTable* QvTable::getExp(int16_t level) const {
-    return findRow(_table<stExpTable>("exp"), level);
-}
+const stExpTable* QvTable::getExp(int16_t level) const { return findRow(_table<stExpTable>("exp"), level); }
 
-const stGlobalTable* QvTable::getGlobal(int type) const {
-    return findRow(_globalRows, static_cast<int8_t>(type));
-}
+const stGlobalTable* QvTable::getGlobal(int type) const { return findRow(_globalRows, static_cast<int8_t>(type)); }
 
 void QvTable::addGlobal(const stGlobalTable& row) {
     auto it = _tables.find(std::string_view("global"));
@@ -232,9 +227,7 @@ void QvTable::addGlobal(const stGlobalTable& row) {
     }
 }
 
-const stShopTable* QvTable::getShopItem(int16_t gid) const {
-    return findRow(_table<stShopTable>("shop"), gid);
-}
+const stShopTable* QvTable::getShopItem(int16_t gid) const { return findRow(_table<stShopTable>("shop"), gid); }
 
 const stEventTable* QvTable::getEvent(int16_t event_id) const {
     return findRow(_table<stEventTable>("event"), event_id);

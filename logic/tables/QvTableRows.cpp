@@ -51,25 +51,25 @@ float jsonFloat(const rapidjson::Value& v) {
 template <class Row>
 void setField(Row& row, const stRowField<Row>& field, const rapidjson::Value& v) {
     switch (field.type) {
-    case EFieldType::Int8:
-        row.*field.i8 = static_cast<int8_t>(static_cast<uint8_t>(jsonInteger(v)));
-        break;
-    case EFieldType::Int16:
-        row.*field.i16 = static_cast<int16_t>(static_cast<uint16_t>(jsonInteger(v)));
-        break;
-    case EFieldType::Int32:
-        row.*field.i32 = static_cast<int32_t>(static_cast<uint32_t>(jsonInteger(v)));
-        break;
-    case EFieldType::Float:
-        row.*field.f32 = jsonFloat(v);
-        break;
-    case EFieldType::String:
-        if (v.IsString()) {
-            (row.*field.str).assign(v.GetString(), v.GetStringLength());
-        } else {
-            (row.*field.str).clear();
-        }
-        break;
+        case EFieldType::Int8:
+            row.*field.i8 = static_cast<int8_t>(static_cast<uint8_t>(jsonInteger(v)));
+            break;
+        case EFieldType::Int16:
+            row.*field.i16 = static_cast<int16_t>(static_cast<uint16_t>(jsonInteger(v)));
+            break;
+        case EFieldType::Int32:
+            row.*field.i32 = static_cast<int32_t>(static_cast<uint32_t>(jsonInteger(v)));
+            break;
+        case EFieldType::Float:
+            row.*field.f32 = jsonFloat(v);
+            break;
+        case EFieldType::String:
+            if (v.IsString()) {
+                (row.*field.str).assign(v.GetString(), v.GetStringLength());
+            } else {
+                (row.*field.str).clear();
+            }
+            break;
     }
 }
 
@@ -108,9 +108,8 @@ const std::vector<uint16_t>& sortedFields() {
             order[i] = static_cast<uint16_t>(i);
         }
         // Keys within a row type are unique, so the order is total.
-        std::sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) {
-            return std::strcmp(fields.data[a].key, fields.data[b].key) < 0;
-        });
+        std::sort(order.begin(), order.end(),
+                  [&](uint16_t a, uint16_t b) { return std::strcmp(fields.data[a].key, fields.data[b].key) < 0; });
         return order;
     }();
     return sorted;
@@ -169,16 +168,11 @@ void fillRow(Row& row, const rapidjson::Value& json) {
 }
 
 const stRowField<stAchievementTable> kAchievementTableFields[] = {
-    {"aid", &stAchievementTable::aid},
-    {"alevel", &stAchievementTable::alevel},
-    {"atype", &stAchievementTable::atype},
-    {"btype", &stAchievementTable::btype},
-    {"count", &stAchievementTable::count},
-    {"exp", &stAchievementTable::exp},
-    {"gem", &stAchievementTable::gem},
-    {"priority", &stAchievementTable::priority},
-    {"sid_name", &stAchievementTable::sid_name},
-    {"sid_desc", &stAchievementTable::sid_desc},
+    {"aid", &stAchievementTable::aid},           {"alevel", &stAchievementTable::alevel},
+    {"atype", &stAchievementTable::atype},       {"btype", &stAchievementTable::btype},
+    {"count", &stAchievementTable::count},       {"exp", &stAchievementTable::exp},
+    {"gem", &stAchievementTable::gem},           {"priority", &stAchievementTable::priority},
+    {"sid_name", &stAchievementTable::sid_name}, {"sid_desc", &stAchievementTable::sid_desc},
 };
 
 const stRowField<stBuildingTable> kBuildingTableFields[] = {
@@ -429,18 +423,10 @@ const stRowField<stGlobalTable> kGlobalTableFields[] = {
 };
 
 const stRowField<stShopTable> kShopTableFields[] = {
-    {"gid", &stShopTable::gid},
-    {"category", &stShopTable::category},
-    {"gtype", &stShopTable::gtype},
-    {"btype", &stShopTable::btype},
-    {"pos_x", &stShopTable::pos_x},
-    {"pos_y", &stShopTable::pos_y},
-    {"sid_name", &stShopTable::sid_name},
-    {"sid_info", &stShopTable::sid_info},
-    {"icon", &stShopTable::icon},
-    {"gem", &stShopTable::gem},
-    {"dollar", &stShopTable::dollar},
-    {"won", &stShopTable::won},
+    {"gid", &stShopTable::gid},           {"category", &stShopTable::category}, {"gtype", &stShopTable::gtype},
+    {"btype", &stShopTable::btype},       {"pos_x", &stShopTable::pos_x},       {"pos_y", &stShopTable::pos_y},
+    {"sid_name", &stShopTable::sid_name}, {"sid_info", &stShopTable::sid_info}, {"icon", &stShopTable::icon},
+    {"gem", &stShopTable::gem},           {"dollar", &stShopTable::dollar},     {"won", &stShopTable::won},
 };
 
 const stRowField<stSpell_ResTable> kSpell_ResTableFields[] = {
@@ -493,12 +479,8 @@ const stRowField<stSpellTable> kSpellTableFields[] = {
 };
 
 const stRowField<stStringTable> kStringTableFields[] = {
-    {"sid", &stStringTable::sid},
-    {"ko", &stStringTable::ko},
-    {"en", &stStringTable::en},
-    {"sc", &stStringTable::sc},
-    {"tc", &stStringTable::tc},
-    {"ja", &stStringTable::ja},
+    {"sid", &stStringTable::sid}, {"ko", &stStringTable::ko}, {"en", &stStringTable::en},
+    {"sc", &stStringTable::sc},   {"tc", &stStringTable::tc}, {"ja", &stStringTable::ja},
 };
 
 const stRowField<stTownHouseTable> kTownHouseTableFields[] = {
@@ -612,34 +594,20 @@ const stRowField<stSinglePlayTable> kSinglePlayTableFields[] = {
 };
 
 const stRowField<stEventTable> kEventTableFields[] = {
-    {"event_id", &stEventTable::event_id},
-    {"event_type", &stEventTable::event_type},
-    {"show_banner", &stEventTable::show_banner},
-    {"platform_billing", &stEventTable::platform_billing},
-    {"img_src", &stEventTable::img_src},
-    {"img_href", &stEventTable::img_href},
-    {"show_begin", &stEventTable::show_begin},
-    {"event_begin", &stEventTable::event_begin},
-    {"event_end", &stEventTable::event_end},
-    {"loot_gold", &stEventTable::loot_gold},
-    {"loot_mana", &stEventTable::loot_mana},
-    {"sale_upgrade", &stEventTable::sale_upgrade},
-    {"sale_gem", &stEventTable::sale_gem},
-    {"bonus_gem", &stEventTable::bonus_gem},
-    {"priority", &stEventTable::priority},
-    {"periodical", &stEventTable::periodical},
-    {"gcm1_ko", &stEventTable::gcm1_ko},
-    {"gcm2_ko", &stEventTable::gcm2_ko},
-    {"gcm3_ko", &stEventTable::gcm3_ko},
-    {"gcm1_en", &stEventTable::gcm1_en},
-    {"gcm2_en", &stEventTable::gcm2_en},
-    {"gcm3_en", &stEventTable::gcm3_en},
-    {"gcm1_ja", &stEventTable::gcm1_ja},
-    {"gcm2_ja", &stEventTable::gcm2_ja},
-    {"gcm3_ja", &stEventTable::gcm3_ja},
-    {"show_begin_", &stEventTable::show_begin_},
-    {"event_begin_", &stEventTable::event_begin_},
-    {"event_end_", &stEventTable::event_end_},
+    {"event_id", &stEventTable::event_id},         {"event_type", &stEventTable::event_type},
+    {"show_banner", &stEventTable::show_banner},   {"platform_billing", &stEventTable::platform_billing},
+    {"img_src", &stEventTable::img_src},           {"img_href", &stEventTable::img_href},
+    {"show_begin", &stEventTable::show_begin},     {"event_begin", &stEventTable::event_begin},
+    {"event_end", &stEventTable::event_end},       {"loot_gold", &stEventTable::loot_gold},
+    {"loot_mana", &stEventTable::loot_mana},       {"sale_upgrade", &stEventTable::sale_upgrade},
+    {"sale_gem", &stEventTable::sale_gem},         {"bonus_gem", &stEventTable::bonus_gem},
+    {"priority", &stEventTable::priority},         {"periodical", &stEventTable::periodical},
+    {"gcm1_ko", &stEventTable::gcm1_ko},           {"gcm2_ko", &stEventTable::gcm2_ko},
+    {"gcm3_ko", &stEventTable::gcm3_ko},           {"gcm1_en", &stEventTable::gcm1_en},
+    {"gcm2_en", &stEventTable::gcm2_en},           {"gcm3_en", &stEventTable::gcm3_en},
+    {"gcm1_ja", &stEventTable::gcm1_ja},           {"gcm2_ja", &stEventTable::gcm2_ja},
+    {"gcm3_ja", &stEventTable::gcm3_ja},           {"show_begin_", &stEventTable::show_begin_},
+    {"event_begin_", &stEventTable::event_begin_}, {"event_end_", &stEventTable::event_end_},
     {"on_event_", &stEventTable::on_event_},
 };
 
@@ -687,15 +655,11 @@ const stRowField<stExBuilding_ResTable> kExBuilding_ResTableFields[] = {
 };
 
 const stRowField<stFriendInvadeTable> kFriendInvadeTableFields[] = {
-    {"win_crown", &stFriendInvadeTable::win_crown},
-    {"diff_level", &stFriendInvadeTable::diff_level},
-    {"prob_gem_0", &stFriendInvadeTable::prob_gem_0},
-    {"prob_gem_1", &stFriendInvadeTable::prob_gem_1},
-    {"prob_gem_2", &stFriendInvadeTable::prob_gem_2},
-    {"prob_gem_3", &stFriendInvadeTable::prob_gem_3},
+    {"win_crown", &stFriendInvadeTable::win_crown},     {"diff_level", &stFriendInvadeTable::diff_level},
+    {"prob_gem_0", &stFriendInvadeTable::prob_gem_0},   {"prob_gem_1", &stFriendInvadeTable::prob_gem_1},
+    {"prob_gem_2", &stFriendInvadeTable::prob_gem_2},   {"prob_gem_3", &stFriendInvadeTable::prob_gem_3},
     {"prob_gem_10", &stFriendInvadeTable::prob_gem_10},
 };
-
 
 // Each occurrence of backslash and "n" becomes a line feed.
 void expandLineBreaks(std::string& text) {

@@ -1,7 +1,7 @@
 // The sample game-table document in assets/ is the data every later part of
 // the system runs on: these tests hold it to the rows the logic needs.
-#include "tables/QvTable.h"
 #include "QvLogicTypes.h"
+#include "tables/QvTable.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -65,9 +65,8 @@ QvTable* SampleTableTest::_table = nullptr;
 bool SampleTableTest::_loaded = false;
 
 // The building types the logic and the client give rules of their own.
-const int16_t kBuildingTypes[] = {10,  11,  20,  30,  40,  50,  60,  70,  80,    90,    100,   110,
-                                  120, 130, 140, 150, 160, 170, 180, 190, 200,   201,   14000, 15010,
-                                  15020, 15030, 15040};
+const int16_t kBuildingTypes[] = {10,  11,  20,  30,  40,  50,  60,  70,  80,    90,    100,   110,   120,  130,
+                                  140, 150, 160, 170, 180, 190, 200, 201, 14000, 15010, 15020, 15030, 15040};
 const int16_t kDefences[] = {120, 130, 140, 150, 160, 170, 180, 14000};
 const int8_t kTroopTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 101, 102};
 const int8_t kSpellTypes[] = {51, 52, 53};
@@ -84,9 +83,9 @@ int price(const stBuildingTable& row) {
 }
 
 TEST_F(SampleTableTest, EveryTableIsThereWithAVersion) {
-    const char* names[] = {"achievement", "building", "building_res", "exp", "global", "shop",
-                           "spell_res", "spell", "string", "townhouse", "troop_res", "troop",
-                           "guildsymbol", "proj_res", "singleplay", "event"};
+    const char* names[] = {"achievement", "building", "building_res", "exp",       "global",    "shop",
+                           "spell_res",   "spell",    "string",       "townhouse", "troop_res", "troop",
+                           "guildsymbol", "proj_res", "singleplay",   "event"};
     for (const char* name : names) {
         ASSERT_NE(_table->getTableData(name), nullptr) << name;
         EXPECT_GE(_table->getTableData(name)->getVersion(), 0) << name;
@@ -103,8 +102,7 @@ TEST_F(SampleTableTest, EveryBuildingTypeHasRowsForAllItsLevels) {
     bool obstacle = false;
     bool decoration = false;
     bool sharedLimit = false;
-    for (const auto& entry :
-         static_cast<const QvBuildingTableData*>(_table->getTableData("building"))->getRows()) {
+    for (const auto& entry : static_cast<const QvBuildingTableData*>(_table->getTableData("building"))->getRows()) {
         const int16_t btype = entry.first.first;
         obstacle |= btype > EBuildingType::FIRST_OBSTACLE && btype < EBuildingType::LAST_OBSTACLE;
         decoration |= isDecoration(btype) && btype < EBuildingType::FIRST_DECORATION;
@@ -130,7 +128,8 @@ TEST_F(SampleTableTest, EveryBuildingTypeHasRowsForAllItsLevels) {
             EXPECT_EQ(row->size_t_x, first->size_t_x);
             EXPECT_GE(row->size_t_x, row->size_b_x);
             EXPECT_GT(row->size_b_x, 0);
-            EXPECT_EQ(row->upgradable > 0, level < first->blevel_max && !isObstacle(btype) && btype != EBuildingType::BOSS);
+            EXPECT_EQ(row->upgradable > 0,
+                      level < first->blevel_max && !isObstacle(btype) && btype != EBuildingType::BOSS);
             expectText(res->sid_name);
             expectText(res->sid_info);
             EXPECT_FALSE(res->ccbi.empty());
@@ -151,7 +150,8 @@ TEST_F(SampleTableTest, EveryBuildingTypeHasRowsForAllItsLevels) {
                 }
             }
             // Objectives stand in battle, traps and decorations do not.
-            const bool objective = btype != EBuildingType::WALL && !isTrap(btype) && !isDecoration(btype) && !isObstacle(btype);
+            const bool objective =
+                btype != EBuildingType::WALL && !isTrap(btype) && !isDecoration(btype) && !isObstacle(btype);
             EXPECT_EQ(row->hp > 0, objective || btype == EBuildingType::WALL);
         }
     }
@@ -319,8 +319,7 @@ TEST_F(SampleTableTest, TownHallLevelsGateEveryBuildableType) {
     ASSERT_NE(townHall, nullptr);
     EXPECT_EQ(_table->getMaxBuildingNum(1, 10), 1);
     std::set<int16_t> buildable;
-    for (const auto& entry :
-         static_cast<const QvBuildingTableData*>(_table->getTableData("building"))->getRows()) {
+    for (const auto& entry : static_cast<const QvBuildingTableData*>(_table->getTableData("building"))->getRows()) {
         const int16_t btype = entry.first.first;
         if (!isObstacle(btype) && btype != EBuildingType::BOSS && btype != EBuildingType::TOWN_HALL_2 &&
             !(btype > EBuildingType::FIRST_DECORATION && btype <= EBuildingType::LAST_NON_OBJECTIVE)) {
@@ -367,9 +366,9 @@ TEST_F(SampleTableTest, EveryStringIdTheRowsNameHasItsTexts) {
         EXPECT_FALSE(entry.second.ko.empty()) << entry.first;
         EXPECT_FALSE(entry.second.en.empty()) << entry.first;
     }
-    for (const char* sid : {"Battle_Damage", "Time_DH", "Time_D", "Time_HM", "Time_H", "Time_MS",
-                            "Time_M", "Time_S", "Level_Num", "MSG_W_Battle_Shield",
-                            "Dialog_Text_Shop_Limit_TownHouse", "MSG_R_BattleFail_Level"}) {
+    for (const char* sid :
+         {"Battle_Damage", "Time_DH", "Time_D", "Time_HM", "Time_H", "Time_MS", "Time_M", "Time_S", "Level_Num",
+          "MSG_W_Battle_Shield", "Dialog_Text_Shop_Limit_TownHouse", "MSG_R_BattleFail_Level"}) {
         expectText(sid);
     }
     EXPECT_NE(_table->getString("Battle_Damage", "EN").find("{num}"), std::string::npos);

@@ -8,9 +8,7 @@
 
 namespace {
 
-bool load(QvTable& table, const std::string& text) {
-    return table.loadFromJSONText(text);
-}
+bool load(QvTable& table, const std::string& text) { return table.loadFromJSONText(text); }
 
 const char* const kSmallDocument = R"([
   {"name": "global", "version": 3, "data": [{"type": 0, "path_rad_search": 8, "time_battle": 180}]},
@@ -38,9 +36,9 @@ TEST(QvTableTest, FreshTablesAreEmptyWithVersionMinusOne) {
     EXPECT_EQ(table.getGlobal(0), nullptr);
     EXPECT_EQ(table.getTotalSinglePlayNum(), 0);
     EXPECT_EQ(table.getLevelFromExp(100), 0);
-    const char* names[] = {"achievement", "building", "building_res", "exp", "global", "shop",
-                           "spell_res", "spell", "string", "townhouse", "troop_res", "troop",
-                           "guildsymbol", "proj_res", "singleplay", "event"};
+    const char* names[] = {"achievement", "building", "building_res", "exp",       "global",    "shop",
+                           "spell_res",   "spell",    "string",       "townhouse", "troop_res", "troop",
+                           "guildsymbol", "proj_res", "singleplay",   "event"};
     for (const char* name : names) {
         const QvITableData* data = table.getTableData(name);
         ASSERT_NE(data, nullptr) << name;
@@ -162,11 +160,16 @@ TEST(QvTableTest, TextsByLanguageCode) {
         std::string text;
     };
     const Case cases[] = {
-        {"Battle_Damage", "KO", "파괴율"},          {"Battle_Damage", "EN", "Damage"},
-        {"Battle_Damage", "JA", "破壊率"},          {"Battle_Damage", "TC", ""},
-        {"Battle_Damage", "SC", ""},                {"Battle_Damage", "ko", "Battle_Damage__"},
-        {"Battle_Damage", "", "Battle_Damage__"},   {"Battle_Damage", "KOR", "Battle_Damage__"},
-        {"Battle_Loot", "EN", "Battle_Loot__"},     {"", "EN", "__"},
+        {"Battle_Damage", "KO", "파괴율"},
+        {"Battle_Damage", "EN", "Damage"},
+        {"Battle_Damage", "JA", "破壊率"},
+        {"Battle_Damage", "TC", ""},
+        {"Battle_Damage", "SC", ""},
+        {"Battle_Damage", "ko", "Battle_Damage__"},
+        {"Battle_Damage", "", "Battle_Damage__"},
+        {"Battle_Damage", "KOR", "Battle_Damage__"},
+        {"Battle_Loot", "EN", "Battle_Loot__"},
+        {"", "EN", "__"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(table.getString(c.sid, c.language), c.text) << c.sid << " " << c.language;
@@ -206,7 +209,10 @@ TEST(QvTableTest, ARefusedDocumentLeavesThePreviousTables) {
     const uint32_t loads = table.getLoadCount();
     const char* refused[] = {
         R"({"name": "building", "version": 1, "data": []})",
-        "12", "\"text\"", "null", "",
+        "12",
+        "\"text\"",
+        "null",
+        "",
         "[{\"name\": \"building\", \"version\": 1, \"data\": [",
         "[1, 2] trailing",
     };
@@ -234,8 +240,8 @@ TEST(QvTableTest, DeepNestingNeitherCrashesNorLoadsAnything) {
     EXPECT_FALSE(load(table, open));
     EXPECT_EQ(table.getBuilding(10, 1)->hp, 1500);
 
-    ASSERT_TRUE(load(table, R"([{"name": "building", "version": 1, "data": [{"btype": 1, "blevel": 1, "hp": )" +
-                                open + close + "}]}]"));
+    ASSERT_TRUE(load(table, R"([{"name": "building", "version": 1, "data": [{"btype": 1, "blevel": 1, "hp": )" + open +
+                                close + "}]}]"));
     ASSERT_NE(table.getBuilding(1, 1), nullptr);
     EXPECT_EQ(table.getBuilding(1, 1)->hp, 0);
     EXPECT_TRUE(load(table, open + close));
@@ -271,13 +277,12 @@ TEST(QvTableTest, BrokenElementsLeaveOnlyTheirTableShort) {
     };
     for (const Case& c : cases) {
         QvTable table;
-        const std::string text = std::string("[") + c.element +
-                                 R"(, {"name": "event", "version": 8, "data": [{"event_id": 1}]}])";
+        const std::string text =
+            std::string("[") + c.element + R"(, {"name": "event", "version": 8, "data": [{"event_id": 1}]}])";
         ASSERT_TRUE(load(table, text)) << c.element;
         const QvITableData* building = table.getTableData("building");
         EXPECT_EQ(building->getVersion(), c.version) << c.element;
-        EXPECT_EQ(static_cast<const QvBuildingTableData*>(building)->getRows().size(),
-                  static_cast<size_t>(c.rows))
+        EXPECT_EQ(static_cast<const QvBuildingTableData*>(building)->getRows().size(), static_cast<size_t>(c.rows))
             << c.element;
         EXPECT_EQ(table.getEventVersion(), 8) << c.element;
         EXPECT_NE(table.getEvent(1), nullptr) << c.element;
@@ -298,7 +303,8 @@ TEST(QvTableTest, ReloadReplacesEveryTable) {
     QvTable table;
     ASSERT_TRUE(load(table, kSmallDocument));
     const uint32_t first = table.getLoadCount();
-    ASSERT_TRUE(load(table, R"([{"name": "building", "version": 8, "data": [{"btype": 10, "blevel": 1, "hp": 2000}]}])"));
+    ASSERT_TRUE(
+        load(table, R"([{"name": "building", "version": 8, "data": [{"btype": 10, "blevel": 1, "hp": 2000}]}])"));
     EXPECT_NE(table.getLoadCount(), first);
     EXPECT_EQ(table.getBuilding(10, 1)->hp, 2000);
     EXPECT_EQ(table.getBuilding(10, 2), nullptr);

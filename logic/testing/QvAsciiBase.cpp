@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "QvLogicTypes.h"
 #include "QvTableDocumentWriter.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
-#include "QvLogicTypes.h"
 
 stBuildingTable& QvTestTables::building(int16_t type, int8_t level, int8_t sizeT) {
     return QvTableDocumentWriter::rowFor(_buildings, type, level, [&](stBuildingTable& row) {
@@ -176,8 +176,8 @@ std::string QvAsciiBase::drawWalkable(const stPath* path) const {
                                   std::string(static_cast<size_t>(walkable->getWidth()), '.'));
     for (int y = 0; y < walkable->getHeight(); ++y) {
         for (int x = 0; x < walkable->getWidth(); ++x) {
-            const int cost = walkable->getCost(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)),
-                                               EWallCost::STORED);
+            const int cost =
+                walkable->getCost(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)), EWallCost::STORED);
             char& c = rows[y][x];
             c = cost == 0 ? '.' : cost == QvWalkableMap::kBlocked ? '#' : cost < 10 ? char('0' + cost) : '+';
         }

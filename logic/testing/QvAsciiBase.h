@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "QvTableDocumentWriter.h"
-#include "map/QvAStar.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
 #include "QvPosition.h"
+#include "QvTableDocumentWriter.h"
+#include "buildings/QvIBuilding.h"
+#include "map/QvAStar.h"
+#include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
 
@@ -55,8 +55,7 @@ public:
         int8_t level;
     };
 
-    QvAsciiBase(const std::vector<std::string>& rows, const std::vector<stLegend>& legend,
-                const QvTestTables& tables);
+    QvAsciiBase(const std::vector<std::string>& rows, const std::vector<stLegend>& legend, const QvTestTables& tables);
     ~QvAsciiBase();  // takes map system and tables out of the logic
     QvAsciiBase(const QvAsciiBase&) = delete;
     QvAsciiBase& operator=(const QvAsciiBase&) = delete;

@@ -37,8 +37,7 @@ void QvAsciiMap::paint(QvWalkableMap& map, QvTile t, int8_t cost, int16_t bid) {
 std::string QvAsciiMap::draw(const stPath& path) const {
     std::vector<std::string> rows = _rows;
     for (const QvTile& t : path.tiles) {
-        if (t.y >= 0 && t.y < static_cast<int>(rows.size()) && t.x >= 0 &&
-            t.x < static_cast<int>(rows[t.y].size())) {
+        if (t.y >= 0 && t.y < static_cast<int>(rows.size()) && t.x >= 0 && t.x < static_cast<int>(rows[t.y].size())) {
             char& c = rows[t.y][t.x];
             if (c != 'S' && c != 'G') {
                 c = '*';
@@ -53,8 +52,8 @@ std::string QvAsciiMap::draw(const stPath& path) const {
     return out;
 }
 
-std::string qvCheckRoute(const QvWalkableMap& map, const stPath& path, QvTile start,
-                         EWallCost::e wallCost, bool ignoreTerrain) {
+std::string qvCheckRoute(const QvWalkableMap& map, const stPath& path, QvTile start, EWallCost::e wallCost,
+                         bool ignoreTerrain) {
     if (path.tiles.empty()) {
         return "empty route";
     }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "map/QvAStar.h"
 #include "QvPosition.h"
+#include "map/QvAStar.h"
 #include "map/QvWalkableMap.h"
 
 // Test support: a walkable map painted from a picture, one character per
@@ -42,5 +42,5 @@ private:
 // goes to one of the eight neighbours inside the map, no step enters a tile
 // of cost 127, and the recorded cost is the sum of the step costs. Returns an
 // empty string, or what is wrong.
-std::string qvCheckRoute(const QvWalkableMap& map, const stPath& path, QvTile start,
-                         EWallCost::e wallCost, bool ignoreTerrain);
+std::string qvCheckRoute(const QvWalkableMap& map, const stPath& path, QvTile start, EWallCost::e wallCost,
+                         bool ignoreTerrain);

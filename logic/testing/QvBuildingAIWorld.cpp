@@ -1,9 +1,9 @@
 #include "QvBuildingAIWorld.h"
 
-#include "units/QvCharacterManager.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvRecordingEventHandler.h"
+#include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
+#include "units/QvCharacterManager.h"
 
 bool QvBuildingAIWorld::load(int8_t tileSizeX, int8_t tileSizeY) {
     if (!world.load(tileSizeX, tileSizeY)) {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
 #include "QvCharacterWorld.h"
-#include "combat/QvCombatSystem.h"
-#include "buildings/QvIBuilding.h"
 #include "QvPosition.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
 #include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
 
 // Test support for the buildings that act in a combat: a character world
 // whose events are recorded, a combat that only the test or the time limit

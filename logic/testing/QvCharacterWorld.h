@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "QvPosition.h"
 #include "QvTableDocumentWriter.h"
-#include "units/QvCharacterManager.h"
 #include "buildings/QvIBuilding.h"
 #include "map/QvMapSystem.h"
-#include "QvPosition.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
+#include "units/QvCharacterManager.h"
 
 // Test support: a fresh logic with tables, a map system of the given size in
 // building tiles and a character manager, installed in the logic for the

@@ -70,8 +70,8 @@ stNode* pop(std::vector<stNode*>& heap) {
 
 }  // namespace
 
-bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
-                                EWallCost::e wallCost, bool stopAtWall, bool ignoreTerrain, stPath* path) const {
+bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations, EWallCost::e wallCost,
+                                bool stopAtWall, bool ignoreTerrain, stPath* path) const {
     if (!_map || !_map->isInside(from)) {
         if (path) {
             path->clear();

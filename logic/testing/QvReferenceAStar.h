@@ -13,8 +13,8 @@ public:
 
     void setHeuristicWeight(float weight) { _weight = weight; }
 
-    bool findPath(QvTile from, QvTile to, float maxCost, int maxIterations, EWallCost::e wallCost,
-                  bool stopAtWall, bool ignoreTerrain, stPath* path) const;
+    bool findPath(QvTile from, QvTile to, float maxCost, int maxIterations, EWallCost::e wallCost, bool stopAtWall,
+                  bool ignoreTerrain, stPath* path) const;
 
 private:
     const QvWalkableMap* _map;

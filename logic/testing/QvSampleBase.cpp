@@ -1,7 +1,7 @@
 #include "QvSampleBase.h"
 
-#include "combat/QvVelkLogic.h"
 #include "QvLogicTypes.h"
+#include "combat/QvVelkLogic.h"
 
 std::vector<std::string> QvSampleBase::picture() {
     return {
@@ -25,8 +25,9 @@ std::vector<std::string> QvSampleBase::picture() {
 }
 
 std::vector<QvAsciiBase::stLegend> QvSampleBase::legend() {
-    return {{'G', EBuildingType::GOLD_MINE, 1},    {'K', EBuildingType::TROOP_CAMP, 1}, {'w', EBuildingType::WALL, 1},         {'l', EBuildingType::WALL, 1},
-            {'T', EBuildingType::TOWN_HALL, 1},    {'D', kDefence, 1},   {'M', EBuildingType::MANA_STORAGE, 1}, {'S', EBuildingType::GOLD_STORAGE, 1}};
+    return {{'G', EBuildingType::GOLD_MINE, 1},    {'K', EBuildingType::TROOP_CAMP, 1},  {'w', EBuildingType::WALL, 1},
+            {'l', EBuildingType::WALL, 1},         {'T', EBuildingType::TOWN_HALL, 1},   {'D', kDefence, 1},
+            {'M', EBuildingType::MANA_STORAGE, 1}, {'S', EBuildingType::GOLD_STORAGE, 1}};
 }
 
 QvTestTables QvSampleBase::tables() {

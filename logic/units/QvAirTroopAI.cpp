@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "units/QvCharacter.h"
+#include "QvLogicTypes.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
 #include "tables/QvTableRows.h"
+#include "units/QvCharacter.h"
 #include "units/QvTroopFlocker.h"
 #include "units/QvTroopSearch.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
 
 namespace {
 constexpr int kHighestCrowdLimit = 100;
@@ -64,8 +64,7 @@ int QvState_AirTroopIdle::_attackBuilding(QvIBuilding* building, const stTroopTa
                 return CHANGE;
             }
             if (QvTroopFlocker* flocker = QvVelkLogic::getInstance()->getTroopFlocker()) {
-                tile = flocker->findProperAttackableTilePos(tile, c, bid, kCrowdLimit, kHighestCrowdLimit,
-                                                            kFlockSteps);
+                tile = flocker->findProperAttackableTilePos(tile, c, bid, kCrowdLimit, kHighestCrowdLimit, kFlockSteps);
             }
             c->setPossessionTile(tile);
             c->setTargetBID(bid);

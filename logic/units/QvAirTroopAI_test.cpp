@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterMoveController.h"
-#include "combat/QvCombatSystem.h"
+#include "QvLogicTypes.h"
 #include "QvTroopArena.h"
-#include "units/QvTroopStates.h"
+#include "combat/QvCombatSystem.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterMoveController.h"
+#include "units/QvTroopStates.h"
 
 namespace {
 
@@ -56,12 +56,7 @@ QvTestTables flyerTables() {
 
 // The town hall covers character tiles 4..7 x 2..5; its centre is (5.5, 3.5).
 const std::vector<std::string> kHallPicture = {
-    "........",
-    "..TT....",
-    "..TT....",
-    "........",
-    "........",
-    "........",
+    "........", "..TT....", "..TT....", "........", "........", "........",
 };
 
 QvTroopArena hallArena(const QvTestTables& tables = flyerTables()) {
@@ -79,8 +74,8 @@ QvTroopState* currentState(const QvCharacter* c) {
 // further on each axis from which it comes from the far side.
 TEST(QvAirTroopAI, BomberFliesOverTheCentreAndBombsWhereItIs) {
     struct Case {
-        int x, y;           // where it is put down
-        int landX, landY;   // where it attacks from
+        int x, y;          // where it is put down
+        int landX, landY;  // where it attacks from
         bool atOnce;
     };
     const Case cases[] = {
@@ -125,8 +120,7 @@ TEST(QvAirTroopAI, SpreadingFlyersReserveTheirAttackTiles) {
     QvTroopArena arena = hallArena();
     QvCharacter* first = arena.attacker(ECharacterType::FLYER, 15, 11);
     QvCharacter* second = arena.attacker(ECharacterType::FLYER, 15, 11);
-    ASSERT_TRUE(arena.tickUntil(
-        [&] { return first->getTargetBID() != -1 && second->getTargetBID() != -1; }, 10));
+    ASSERT_TRUE(arena.tickUntil([&] { return first->getTargetBID() != -1 && second->getTargetBID() != -1; }, 10));
     const QvTile a = first->getPossessionTile();
     const QvTile b = second->getPossessionTile();
     EXPECT_NE(a, b);

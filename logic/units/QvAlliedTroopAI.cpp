@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "map/QvBuildingAnalyzer.h"
-#include "units/QvCharacter.h"
-#include "combat/QvCombatSystem.h"
+#include "QvLogicTypes.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
 #include "combat/QvILogicEventHandler.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvBuildingAnalyzer.h"
 #include "map/QvMapSystem.h"
 #include "tables/QvTableRows.h"
+#include "units/QvCharacter.h"
 #include "units/QvTroopSearch.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
 
 namespace {
 
@@ -214,11 +214,10 @@ void QvState_AlliedTroopHeal::_doHit(const QvIBuilding* building, const stTroopT
     }
     const auto category = static_cast<EBuildingCategory::e>(row.priority_type);
     if (row.rad_splash > 0.0f) {
-        combat->hitPosition(c->getTID(), -1, kHitBuildingsAndDefenders, centre, c->getGroundDamage(),
-                            c->getAirDamage(), row.rad_splash, row.bounce_dist, category, row.priority_mod, delay, 0);
+        combat->hitPosition(c->getTID(), -1, kHitBuildingsAndDefenders, centre, c->getGroundDamage(), c->getAirDamage(),
+                            row.rad_splash, row.bounce_dist, category, row.priority_mod, delay, 0);
     } else {
-        combat->hitTarget_Building(c->getTID(), -1, building->getBID(), row.dmg_grd, category, row.priority_mod,
-                                   delay);
+        combat->hitTarget_Building(c->getTID(), -1, building->getBID(), row.dmg_grd, category, row.priority_mod, delay);
     }
     logic()->getLogicEventHandler()->onTroopFire(c->getTID(), true, building->getBID(), delay);
 }

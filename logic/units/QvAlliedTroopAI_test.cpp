@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "combat/QvCombatSystem.h"
-#include "QvTroopArena.h"
-#include "units/QvTroopStates.h"
-#include "combat/QvVelkLogic.h"
 #include "QvLogicTypes.h"
+#include "QvTroopArena.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
+#include "units/QvTroopStates.h"
 
 namespace {
 
@@ -60,16 +60,12 @@ QvTestTables clanTables(float rate = 2.0f) {
     return t;
 }
 
-const std::vector<QvAsciiBase::stLegend> kLegend = {{'T', EBuildingType::TOWN_HALL, 1}, {'g', EBuildingType::GOLD_STORAGE, 1}};
+const std::vector<QvAsciiBase::stLegend> kLegend = {{'T', EBuildingType::TOWN_HALL, 1},
+                                                    {'g', EBuildingType::GOLD_STORAGE, 1}};
 
 const std::vector<std::string> kField = {
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "..............TT",
-    "..............TT",
+    "................", "................", "................", "................",
+    "................", "..............TT", "..............TT",
 };
 
 // A unit standing still: no AI of its own.

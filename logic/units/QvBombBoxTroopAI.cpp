@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "map/QvAStar.h"
-#include "units/QvCharacter.h"
-#include "combat/QvCombatSystem.h"
+#include "QvLogicTypes.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvAStar.h"
 #include "map/QvMapSystem.h"
 #include "map/QvSearchBuildingCache.h"
-#include "units/QvTroopSearch.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
+#include "units/QvTroopSearch.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ int16_t wallAhead(const QvWalkableMap& walkable, QvTile from, EDirection::e dir,
 
 // ---------------------------------------------------------------- idle
 
-QvState_BombBoxIdle::QvState_BombBoxIdle(stTroopFSMProc* proc)
-    : QvTroopState(ECharacterState::IDLE, proc), _wait(0) {}
+QvState_BombBoxIdle::QvState_BombBoxIdle(stTroopFSMProc* proc) : QvTroopState(ECharacterState::IDLE, proc), _wait(0) {}
 
 void QvState_BombBoxIdle::onEnter(int /*previous*/) {
     _proc->character->setState(ECharacterState::IDLE);
@@ -172,8 +171,7 @@ int16_t QvState_BombBoxIdle::_searchFull(bool& inRange, QvTile& attackTile) {
 
 // ---------------------------------------------------------------- controller
 
-QvBombBoxTroopAI::QvBombBoxTroopAI(QvCharacter* character)
-    : QvICharacterController(character, true), _attack(nullptr) {
+QvBombBoxTroopAI::QvBombBoxTroopAI(QvCharacter* character) : QvICharacterController(character, true), _attack(nullptr) {
     _attack = new QvState_TroopAttack(_proc);
     _attack->setBombBox(true);
     _fsm.insertState(new QvState_BombBoxIdle(_proc));

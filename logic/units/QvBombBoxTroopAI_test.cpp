@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "combat/QvCombatSystem.h"
-#include "QvTroopArena.h"
-#include "units/QvTroopStates.h"
-#include "combat/QvVelkLogic.h"
 #include "QvLogicTypes.h"
+#include "QvTroopArena.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
+#include "units/QvTroopStates.h"
 
 namespace {
 
@@ -38,8 +38,11 @@ QvTestTables bombTables() {
     return t;
 }
 
-const std::vector<QvAsciiBase::stLegend> kLegend = {
-    {'T', EBuildingType::TOWN_HALL, 1}, {'w', EBuildingType::WALL, 1}, {'a', EBuildingType::WALL, 1}, {'b', EBuildingType::WALL, 1}, {'c', EBuildingType::WALL, 1}};
+const std::vector<QvAsciiBase::stLegend> kLegend = {{'T', EBuildingType::TOWN_HALL, 1},
+                                                    {'w', EBuildingType::WALL, 1},
+                                                    {'a', EBuildingType::WALL, 1},
+                                                    {'b', EBuildingType::WALL, 1},
+                                                    {'c', EBuildingType::WALL, 1}};
 
 QvState_BombBoxIdle* idleOf(QvCharacter* c) {
     auto* ai = static_cast<QvBombBoxTroopAI*>(c->getAIController());
@@ -74,9 +77,9 @@ TEST(QvBombBoxTroopAI, DeepSearchLooksStraightAheadForAStandingWall) {
         int attackX;
     };
     const Case cases[] = {
-        {2, true, 3},     // character tile 4: the first tile looked at
-        {24, true, 47},   // character tile 48: the 45th
-        {25, false, 0},   // character tile 50: beyond the look-ahead
+        {2, true, 3},    // character tile 4: the first tile looked at
+        {24, true, 47},  // character tile 48: the 45th
+        {25, false, 0},  // character tile 50: beyond the look-ahead
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.wallX);

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <limits>
 
-#include "combat/QvBuff.h"
-#include "units/QvCharacterMoveController.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvILogicEventHandler.h"
-#include "map/QvMapSystem.h"
-#include "units/QvRetargetter.h"
-#include "tables/QvTable.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvVillageTroopAI.h"
-#include "map/QvWalkableMap.h"
 #include "QvLogicTypes.h"
+#include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvBuff.h"
+#include "combat/QvILogicEventHandler.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "map/QvWalkableMap.h"
+#include "tables/QvTable.h"
+#include "units/QvCharacterMoveController.h"
+#include "units/QvRetargetter.h"
+#include "units/QvVillageTroopAI.h"
 
 namespace {
 
@@ -268,8 +268,8 @@ void QvCharacter::setBuff(EBuffID::e id, const QvIBuilding* building) {
     if (!row) {
         return;
     }
-    list.push_back(std::make_unique<QvDOT>(-1, building->getBID(), id, row->total_tick, row->spd_atk_tick,
-                                           row->dmg_grd, row->dmg_air));
+    list.push_back(std::make_unique<QvDOT>(-1, building->getBID(), id, row->total_tick, row->spd_atk_tick, row->dmg_grd,
+                                           row->dmg_air));
 }
 
 void QvCharacter::setModBuff(EBuffID::e id, EBuffType::e type, int32_t length, float value) {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "units/QvICharacterController.h"
 #include "QvLogicTypes.h"
 #include "QvPosition.h"
+#include "units/QvICharacterController.h"
 
 class QvCharacterMoveController;
 class QvIBuff;
@@ -26,9 +26,7 @@ struct QvCharacterPos {
     QvCharacterPos() = default;
     QvCharacterPos(QvTile f, QvTile t, float p) : from(f), to(t), progress(p) {}
 
-    bool operator==(const QvCharacterPos& o) const {
-        return from == o.from && to == o.to && progress == o.progress;
-    }
+    bool operator==(const QvCharacterPos& o) const { return from == o.from && to == o.to && progress == o.progress; }
     bool operator!=(const QvCharacterPos& o) const { return !(*this == o); }
 };
 
@@ -210,7 +208,7 @@ private:
     bool _allied;
     bool _targetable;
     std::array<QvICharacterController*, QvICharacterController::CONTROLLER_COUNT> _controllers;  // owned
-    QvTile _possessionTile;  // x = -1: none
+    QvTile _possessionTile;                                                                      // x = -1: none
     int16_t _hp;
     int16_t _targetBid;
     int16_t _targetTid;

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QvLogicTypes.h"
+#include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "tables/QvTable.h"
 #include "units/QvAirTroopAI.h"
 #include "units/QvAlliedTroopAI.h"
 #include "units/QvBombBoxTroopAI.h"
@@ -11,14 +17,8 @@
 #include "units/QvCitizenAI.h"
 #include "units/QvDefaultTroopAI.h"
 #include "units/QvHealerAI.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
 #include "units/QvVillageTroopAI.h"
 #include "units/QvWorkerAI.h"
-#include "QvLogicTypes.h"
 
 namespace {
 
@@ -232,8 +232,7 @@ bool QvCharacterManager::isCharacterExist(int filter) const {
     return false;
 }
 
-bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_t minDist, int8_t maxDist,
-                                 int filter) const {
+bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const {
     // The distance is at least the larger of the whole-tile differences, so
     // most troops out of reach are told apart before the full distance.
     const QvTile tile = c.getTilePos();

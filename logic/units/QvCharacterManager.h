@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "units/QvCharacter.h"
 #include "QvPosition.h"
+#include "units/QvCharacter.h"
 
 // Owns every unit of the shown base: the troops of a combat or of the home
 // village, and apart from them the citizens and workers. Creates units with
@@ -125,6 +125,6 @@ private:
     mutable std::vector<uint16_t> _blockTroops;
     mutable std::vector<uint16_t> _candidates;
     mutable std::vector<uint64_t> _candidateBits;  // one per list position, kept clear
-    Units _extras;  // citizens and workers
+    Units _extras;                                 // citizens and workers
     int16_t _tidCounter = 0;
 };

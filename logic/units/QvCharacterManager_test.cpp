@@ -6,20 +6,20 @@
 #include <typeinfo>
 #include <vector>
 
+#include "QvCharacterWorld.h"
+#include "QvLogicTypes.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvWalkableMap.h"
 #include "units/QvAirTroopAI.h"
 #include "units/QvAlliedTroopAI.h"
 #include "units/QvBombBoxTroopAI.h"
 #include "units/QvCharacter.h"
 #include "units/QvCharacterMoveController.h"
-#include "QvCharacterWorld.h"
 #include "units/QvCitizenAI.h"
 #include "units/QvDefaultTroopAI.h"
 #include "units/QvHealerAI.h"
-#include "combat/QvVelkLogic.h"
 #include "units/QvVillageTroopAI.h"
-#include "map/QvWalkableMap.h"
 #include "units/QvWorkerAI.h"
-#include "QvLogicTypes.h"
 
 namespace {
 
@@ -100,8 +100,8 @@ TEST(QvCharacterManager, RefusesUnitsWithoutRowOrBuildingAndUsesNoTid) {
     world.addBuilding(2, EBuildingType::BUILDERS_HUT, 1, {4, 4});
     QvCharacterManager& m = world.manager();
 
-    EXPECT_EQ(nullptr, m.addCharacter(9, 1, 2, 2, kAttacker));   // no such type
-    EXPECT_EQ(nullptr, m.addCharacter(1, 4, 2, 2, kAttacker));   // no such level
+    EXPECT_EQ(nullptr, m.addCharacter(9, 1, 2, 2, kAttacker));  // no such type
+    EXPECT_EQ(nullptr, m.addCharacter(1, 4, 2, 2, kAttacker));  // no such level
     EXPECT_EQ(nullptr, m.addCharacter(-1, -1, 2, 2, kAttacker));
     EXPECT_EQ(nullptr, m.addWorker(1));   // a town hall is no builder's hut
     EXPECT_EQ(nullptr, m.addWorker(77));  // no such building
@@ -232,11 +232,11 @@ TEST(QvCharacterManager, FindsUnitsBySideKindAndDistance) {
     ASSERT_TRUE(world.load());
     QvCharacterManager& m = world.manager();
     // Around (10, 10): tids 1..6.
-    m.addCharacter(1, 1, 10, 10, kAttacker);  // 1 attacker ground, d 0
-    m.addCharacter(6, 1, 13, 10, kAttacker);  // 2 attacker air, d 3
-    m.addCharacter(1, 1, 10, 15, 0);          // 3 defender ground, d 5
-    m.addCharacter(6, 1, 12, 12, 0);          // 4 defender air, d 2.828
-    m.addCharacter(1, 1, 14, 14, kAttacker);  // 5 attacker ground, d 5.656
+    m.addCharacter(1, 1, 10, 10, kAttacker);                        // 1 attacker ground, d 0
+    m.addCharacter(6, 1, 13, 10, kAttacker);                        // 2 attacker air, d 3
+    m.addCharacter(1, 1, 10, 15, 0);                                // 3 defender ground, d 5
+    m.addCharacter(6, 1, 12, 12, 0);                                // 4 defender air, d 2.828
+    m.addCharacter(1, 1, 14, 14, kAttacker);                        // 5 attacker ground, d 5.656
     m.addCharacter(1, 1, 11, 10, kAttacker)->setTargetable(false);  // 6, never found
 
     const QvPoint at(10.0f, 10.0f);
@@ -245,16 +245,10 @@ TEST(QvCharacterManager, FindsUnitsBySideKindAndDistance) {
         int8_t minDist, maxDist;
         std::vector<int16_t> tids;
     } cases[] = {
-        {0x10, 0, 20, {3}},
-        {0x11, 0, 20, {1, 5}},
-        {0x21, 0, 20, {2}},
-        {0x31, 0, 20, {1, 2, 5}},
-        {0x30, 0, 20, {3, 4}},
-        {1, 0, 20, {}},
-        {0x31, 3, 20, {2, 5}},   // at exactly the minimum: found
-        {0x31, 0, 3, {1}},       // at exactly the maximum: not found
-        {0x10, 0, 5, {}},
-        {0x30, 2, 3, {4}},
+        {0x10, 0, 20, {3}},    {0x11, 0, 20, {1, 5}}, {0x21, 0, 20, {2}},    {0x31, 0, 20, {1, 2, 5}},
+        {0x30, 0, 20, {3, 4}}, {1, 0, 20, {}},        {0x31, 3, 20, {2, 5}},  // at exactly the minimum: found
+        {0x31, 0, 3, {1}},                                                    // at exactly the maximum: not found
+        {0x10, 0, 5, {}},      {0x30, 2, 3, {4}},
     };
     for (const auto& c : cases) {
         std::vector<QvCharacter*> found;
@@ -336,7 +330,7 @@ TEST(QvCharacterManager, PassesUpdatesAndNotificationsToTheRightUnits) {
     world.addBuilding(5, EBuildingType::BUILDERS_HUT, 1, {4, 4});
     QvCharacterManager& m = world.manager();
     Log log;
-    QvCharacter* worker = m.addWorker(5);        // tid 1, an extra
+    QvCharacter* worker = m.addWorker(5);                         // tid 1, an extra
     QvCharacter* second = m.addCharacter(1, 1, 2, 2, kAttacker);  // tid 2
     QvCharacter* first = m.addCharacter(1, 1, 2, 2, kAttacker);   // tid 3
     worker->setController(QvICharacterController::CONTROLLER_AI, new HookLog(worker, "worker", log));

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "units/QvCharacterManager.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
 #include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
 float stepLength(const QvCharacterPos& pos) {
     return QvUtil::isDiagonal(pos.from, pos.to) ? QvCharacterMoveController::kDiagonalStep
-                                                 : QvCharacterMoveController::kStraightStep;
+                                                : QvCharacterMoveController::kStraightStep;
 }
 
 }  // namespace
@@ -34,9 +34,7 @@ void QvCharacterMoveController::setInitialPos(QvTile tile) {
     _pos.to = tile;
 }
 
-float QvCharacterMoveController::_speed() const {
-    return _moveSpeed + _character->getModBuff(EBuffType::MOVE_SPEED);
-}
+float QvCharacterMoveController::_speed() const { return _moveSpeed + _character->getModBuff(EBuffType::MOVE_SPEED); }
 
 void QvCharacterMoveController::_adopt() {
     const QvCharacterPos current = _character->getCharacterPos();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <set>
@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
 #include "QvCharacterWorld.h"
-#include "buildings/QvIBuilding.h"
 #include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
 #include "combat/QvScheduler.h"
 #include "combat/QvSpellManager.h"
 #include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ TEST(QvCharacterMoveController, WalksTheRouteOneTickAtATime) {
         QvTile tile, from, to;
         size_t route;
     } expected[] = {
-        {1, {5, 5}, {5, 5}, {6, 5}, 4},  {2, {5, 5}, {5, 5}, {6, 5}, 4},    {3, {6, 5}, {5, 5}, {6, 5}, 4},
-        {4, {6, 5}, {6, 5}, {7, 5}, 3},  {8, {7, 5}, {7, 5}, {8, 5}, 2},    {16, {9, 5}, {9, 5}, {10, 5}, 0},
+        {1, {5, 5}, {5, 5}, {6, 5}, 4},    {2, {5, 5}, {5, 5}, {6, 5}, 4},     {3, {6, 5}, {5, 5}, {6, 5}, 4},
+        {4, {6, 5}, {6, 5}, {7, 5}, 3},    {8, {7, 5}, {7, 5}, {8, 5}, 2},     {16, {9, 5}, {9, 5}, {10, 5}, 0},
         {19, {10, 5}, {9, 5}, {10, 5}, 0}, {20, {10, 5}, {10, 5}, {10, 5}, 0},
     };
     int done = 0;
@@ -164,7 +164,8 @@ TEST(QvCharacterMoveController, DefendersCountWallsFlatWhateverTheyAskFor) {
     for (const auto& c : cases) {
         QvCharacter* unit = walker(world, 1, {10, 10}, c.flags);
         QvTile end;
-        unit->getMoveController()->findPath(goal, /*stopAtWall=*/false, c.wallsBlock, nullptr, &end, /*flatWalls=*/false);
+        unit->getMoveController()->findPath(goal, /*stopAtWall=*/false, c.wallsBlock, nullptr, &end,
+                                            /*flatWalls=*/false);
         EXPECT_EQ(c.reaches, end == goal) << c.name << ": ends at " << str(end);
         world.manager().removeCharacter(unit->getTID());
     }
@@ -295,8 +296,8 @@ TEST(QvCharacterMoveController, RefinedRouteEndsAtTheFirstTileInRangeAndKeepsOne
         const std::vector<QvTile>& route = unit->getMoveController()->getRoute().tiles;
         ASSERT_FALSE(route.empty()) << range;
         auto inRange = [&](QvTile t) {
-            return QvUtil::canAttack(QvPoint(t.x, t.y), hall->getCharTileCenter(), 0, static_cast<int8_t>(range),
-                                     3, false, nullptr, nullptr) == 0;
+            return QvUtil::canAttack(QvPoint(t.x, t.y), hall->getCharTileCenter(), 0, static_cast<int8_t>(range), 3,
+                                     false, nullptr, nullptr) == 0;
         };
         EXPECT_TRUE(std::equal(route.begin(), route.end(), planned.begin())) << range;
         EXPECT_EQ(route.back(), unit->getMoveController()->getRoute().endTile);

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "combat/QvBuff.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvCharacterMoveController.h"
 #include "QvCharacterWorld.h"
-#include "buildings/QvIBuilding.h"
-#include "units/QvICharacterController.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "tables/QvTable.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
 #include "QvLogicTest.h"
 #include "QvLogicTypes.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvBuff.h"
+#include "combat/QvRecordingEventHandler.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvWalkableMap.h"
+#include "tables/QvTable.h"
+#include "units/QvCharacterManager.h"
+#include "units/QvCharacterMoveController.h"
+#include "units/QvICharacterController.h"
 
 TEST(QvCharacter, StandsOnItsFromTileUntilPastHalfTheStep) {
     struct {
@@ -27,9 +27,8 @@ TEST(QvCharacter, StandsOnItsFromTileUntilPastHalfTheStep) {
         float progress;
         bool onTo;
     } cases[] = {
-        {{6, 5}, 0.5f, false},  {{6, 5}, 0.51f, true},  {{5, 4}, 0.0f, false},
-        {{6, 6}, 0.5f, false},  {{6, 6}, 0.707f, false}, {{6, 6}, 0.71f, true},
-        {{4, 4}, 1.0f, true},
+        {{6, 5}, 0.5f, false},   {{6, 5}, 0.51f, true}, {{5, 4}, 0.0f, false}, {{6, 6}, 0.5f, false},
+        {{6, 6}, 0.707f, false}, {{6, 6}, 0.71f, true}, {{4, 4}, 1.0f, true},
     };
     const QvTile from(5, 5);
     for (const auto& c : cases) {
@@ -135,7 +134,7 @@ TEST(QvCharacter, DamageFromAnOverflowingModifierStopsAtTheSixteenBitEnds) {
         int16_t expected;
     };
     const Case cases[] = {
-        {25, FLT_MAX, INT16_MAX},    // past the int range
+        {25, FLT_MAX, INT16_MAX},  // past the int range
         {-25, FLT_MAX, INT16_MIN},
         {0, std::numeric_limits<float>::infinity(), 0},  // 0 * inf is no number
     };
@@ -154,7 +153,7 @@ TEST(QvCharacter, ModifierBuffsRestartInsteadOfStackingAndEndPerList) {
     c.setModBuff(EBuffID::BERSERK, EBuffType::MOVE_SPEED, 6, 0.5f);
     c.setModBuff(EBuffID::DAMAGE_SPELL_MARK, EBuffType::MOVE_SPEED, 10, 0.3f);
     c.setModBuff(EBuffID::TRAP_POISON, EBuffType::MOVE_SPEED, 10, 0.9f);  // not a modifier list
-    EXPECT_EQ(0.0f, c.getModBuff(EBuffType::MOVE_SPEED));  // buffs start on their first tick
+    EXPECT_EQ(0.0f, c.getModBuff(EBuffType::MOVE_SPEED));                 // buffs start on their first tick
     c.updateOnTick(0.1f);
     EXPECT_EQ(0.5f, c.getModBuff(EBuffType::MOVE_SPEED));
     for (int k = 2; k <= 4; ++k) {
@@ -276,7 +275,7 @@ TEST(QvCharacter, AttributeFilter) {
         int filter;
         bool passes;
     } cases[] = {
-        {true, false, false, 1, true},     {false, false, false, 1, false}, {false, true, false, 4, true},
+        {true, false, false, 1, true},     {false, false, false, 1, false},  {false, true, false, 4, true},
         {true, false, false, 4, false},    {true, false, true, 0x21, true},  {true, false, false, 0x31, false},
         {false, false, false, 0x10, true}, {false, false, true, 0x20, true},
     };

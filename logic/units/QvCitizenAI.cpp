@@ -1,8 +1,8 @@
 #include "units/QvCitizenAI.h"
 
-#include "units/QvCharacter.h"
 #include "buildings/QvIBuilding.h"
 #include "map/QvMapSystem.h"
+#include "units/QvCharacter.h"
 #include "units/QvVillageUtil.h"
 
 QvCitizenAI::QvCitizenAI(QvCharacter* character, int16_t homeBid)

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "units/QvICharacterController.h"
 #include "combat/QvScheduler.h"
+#include "units/QvICharacterController.h"
 #include "units/QvTickGate.h"
 
 class QvIBuilding;

@@ -10,17 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvCharacterMoveController.h"
 #include "QvCharacterWorld.h"
+#include "QvLogicTypes.h"
+#include "QvTickDriver.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvRandom.h"
 #include "combat/QvRecordingEventHandler.h"
 #include "combat/QvScheduler.h"
-#include "QvTickDriver.h"
 #include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
+#include "units/QvCharacterMoveController.h"
 
 namespace {
 
@@ -41,8 +41,12 @@ int seedWhere(const std::function<bool(int)>& test) {
     }
     return 0;
 }
-int seedAtWork() { return seedWhere([](int r) { return r < 50; }); }
-int seedAtHome() { return seedWhere([](int r) { return r >= 50; }); }
+int seedAtWork() {
+    return seedWhere([](int r) { return r < 50; });
+}
+int seedAtHome() {
+    return seedWhere([](int r) { return r >= 50; });
+}
 
 // The character state each citizen state shows.
 ECharacterState::e shown(int32_t state) {

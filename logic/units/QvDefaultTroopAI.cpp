@@ -1,15 +1,14 @@
 #include "units/QvDefaultTroopAI.h"
 
-#include "units/QvCharacter.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "units/QvTroopStates.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
 #include "QvLogicTypes.h"
+#include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "units/QvCharacter.h"
+#include "units/QvTroopStates.h"
 
-namespace {
-}
+namespace {}
 
 QvDefaultTroopAI::QvDefaultTroopAI(QvCharacter* character)
     : QvICharacterController(character, true), _move(nullptr), _attack(nullptr) {
@@ -44,8 +43,8 @@ void QvDefaultTroopAI::onBuildingDestroy(int16_t bid) {
         return;
     }
     const QvTile tile = _character->getTilePos();
-    const float d = QvUtil::getDistance(wall->getCharTileCenter(),
-                                        QvPoint(static_cast<float>(tile.x), static_cast<float>(tile.y)));
+    const float d =
+        QvUtil::getDistance(wall->getCharTileCenter(), QvPoint(static_cast<float>(tile.x), static_cast<float>(tile.y)));
     if (d < static_cast<float>(logic->getTroopSearchArea())) {
         current->onEvent(EFSMEvent::BUILDING_DESTROYED_NEAR_WALL_TARGET);
     }

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "QvLogicTypes.h"
 #include "QvTroopArena.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "combat/QvCombatSystem.h"
-#include "units/QvTroopStates.h"
 #include "QvUtil.h"
+#include "combat/QvCombatSystem.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
+#include "units/QvTroopStates.h"
 
 namespace {
 
@@ -62,7 +62,11 @@ QvTestTables arenaTables() {
 class Arena : public QvTroopArena {
 public:
     explicit Arena(const std::vector<std::string>& picture, const QvTestTables& tables = arenaTables())
-        : QvTroopArena(picture, {{'T', EBuildingType::TOWN_HALL, 1}, {'w', EBuildingType::WALL, 1}, {'S', EBuildingType::GOLD_STORAGE, 1}}, tables, false) {}
+        : QvTroopArena(picture,
+                       {{'T', EBuildingType::TOWN_HALL, 1},
+                        {'w', EBuildingType::WALL, 1},
+                        {'S', EBuildingType::GOLD_STORAGE, 1}},
+                       tables, false) {}
 
     QvCharacter* attacker(int x, int y, int8_t ttype = kMelee) { return QvTroopArena::attacker(ttype, x, y); }
     QvCharacter* defender(int x, int y) { return clanTroop(kDefender, x, y); }
@@ -81,20 +85,19 @@ TEST(QvUtilTileDirection, AnglesFallIntoEightSectors) {
         EDirection::e expected;
     };
     const Case cases[] = {
-        {0, -1, EDirection::UP},    {1, 0, EDirection::RIGHT},     {0, 1, EDirection::DOWN},
-        {-1, 0, EDirection::LEFT},  {1, -1, EDirection::UP_RIGHT}, {1, 1, EDirection::DOWN_RIGHT},
-        {-1, 1, EDirection::DOWN_LEFT}, {-1, -1, EDirection::UP_LEFT},
-        {-1, -3, EDirection::UP},   // 341.6 degrees
-        {-2, -1, EDirection::UP_LEFT},  // 296.6
-        {1, -3, EDirection::UP},    // 18.4
-        {3, 1, EDirection::RIGHT},  // 108.4
+        {0, -1, EDirection::UP},        {1, 0, EDirection::RIGHT},     {0, 1, EDirection::DOWN},
+        {-1, 0, EDirection::LEFT},      {1, -1, EDirection::UP_RIGHT}, {1, 1, EDirection::DOWN_RIGHT},
+        {-1, 1, EDirection::DOWN_LEFT}, {-1, -1, EDirection::UP_LEFT}, {-1, -3, EDirection::UP},  // 341.6 degrees
+        {-2, -1, EDirection::UP_LEFT},                                                            // 296.6
+        {1, -3, EDirection::UP},                                                                  // 18.4
+        {3, 1, EDirection::RIGHT},                                                                // 108.4
         {0, 0, EDirection::NONE},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(int(c.expected), int(QvUtil::getTileDirection(QvPoint(0, 0), QvPoint(float(c.dx), float(c.dy)))))
             << c.dx << "," << c.dy;
-        EXPECT_EQ(int(c.expected), int(QvUtil::getTileDirection(QvTile(5, 5), QvTile(int8_t(5 + c.dx),
-                                                                                         int8_t(5 + c.dy)))))
+        EXPECT_EQ(int(c.expected),
+                  int(QvUtil::getTileDirection(QvTile(5, 5), QvTile(int8_t(5 + c.dx), int8_t(5 + c.dy)))))
             << c.dx << "," << c.dy;
     }
     // Tile differences wrap to a signed byte.
@@ -234,16 +237,15 @@ TEST(QvDefaultTroopAI, APushCarriesTheTroopAwayFromItsOrigin) {
     };
     // The troop stands on (10, 10) of an empty 12 x 12 map.
     const Case cases[] = {
-        {{10.0f, 12.0f}, 2.5f, {10, 8}},  // straight up, two steps
-        {{12.0f, 12.0f}, 2.5f, {8, 8}},   // diagonal: 2.5 - 1.414 still allows a second step
-        {{10.0f, 12.0f}, 0.9f, {10, 10}}, // too weak to move
-        {{10.0f, 0.0f}, 40.0f, {10, 23}}, // the map's edge stops it
-        {{0.0f, 10.0f}, 3.0f, {11, 10}},  // the wall on (12, 10) stops it
+        {{10.0f, 12.0f}, 2.5f, {10, 8}},   // straight up, two steps
+        {{12.0f, 12.0f}, 2.5f, {8, 8}},    // diagonal: 2.5 - 1.414 still allows a second step
+        {{10.0f, 12.0f}, 0.9f, {10, 10}},  // too weak to move
+        {{10.0f, 0.0f}, 40.0f, {10, 23}},  // the map's edge stops it
+        {{0.0f, 10.0f}, 3.0f, {11, 10}},   // the wall on (12, 10) stops it
     };
     for (const Case& c : cases) {
         Arena arena({"............", "............", "............", "............", "............", "......w.....",
-                     "............", "............", "............", "............", "............",
-                     "............"});
+                     "............", "............", "............", "............", "............", "............"});
         QvCharacter* troop = arena.attacker(10, 10);
         troop->onStun(c.origin, c.strength);
         EXPECT_EQ(ECharacterState::STUNNED, troop->getState());
@@ -379,9 +381,8 @@ TEST(QvDefaultTroopAI, ATroopAfterResourcesIgnoresEnemyTroops) {
     QvCharacter* enemy = arena.defender(3, 3);
     QvCharacter* looter = arena.attacker(2, 3, kLooter);
     QvCharacter* melee = arena.attacker(2, 4);
-    ASSERT_TRUE(arena.tickUntil([&] {
-        return looter->getState() != ECharacterState::IDLE && melee->getState() != ECharacterState::IDLE;
-    }));
+    ASSERT_TRUE(arena.tickUntil(
+        [&] { return looter->getState() != ECharacterState::IDLE && melee->getState() != ECharacterState::IDLE; }));
     EXPECT_EQ(arena.base().building('S')->getBID(), looter->getTargetBID());
     EXPECT_EQ(-1, looter->getTargetTID());
     EXPECT_EQ(enemy->getTID(), melee->getTargetTID());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "QvLogicTest.h"
 #include "QvSampleBase.h"
 #include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
@@ -11,7 +12,6 @@
 #include "units/QvTroopFlocker.h"
 #include "units/QvTroopSearch.h"
 #include "units/QvTroopStates.h"
-#include "QvLogicTest.h"
 
 namespace {
 
@@ -64,10 +64,10 @@ TEST_F(QvGhostIdle, TakesTheNearestBuildingOfItsCategory) {
         char building;
         int next;
     } cases[] = {
-        {QvSampleBase::kMelee, 7, 4, 'G', ECharacterState::ATTACKING},    // beside the mine
-        {kLooter, 16, 27, 'M', ECharacterState::ATTACKING},               // beside the mana storage
-        {kDefenceHunter, 7, 27, 'D', ECharacterState::ATTACKING},         // beside the defence
-        {kLooter, 11, 27, 'M', ECharacterState::MOVING},                  // the defence is nearer
+        {QvSampleBase::kMelee, 7, 4, 'G', ECharacterState::ATTACKING},  // beside the mine
+        {kLooter, 16, 27, 'M', ECharacterState::ATTACKING},             // beside the mana storage
+        {kDefenceHunter, 7, 27, 'D', ECharacterState::ATTACKING},       // beside the defence
+        {kLooter, 11, 27, 'M', ECharacterState::MOVING},                // the defence is nearer
         {QvSampleBase::kMelee, 11, 27, 'D', ECharacterState::MOVING},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 #include "units/QvHealerAI.h"
 
+#include "combat/QvVelkLogic.h"
 #include "units/QvCharacter.h"
 #include "units/QvTroopSearch.h"
-#include "combat/QvVelkLogic.h"
 
 // ---------------------------------------------------------------- idle
 

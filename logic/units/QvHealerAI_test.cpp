@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "QvTroopArena.h"
-#include "units/QvTroopStates.h"
-#include "combat/QvVelkLogic.h"
 #include "QvLogicTypes.h"
+#include "QvTroopArena.h"
+#include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
+#include "units/QvTroopStates.h"
 
 namespace {
 
@@ -38,13 +38,8 @@ QvTestTables healerTables(float rate = 2.0f) {
 }
 
 const std::vector<std::string> kField = {
-    "....................",
-    "....................",
-    "....................",
-    "....................",
-    "....................",
-    "..................TT",
-    "..................TT",
+    "....................", "....................", "....................", "....................",
+    "....................", "..................TT", "..................TT",
 };
 
 // A unit standing still: no AI of its own.

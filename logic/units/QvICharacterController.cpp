@@ -1,8 +1,8 @@
 #include "units/QvICharacterController.h"
 
+#include "tables/QvTableRows.h"
 #include "units/QvCharacter.h"
 #include "units/QvRetargetter.h"
-#include "tables/QvTableRows.h"
 
 QvICharacterController::QvICharacterController(QvCharacter* character, bool withProc)
     : _character(character), _proc(nullptr) {

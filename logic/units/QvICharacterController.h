@@ -63,5 +63,5 @@ protected:
 
     QvCharacter* _character;  // not owned
     QvFSM<QvCharacter> _fsm;
-    stTroopFSMProc* _proc;    // owned; null unless asked for
+    stTroopFSMProc* _proc;  // owned; null unless asked for
 };

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "map/QvAStar.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvAStar.h"
 #include "map/QvMapSystem.h"
 #include "tables/QvTable.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 void QvRetargetter::addAttacker(int16_t tid) {
     if (std::find(_attackers.begin(), _attackers.end(), tid) == _attackers.end()) {
@@ -44,24 +44,23 @@ bool QvRetargetter::update(QvCharacter* character) {
 
     float goOn = FLT_MAX;
     QvTile attackTile = at;
-    switch (QvUtil::canAttack(QvPoint(at.x, at.y), centre, 0, 1, row ? row->size_b_x : 0, air, &attackTile,
-                              building)) {
-    case 0: {
-        const QvTile centreTile(static_cast<int8_t>(static_cast<int>(centre.x)),
-                                static_cast<int8_t>(static_cast<int>(centre.y)));
-        goOn = QvUtil::getDistance(at, centreTile);
-        break;
-    }
-    case 1: {
-        stPath route;
-        const EWallCost::e wallCost = character->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;
-        if (finder->findPath(at, attackTile, 0.0f, 0, wallCost, /*stopAtWall=*/false, air, &route)) {
-            goOn = route.cost;
+    switch (QvUtil::canAttack(QvPoint(at.x, at.y), centre, 0, 1, row ? row->size_b_x : 0, air, &attackTile, building)) {
+        case 0: {
+            const QvTile centreTile(static_cast<int8_t>(static_cast<int>(centre.x)),
+                                    static_cast<int8_t>(static_cast<int>(centre.y)));
+            goOn = QvUtil::getDistance(at, centreTile);
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        case 1: {
+            stPath route;
+            const EWallCost::e wallCost = character->getAttacker() ? EWallCost::STORED : EWallCost::FLAT;
+            if (finder->findPath(at, attackTile, 0.0f, 0, wallCost, /*stopAtWall=*/false, air, &route)) {
+                goOn = route.cost;
+            }
+            break;
+        }
+        default:
+            break;
     }
 
     QvCharacterManager* characters = logic->getCharacterManager();
@@ -72,7 +71,8 @@ bool QvRetargetter::update(QvCharacter* character) {
             continue;
         }
         route.clear();
-        if (finder->findPath(at, attacker->getTilePos(), 0.0f, 0, EWallCost::STORED, /*stopAtWall=*/false, air, &route) &&
+        if (finder->findPath(at, attacker->getTilePos(), 0.0f, 0, EWallCost::STORED, /*stopAtWall=*/false, air,
+                             &route) &&
             route.cost < goOn) {
             _attackers.clear();
             return true;

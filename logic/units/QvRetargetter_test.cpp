@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "units/QvCharacter.h"
-#include "buildings/QvIBuilding.h"
-#include "QvSampleBase.h"
-#include "combat/QvVelkLogic.h"
 #include "QvLogicTest.h"
+#include "QvSampleBase.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ class QvRetargetterTest : public QvLogicTest {
 protected:
     // A clan troop of the defender standing on the character tile.
     static QvCharacter* defender(QvSampleBase& sample, int x, int y) {
-        return sample.characters().addCharacter(QvSampleBase::kMelee, 1, static_cast<int8_t>(x),
-                                                static_cast<int8_t>(y), 0);
+        return sample.characters().addCharacter(QvSampleBase::kMelee, 1, static_cast<int8_t>(x), static_cast<int8_t>(y),
+                                                0);
     }
 };
 

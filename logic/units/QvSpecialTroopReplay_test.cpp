@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "QvLogicTypes.h"
+#include "QvTroopArena.h"
 #include "combat/QvCombatSystem.h"
 #include "combat/QvReplayManager.h"
-#include "QvTroopArena.h"
 #include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
 
 namespace {
 
@@ -62,16 +62,9 @@ QvTestTables battleTables() {
 }
 
 const std::vector<std::string> kBase = {
-    "....................",
-    "....................",
-    "....wwwwwwwwww......",
-    "....w........w......",
-    "....w..TT....w......",
-    "....w..TT..g.w......",
-    "....w........w......",
-    "....wwwwwwwwww......",
-    "....................",
-    "....................",
+    "....................", "....................", "....wwwwwwwwww......", "....w........w......",
+    "....w..TT....w......", "....w..TT..g.w......", "....w........w......", "....wwwwwwwwww......",
+    "....................", "....................",
 };
 
 const std::vector<QvAsciiBase::stLegend> kLegend = {
@@ -185,19 +178,31 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SpecialTroopReplay,
     ::testing::Values(
         stScript{"bombers", {{1, 6, false, 0, 0}, {3, 6, false, 39, 19}, {5, 6, false, 0, 19}}, 6},
-        stScript{"dragons",
-                 {{1, 9, false, 39, 10}, {1, 9, false, 39, 10}, {2, 9, false, 39, 10}, {30, 2, true, 16, 10}},
-                 9},
+        stScript{
+            "dragons", {{1, 9, false, 39, 10}, {1, 9, false, 39, 10}, {2, 9, false, 39, 10}, {30, 2, true, 16, 10}}, 9},
         stScript{"bombCarriers",
-                 {{1, 5, false, 0, 10}, {1, 5, false, 0, 10}, {4, 5, false, 16, 0}, {8, 1, false, 0, 10},
+                 {{1, 5, false, 0, 10},
+                  {1, 5, false, 0, 10},
+                  {4, 5, false, 16, 0},
+                  {8, 1, false, 0, 10},
                   {9, 1, false, 0, 11}},
                  5},
         stScript{"healers",
-                 {{1, 1, false, 0, 10}, {1, 1, false, 0, 11}, {2, 1, false, 0, 12}, {6, 8, false, 0, 9},
-                  {20, 2, true, 16, 10}, {21, 2, true, 16, 11}},
+                 {{1, 1, false, 0, 10},
+                  {1, 1, false, 0, 11},
+                  {2, 1, false, 0, 12},
+                  {6, 8, false, 0, 9},
+                  {20, 2, true, 16, 10},
+                  {21, 2, true, 16, 11}},
                  8},
         stScript{"clanTroops",
-                 {{1, 1, false, 0, 10}, {1, 1, false, 0, 11}, {1, 2, false, 0, 12}, {2, 9, false, 39, 10},
-                  {10, 1, true, 16, 10}, {10, 5, true, 16, 11}, {11, 8, true, 18, 10}, {12, 2, true, 18, 11}},
+                 {{1, 1, false, 0, 10},
+                  {1, 1, false, 0, 11},
+                  {1, 2, false, 0, 12},
+                  {2, 9, false, 39, 10},
+                  {10, 1, true, 16, 10},
+                  {10, 5, true, 16, 11},
+                  {11, 8, true, 18, 10},
+                  {12, 2, true, 18, 11}},
                  8}),
     [](const ::testing::TestParamInfo<stScript>& info) { return std::string(info.param.name); });

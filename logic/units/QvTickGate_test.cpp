@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvCharacterMoveController.h"
 #include "QvCharacterWorld.h"
-#include "units/QvCitizenAI.h"
+#include "QvLogicTest.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvRandom.h"
 #include "combat/QvScheduler.h"
-#include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
+#include "units/QvCharacterMoveController.h"
+#include "units/QvCitizenAI.h"
 #include "units/QvVillageTroopAI.h"
 #include "units/QvWorkerAI.h"
-#include "QvLogicTest.h"
 
 namespace {
 

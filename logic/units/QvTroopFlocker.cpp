@@ -3,20 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "units/QvCharacter.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
 #include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
 #include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
 #include "map/QvWalkableMap.h"
+#include "tables/QvTable.h"
+#include "units/QvCharacter.h"
 
 namespace {
 const QvWalkableMap* walkableMap() {
     const QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
     return map ? map->getWalkableMap() : nullptr;
 }
-
 
 QvTile toTile(float x, float y) {
     return QvTile(static_cast<int8_t>(static_cast<int>(x)), static_cast<int8_t>(static_cast<int>(y)));

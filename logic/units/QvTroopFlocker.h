@@ -17,10 +17,10 @@ class QvCharacter;
 class QvTroopFlocker {
 public:
     struct node {
-        int serial = 0;       // running number within the search, from 1
-        float step = 0.0f;    // distance from the tile it was expanded from
-        float drift = 0.0f;   // change of distance to the target centre over that step
-        int crowd = 0;        // units on the tile
+        int serial = 0;      // running number within the search, from 1
+        float step = 0.0f;   // distance from the tile it was expanded from
+        float drift = 0.0f;  // change of distance to the target centre over that step
+        int crowd = 0;       // units on the tile
         float x = 0.0f;
         float y = 0.0f;
     };

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "QvAsciiMap.h"
-#include "units/QvCharacter.h"
-#include "buildings/QvIBuilding.h"
+#include "QvLogicTest.h"
+#include "QvLogicTypes.h"
 #include "QvSampleBase.h"
 #include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
-#include "QvLogicTypes.h"
-#include "QvLogicTest.h"
+#include "units/QvCharacter.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ protected:
     }
 
     static bool inRangeOfMine(QvSampleBase& sample, QvTile t) {
-        return QvUtil::canAttack(QvPoint(t.x, t.y), sample.building('G')->getCharTileCenter(), 0, 1, 2, false,
-                                 nullptr, nullptr) == 0;
+        return QvUtil::canAttack(QvPoint(t.x, t.y), sample.building('G')->getCharTileCenter(), 0, 1, 2, false, nullptr,
+                                 nullptr) == 0;
     }
 };
 

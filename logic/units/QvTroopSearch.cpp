@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <climits>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
 #include "QvFSM.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTableRows.h"
 #include "QvSearchRadius.h"
 #include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
 #include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "tables/QvTableRows.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 int QvTroopSearch::filterFor(const stTroopTable& row, bool attackingSide) {
     int filter = 0;

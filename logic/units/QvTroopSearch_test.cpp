@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "units/QvCharacter.h"
 #include "QvTroopArena.h"
+#include "units/QvCharacter.h"
 
 TEST(QvTroopSearch, RadiusGrowsByTheFactorOrByOneTileUpToTheMapSpan) {
     struct Case {
@@ -18,10 +18,9 @@ TEST(QvTroopSearch, RadiusGrowsByTheFactorOrByOneTileUpToTheMapSpan) {
         int next;
     };
     const Case cases[] = {
-        {5, 2.0f, 80, true, 10},   {5, 1.5f, 80, true, 7},    {60, 2.0f, 300, true, 100},
-        {5, 1.0f, 80, true, 6},    {5, 1.1f, 80, true, 6},    {5, 0.5f, 80, true, 6},
-        {0, 2.0f, 80, true, 1},    {-3, 2.0f, 80, true, -2},  {79, 1.0f, 80, true, 80},
-        {80, 1.0f, 80, false, 80}, {90, 0.0f, 80, false, 90}, {5, NAN, 80, true, 6},
+        {5, 2.0f, 80, true, 10},   {5, 1.5f, 80, true, 7},    {60, 2.0f, 300, true, 100}, {5, 1.0f, 80, true, 6},
+        {5, 1.1f, 80, true, 6},    {5, 0.5f, 80, true, 6},    {0, 2.0f, 80, true, 1},     {-3, 2.0f, 80, true, -2},
+        {79, 1.0f, 80, true, 80},  {80, 1.0f, 80, false, 80}, {90, 0.0f, 80, false, 90},  {5, NAN, 80, true, 6},
         {5, 1e30f, 80, true, 100}, {-5, 1e30f, 80, true, -4},
     };
     for (const Case& k : cases) {

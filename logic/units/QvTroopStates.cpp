@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <vector>
 
-#include "units/QvCharacter.h"
 #include "QvSearchRadius.h"
-#include "units/QvCharacterManager.h"
-#include "combat/QvCombatSystem.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
 #include "combat/QvILogicEventHandler.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvRandom.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
 #include "map/QvSearchBuildingCache.h"
+#include "map/QvWalkableMap.h"
 #include "tables/QvTableRows.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 #include "units/QvTroopFlocker.h"
 #include "units/QvTroopSearch.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ constexpr int kLargestTroopSearchRadius = 100;
 constexpr int kCrowdLimit = 5;
 constexpr int kHighestCrowdLimit = 100;
 constexpr int kFlockSteps = 10;
-constexpr int kHitDefenderUnits = 34;        // characters of the defending side
-constexpr int kHitAttackerUnits = 18;        // characters of the attacking side
+constexpr int kHitDefenderUnits = 34;  // characters of the defending side
+constexpr int kHitAttackerUnits = 18;  // characters of the attacking side
 constexpr int kHitBuildingsAndDefenders = 35;
 constexpr int kHitBuildings = 1;
 
@@ -113,9 +113,9 @@ int QvState_TroopIdle::onUpdate(float /*dt*/, int& next) {
     }
 
     // A wall blocks the route: it becomes the target.
-    const int code = QvUtil::canAttack(QvTroopSearch::asPoint(tile), wall->getCharTileCenter(),
-                                       QvUtil::wholeTiles(row->rng_min), QvUtil::wholeTiles(row->rng_max),
-                                       QvTroopSearch::bodySize(wall), c->getAirUnit(), &end, wall);
+    const int code =
+        QvUtil::canAttack(QvTroopSearch::asPoint(tile), wall->getCharTileCenter(), QvUtil::wholeTiles(row->rng_min),
+                          QvUtil::wholeTiles(row->rng_max), QvTroopSearch::bodySize(wall), c->getAirUnit(), &end, wall);
     c->setTargetBID(wallBid);
     if (code == 0) {
         next = ECharacterState::ATTACKING;
@@ -407,8 +407,8 @@ void QvState_TroopAttack::_doHit(QvCharacter* target, const stTroopTable& row) {
         // A healer's hits reach its own side.
         const bool againstDefender = c->getAttacker() != _healer;
         combat->hitPosition(c->getTID(), -1, againstDefender ? kHitDefenderUnits : kHitAttackerUnits,
-                            QvTroopSearch::asPoint(targetTile), c->getGroundDamage(), c->getAirDamage(),
-                            row.rad_splash, row.bounce_dist, category, row.priority_mod, delay, 0);
+                            QvTroopSearch::asPoint(targetTile), c->getGroundDamage(), c->getAirDamage(), row.rad_splash,
+                            row.bounce_dist, category, row.priority_mod, delay, 0);
     } else {
         combat->hitTarget_Troop(c->getTID(), -1, target->getTID(), c->getGroundDamage(), c->getAirDamage(),
                                 row.bounce_dist, QvTroopSearch::asPoint(targetTile), delay, row.rad_splash);
@@ -544,8 +544,7 @@ int QvState_GhostIdle::onUpdate(float /*dt*/, int& next) {
     QvCharacter* c = _proc->character;
     const stTroopTable* row = QvTroopSearch::searchRow(c, _wait);
     std::vector<const QvIBuilding*> candidates;
-    if (!row ||
-        QvUtil::getTargetBuildings(c, static_cast<EBuildingCategory::e>(row->priority_type), candidates) == 0) {
+    if (!row || QvUtil::getTargetBuildings(c, static_cast<EBuildingCategory::e>(row->priority_type), candidates) == 0) {
         return STAY;
     }
     const QvIBuilding* nearest = candidates.front();

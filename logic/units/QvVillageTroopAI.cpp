@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "units/QvCharacter.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "combat/QvRandom.h"
-#include "tables/QvTableRows.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvVillageUtil.h"
 #include "QvLogicTypes.h"
+#include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvRandom.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "tables/QvTableRows.h"
+#include "units/QvCharacter.h"
+#include "units/QvVillageUtil.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
 #include "QvCharacterWorld.h"
+#include "QvLogicTypes.h"
+#include "QvTickDriver.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvRandom.h"
 #include "combat/QvScheduler.h"
-#include "QvTickDriver.h"
-#include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "units/QvVillageUtil.h"
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterMoveController.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvILogicEventHandler.h"
-#include "map/QvMapSystem.h"
 #include "combat/QvRandom.h"
-#include "tables/QvTableRows.h"
 #include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "tables/QvTableRows.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterMoveController.h"
 
 QvMapSystem* QvVillageUtil::map() { return QvVelkLogic::getInstance()->getMapSystem(); }
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "buildings/QvIBuilding.h"
-#include "QvUtil.h"
-#include "units/QvVillageUtil.h"
 #include "QvLogicTypes.h"
+#include "QvUtil.h"
+#include "buildings/QvIBuilding.h"
+#include "units/QvCharacter.h"
+#include "units/QvVillageUtil.h"
 
 QvWorkerAI::QvWorkerAI(QvCharacter* character, int16_t homeBid)
     : QvICharacterController(character, false), _homeBid(homeBid) {
@@ -166,7 +166,8 @@ void QvWorkerAI::setTargetBID(int16_t bid, bool startOnBuilding) {
     _startOnBuilding = false;
     const QvIBuilding* building = QvVillageUtil::building(bid);
     // Obstacles strictly inside the obstacle range.
-    if (building && building->getType() > EBuildingType::FIRST_OBSTACLE && building->getType() < EBuildingType::LAST_OBSTACLE) {
+    if (building && building->getType() > EBuildingType::FIRST_OBSTACLE &&
+        building->getType() < EBuildingType::LAST_OBSTACLE) {
         _job = JOB_REMOVE_OBSTACLE;
         _step = 0;
         _startOnBuilding = startOnBuilding;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "units/QvICharacterController.h"
 #include "QvPosition.h"
 #include "combat/QvScheduler.h"
+#include "units/QvICharacterController.h"
 #include "units/QvTickGate.h"
 
 // The AI of a builder: it waits inside its hut until it is sent to a

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvCharacterMoveController.h"
 #include "QvCharacterWorld.h"
+#include "QvLogicTypes.h"
+#include "QvTickDriver.h"
+#include "QvUtil.h"
 #include "buildings/QvIBuilding.h"
 #include "combat/QvRandom.h"
 #include "combat/QvRecordingEventHandler.h"
-#include "QvTickDriver.h"
-#include "QvUtil.h"
 #include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
+#include "units/QvCharacterMoveController.h"
 
 namespace {
 
@@ -125,8 +125,7 @@ TEST_F(WorkerTest, WalksToSpotsAroundTheBuildingWorksThereAndReturns) {
         ASSERT_EQ(1, ai->getStep()) << round;
         EXPECT_EQ(ECharacterState::MOVING, worker->getState()) << round;
         EXPECT_EQ(speeds[round], worker->getMoveSpeed()) << round;
-        ASSERT_GE(drive.stepUntil([&] { return worker->getState() == ECharacterState::ATTACKING; }, 400), 1)
-            << round;
+        ASSERT_GE(drive.stepUntil([&] { return worker->getState() == ECharacterState::ATTACKING; }, 400), 1) << round;
         EXPECT_EQ(spot, worker->getTilePos()) << round << " " << str(worker->getTilePos());
         EXPECT_EQ(QvUtil::getTileWorldDirection(spot, centre), worker->getAttackDir()) << round;
         EXPECT_EQ(round + 1, workAnimations()) << round;

@@ -40,10 +40,11 @@ inline void post(const char* name, eng::Object* payload) {
 class MessageLog : public eng::Object {
 public:
     MessageLog() {
-        eng::NotificationCenter::get()->addObserver(this, QvCoreNotifications::kOnSystemMessage, [this](eng::Object* p) {
-            auto* message = dynamic_cast<MSG_onSystemMessage*>(p);
-            ids.push_back(message != nullptr ? message->gettext() : "(no payload)");
-        });
+        eng::NotificationCenter::get()->addObserver(
+            this, QvCoreNotifications::kOnSystemMessage, [this](eng::Object* p) {
+                auto* message = dynamic_cast<MSG_onSystemMessage*>(p);
+                ids.push_back(message != nullptr ? message->gettext() : "(no payload)");
+            });
     }
     ~MessageLog() override { eng::NotificationCenter::get()->removeAllObservers(this); }
     std::vector<std::string> ids;
@@ -65,8 +66,9 @@ protected:
         eng::Director::get()->setWinSize(eng::Size(1280, 800));
         eng::Director::get()->runWithScene(eng::Scene::create());
         eng::Director::get()->mainLoop(0.0f);
-        loadTables({tableElement("shop", R"([{"gid":7,"category":0,"gtype":0,"sid_name":"Gem_100","gem":100,"won":1100},)"
-                                         R"({"gid":8,"category":0,"gtype":0,"sid_name":"Gem_500","gem":500,"won":5500}])")});
+        loadTables(
+            {tableElement("shop", R"([{"gid":7,"category":0,"gtype":0,"sid_name":"Gem_100","gem":100,"won":1100},)"
+                                  R"({"gid":8,"category":0,"gtype":0,"sid_name":"Gem_500","gem":500,"won":5500}])")});
         gameData()->session = "S1";
         gameData()->loginID = "1001";
     }

@@ -33,7 +33,7 @@ public:
     bool isOpen() const { return _controller != nullptr; }
 
 private:
-    QvIBillingController* _controller = nullptr;       // retained while open
+    QvIBillingController* _controller = nullptr;  // retained while open
 };
 
 }  // namespace qvtest

@@ -77,9 +77,7 @@ JNIEnv* javaEnv() {
     return env;
 }
 
-void resetJavaLog() {
-    callJavaVoid(kCallLog, "reset", "()V");
-}
+void resetJavaLog() { callJavaVoid(kCallLog, "reset", "()V"); }
 
 std::string takeJavaLog() {
     jstring log = static_cast<jstring>(callJavaObject(kCallLog, "take", "()Ljava/lang/String;"));
@@ -111,13 +109,11 @@ jstring javaText(const std::string& name) {
     return static_cast<jstring>(text);
 }
 
-jstring javaAscii(const char* text) {
-    return javaEnv()->NewStringUTF(text);
-}
+jstring javaAscii(const char* text) { return javaEnv()->NewStringUTF(text); }
 
 std::string javaEscaped(jstring text) {
-    jstring escaped = static_cast<jstring>(
-        callJavaObject(kCallLog, "escape", "(Ljava/lang/String;)Ljava/lang/String;", text));
+    jstring escaped =
+        static_cast<jstring>(callJavaObject(kCallLog, "escape", "(Ljava/lang/String;)Ljava/lang/String;", text));
     std::string copy = utf(escaped);
     javaEnv()->DeleteLocalRef(escaped);
     return copy;

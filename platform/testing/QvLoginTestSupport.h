@@ -81,9 +81,17 @@ protected:
 
     // The string ids the dialogs show, each its own text.
     static std::string ownIdTexts() {
-        const char* ids[] = {"Dialog_Title_Ban", "Dialog_Title_Rest", "Dialog_Text_Ban", "Dialog_Text_Rest",
-                             "Dialog_Title_StartGame", "Dialog_Title_Login", "Dialog_Title_Nickname",
-                             "Dialog_Title_Nickname_Confirm", "Time_S", "Time_MS", "Time_M"};
+        const char* ids[] = {"Dialog_Title_Ban",
+                             "Dialog_Title_Rest",
+                             "Dialog_Text_Ban",
+                             "Dialog_Text_Rest",
+                             "Dialog_Title_StartGame",
+                             "Dialog_Title_Login",
+                             "Dialog_Title_Nickname",
+                             "Dialog_Title_Nickname_Confirm",
+                             "Time_S",
+                             "Time_MS",
+                             "Time_M"};
         std::string rows = "[";
         for (const char* id : ids) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"sid":")" + id + R"(","en":")" + id + R"("})";

@@ -8,17 +8,17 @@
 #include <map>
 #include <set>
 
-#include "units/QvCharacter.h"
+#include "QvJSONText.h"
+#include "QvLogicTypes.h"
+#include "QvUtil.h"
 #include "combat/QvCombatHQ.h"
 #include "combat/QvCombatSystem.h"
 #include "combat/QvILogicEventHandler.h"
 #include "combat/QvReplayManager.h"
+#include "combat/QvVelkLogic.h"
 #include "tables/QvTable.h"
 #include "tables/QvTableRows.h"
-#include "QvJSONText.h"
-#include "QvUtil.h"
-#include "combat/QvVelkLogic.h"
-#include "QvLogicTypes.h"
+#include "units/QvCharacter.h"
 
 namespace {
 
@@ -175,13 +175,20 @@ const std::vector<stRecordField>* recordFields(const std::string& letter) {
     static const std::vector<stRecordField> clan = {{"clan-army tick", 32}, {"clan-army x", 8}, {"clan-army y", 8}};
     static const std::vector<stRecordField> mode = {{"find-enemy mode", 32}};
     switch (letter[0]) {
-        case 'V': return &version;
-        case 'T': return &total;
-        case 'N': return &count;
-        case 'D': return &deploy;
-        case 'A': return &clan;
-        case 'M': return &mode;
-        default: return nullptr;
+        case 'V':
+            return &version;
+        case 'T':
+            return &total;
+        case 'N':
+            return &count;
+        case 'D':
+            return &deploy;
+        case 'A':
+            return &clan;
+        case 'M':
+            return &mode;
+        default:
+            return nullptr;
     }
 }
 
@@ -208,8 +215,8 @@ bool checkRecordFields(const std::string& text, std::string& error) {
             const long long v = decimal ? std::stoll(value) : 0;
             if (!decimal || v < lo || v > hi) {
                 error = where + ": \"" + field.name + "\" is " + (decimal ? value : "\"" + value + "\"") +
-                        ", not an integer of " + std::to_string(field.bits) + " bits (" + std::to_string(lo) +
-                        " to " + std::to_string(hi) + ")";
+                        ", not an integer of " + std::to_string(field.bits) + " bits (" + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ")";
                 return false;
             }
         }
@@ -272,7 +279,8 @@ bool parseClanArmy(const rapidjson::Value& doc, const QvTable& table, std::vecto
                     std::to_string(tlevel);
             return false;
         }
-        out.push_back(stClanGroup{static_cast<int8_t>(ttype), static_cast<int8_t>(tlevel), static_cast<int16_t>(count)});
+        out.push_back(
+            stClanGroup{static_cast<int8_t>(ttype), static_cast<int8_t>(tlevel), static_cast<int16_t>(count)});
     }
     return true;
 }
@@ -283,8 +291,8 @@ namespace {
 
 // The base document's shape: an array of buildings, or an object with the
 // map size, the stock, the clan army and its "buildings" array.
-bool readBaseShape(const rapidjson::Document& doc, const QvTable& table, stBase& base,
-                   const rapidjson::Value*& list, std::string& error) {
+bool readBaseShape(const rapidjson::Document& doc, const QvTable& table, stBase& base, const rapidjson::Value*& list,
+                   std::string& error) {
     if (doc.IsArray()) {
         list = &doc;
         return true;
@@ -349,16 +357,16 @@ bool placeBuilding(const stBaseBuilding& b, const stBuildingTable& row, const st
                    std::vector<std::vector<long>>& owner, std::string& error) {
     const stFootprint f = footprint(b, row);
     if (row.size_t_x < 1 || row.size_t_y < 1 || f.x0 < 0 || f.y0 < 0) {
-        error = named + ": its footprint of " + std::to_string(row.size_t_x) + " x " +
-                std::to_string(row.size_t_y) + " tiles ending at " + tileText(b.x, b.y) + " does not fit on the map";
+        error = named + ": its footprint of " + std::to_string(row.size_t_x) + " x " + std::to_string(row.size_t_y) +
+                " tiles ending at " + tileText(b.x, b.y) + " does not fit on the map";
         return false;
     }
     for (int fx = f.x0; fx <= f.x1; ++fx) {
         for (int fy = f.y0; fy <= f.y1; ++fy) {
             long& cell = owner[static_cast<size_t>(fx)][static_cast<size_t>(fy)];
             if (cell != -1) {
-                error = named + ": overlaps the building of bid " + std::to_string(cell) + " on tile " +
-                        tileText(fx, fy);
+                error =
+                    named + ": overlaps the building of bid " + std::to_string(cell) + " on tile " + tileText(fx, fy);
                 return false;
             }
             cell = b.bid;
@@ -392,8 +400,7 @@ bool readDeploy(const rapidjson::Value& item, const std::string& where, stDeploy
     std::string why;
     if (!requireInt(item, "tick", 1, kMaxTicks, d.tick, why) || !requireInt(item, "ttype", 0, 127, d.ttype, why) ||
         !requireInt(item, "tlevel", 0, 127, d.tlevel, why) || !requireInt(item, "x", 0, 127, d.x, why) ||
-        !requireInt(item, "y", 0, 127, d.y, why) ||
-        !optionalInt(item, "count", 1, QvBattle::kMaxCount, d.count, why)) {
+        !requireInt(item, "y", 0, 127, d.y, why) || !optionalInt(item, "count", 1, QvBattle::kMaxCount, d.count, why)) {
         error = where + ": " + why;
         return false;
     }
@@ -431,8 +438,8 @@ bool checkDeployRow(const stDeployFields& d, const QvTable& table, const std::st
 }
 
 // The deploy's tile lies on the map, and for a troop outside the base.
-bool checkDeployTile(const stDeployFields& d, const stBase& base, const Territory& territory,
-                     const std::string& where, std::string& error) {
+bool checkDeployTile(const stDeployFields& d, const stBase& base, const Territory& territory, const std::string& where,
+                     std::string& error) {
     const int x = static_cast<int>(d.x);
     const int y = static_cast<int>(d.y);
     if (!insideCharGrid(base, d.x, d.y)) {
@@ -689,7 +696,8 @@ stBattleOutcome QvBattle::runArmy(const std::vector<stArmyDeploy>& deploys, int 
 }
 
 stBattleOutcome QvBattle::runReplay(const std::string& record) {
-    return runReplay(record, [] { return QvVelkLogic::kTick; }, 1);
+    return runReplay(
+        record, [] { return QvVelkLogic::kTick; }, 1);
 }
 
 stBattleOutcome QvBattle::runReplay(const std::string& record, const std::function<float()>& frameTime, int speed) {
@@ -703,8 +711,8 @@ stBattleOutcome QvBattle::runReplay(const std::string& record, const std::functi
         // that of the tick the recorded combat ended on.
         const int last = std::max(0, replay->getTotalTick() - kRecordTail);
         while (combat->getTickCount() < last) {
-            const float left = static_cast<float>(last - combat->getTickCount()) * QvVelkLogic::kTick -
-                               logic->getUnspentTime();
+            const float left =
+                static_cast<float>(last - combat->getTickCount()) * QvVelkLogic::kTick - logic->getUnspentTime();
             // A hair of time when rounding leaves nothing: the tick is due.
             const float cap = left > 0.0f ? left : 1e-6f;
             logic->update(std::min(frameTime() * static_cast<float>(speed), cap));

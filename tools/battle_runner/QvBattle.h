@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacterManager.h"
+#include "QvPosition.h"
 #include "buildings/QvIBuilding.h"
 #include "map/QvMapSystem.h"
-#include "QvPosition.h"
+#include "units/QvCharacterManager.h"
 
 class QvILogicEventHandler;
 class QvTable;
@@ -52,7 +52,7 @@ struct stArmyDeploy {
     int tick = 1;
     int8_t ttype = 0;
     int8_t tlevel = 0;
-    QvTile tile;  // character tile
+    QvTile tile;        // character tile
     bool clan = false;  // a troop of the attacker's clan army
 };
 
@@ -62,10 +62,10 @@ struct stBattleOutcome {
     int destroyedObjectives = 0;
     float gold = 0.0f;  // loot taken
     float mana = 0.0f;
-    int ticks = 0;      // combat ticks run
-    int deployed = 0;   // troops and spells that entered the battle
-    int lost = 0;       // attacker's troops that fell
-    std::string replay; // the replay record
+    int ticks = 0;       // combat ticks run
+    int deployed = 0;    // troops and spells that entered the battle
+    int lost = 0;        // attacker's troops that fell
+    std::string replay;  // the replay record
 
     // Objectives destroyed, in percent.
     float destruction() const;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "map/QvAStar.h"
 #include "QvBattle.h"
-#include "combat/QvRecordingEventHandler.h"
 #include "QvReferenceAStar.h"
+#include "combat/QvRecordingEventHandler.h"
+#include "map/QvAStar.h"
 #include "tables/QvTable.h"
 
 // Battles of the sample files pinned to what they produced when recorded:
@@ -96,15 +96,17 @@ struct stGolden {
 
 TEST_F(QvBattleGoldenTest, SampleBattlesPlayAsRecorded) {
     const stGolden cases[] = {
-        {"sample base, sample army", "samples/base.json", "samples/army.json", false,
-         7759, "0xff45458efadbd0d2", "0x46a747051718b470", "0x064abfc1719de581", 3, 22, 859, 63, 17, 1177278460u, 1177278465u},
+        {"sample base, sample army", "samples/base.json", "samples/army.json", false, 7759, "0xff45458efadbd0d2",
+         "0x46a747051718b470", "0x064abfc1719de581", 3, 22, 859, 63, 17, 1177278460u, 1177278465u},
         // The largest base with its walls alone, as the on-time battle has it.
-        {"largest base without defences, full army", "samples/determinism/on_time.base.json", "samples/army_full.json", false,
-         9488, "0x63817e6171bb216d", "0x293a6c0a87f18fdb", "0x7f2044a279cba274", 3, 37, 1018, 117, 0, 1219959555u, 1219959551u},
-        {"largest base without defences, 180 s", "samples/determinism/on_time.base.json", "samples/army_full.json", true,
-         20004, "0x695a911c06473c8d", "0x10c834e64a07ea42", "0x312b82515113ca59", 2, 35, 1800, 117, 0, 1218477373u, 1219959559u},
-        {"largest base, 180 s", "samples/base_large.json", "samples/army_full.json", true,
-         6972, "0x52cc677ef0c19cf9", "0x72d0d966119ffc06", "0x312b82515113ca59", 0, 19, 1800, 117, 98, 1210770947u, 1209170949u},
+        {"largest base without defences, full army", "samples/determinism/on_time.base.json", "samples/army_full.json",
+         false, 9488, "0x63817e6171bb216d", "0x293a6c0a87f18fdb", "0x7f2044a279cba274", 3, 37, 1018, 117, 0,
+         1219959555u, 1219959551u},
+        {"largest base without defences, 180 s", "samples/determinism/on_time.base.json", "samples/army_full.json",
+         true, 20004, "0x695a911c06473c8d", "0x10c834e64a07ea42", "0x312b82515113ca59", 2, 35, 1800, 117, 0,
+         1218477373u, 1219959559u},
+        {"largest base, 180 s", "samples/base_large.json", "samples/army_full.json", true, 6972, "0x52cc677ef0c19cf9",
+         "0x72d0d966119ffc06", "0x312b82515113ca59", 0, 19, 1800, 117, 98, 1210770947u, 1209170949u},
     };
     for (const stGolden& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,8 +173,10 @@ TEST_F(QvBattleGoldenTest, RoutesOnTheLargestBaseMatchThePlainSearch) {
         const int maxIterations = rng() % 4 == 0 ? static_cast<int>(1 + rng() % 4000) : 0;
         stPath expected;
         stPath actual;
-        const bool expectedFound = reference.findPath(from, to, 0.0f, maxIterations, kind, stopAtWall, /*ignoreTerrain=*/false, &expected);
-        const bool actualFound = astar->findPath(from, to, 0.0f, maxIterations, kind, stopAtWall, /*ignoreTerrain=*/false, &actual);
+        const bool expectedFound =
+            reference.findPath(from, to, 0.0f, maxIterations, kind, stopAtWall, /*ignoreTerrain=*/false, &expected);
+        const bool actualFound =
+            astar->findPath(from, to, 0.0f, maxIterations, kind, stopAtWall, /*ignoreTerrain=*/false, &actual);
         ASSERT_EQ(expectedFound, actualFound) << i;
         ASSERT_TRUE(expected.tiles == actual.tiles) << i;
         ASSERT_EQ(expected.endTile, actual.endTile) << i;

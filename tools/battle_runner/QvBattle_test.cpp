@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,8 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "QvBattleTestTable.h"
@@ -47,7 +47,7 @@ TEST_F(QvBattleTest, AFullBattleIsReproducedFromItsRecord) {
     struct Case {
         const char* name;
         std::string army;
-        int stars;  // -1: not checked
+        int stars;      // -1: not checked
         bool wipedOut;  // the defences stop every troop before the time runs out
     };
     const Case cases[] = {
@@ -102,8 +102,9 @@ TEST_F(QvBattleTest, AFullBattleIsReproducedFromItsRecord) {
             const std::string work = type == ESpellType::RANDOM_AREA_DAMAGE ? "onSpellEffect" : "onSpellWork";
             const std::string mark = type == ESpellType::RANDOM_AREA_DAMAGE ? "" : " type=" + std::to_string(type);
             const std::vector<std::string> lines = QvRecordingEventHandler(&live).linesOf(work);
-            const bool worked = std::any_of(lines.begin(), lines.end(),
-                                            [&mark](const std::string& l) { return l.find(mark) != std::string::npos; });
+            const bool worked = std::any_of(lines.begin(), lines.end(), [&mark](const std::string& l) {
+                return l.find(mark) != std::string::npos;
+            });
             EXPECT_EQ(cast, worked) << static_cast<int>(type);
         }
         EXPECT_GT(QvRecordingEventHandler(&live).linesOf("onBuildingFire").size(), 10u) << "the base fights back";
@@ -193,7 +194,8 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
     };
     const Case armies[] = {
         {R"({"deploys":[{"tick":3,"ttype":1,"tlevel":1,"x":0,"y":0,"count":2},
-                        {"tick":2,"ttype":2,"tlevel":1,"x":87,"y":87}]})", ""},
+                        {"tick":2,"ttype":2,"tlevel":1,"x":87,"y":87}]})",
+         ""},
         {"[]", "expected an object with a \"deploys\" array"},
         {R"({"deploys":[{"tick":0,"ttype":1,"tlevel":1,"x":0,"y":0}]})", "deploy 0: \"tick\" must be an integer"},
         {R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0}]})", "deploy 0: \"y\" is missing"},
@@ -245,7 +247,7 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
         {"V,10;T,32767;N,0;", "the total tick 32767 lies past the longest battle"},
         {"V,10;T,40;N,1;D,5,1,3,44,44,1;", "deploy 0 (tick 5): the tile (44, 44) lies on the base"},
         {"V,10;T,40;N,1;D,5,1,3,44,44,5;", "the tile (44, 44) lies on the base"},
-        {"V,10;T,40;N,1;D,5,1,3,44,44,4;", ""},  // the defender's clan troop leaves its camp
+        {"V,10;T,40;N,1;D,5,1,3,44,44,4;", ""},   // the defender's clan troop leaves its camp
         {"V,10;T,40;N,1;D,5,51,1,44,44,1;", ""},  // a spell may be cast over the base
         // Every field fits the width it is stored in, as a plain decimal.
         {"V,10;T,70000;N,0;", "part \"T\": \"total tick\" is 70000, not an integer of 16 bits (-32768 to 32767)"},
@@ -262,7 +264,7 @@ TEST_F(QvBattleTest, ArmyScriptsAndReplayRecordsAreChecked) {
         {"V,10;T, 40;N,0;", "\"total tick\" is \" 40\""},
         {"V,10;T,4x;N,0;", "\"total tick\" is \"4x\""},
         {"V,10;T,40;N,0;D,1,2;X,99999999999;", ""},  // parts the import ignores are not read
-        {"V,10;T,40;N,0;,;,,;", ""},                  // pieces of commas alone are empty parts
+        {"V,10;T,40;N,0;,;,,;", ""},                 // pieces of commas alone are empty parts
         {"V,10;T,40;N,1;D,5,1,3,2,44,2;", "deploy flags 2 are none of 1, 4 and 5"},
         {"V,10;T,40;N,1;D,5,1,42,2,44,1;", "no troop row for ttype 1 level 42"},
         {"V,10;T,40;N,1;D,5,52,42,2,44,1;", "no spell row for ttype 52 level 42"},
@@ -292,9 +294,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // Runs the battle runner on the on-time sample base with a replay record;
 // its exit status, and what it wrote to stdout and stderr.
 int runRecord(const std::string& record, std::string& output) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("qv_record_" + std::to_string(::getpid()) + ".txt"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("qv_record_" + std::to_string(::getpid()) + ".txt")).string();
     std::ofstream(path, std::ios::binary) << record;
     const std::string command = std::string(QV_BATTLE_RUNNER) + " --base " + QV_ASSETS_DIR +
                                 "/samples/determinism/on_time.base.json --replay " + path + " 2>&1";
@@ -370,8 +371,8 @@ TEST_F(QvBattleTest, TroopRowsOfUnusableSpeedAreRefused) {
     stBase base;
     std::vector<stArmyDeploy> army;
     std::string error;
-    EXPECT_FALSE(QvBattle::parseArmy(R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0,"y":0}]})", fast, base,
-                                     army, error));
+    EXPECT_FALSE(
+        QvBattle::parseArmy(R"({"deploys":[{"tick":1,"ttype":1,"tlevel":1,"x":0,"y":0}]})", fast, base, army, error));
     EXPECT_NE(std::string::npos, error.find("\"move_dist\" is not from 0 to 256")) << error;
     EXPECT_FALSE(QvBattle::checkReplay("V,10;T,9;N,1;D,1,1,1,0,0,1;", fast, base, error));
     EXPECT_NE(std::string::npos, error.find("\"move_dist\"")) << error;

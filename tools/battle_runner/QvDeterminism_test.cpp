@@ -103,7 +103,8 @@ TEST_F(Determinism, ClientDrawsFromTheProcessWideGeneratorChangeNothing) {
         std::vector<std::string> replayed;
         {
             QvBattle battle(*_table, files.base, new NoisyHandler(&replayed));
-            battle.runReplay(live.replay, [] { return static_cast<float>(lrand48() % 100 + 1) / 1000.0f; }, 2);
+            battle.runReplay(
+                live.replay, [] { return static_cast<float>(lrand48() % 100 + 1) / 1000.0f; }, 2);
         }
         EXPECT_EQ("", firstDifference(qvTickDigests(shared(log)), qvTickDigests(shared(replayed))));
     }
@@ -150,13 +151,13 @@ TEST_P(DeterminismReplay, ReplayGivesTheBattlesDigestsAtEveryTick) {
     EXPECT_EQ(live.lost, again.lost);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Battles, DeterminismReplay,
-    ::testing::Combine(::testing::ValuesIn(kBattles), ::testing::Range<size_t>(0, std::size(kDrives)),
-                       ::testing::Values(1, 2, 4)),
-    [](const ::testing::TestParamInfo<DeterminismReplay::ParamType>& info) {
-        return std::string(std::get<0>(info.param)) + "_" + kDrives[std::get<1>(info.param)].name + "_x" +
-               std::to_string(std::get<2>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Battles, DeterminismReplay,
+                         ::testing::Combine(::testing::ValuesIn(kBattles),
+                                            ::testing::Range<size_t>(0, std::size(kDrives)),
+                                            ::testing::Values(1, 2, 4)),
+                         [](const ::testing::TestParamInfo<DeterminismReplay::ParamType>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + kDrives[std::get<1>(info.param)].name +
+                                    "_x" + std::to_string(std::get<2>(info.param));
+                         });
 
 }  // namespace

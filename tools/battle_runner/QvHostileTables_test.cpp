@@ -53,14 +53,14 @@ bool isRowKey(const std::string& key) {
 // The hostile values a field of this type is given.
 std::vector<double> hostileValues(EFieldType::e type) {
     switch (type) {
-    case EFieldType::Int8:
-        return {0, -1, 1, INT8_MAX, INT8_MIN};
-    case EFieldType::Int16:
-        return {0, -1, 1, INT16_MAX, INT16_MIN};
-    case EFieldType::Int32:
-        return {0, -1, 1, INT32_MAX, INT32_MIN};
-    default:
-        return {0, -1, 1, 1e30, -1e30, 1e-30, -1e-30, FLT_MAX, -FLT_MAX, 1e300};
+        case EFieldType::Int8:
+            return {0, -1, 1, INT8_MAX, INT8_MIN};
+        case EFieldType::Int16:
+            return {0, -1, 1, INT16_MAX, INT16_MIN};
+        case EFieldType::Int32:
+            return {0, -1, 1, INT32_MAX, INT32_MIN};
+        default:
+            return {0, -1, 1, 1e30, -1e30, 1e-30, -1e-30, FLT_MAX, -FLT_MAX, 1e300};
     }
 }
 

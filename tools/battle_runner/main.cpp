@@ -94,12 +94,12 @@ int main(int argc, char** argv) {
             digest = true;
             continue;
         }
-        std::string* target = arg == "--table"    ? &tablePath
-                              : arg == "--base"   ? &basePath
-                              : arg == "--army"   ? &armyPath
-                              : arg == "--replay" ? &replayPath
+        std::string* target = arg == "--table"          ? &tablePath
+                              : arg == "--base"         ? &basePath
+                              : arg == "--army"         ? &armyPath
+                              : arg == "--replay"       ? &replayPath
                               : arg == "--tick-digests" ? &tickDigestPath
-                                                  : nullptr;
+                                                        : nullptr;
         if (!target) {
             return usage("unknown argument \"" + arg + "\"");
         }

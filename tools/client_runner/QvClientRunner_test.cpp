@@ -39,8 +39,9 @@ struct stRun {
 class QvClientRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("qv_runner_" + std::to_string(::getpid()) + "_" +
-                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("qv_runner_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(server.start((folder / "state").string()));
@@ -58,8 +59,8 @@ protected:
 
     // environment: "NAME=value " words put before the command.
     stRun run(const std::vector<std::string>& extra, const std::string& environment = "") {
-        std::string command = environment + QV_CLIENT_RUNNER + " --server " + server.baseUrl() + " --data " +
-                              (folder / "data").string();
+        std::string command =
+            environment + QV_CLIENT_RUNNER + " --server " + server.baseUrl() + " --data " + (folder / "data").string();
         for (const std::string& arg : extra) {
             command += " '" + arg + "'";
         }
@@ -167,8 +168,8 @@ TEST_F(QvClientRunnerTest, TheForegroundNotificationFollowsEveryReturn) {
 TEST_F(QvClientRunnerTest, WithTheJavaSideANewPlayerLogsInAndReachesHome) {
     // The VM catches SIGSEGV on purpose and keeps what it allocates.
     const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
-    const std::vector<std::string> java = {"--jvm", "--member", "M", "--token", "T", "--language", "KO",
-                                           "--density", "2", "--device-id", "DEV1"};
+    const std::vector<std::string> java = {"--jvm", "--member",  "M", "--token",     "T",   "--language",
+                                           "KO",    "--density", "2", "--device-id", "DEV1"};
     const stRun first = run(java, vm);
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     EXPECT_TRUE(first.has("0.017 request POST cn_brx_request_id.php brx_id=M"));

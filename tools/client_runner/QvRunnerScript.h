@@ -21,12 +21,12 @@
 struct stRunnerAction {
     enum class Kind { Post, Tap, Back, Background };
 
-    double at = 0.0;          // when no scene is named
-    std::string afterScene;   // empty: `at` holds
+    double at = 0.0;         // when no scene is named
+    std::string afterScene;  // empty: `at` holds
     double delay = 0.0;
     Kind kind = Kind::Post;
-    std::string name;         // notification or member
-    double seconds = 0.0;     // for Background
+    std::string name;      // notification or member
+    double seconds = 0.0;  // for Background
     bool done = false;
 };
 

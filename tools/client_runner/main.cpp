@@ -49,8 +49,8 @@
 #endif
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -94,12 +94,10 @@ struct stOptions {
 
 bool parseOptions(int argc, char** argv, stOptions& options) {
     const std::map<std::string, std::string stOptions::*> flags = {
-        {"--server", &stOptions::server}, {"--data", &stOptions::data},
-        {"--status", &stOptions::status}, {"--session", &stOptions::session},
-        {"--script", &stOptions::scriptFile}, {"--assets", &stOptions::assets},
-        {"--member", &stOptions::member}, {"--token", &stOptions::token},
-        {"--language", &stOptions::language}, {"--density", &stOptions::density},
-        {"--device-id", &stOptions::deviceId}};
+        {"--server", &stOptions::server},   {"--data", &stOptions::data},         {"--status", &stOptions::status},
+        {"--session", &stOptions::session}, {"--script", &stOptions::scriptFile}, {"--assets", &stOptions::assets},
+        {"--member", &stOptions::member},   {"--token", &stOptions::token},       {"--language", &stOptions::language},
+        {"--density", &stOptions::density}, {"--device-id", &stOptions::deviceId}};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
@@ -134,10 +132,11 @@ bool startJava(const stOptions& options) {
         return false;
     }
     qvtest::resetJavaLog();
-    const std::pair<const char*, const std::string*> answers[] = {
-        {"cn_brx.getMemberId", &options.member}, {"cn_brx.getToken", &options.token},
-        {"getLocalLanguage", &options.language}, {"getDensity", &options.density},
-        {"getDeviceId", &options.deviceId}};
+    const std::pair<const char*, const std::string*> answers[] = {{"cn_brx.getMemberId", &options.member},
+                                                                  {"cn_brx.getToken", &options.token},
+                                                                  {"getLocalLanguage", &options.language},
+                                                                  {"getDensity", &options.density},
+                                                                  {"getDeviceId", &options.deviceId}};
     for (const auto& answer : answers) {
         if (!answer.second->empty()) {
             qvtest::setJavaResult(answer.first, *answer.second);
@@ -211,8 +210,8 @@ private:
     stRunnerScript _script;
     long _frame = 0;
     bool _exitAsked = false;
-    std::map<std::string, double> _sceneEntered;       // first entry of each scene class
-    std::set<QvDialog*> _dialogs;                      // open at the last look
+    std::map<std::string, double> _sceneEntered;  // first entry of each scene class
+    std::set<QvDialog*> _dialogs;                 // open at the last look
 };
 
 void Runner::noteDialogs() {
@@ -282,40 +281,40 @@ bool Runner::runDueActions() {
 bool Runner::runAction(const stRunnerAction& action) {
     eng::Director* director = eng::Director::get();
     switch (action.kind) {
-    case stRunnerAction::Kind::Post:
-        print("post " + action.name);
-        eng::NotificationCenter::get()->postNotification(action.name);
-        return true;
-    case stRunnerAction::Kind::Back:
-        print("back");
-        director->getKeypadDispatcher()->dispatchBackClicked();
-        return true;
-    case stRunnerAction::Kind::Tap: {
-        eng::Node* node = findMember(director->getRunningScene(), action.name);
-        if (node == nullptr) {
-            std::fprintf(stderr, "client_runner: at %.3f s no visible layout member \"%s\" to tap\n", now(),
-                         action.name.c_str());
-            return false;
+        case stRunnerAction::Kind::Post:
+            print("post " + action.name);
+            eng::NotificationCenter::get()->postNotification(action.name);
+            return true;
+        case stRunnerAction::Kind::Back:
+            print("back");
+            director->getKeypadDispatcher()->dispatchBackClicked();
+            return true;
+        case stRunnerAction::Kind::Tap: {
+            eng::Node* node = findMember(director->getRunningScene(), action.name);
+            if (node == nullptr) {
+                std::fprintf(stderr, "client_runner: at %.3f s no visible layout member \"%s\" to tap\n", now(),
+                             action.name.c_str());
+                return false;
+            }
+            const eng::Size& size = node->getContentSize();
+            const eng::Point view =
+                director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
+            print("tap " + action.name);
+            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
+            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            return true;
         }
-        const eng::Size& size = node->getContentSize();
-        const eng::Point view =
-            director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
-        print("tap " + action.name);
-        director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-        director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
-        return true;
-    }
-    case stRunnerAction::Kind::Background: {
-        print("background");
-        eng::Platform::get()->onPause();
-        _frame += static_cast<long>(action.seconds * kFrameRate + 0.5);
-        setClock();
-        // The device resumes the app, then re-creates its surface.
-        print("foreground");
-        eng::Platform::get()->onResume();
-        eng::Platform::get()->onSurfaceCreated(kScreen);
-        return true;
-    }
+        case stRunnerAction::Kind::Background: {
+            print("background");
+            eng::Platform::get()->onPause();
+            _frame += static_cast<long>(action.seconds * kFrameRate + 0.5);
+            setClock();
+            // The device resumes the app, then re-creates its surface.
+            print("foreground");
+            eng::Platform::get()->onResume();
+            eng::Platform::get()->onSurfaceCreated(kScreen);
+            return true;
+        }
     }
     return true;
 }
@@ -361,9 +360,8 @@ int Runner::run() {
 
     eng::Object listener;
     for (const char* name : {eng::kEventComeToBackground, eng::kEventComeToForeground}) {
-        eng::NotificationCenter::get()->addObserver(&listener, name, [this, name](eng::Object*) {
-            print(std::string("notification ") + name);
-        });
+        eng::NotificationCenter::get()->addObserver(
+            &listener, name, [this, name](eng::Object*) { print(std::string("notification ") + name); });
     }
 
     if (!_options.session.empty()) {
@@ -390,7 +388,7 @@ int Runner::run() {
         }
         last = now();
         if (now() > _script.end + 1e-9) {
-            break;                                     // the app came back after the end
+            break;  // the app came back after the end
         }
         director->mainLoop(static_cast<float>(1.0 / kFrameRate));
         if (director->hasEnded()) {

@@ -6,12 +6,12 @@
 
 #include "EngDirector.h"
 #include "EngHttpClient.h"
-#include "EngMainQueue.h"
 #include "EngLayer.h"
+#include "EngMainQueue.h"
 #include "EngSimpleAudioEngine.h"
+#include "EngTouch.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
-#include "EngTouch.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <chrono>

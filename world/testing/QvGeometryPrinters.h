@@ -8,12 +8,8 @@
 
 namespace eng {
 
-inline void PrintTo(const Point& p, std::ostream* os) {
-    *os << "(" << p.x << ", " << p.y << ")";
-}
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
-inline void PrintTo(const Size& s, std::ostream* os) {
-    *os << s.width << " x " << s.height;
-}
+inline void PrintTo(const Size& s, std::ostream* os) { *os << s.width << " x " << s.height; }
 
 }  // namespace eng

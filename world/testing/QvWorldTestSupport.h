@@ -30,8 +30,8 @@ namespace qvtest {
 // A tile map of the given sizes with a "Ground" layer (or without it).
 inline std::string tileMapText(int width, int height, bool ground = true, int tileWidth = 64, int tileHeight = 32) {
     std::string text = "<map orientation=\"isometric\" width=\"" + std::to_string(width) + "\" height=\"" +
-                       std::to_string(height) + "\" tilewidth=\"" + std::to_string(tileWidth) +
-                       "\" tileheight=\"" + std::to_string(tileHeight) + "\">";
+                       std::to_string(height) + "\" tilewidth=\"" + std::to_string(tileWidth) + "\" tileheight=\"" +
+                       std::to_string(tileHeight) + "\">";
     if (ground) {
         text += "<layer name=\"Ground\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
                 "\"/>";
@@ -41,12 +41,12 @@ inline std::string tileMapText(int width, int height, bool ground = true, int ti
 
 // Building types of the test table: (type, level) footprint, in the order
 // of buildingRows().
-constexpr int16_t kHut = 20;        // 2 x 2, levels 1 and 2
-constexpr int16_t kTower = 80;      // 3 x 3
-constexpr int16_t kMarker = 40;     // 1 x 1, no border: one territory tile
-constexpr int16_t kNoLayout = 60;   // 2 x 2, layout "None"
+constexpr int16_t kHut = 20;                         // 2 x 2, levels 1 and 2
+constexpr int16_t kTower = 80;                       // 3 x 3
+constexpr int16_t kMarker = 40;                      // 1 x 1, no border: one territory tile
+constexpr int16_t kNoLayout = 60;                    // 2 x 2, layout "None"
 constexpr int16_t kWall = QvWorldRender::kWallType;  // 1 x 1
-constexpr int16_t kRock = 15043;    // obstacle, 2 x 2
+constexpr int16_t kRock = 15043;                     // obstacle, 2 x 2
 
 inline std::string buildingRows() {
     return "["
@@ -65,8 +65,12 @@ inline std::string buildingResRows() {
     const struct {
         int type, level;
         const char* ccbi;
-    } res[] = {{20, 1, "Building/view.ccbi"}, {20, 2, "Building/view.ccbi"}, {80, 1, "Building/view.ccbi"},
-               {40, 1, "Building/view.ccbi"}, {60, 1, "None"},              {110, 1, "Building/view.ccbi"},
+    } res[] = {{20, 1, "Building/view.ccbi"},
+               {20, 2, "Building/view.ccbi"},
+               {80, 1, "Building/view.ccbi"},
+               {40, 1, "Building/view.ccbi"},
+               {60, 1, "None"},
+               {110, 1, "Building/view.ccbi"},
                {15043, 1, "Building/view.ccbi"}};
     for (const auto& r : res) {
         rows += std::string(rows.size() > 1 ? "," : "") + "{\"btype\":" + std::to_string(r.type) +
@@ -114,11 +118,13 @@ protected:
         eng::Director::get()->setWinSize(window);
         QvSharedInstanceManager::sharedInstance();
         loadTables({tableElement("building", buildingRows()), tableElement("building_res", buildingResRows()),
-                    tableElement("global", "[{\"type\":0,\"zoom_init\":1.6,\"time_zoom_init_in\":1.5,"
-                                           "\"zoom_default\":1.0}]"),
-                    tableElement("string", "[{\"sid\":\"MSG_W_FindGem_Obstacle\","
-                                           "\"en\":\"You found {num} gems in the {name}!\"},"
-                                           "{\"sid\":\"Name_15043\",\"en\":\"Rock\"}]")});
+                    tableElement("global",
+                                 "[{\"type\":0,\"zoom_init\":1.6,\"time_zoom_init_in\":1.5,"
+                                 "\"zoom_default\":1.0}]"),
+                    tableElement("string",
+                                 "[{\"sid\":\"MSG_W_FindGem_Obstacle\","
+                                 "\"en\":\"You found {num} gems in the {name}!\"},"
+                                 "{\"sid\":\"Name_15043\",\"en\":\"Rock\"}]")});
         scene = eng::Scene::create();
         eng::Director::get()->runWithScene(scene);
         scene->addChild(world());
