@@ -4,7 +4,7 @@
 # and its libFuzzer runtime, which the main build does not need).
 set -euo pipefail
 packages=(g++ cmake ninja-build rapidjson-dev libcurl4-openssl-dev libssl-dev
-          googletest libgtest-dev libbenchmark-dev libtcod-dev valgrind python3
+          googletest libgtest-dev libbenchmark-dev libtcod-dev valgrind clang-format git python3
           pkg-config libpng-dev libjpeg62-turbo-dev libtinyxml2-dev zlib1g-dev
           libjpeg-turbo-progs openjdk-17-jdk-headless
           g++-aarch64-linux-gnu qemu-user "$@")
