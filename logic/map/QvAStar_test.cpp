@@ -8,6 +8,8 @@
 
 #include "QvAsciiBase.h"
 #include "QvAsciiMap.h"
+#include "QvLogicTest.h"
+#include "QvLogicTypes.h"
 #include "combat/QvVelkLogic.h"
 
 namespace {
@@ -224,12 +226,14 @@ TEST(QvHeuristic, IsOctile) {
 
 // Two wall lines across the whole base: the route crosses both; with the stop
 // it ends in front of the one nearer to the start and names that wall.
-TEST(QvAStar, StopsInFrontOfTheFirstWall) {
+class QvAStarOnABase : public QvLogicTest {};
+
+TEST_F(QvAStarOnABase, StopsInFrontOfTheFirstWall) {
     QvTestTables tables;
     tables.global().path_cost_wall = 20;
-    tables.building(110, 1).hp = 300;
+    tables.building(EBuildingType::WALL, 1).hp = 300;
     {
-        QvAsciiBase base({"..W..W..", "..W..W..", "..W..W.."}, {{'W', 110, 1}}, tables);
+        QvAsciiBase base({"..W..W..", "..W..W..", "..W..W.."}, {{'W', EBuildingType::WALL, 1}}, tables);
         const QvWalkableMap& map = *base.map().getWalkableMap();
         QvAStar& astar = *base.map().getPathFinder();
         const QvTile from(1, 2);
@@ -262,7 +266,6 @@ TEST(QvAStar, StopsInFrontOfTheFirstWall) {
         EXPECT_TRUE(astar.findPath(from, to, 0.0f, 0, EWallCost::FLAT, false, false, &flat));
         EXPECT_EQ("", qvCheckRoute(map, flat, from, EWallCost::FLAT, false)) << base.drawWalkable(&flat);
     }
-    QvVelkLogic::purgeInstance();
 }
 
 // A longer route with many ties in f; the heap's tie rule decides each of

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QvCharacterWorld.h"
+#include "QvLogicTest.h"
 #include "QvLogicTypes.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvWalkableMap.h"
@@ -118,13 +119,14 @@ TEST(QvCharacterManager, RefusesUnitsWithoutRowOrBuildingAndUsesNoTid) {
     EXPECT_EQ(2, m.addCharacter(1, 1, 2, 2, kAttacker)->getTID());
 }
 
-TEST(QvCharacterManager, WithoutTablesNothingIsCreated) {
+class QvCharacterManagerAlone : public QvLogicTest {};
+
+TEST_F(QvCharacterManagerAlone, WithoutTablesNothingIsCreated) {
     QvVelkLogic::purgeInstance();
     QvCharacterManager m;
     EXPECT_EQ(nullptr, m.addCharacter(1, 1, 2, 2, kAttacker));
     EXPECT_EQ(nullptr, m.addCitizen(1));
     EXPECT_EQ(0, m.getTidCounter());
-    QvVelkLogic::purgeInstance();
 }
 
 TEST(QvCharacterManager, VillagersStandAtTheDoorApartFromTroops) {
