@@ -55,6 +55,12 @@ void numberByDepth(eng::Node* node, int32_t& counter) {
 int32_t QvDialog::ms_iNextTouchBasePriority = QvDialog::kFirstTouchBasePriority;
 
 QvDialog::~QvDialog() {
+    // Contents someone still holds must not keep pointing at a freed frame.
+    for (eng::Node* child : getChildren()) {
+        if (child == m_pkDialogContents && m_pkDialogContents->getDialog() == this) {
+            m_pkDialogContents->setDialog(nullptr);
+        }
+    }
     qvAssignRetained(m_pkBG, nullptr);
     qvAssignRetained(m_pkTitle, nullptr);
     qvAssignRetained(m_pkBlockInput, nullptr);

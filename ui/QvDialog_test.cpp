@@ -124,6 +124,20 @@ TEST_F(QvDialogTest, FramesLackingMembersSkipWhatIsMissing) {
     EXPECT_EQ(bare->getParent(), nullptr);
 }
 
+TEST_F(QvDialogTest, ContentsOutlivingTheirFrameForgetIt) {
+    eng::RefPtr<QvDialogContents> contents;
+    {
+        eng::RefPtr<QvDialog> frame(openFrame({300, 200}));
+        ASSERT_TRUE(frame);
+        contents = frame->getDialogContents();
+        ASSERT_EQ(contents->getDialog(), frame.get());
+        frame->removeFromParent();
+    }
+    step(0.0f);  // the autorelease pool lets the frame go
+    EXPECT_EQ(contents->getDialog(), nullptr);
+    contents->closeDialog();  // nothing to close, and no freed frame is touched
+}
+
 // Every layer of the frame in walk order with its priority.
 std::vector<int> priorities(eng::Node* node) {
     std::vector<int> out;
