@@ -8,6 +8,8 @@
 #include "QvSharedInstanceManager.h"
 #include "combat/QvVelkLogic.h"
 #include "files/QvPackagedFileUtil.h"
+#include "state/QvFindEnemyInfo.h"
+#include "state/QvGameData.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,34 @@ TEST_F(QvMainSceneTest, RealControllersObserveWhileTheSceneIsOnStage) {
         EXPECT_EQ(home->getController(i), nullptr);
     }
     home->release();
+}
+
+TEST_F(QvMainSceneTest, TheLastFindEnemyRecordIsResetWhateverItsMode) {
+    for (QvFindEnemyInfo::eFindEnemyMode mode :
+         {QvFindEnemyInfo::eFindEnemyMode_SinglePlay, QvFindEnemyInfo::eFindEnemyMode_Revenge}) {
+        QvSharedInstanceManager::sharedInstance()->gameData->getLastFindEnemyInfo()->setFindEnemyMode(mode);
+        ASSERT_NE(openHome(), nullptr);
+        EXPECT_EQ(gameData()->getLastFindEnemyInfo()->getFindEnemyMode(), QvFindEnemyInfo::eFindEnemyMode_None) << mode;
+        leaveHome();
+    }
+}
+
+TEST_F(QvMainSceneTest, AHomeSceneDroppedOnStageStillEndsItsControllers) {
+    QvMainScene::setControllerTable(recordingTable(std::make_integer_sequence<int, QvMainScene::kControllerCount>()));
+    eng::Scene* scene = QvMainScene::createScene();
+    ASSERT_NE(scene, nullptr);
+    scene->retain();
+    scene->getChildByTag(0)->onEnter();  // entered, never left: no exit runs
+    eng::Director::get()->mainLoop(0);
+    events.clear();
+    eng::Director::get()->reset();  // no scene runs: the scheduler lets go of the layer
+    scene->release();
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("uninit", 0) == 0; }),
+        13);
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("release", 0) == 0; }),
+        QvMainScene::kControllerCount);
 }
 
 TEST_F(QvMainSceneTest, EnteringPostsTheOpeningThenTheHistoryRequest) {
