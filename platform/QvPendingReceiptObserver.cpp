@@ -5,8 +5,10 @@
 #include <map>
 
 QvPendingReceiptObserver* QvPendingReceiptObserver::of(const std::string& notification, Keep keep) {
-    static std::map<std::string, QvPendingReceiptObserver*> byNotification;
-    QvPendingReceiptObserver*& observer = byNotification[notification];
+    // Process-wide and never destroyed, so the observers stay reachable to the
+    // end of the process.
+    static auto* byNotification = new std::map<std::string, QvPendingReceiptObserver*>();
+    QvPendingReceiptObserver*& observer = (*byNotification)[notification];
     if (observer == nullptr) {
         observer = new QvPendingReceiptObserver(notification, keep);
     }

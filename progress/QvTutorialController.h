@@ -14,7 +14,12 @@ public:
     // Ends a running tutorial (none runs yet).
     void restart() { ++_restarts; }
     int getRestartCount() const { return _restarts; }
+    // Starts or resumes the tutorial when the stored step asks for it (none
+    // does yet); calls are counted.
+    void start() { ++_starts; }
+    int getStartCount() const { return _starts; }
 
 private:
     int _restarts = 0;
+    int _starts = 0;
 };

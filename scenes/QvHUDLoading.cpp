@@ -2,12 +2,56 @@
 
 #include "QvBindMember.h"
 #include "QvRetained.h"
+#include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
+#include "tables/QvTable.h"
+#include "tables/QvTableRows.h"
+#include "text/QvStringUtil.h"
+#include "text/QvTableUtil.h"
 
-QvHUDLoading::~QvHUDLoading() { qvAssignRetained(_textState, nullptr); }
+#include <cstdlib>
+
+QvHUDLoading::~QvHUDLoading() {
+    qvAssignRetained(_textState, nullptr);
+    qvAssignRetained(_textTip, nullptr);
+    qvAssignRetained(_textTipTitle, nullptr);
+}
 
 bool QvHUDLoading::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
-    return target == this && name == "textState" && qvBindMember(_textState, node);
+    if (target != this) {
+        return false;
+    }
+    if (name == "textState") {
+        return qvBindMember(_textState, node);
+    }
+    if (name == "textTip") {
+        return qvBindMember(_textTip, node);
+    }
+    if (name == "textTipTitle") {
+        return qvBindMember(_textTipTitle, node);
+    }
+    return false;
+}
+
+void QvHUDLoading::setTipText() {
+    ++_tipsPicked;
+    if (_textTip == nullptr || !_textTip->getString().empty()) {
+        return;
+    }
+    const stGlobalTable* global = QvTableUtil::getGlobal();
+    QvTable* table =
+        QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance()->table : nullptr;
+    // No tables yet, or no tips to draw from: no tip, and no division by 0.
+    if (global == nullptr || table == nullptr || global->tip_max <= 0) {
+        return;
+    }
+    const int n = static_cast<int>(lrand48() % global->tip_max) + 1;
+    const std::string id = "LoadingTip_" + QvStringUtil::intToZeroBeginString(n, 3);
+    _textTip->setString(table->isExistString(id) ? QvTableUtil::getString(id) : "");
+    if (_textTipTitle != nullptr) {
+        const char* title = "LoadingTip_Title";
+        _textTipTitle->setString(table->isExistString(title) ? QvTableUtil::getString(title) : "");
+    }
 }
 
 void QvHUDLoading::setLoadingText(const std::string& text) {

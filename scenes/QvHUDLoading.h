@@ -26,7 +26,11 @@ public:
     // shown on the state line, the rest is only kept.
     void setStateText(const std::string& text);
     const std::string& getStateText() const { return _stateText; }
-    void setTipText() { ++_tipsPicked; }
+    // Draws a tip "LoadingTip_nnn" (n from 1 to the global "tip_max") for the
+    // tip line, once the tables are loaded; a shown tip stays, a missing id
+    // leaves the line empty for the next call. Calls are counted.
+    void setTipText();
+    eng::LabelBMFont* getTipLabel() const { return _textTip; }
     int getTipsPicked() const { return _tipsPicked; }
     void showLoadingBar() { _barShown = true; }
     bool isLoadingBarShown() const { return _barShown; }
@@ -34,7 +38,9 @@ public:
     float getLoadingPercent() const { return _percent; }
 
 private:
-    eng::LabelBMFont* _textState = nullptr;  // retained
+    eng::LabelBMFont* _textState = nullptr;     // retained
+    eng::LabelBMFont* _textTip = nullptr;       // retained
+    eng::LabelBMFont* _textTipTitle = nullptr;  // retained
     std::string _stateText;
     int _tipsPicked = 0;
     bool _barShown = false;

@@ -1,6 +1,85 @@
 #include "QvMainScene.h"
 
+#include <ctime>
+
+#include "EngNotificationCenter.h"
+#include "QvCombatHistoryController.h"
+#include "QvHomeControllers.h"
+#include "QvMainTouchController.h"
+#include "QvPlatformUtil.h"
+#include "QvReceiptBillingController.h"
+#include "QvSharedInstanceManager.h"
+#include "QvSoundSystem.h"
+#include "QvSystemMessage.h"
+#include "QvTutorialController.h"
+#include "QvUILoader.h"
 #include "QvUIManager.h"
+#include "QvWorldRender.h"
+#include "combat/QvVelkLogic.h"
+#include "content/QvNewContentsController.h"
+#include "map/QvMapSystem.h"
+#include "state/QvFindEnemyInfo.h"
+#include "state/QvGameData.h"
+#include "state/QvNoticeInfo.h"
+#include "state/QvSimpleDefenseInfo.h"
+#include "tables/QvTable.h"
+#include "tables/QvTableRows.h"
+#include "text/QvTableUtil.h"
+#include "units/QvCharacterManager.h"
+
+bool QvMainScene::ms_bFirstMainScene = true;
+
+namespace {
+
+QvSharedInstanceManager* services() {
+    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
+}
+
+template <class T>
+eng::Object* makeController() {
+    return T::create();
+}
+template <class T>
+void endController(eng::Object* controller) {
+    static_cast<T*>(controller)->uninit();
+}
+eng::Object* makeAlliedTroopController() { return QvAlliedTroopController::create(false); }
+void endBilling(eng::Object* controller) { static_cast<QvIBillingController*>(controller)->uninit(); }
+
+std::vector<QvMainScene::ControllerSlot>& installedTable() {
+    static std::vector<QvMainScene::ControllerSlot> table;
+    return table;
+}
+
+const std::vector<QvMainScene::ControllerSlot>& realTable() {
+    static const std::vector<QvMainScene::ControllerSlot> table = {
+        {"QvBuildingUpgradeController", makeController<QvBuildingUpgradeController>,
+         endController<QvBuildingUpgradeController>},
+        {"QvResearchController", makeController<QvResearchController>, endController<QvResearchController>},
+        {"QvTroopTrainingController", makeController<QvTroopTrainingController>,
+         endController<QvTroopTrainingController>},
+        {"QvSpellTrainingController", makeController<QvSpellTrainingController>,
+         endController<QvSpellTrainingController>},
+        {"QvShoppingController", makeController<QvShoppingController>, endController<QvShoppingController>},
+        {"QvCombatReadyController", makeController<QvCombatReadyController>, endController<QvCombatReadyController>},
+        {"QvSocialFriendController", makeController<QvSocialFriendController>, endController<QvSocialFriendController>},
+        {"QvOptionController", makeController<QvOptionController>, nullptr},
+        {"QvMainSceneController", makeController<QvMainSceneController>, endController<QvMainSceneController>},
+        {"QvAchievementController", makeController<QvAchievementController>, endController<QvAchievementController>},
+        {"QvGlobalRankingController", makeController<QvGlobalRankingController>,
+         endController<QvGlobalRankingController>},
+        {"QvAlliedTroopController", makeAlliedTroopController, endController<QvAlliedTroopController>},
+        {"QvWorkerController", makeController<QvWorkerController>, nullptr},
+        {"QvClanController", makeController<QvClanController>, endController<QvClanController>},
+        {"QvBillingController_cn_brx", makeController<QvBillingController_cn_brx>, endBilling},
+    };
+    return table;
+}
+
+}  // namespace
+
+// A scene dropped while on stage still ends its controllers.
+QvMainScene::~QvMainScene() { _endControllers(); }
 
 eng::Scene* QvMainScene::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -11,4 +90,218 @@ eng::Scene* QvMainScene::createScene() {
     scene->addChild(layer, 0, 0);
     QvUIManager::attachUINode(scene);
     return scene;
+}
+
+const std::vector<QvMainScene::ControllerSlot>& QvMainScene::getControllerTable() {
+    return installedTable().empty() ? realTable() : installedTable();
+}
+
+void QvMainScene::setControllerTable(std::vector<ControllerSlot> table) {
+    installedTable() =
+        table.size() == static_cast<size_t>(kControllerCount) ? std::move(table) : std::vector<ControllerSlot>();
+}
+
+const std::vector<int>& QvMainScene::getUninitOrder() {
+    // shopping, upgrade, research, troops, spells, combat ready, friends,
+    // main-scene controller, achievements, rankings, allied troops, clan, billing
+    static const std::vector<int> order = {4, 0, 1, 2, 3, 5, 6, 8, 9, 10, 11, 13, 14};
+    return order;
+}
+
+const std::vector<int>& QvMainScene::getReleaseOrder() {
+    static const std::vector<int> order = {4, 0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    return order;
+}
+
+eng::Object* QvMainScene::getController(int index) const {
+    return index >= 0 && index < kControllerCount ? _controllers[index] : nullptr;
+}
+
+bool QvMainScene::isNewLocalDay(uint32_t last, uint32_t now) {
+    if (last == 0) {
+        return true;
+    }
+    const std::time_t lastTime = last;
+    const std::time_t nowTime = now;
+    std::tm lastDay{};
+    std::tm nowDay{};
+    if (localtime_r(&lastTime, &lastDay) == nullptr || localtime_r(&nowTime, &nowDay) == nullptr) {
+        return false;
+    }
+    if (lastDay.tm_year != nowDay.tm_year) {
+        return lastDay.tm_year < nowDay.tm_year;
+    }
+    return lastDay.tm_yday < nowDay.tm_yday;
+}
+
+bool QvMainScene::init() {
+    if (!eng::Layer::init()) {
+        return false;
+    }
+    setAnchorPoint(eng::Point(0, 0));
+    QvMainTouchController* touch = QvMainTouchController::create();
+    if (touch != nullptr) {
+        addChild(touch, 1, kTouchControllerTag);
+    }
+    QvSharedInstanceManager* r = services();
+    QvWorldRender* world = r != nullptr ? r->worldRender : nullptr;
+    if (world == nullptr) {
+        return true;
+    }
+    std::vector<int16_t> overlaps;
+    world->clearWorld();
+    world->setBackground();
+    world->initWorld(QvWorldRender::kGameModeOwnBase, &overlaps);
+    if (world->getParent() != nullptr) {
+        world->removeFromParentAndCleanup(false);
+    }
+    addChild(world, 2, kWorldTag);
+    _addCitizens();
+    if (!overlaps.empty() && touch != nullptr) {
+        touch->moveBuildingsToEmptyArea(overlaps);
+    }
+    return true;
+}
+
+void QvMainScene::_addCitizens() {
+    QvSharedInstanceManager* r = services();
+    if (r == nullptr || r->mapSystem == nullptr || r->characterManager == nullptr) {
+        return;
+    }
+    const QvIBuilding* townHall = r->mapSystem->getTownHouse();
+    if (townHall == nullptr) {
+        return;
+    }
+    for (int i = 0; i < townHall->getLevel(); ++i) {
+        const QvCharacter* citizen = r->characterManager->addCitizen(townHall->getBID());
+        if (citizen != nullptr && r->worldRender != nullptr) {
+            r->worldRender->updateCharacter(citizen);
+        }
+    }
+}
+
+void QvMainScene::_createControllers() {
+    const std::vector<ControllerSlot>& table = getControllerTable();
+    for (int i = 0; i < kControllerCount; ++i) {
+        _controllers[i] = table[i].create();
+    }
+    for (eng::Object* controller : _controllers) {
+        if (controller != nullptr) {
+            controller->retain();
+        }
+    }
+}
+
+void QvMainScene::_releaseControllers() {
+    for (int i : getReleaseOrder()) {
+        if (_controllers[i] != nullptr) {
+            _controllers[i]->release();
+            _controllers[i] = nullptr;
+        }
+    }
+}
+
+void QvMainScene::onEnter() {
+    eng::Layer::onEnter();
+    QvUIManager::ShowHUD(getParent());
+    _createControllers();
+    QvSharedInstanceManager* r = services();
+    if (r != nullptr && r->worldRender != nullptr && r->worldRender->getParent() == this) {
+        r->worldRender->doIntroCameraEffect();
+    }
+    setKeypadEnabled(true);
+    eng::NotificationCenter::get()->postNotification("onMainSceneOpne");
+    scheduleUpdate();
+    const bool inTutorial = r != nullptr && r->tutorialController != nullptr && r->tutorialController->inTutorial();
+    if (!inTutorial && r != nullptr) {
+        const stGlobalTable* global = QvTableUtil::getGlobal();
+        if (global != nullptr && r->soundSystem != nullptr) {
+            r->soundSystem->playBGM(global->bgm_village, true);
+        }
+        if (r->tutorialController != nullptr) {
+            r->tutorialController->start();
+        }
+    }
+    if (eng::Node* ui = QvUIManager::getUINode(); ui != nullptr && getParent() != nullptr) {
+        if (QvSystemMessage* messages = QvUILoader::loadSystemMessage("UI/QvSystemMessage.ccbi")) {
+            ui->addChild(messages, QvUIManager::kZOrderSystemMessage);
+        }
+    }
+    _showStartUpDialogs();
+    eng::NotificationCenter::get()->postNotification("onRequestUpdateCombatHistory");
+    _showEventDialog();
+    if (ms_bFirstMainScene) {
+        QvPlatformUtil::onGameStart();
+        ms_bFirstMainScene = false;
+    }
+}
+
+void QvMainScene::_showStartUpDialogs() {
+    QvSharedInstanceManager* r = services();
+    QvGameData* data = r != nullptr ? r->gameData : nullptr;
+    if (data == nullptr) {
+        return;
+    }
+    if (QvFindEnemyInfo* last = data->getLastFindEnemyInfo();
+        last != nullptr && static_cast<int>(last->getFindEnemyMode()) == kCampaignFindEnemyMode) {
+        QvUIManager::createDialog<eng::Node>("UI/QvDCSinglePlay.ccbi", "Dialog_Title_SinglePlay");
+    }
+    data->clearLastFindEnemyInfo();
+    if (QvSimpleDefenseInfo* defences = data->getSimpleDefenseInfo();
+        defences != nullptr && !defences->getRecordMap().empty()) {
+        QvUIManager::createDialog<eng::Node>("UI/QvDCInvade_Notification.ccbi", "Dialog_Title_Attacked");
+    }
+    if (QvNoticeInfo* notice = data->getNoticeInfo(); notice != nullptr && notice->getClanTournament_Notice() != 0) {
+        QvUIManager::createDialog<eng::Node>("UI/QvDCClan_Tournament_Noti.ccbi", "Dialog_Title_Ranking_Win");
+    }
+    data->clearNoticeInfo();
+}
+
+void QvMainScene::_showEventDialog() {
+    QvSharedInstanceManager* r = services();
+    if (r == nullptr || r->gameData == nullptr || r->table == nullptr || r->newContentsController == nullptr) {
+        return;
+    }
+    if (r->tutorialController != nullptr && r->tutorialController->inTutorial()) {
+        return;
+    }
+    QvNewContentsController* contents = r->newContentsController;
+    const uint32_t now = r->gameData->getCurrentTimeSec();
+    const int version = r->table->getEventVersion();
+    const bool newDay = isNewLocalDay(contents->getLastEventDCOpenedTime(), now);
+    if ((newDay || version != contents->getLastEventDCOpenedVersion()) && r->gameData->getEventShowNum() > 0) {
+        QvUIManager::createDialog<eng::Node>("UI/QvDCEvent.ccbi", "Dialog_Title_Event");
+        contents->setLastEventDCOpenedInfo(now, version);
+    }
+}
+
+void QvMainScene::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+    if (QvSharedInstanceManager* r = services(); r != nullptr && r->gameData != nullptr) {
+        r->gameData->clearSimpleDefenseInfo();
+    }
+}
+
+void QvMainScene::update(float dt) {
+    dt = dt < kMaxFrameTime ? dt : kMaxFrameTime;
+    QvVelkLogic::getInstance()->update(dt);
+    if (QvSharedInstanceManager* r = services(); r != nullptr && r->worldRender != nullptr) {
+        r->worldRender->update(dt);
+    }
+}
+
+void QvMainScene::onExit() {
+    eng::Layer::onExit();
+    _endControllers();
+    unscheduleUpdate();
+}
+
+void QvMainScene::_endControllers() {
+    const std::vector<ControllerSlot>& table = getControllerTable();
+    for (int i : getUninitOrder()) {
+        if (_controllers[i] != nullptr && table[i].uninit != nullptr) {
+            table[i].uninit(_controllers[i]);
+        }
+    }
+    _releaseControllers();
 }

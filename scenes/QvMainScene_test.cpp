@@ -1,0 +1,229 @@
+#include "QvMainScene.h"
+
+#include "EngDirector.h"
+#include "EngFileUtils.h"
+#include "EngNotificationCenter.h"
+#include "QvHomeControllers.h"
+#include "QvJavaCall.h"
+#include "QvSharedInstanceManager.h"
+#include "combat/QvVelkLogic.h"
+#include "files/QvPackagedFileUtil.h"
+#include "state/QvFindEnemyInfo.h"
+#include "state/QvGameData.h"
+#include "testing/QvClientTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// A controller that records its making, its end and its destruction.
+class RecordingController : public eng::Object {
+public:
+    explicit RecordingController(int index) : _index(index) { g_events->push_back("create " + std::to_string(index)); }
+    ~RecordingController() override { g_events->push_back("release " + std::to_string(_index)); }
+    void uninit() { g_events->push_back("uninit " + std::to_string(_index)); }
+
+private:
+    int _index;
+};
+
+template <int I>
+eng::Object* makeRecording() {
+    auto* controller = new RecordingController(I);
+    controller->autorelease();
+    return controller;
+}
+void endRecording(eng::Object* controller) { static_cast<RecordingController*>(controller)->uninit(); }
+
+template <int... I>
+std::vector<QvMainScene::ControllerSlot> recordingTable(std::integer_sequence<int, I...>) {
+    // The option (7) and worker (12) controllers are only released.
+    return {{"recording", makeRecording<I>, (I == 7 || I == 12) ? nullptr : endRecording}...};
+}
+
+class QvMainSceneTest : public qvtest::RegistryTest {
+protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        g_events = &events;
+        eng::Director::get()->reset();
+        eng::Director::get()->setWinSize(eng::Size(1280, 800));
+        eng::FileUtils::get()->setAssetRoot(QV_PACKAGED_DIR);
+        QvPackagedFileUtil::setRootPath(QV_PACKAGED_DIR);
+        QvMainScene::resetFirstMainSceneForTesting();
+        qvjava::callObserver() = [this](const char*, const char* method, const std::string&) {
+            javaCalls.push_back(method);
+        };
+    }
+    void TearDown() override {
+        eng::Director::get()->reset();
+        QvMainScene::setControllerTable({});
+        qvjava::callObserver() = nullptr;
+        QvPackagedFileUtil::setRootPath("");
+        QvVelkLogic::purgeInstance();
+        g_events = nullptr;
+        RegistryTest::TearDown();
+    }
+
+    QvMainScene* openHome() {
+        QvSharedInstanceManager::sharedInstance();
+        eng::Scene* scene = QvMainScene::createScene();
+        EXPECT_NE(scene, nullptr);
+        if (scene == nullptr) {
+            return nullptr;
+        }
+        auto* home = dynamic_cast<QvMainScene*>(scene->getChildByTag(0));
+        if (eng::Director::get()->getRunningScene() == nullptr) {
+            eng::Director::get()->runWithScene(scene);
+        } else {
+            eng::Director::get()->replaceScene(scene);
+        }
+        eng::Director::get()->mainLoop(1.0f / 60);
+        eng::Director::get()->mainLoop(1.0f / 60);
+        return home;
+    }
+    void leaveHome() {
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        eng::Director::get()->mainLoop(1.0f / 60);
+        eng::Director::get()->mainLoop(1.0f / 60);
+    }
+
+    std::vector<std::string> events;
+    std::vector<std::string> javaCalls;
+};
+
+TEST_F(QvMainSceneTest, ControllersAreMadeEndedAndReleasedInTheirThreeOrders) {
+    QvMainScene::setControllerTable(recordingTable(std::make_integer_sequence<int, QvMainScene::kControllerCount>()));
+    QvMainScene* home = openHome();
+    ASSERT_NE(home, nullptr);
+    std::vector<std::string> expected;
+    for (int i = 0; i < QvMainScene::kControllerCount; ++i) {
+        expected.push_back("create " + std::to_string(i));
+        EXPECT_NE(home->getController(i), nullptr);
+    }
+    EXPECT_EQ(events, expected);
+
+    events.clear();
+    leaveHome();
+    expected = {"uninit 4", "uninit 0",  "uninit 1",  "uninit 2",  "uninit 3",  "uninit 5",  "uninit 6", "uninit 8",
+                "uninit 9", "uninit 10", "uninit 11", "uninit 13", "uninit 14", "release 4", "release 0"};
+    for (const char* rest : {"1", "2", "3", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}) {
+        expected.push_back(std::string("release ") + rest);
+    }
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(QvMainSceneTest, RealControllersObserveWhileTheSceneIsOnStage) {
+    QvMainScene* home = openHome();
+    ASSERT_NE(home, nullptr);
+    for (int i = 0; i < QvMainScene::kControllerCount; ++i) {
+        EXPECT_NE(home->getController(i), nullptr) << QvMainScene::getControllerTable()[i].name;
+    }
+    auto* shopping = dynamic_cast<QvShoppingController*>(home->getController(4));
+    ASSERT_NE(shopping, nullptr);
+    EXPECT_TRUE(eng::NotificationCenter::get()->hasObserver(shopping, "onBuyConfirm"));
+    auto* allied = dynamic_cast<QvAlliedTroopController*>(home->getController(11));
+    ASSERT_NE(allied, nullptr);
+    EXPECT_FALSE(allied->isInCombat());
+    home->retain();
+    leaveHome();
+    for (int i = 0; i < QvMainScene::kControllerCount; ++i) {
+        EXPECT_EQ(home->getController(i), nullptr);
+    }
+    home->release();
+}
+
+TEST_F(QvMainSceneTest, TheLastFindEnemyRecordIsResetWhateverItsMode) {
+    for (QvFindEnemyInfo::eFindEnemyMode mode :
+         {QvFindEnemyInfo::eFindEnemyMode_SinglePlay, QvFindEnemyInfo::eFindEnemyMode_Revenge}) {
+        QvSharedInstanceManager::sharedInstance()->gameData->getLastFindEnemyInfo()->setFindEnemyMode(mode);
+        ASSERT_NE(openHome(), nullptr);
+        EXPECT_EQ(gameData()->getLastFindEnemyInfo()->getFindEnemyMode(), QvFindEnemyInfo::eFindEnemyMode_None) << mode;
+        leaveHome();
+    }
+}
+
+TEST_F(QvMainSceneTest, AHomeSceneDroppedOnStageStillEndsItsControllers) {
+    QvMainScene::setControllerTable(recordingTable(std::make_integer_sequence<int, QvMainScene::kControllerCount>()));
+    eng::Scene* scene = QvMainScene::createScene();
+    ASSERT_NE(scene, nullptr);
+    scene->retain();
+    scene->getChildByTag(0)->onEnter();  // entered, never left: no exit runs
+    eng::Director::get()->mainLoop(0);
+    events.clear();
+    eng::Director::get()->reset();  // no scene runs: the scheduler lets go of the layer
+    scene->release();
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("uninit", 0) == 0; }),
+        13);
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("release", 0) == 0; }),
+        QvMainScene::kControllerCount);
+}
+
+TEST_F(QvMainSceneTest, EnteringPostsTheOpeningThenTheHistoryRequest) {
+    qvtest::NotificationRecorder recorder({"onMainSceneOpne", "onRequestUpdateCombatHistory"});
+    ASSERT_NE(openHome(), nullptr);
+    EXPECT_EQ(recorder.posted, (std::vector<std::string>{"onMainSceneOpne", "onRequestUpdateCombatHistory"}));
+}
+
+TEST_F(QvMainSceneTest, TheGameStartGoesToJavaOncePerProcess) {
+    ASSERT_NE(openHome(), nullptr);
+    leaveHome();
+    ASSERT_NE(openHome(), nullptr);
+    EXPECT_EQ(std::count(javaCalls.begin(), javaCalls.end(), "onGameStart"), 1);
+    EXPECT_FALSE(QvMainScene::isFirstMainScene());
+}
+
+TEST_F(QvMainSceneTest, FrameTimeReachesTheLogicAtMostAsATick) {
+    QvMainScene* home = openHome();
+    ASSERT_NE(home, nullptr);
+    struct Case {
+        float dt;
+        float unspent;  // after a fresh logic's update
+    };
+    for (const Case& c : {Case{0.25f, 0.0f}, Case{0.05f, 0.05f}}) {
+        QvVelkLogic::purgeInstance();
+        home->update(c.dt);
+        EXPECT_NEAR(QvVelkLogic::getInstance()->getUnspentTime(), c.unspent, 1e-5) << c.dt;
+    }
+}
+
+TEST(QvMainSceneDay, ANewLocalDayIsAnEarlierCalendarDay) {
+    const char* oldZone = std::getenv("TZ");
+    const std::string saved = oldZone != nullptr ? oldZone : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const uint32_t noon = 1700049600;  // 2023-11-15 12:00 UTC
+    struct Case {
+        uint32_t last;
+        uint32_t now;
+        bool newDay;
+    };
+    for (const Case& c : {
+             Case{0, noon, true},                             // never opened
+             Case{noon, noon + 3600, false},                  // same day
+             Case{noon + 11 * 3600, noon + 12 * 3600, true},  // 23:00 then 00:00: midnight crossed
+             Case{noon + 12 * 3600, noon, false},             // a later day is not earlier
+             Case{1672531199, 1672531200, true},              // 31 Dec to 1 Jan of the next year
+         }) {
+        EXPECT_EQ(QvMainScene::isNewLocalDay(c.last, c.now), c.newDay) << c.last << " " << c.now;
+    }
+    if (oldZone != nullptr) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+}  // namespace
