@@ -753,6 +753,23 @@ void QvBuildingRender::setOperation(bool operating) {
 void QvBuildingRender::_onTurretIdle(float) {}
 void QvBuildingRender::_unscheduleTurretIdle() {}
 
+void QvBuildingRender::turnToTarget(int16_t tid, float speed) {
+    _log.push_back("turn " + std::to_string(tid) + " " + std::to_string(static_cast<int>(speed)));
+}
+
+void QvBuildingRender::setToTarget(int16_t tid) { _log.push_back("aim " + std::to_string(tid)); }
+
+void QvBuildingRender::fire(int16_t bid, int16_t tid, float flightTime, bool atTile, QvTile tile) {
+    _log.push_back("fire " + std::to_string(bid) + " " + std::to_string(tid) + " " +
+                   std::to_string(static_cast<int>(flightTime * 1000.0f)) + (atTile ? " tile " : " unit ") +
+                   std::to_string(tile.x) + "," + std::to_string(tile.y));
+}
+
+void QvBuildingRender::setPassThrough(bool on) {
+    QvRenderUtil::setAlpha(this, on ? 128 : 255);
+    _log.push_back(on ? "pass on" : "pass off");
+}
+
 // Sounds, sequences, effects
 
 void QvBuildingRender::playSound(EBSound sound) {

@@ -18,6 +18,7 @@
 #include "EngAnimationManager.h"
 #include "EngLayer.h"
 #include "EngLayoutReader.h"
+#include "QvPosition.h"
 
 namespace eng {
 class Sprite;
@@ -150,6 +151,14 @@ public:
     void playObstacleEffect(int count);
     void playRobResEffect(EResourceType kind, int amount, bool harvested);
     void onTargetedEffectFinish() { _log.push_back("targeted finish"); }
+
+    // Battle side, least form for now: each call is noted in the play log.
+    void turnToTarget(int16_t tid, float speed);
+    void setToTarget(int16_t tid);
+    void fire(int16_t bid, int16_t tid, float flightTime, bool atTile, QvTile tile);
+    void playAttackedEffect() { _log.push_back("attacked"); }
+    void setTargeted() { _log.push_back("targeted"); }
+    void setPassThrough(bool on);
     // What the view was asked to play (sounds and effects), in order.
     const std::vector<std::string>& getPlayLog() const { return _log; }
     // The look operations run, as "name on" or "name off", in order.
