@@ -877,6 +877,7 @@ void QvBuildingRender::playRobResEffect(EResourceType kind, int amount, bool har
     } else {
         return;
     }
+    _log.push_back("rob " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(amount));
     eng::Node* effect = makeEffect(file);
     if (effect == nullptr) {
         return;
