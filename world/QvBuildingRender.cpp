@@ -1,6 +1,7 @@
 #include "QvBuildingRender.h"
 #include "QvLogicTypes.h"
 
+#include <cmath>
 #include <functional>
 
 #include "EngAction.h"
@@ -8,6 +9,7 @@
 #include "EngSprite.h"
 #include "EngTexture.h"
 #include "QvActionManager.h"
+#include "QvActionTurretMove.h"
 #include "QvBindMember.h"
 #include "QvBuildingRenderInfo.h"
 #include "QvEffectManager.h"
@@ -21,9 +23,12 @@
 #include "QvWidgetHP.h"
 #include "QvWorldRender.h"
 #include "QvWorldWidgets.h"
+#include "combat/QvVelkLogic.h"
 #include "state/QvBuilding.h"
 #include "state/QvGameData.h"
 #include "tables/QvTable.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -753,11 +758,94 @@ void QvBuildingRender::setOperation(bool operating) {
 void QvBuildingRender::_onTurretIdle(float) {}
 void QvBuildingRender::_unscheduleTurretIdle() {}
 
-void QvBuildingRender::turnToTarget(int16_t tid, float speed) {
-    _log.push_back("turn " + std::to_string(tid) + " " + std::to_string(static_cast<int>(speed)));
+unsigned QvBuildingRender::turretSector(float degrees, int dirGap, size_t images) {
+    if (images == 0 || dirGap <= 0 || degrees < 0.0f) {
+        return 0;  // a gap of 0 would divide by zero: image 0
+    }
+    const float gap = static_cast<float>(dirGap);
+    const unsigned q = static_cast<unsigned>(degrees / gap);
+    const float r = degrees - gap * static_cast<float>(q);
+    return static_cast<unsigned>((q + (r > gap * 0.5f ? 1u : 0u)) % images);
 }
 
-void QvBuildingRender::setToTarget(int16_t tid) { _log.push_back("aim " + std::to_string(tid)); }
+bool QvBuildingRender::turretDegreeToward(float dx, float dy, float& degrees) {
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d == 0.0f) {
+        return false;
+    }
+    float b = std::acos(-dx / d) * 180.0f / 3.14f;
+    if (dy > 0.0f) {
+        b = 360.0f - b;
+    }
+    degrees = b - 45.0f;
+    if (degrees < 0.0f) {
+        degrees += 360.0f;
+    }
+    return true;
+}
+
+float QvBuildingRender::turnDelta(float from, float to) {
+    float delta = to - from;
+    if (delta > 180.0f) {
+        delta -= 360.0f;
+    } else if (delta < -180.0f) {
+        delta += 360.0f;
+    }
+    return delta;
+}
+
+void QvBuildingRender::lookTurretAtDegree(float degree) {
+    const unsigned index = turretSector(degree, _dirGap, _turrets.size());
+    if (index < _turrets.size()) {
+        if (_shownTurret < _turrets.size() && _turrets[_shownTurret] != nullptr) {
+            _turrets[_shownTurret]->setVisible(false);
+        }
+        if (_turrets[index] != nullptr) {
+            _turrets[index]->setVisible(true);
+        }
+        _shownTurret = index;
+    }
+    _turretAngle = degree;
+}
+
+bool QvBuildingRender::_getTurretDegreeToTarget(int16_t tid, float& degrees) const {
+    QvCharacterManager* characters = QvVelkLogic::getInstance()->getCharacterManager();
+    const QvCharacter* character = characters != nullptr ? characters->getCharacter(tid) : nullptr;
+    const QvBuilding* building = _getBuilding();
+    if (character == nullptr || building == nullptr) {
+        return false;
+    }
+    const QvTile tile = character->getTilePos();
+    const QvPoint centre = building->getCharTileCenter();
+    return turretDegreeToward(static_cast<float>(tile.x) - centre.x, static_cast<float>(tile.y) - centre.y, degrees);
+}
+
+namespace {
+bool isTurningType(int16_t btype) {
+    return btype == 120 || btype == 140 || btype == 160 || btype == 170 || btype == 180;
+}
+}  // namespace
+
+void QvBuildingRender::turnToTarget(int16_t tid, float speed) {
+    _log.push_back("turn " + std::to_string(tid) + " " + std::to_string(static_cast<int>(speed)));
+    float angle = 0.0f;
+    if (!_getTurretDegreeToTarget(tid, angle) || !isTurningType(_btype) || speed <= 0.0f) {
+        return;
+    }
+    const float delta = turnDelta(_turretAngle, angle);
+    stopAllActions();
+    runAction(QvActionTurretMove::create(std::fabs(delta) / speed, delta));
+}
+
+void QvBuildingRender::setToTarget(int16_t tid) {
+    _log.push_back("aim " + std::to_string(tid));
+    float angle = 0.0f;
+    if (!_getTurretDegreeToTarget(tid, angle) || !(isTurningType(_btype) || _btype == 130)) {
+        return;
+    }
+    stopAllActions();
+    lookTurretAtDegree(angle);
+}
 
 void QvBuildingRender::fire(int16_t bid, int16_t tid, float flightTime, bool atTile, QvTile tile) {
     _log.push_back("fire " + std::to_string(bid) + " " + std::to_string(tid) + " " +

@@ -103,8 +103,17 @@ public:
     virtual int16_t getType() const { return _btype; }
     virtual int8_t getLevel() const { return _level; }
     virtual float getCurTurretDir() const { return _turretAngle; }
-    // Turns the turret (its look comes with the defence side of the view).
-    void lookTurretAtDegree(float degree) { _turretAngle = degree; }
+    // Shows the turret image of the sector holding the angle and takes the angle.
+    void lookTurretAtDegree(float degree);
+    // The sector index of an angle among `images` turret images dir_gap apart
+    // (0 without images or with a gap of 0); a half-way angle takes the lower.
+    static unsigned turretSector(float degrees, int dirGap, size_t images);
+    // The aim angle toward a unit dx, dy character tiles from the centre;
+    // false for a unit on the centre.
+    static bool turretDegreeToward(float dx, float dy, float& degrees);
+    // A turn from one angle to another, brought into -180..180.
+    static float turnDelta(float from, float to);
+    unsigned getShownTurret() const { return _shownTurret; }
     virtual int getDirGap() const { return _dirGap; }
     virtual void setDirGap(int degrees) { _dirGap = degrees; }
     virtual QvWidgetBuildingHP* getWidgetBuildingHP() const { return _widgetHP; }
@@ -154,6 +163,7 @@ public:
 
     // Battle side, least form for now: each call is noted in the play log.
     void turnToTarget(int16_t tid, float speed);
+    bool _getTurretDegreeToTarget(int16_t tid, float& degrees) const;
     void setToTarget(int16_t tid);
     void fire(int16_t bid, int16_t tid, float flightTime, bool atTile, QvTile tile);
     void playAttackedEffect() { _log.push_back("attacked"); }
