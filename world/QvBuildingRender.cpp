@@ -13,6 +13,7 @@
 #include "QvBindMember.h"
 #include "QvBuildingRenderInfo.h"
 #include "QvEffectManager.h"
+#include "QvProjectileRender.h"
 #include "QvRenderUtil.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
@@ -851,6 +852,74 @@ void QvBuildingRender::fire(int16_t bid, int16_t tid, float flightTime, bool atT
     _log.push_back("fire " + std::to_string(bid) + " " + std::to_string(tid) + " " +
                    std::to_string(static_cast<int>(flightTime * 1000.0f)) + (atTile ? " tile " : " unit ") +
                    std::to_string(tile.x) + "," + std::to_string(tile.y));
+    playSound(kSoundShoot);
+    QvSharedInstanceManager* r = registry();
+    QvBuilding* building = r != nullptr && r->gameData != nullptr ? r->gameData->findBuilding(bid) : nullptr;
+    const stBuilding_ResTable* res = building != nullptr ? building->getBuildingResTable() : nullptr;
+    if (res == nullptr) {
+        return;
+    }
+    if (!res->ani.empty() && res->ani != "None") {
+        runAnimation(res->ani.c_str(), true);
+    }
+    const stProj_ResTable* proj = res->pid >= 1 && r->table != nullptr ? r->table->getProjectileRes(res->pid) : nullptr;
+    if (proj == nullptr) {
+        return;
+    }
+    eng::Node* origin = _projectile != nullptr ? _projectile : this;
+    const size_t n = _projectileOrigins.size();
+    size_t index = n;
+    if (_btype == 180) {
+        _barrel = _barrel >= 2 ? 0 : _barrel + 1;
+        index = static_cast<size_t>(_barrel) + 3 * _shownTurret;
+    } else if (_btype == 130 && n >= 1) {
+        index = static_cast<size_t>(_turretAngle / (360.0f / static_cast<float>(n)));
+    } else if (_turrets.empty() && n >= 1) {
+        index = static_cast<size_t>((_turretAngle / (360.0f / static_cast<float>(n) * 0.5f) + 1.0f) * 0.5f);
+    } else {
+        index = _shownTurret;
+    }
+    if (index < n && _projectileOrigins[index] != nullptr) {
+        origin = _projectileOrigins[index];
+    }
+    if (!proj->ccbi_effect_shoot.empty() && proj->ccbi_effect_shoot != "None" && r->effectManager != nullptr) {
+        if (eng::Node* effect = r->effectManager->createEffect(proj->ccbi_effect_shoot)) {
+            origin->addChild(effect);
+        }
+    }
+    if (flightTime <= 0.0f || r->effectManager == nullptr) {
+        return;
+    }
+    QvProjectileRender* projectile = r->effectManager->createProjectile(res->pid);
+    if (projectile == nullptr) {
+        return;
+    }
+    projectile->setLifeTime(flightTime);
+    projectile->setTargetCharacter(tid);
+    const stBuildingTable* row = building->getBuildingTable();
+    projectile->setTargetType(shotTargetType(_btype, tid, row != nullptr ? row->rad_splash : 0.0f, atTile));
+    projectile->setTargetTilePos(tile);
+    if (_btype == 140) {
+        projectile->setGravity(-120.0f);
+        projectile->setProjectileType(QvProjectileRender::kFlightArc);
+    } else {
+        projectile->setProjectileType(QvProjectileRender::kFlightStraight);
+        projectile->setHeight(10.0f);
+    }
+    projectile->setShakeCamera(_btype == 140 || _btype == 14000);
+    if (QvWorldRender* world = worldRender()) {
+        world->addProjectile(projectile, origin, eng::Point(0.0f, 0.0f));
+    }
+}
+
+int QvBuildingRender::shotTargetType(int16_t btype, int16_t target, float radSplash, bool atTile) {
+    if (btype == 160) {
+        return target == -1 ? QvProjectileRender::kTargetTile : QvProjectileRender::kTargetTracked;
+    }
+    if (radSplash <= 0.0f) {
+        return QvProjectileRender::kTargetTracked;
+    }
+    return atTile ? QvProjectileRender::kTargetTile : QvProjectileRender::kTargetPoint;
 }
 
 void QvBuildingRender::setPassThrough(bool on) {

@@ -166,6 +166,8 @@ public:
     bool _getTurretDegreeToTarget(int16_t tid, float& degrees) const;
     void setToTarget(int16_t tid);
     void fire(int16_t bid, int16_t tid, float flightTime, bool atTile, QvTile tile);
+    // The projectile target type of a shot of a defence of btype.
+    static int shotTargetType(int16_t btype, int16_t target, float radSplash, bool atTile);
     void playAttackedEffect() { _log.push_back("attacked"); }
     void setTargeted() { _log.push_back("targeted"); }
     void setPassThrough(bool on);

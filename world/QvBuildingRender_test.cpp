@@ -7,6 +7,7 @@
 
 #include "EngSprite.h"
 #include "QvBuildingRender.h"
+#include "QvProjectileRender.h"
 #include "QvTiledMap.h"
 #include "QvWorldWidgets.h"
 #include "state/QvBuilding.h"
@@ -415,6 +416,23 @@ TEST(QvBuildingRenderAimTest, TurnTakesTheShortWayRound) {
     EXPECT_FLOAT_EQ(QvBuildingRender::turnDelta(0.0f, 190.0f), -170.0f);
     EXPECT_FLOAT_EQ(QvBuildingRender::turnDelta(190.0f, 0.0f), 170.0f);
     EXPECT_FLOAT_EQ(QvBuildingRender::turnDelta(350.0f, 10.0f), 20.0f);
+}
+
+TEST(QvBuildingRenderAimTest, ShotTargetTypeFollowsTheDefence) {
+    const struct {
+        int16_t btype, target;
+        float radSplash;
+        bool atTile;
+        int type;
+    } cases[] = {{160, -1, 0.0f, true, QvProjectileRender::kTargetTile},
+                 {160, 7, 2.0f, false, QvProjectileRender::kTargetTracked},
+                 {120, 7, 0.0f, true, QvProjectileRender::kTargetTracked},
+                 {140, 7, 1.5f, true, QvProjectileRender::kTargetTile},
+                 {140, 7, 1.5f, false, QvProjectileRender::kTargetPoint}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(QvBuildingRender::shotTargetType(c.btype, c.target, c.radSplash, c.atTile), c.type)
+            << c.btype << " " << c.target;
+    }
 }
 
 }  // namespace
