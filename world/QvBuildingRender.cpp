@@ -1,6 +1,7 @@
 #include "QvBuildingRender.h"
 #include "QvLogicTypes.h"
 
+#include <cmath>
 #include <functional>
 
 #include "EngAction.h"
@@ -8,9 +9,11 @@
 #include "EngSprite.h"
 #include "EngTexture.h"
 #include "QvActionManager.h"
+#include "QvActionTurretMove.h"
 #include "QvBindMember.h"
 #include "QvBuildingRenderInfo.h"
 #include "QvEffectManager.h"
+#include "QvProjectileRender.h"
 #include "QvRenderUtil.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
@@ -21,9 +24,12 @@
 #include "QvWidgetHP.h"
 #include "QvWorldRender.h"
 #include "QvWorldWidgets.h"
+#include "combat/QvVelkLogic.h"
 #include "state/QvBuilding.h"
 #include "state/QvGameData.h"
 #include "tables/QvTable.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -753,6 +759,174 @@ void QvBuildingRender::setOperation(bool operating) {
 void QvBuildingRender::_onTurretIdle(float) {}
 void QvBuildingRender::_unscheduleTurretIdle() {}
 
+unsigned QvBuildingRender::turretSector(float degrees, int dirGap, size_t images) {
+    if (images == 0 || dirGap <= 0 || degrees < 0.0f) {
+        return 0;  // a gap of 0 would divide by zero: image 0
+    }
+    const float gap = static_cast<float>(dirGap);
+    const unsigned q = static_cast<unsigned>(degrees / gap);
+    const float r = degrees - gap * static_cast<float>(q);
+    return static_cast<unsigned>((q + (r > gap * 0.5f ? 1u : 0u)) % images);
+}
+
+bool QvBuildingRender::turretDegreeToward(float dx, float dy, float& degrees) {
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d == 0.0f) {
+        return false;
+    }
+    float b = std::acos(-dx / d) * 180.0f / 3.14f;
+    if (dy > 0.0f) {
+        b = 360.0f - b;
+    }
+    degrees = b - 45.0f;
+    if (degrees < 0.0f) {
+        degrees += 360.0f;
+    }
+    return true;
+}
+
+float QvBuildingRender::turnDelta(float from, float to) {
+    float delta = to - from;
+    if (delta > 180.0f) {
+        delta -= 360.0f;
+    } else if (delta < -180.0f) {
+        delta += 360.0f;
+    }
+    return delta;
+}
+
+void QvBuildingRender::lookTurretAtDegree(float degree) {
+    const unsigned index = turretSector(degree, _dirGap, _turrets.size());
+    if (index < _turrets.size()) {
+        if (_shownTurret < _turrets.size() && _turrets[_shownTurret] != nullptr) {
+            _turrets[_shownTurret]->setVisible(false);
+        }
+        if (_turrets[index] != nullptr) {
+            _turrets[index]->setVisible(true);
+        }
+        _shownTurret = index;
+    }
+    _turretAngle = degree;
+}
+
+bool QvBuildingRender::_getTurretDegreeToTarget(int16_t tid, float& degrees) const {
+    QvCharacterManager* characters = QvVelkLogic::getInstance()->getCharacterManager();
+    const QvCharacter* character = characters != nullptr ? characters->getCharacter(tid) : nullptr;
+    const QvBuilding* building = _getBuilding();
+    if (character == nullptr || building == nullptr) {
+        return false;
+    }
+    const QvTile tile = character->getTilePos();
+    const QvPoint centre = building->getCharTileCenter();
+    return turretDegreeToward(static_cast<float>(tile.x) - centre.x, static_cast<float>(tile.y) - centre.y, degrees);
+}
+
+namespace {
+bool isTurningType(int16_t btype) {
+    return btype == 120 || btype == 140 || btype == 160 || btype == 170 || btype == 180;
+}
+}  // namespace
+
+void QvBuildingRender::turnToTarget(int16_t tid, float speed) {
+    _log.push_back("turn " + std::to_string(tid) + " " + std::to_string(static_cast<int>(speed)));
+    float angle = 0.0f;
+    if (!_getTurretDegreeToTarget(tid, angle) || !isTurningType(_btype) || speed <= 0.0f) {
+        return;
+    }
+    const float delta = turnDelta(_turretAngle, angle);
+    stopAllActions();
+    runAction(QvActionTurretMove::create(std::fabs(delta) / speed, delta));
+}
+
+void QvBuildingRender::setToTarget(int16_t tid) {
+    _log.push_back("aim " + std::to_string(tid));
+    float angle = 0.0f;
+    if (!_getTurretDegreeToTarget(tid, angle) || !(isTurningType(_btype) || _btype == 130)) {
+        return;
+    }
+    stopAllActions();
+    lookTurretAtDegree(angle);
+}
+
+void QvBuildingRender::fire(int16_t bid, int16_t tid, float flightTime, bool atTile, QvTile tile) {
+    _log.push_back("fire " + std::to_string(bid) + " " + std::to_string(tid) + " " +
+                   std::to_string(static_cast<int>(flightTime * 1000.0f)) + (atTile ? " tile " : " unit ") +
+                   std::to_string(tile.x) + "," + std::to_string(tile.y));
+    playSound(kSoundShoot);
+    QvSharedInstanceManager* r = registry();
+    QvBuilding* building = r != nullptr && r->gameData != nullptr ? r->gameData->findBuilding(bid) : nullptr;
+    const stBuilding_ResTable* res = building != nullptr ? building->getBuildingResTable() : nullptr;
+    if (res == nullptr) {
+        return;
+    }
+    if (!res->ani.empty() && res->ani != "None") {
+        runAnimation(res->ani.c_str(), true);
+    }
+    const stProj_ResTable* proj = res->pid >= 1 && r->table != nullptr ? r->table->getProjectileRes(res->pid) : nullptr;
+    if (proj == nullptr) {
+        return;
+    }
+    eng::Node* origin = _projectile != nullptr ? _projectile : this;
+    const size_t n = _projectileOrigins.size();
+    size_t index = n;
+    if (_btype == 180) {
+        _barrel = _barrel >= 2 ? 0 : _barrel + 1;
+        index = static_cast<size_t>(_barrel) + 3 * _shownTurret;
+    } else if (_btype == 130 && n >= 1) {
+        index = static_cast<size_t>(_turretAngle / (360.0f / static_cast<float>(n)));
+    } else if (_turrets.empty() && n >= 1) {
+        index = static_cast<size_t>((_turretAngle / (360.0f / static_cast<float>(n) * 0.5f) + 1.0f) * 0.5f);
+    } else {
+        index = _shownTurret;
+    }
+    if (index < n && _projectileOrigins[index] != nullptr) {
+        origin = _projectileOrigins[index];
+    }
+    if (!proj->ccbi_effect_shoot.empty() && proj->ccbi_effect_shoot != "None" && r->effectManager != nullptr) {
+        if (eng::Node* effect = r->effectManager->createEffect(proj->ccbi_effect_shoot)) {
+            origin->addChild(effect);
+        }
+    }
+    if (flightTime <= 0.0f || r->effectManager == nullptr) {
+        return;
+    }
+    QvProjectileRender* projectile = r->effectManager->createProjectile(res->pid);
+    if (projectile == nullptr) {
+        return;
+    }
+    projectile->setLifeTime(flightTime);
+    projectile->setTargetCharacter(tid);
+    const stBuildingTable* row = building->getBuildingTable();
+    projectile->setTargetType(shotTargetType(_btype, tid, row != nullptr ? row->rad_splash : 0.0f, atTile));
+    projectile->setTargetTilePos(tile);
+    if (_btype == 140) {
+        projectile->setGravity(-120.0f);
+        projectile->setProjectileType(QvProjectileRender::kFlightArc);
+    } else {
+        projectile->setProjectileType(QvProjectileRender::kFlightStraight);
+        projectile->setHeight(10.0f);
+    }
+    projectile->setShakeCamera(_btype == 140 || _btype == 14000);
+    if (QvWorldRender* world = worldRender()) {
+        world->addProjectile(projectile, origin, eng::Point(0.0f, 0.0f));
+    }
+}
+
+int QvBuildingRender::shotTargetType(int16_t btype, int16_t target, float radSplash, bool atTile) {
+    if (btype == 160) {
+        return target == -1 ? QvProjectileRender::kTargetTile : QvProjectileRender::kTargetTracked;
+    }
+    if (radSplash <= 0.0f) {
+        return QvProjectileRender::kTargetTracked;
+    }
+    return atTile ? QvProjectileRender::kTargetTile : QvProjectileRender::kTargetPoint;
+}
+
+void QvBuildingRender::setPassThrough(bool on) {
+    QvRenderUtil::setAlpha(this, on ? 128 : 255);
+    _log.push_back(on ? "pass on" : "pass off");
+}
+
 // Sounds, sequences, effects
 
 void QvBuildingRender::playSound(EBSound sound) {
@@ -860,6 +1034,7 @@ void QvBuildingRender::playRobResEffect(EResourceType kind, int amount, bool har
     } else {
         return;
     }
+    _log.push_back("rob " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(amount));
     eng::Node* effect = makeEffect(file);
     if (effect == nullptr) {
         return;

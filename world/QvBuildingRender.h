@@ -18,6 +18,7 @@
 #include "EngAnimationManager.h"
 #include "EngLayer.h"
 #include "EngLayoutReader.h"
+#include "QvPosition.h"
 
 namespace eng {
 class Sprite;
@@ -102,8 +103,17 @@ public:
     virtual int16_t getType() const { return _btype; }
     virtual int8_t getLevel() const { return _level; }
     virtual float getCurTurretDir() const { return _turretAngle; }
-    // Turns the turret (its look comes with the defence side of the view).
-    void lookTurretAtDegree(float degree) { _turretAngle = degree; }
+    // Shows the turret image of the sector holding the angle and takes the angle.
+    void lookTurretAtDegree(float degree);
+    // The sector index of an angle among `images` turret images dir_gap apart
+    // (0 without images or with a gap of 0); a half-way angle takes the lower.
+    static unsigned turretSector(float degrees, int dirGap, size_t images);
+    // The aim angle toward a unit dx, dy character tiles from the centre;
+    // false for a unit on the centre.
+    static bool turretDegreeToward(float dx, float dy, float& degrees);
+    // A turn from one angle to another, brought into -180..180.
+    static float turnDelta(float from, float to);
+    unsigned getShownTurret() const { return _shownTurret; }
     virtual int getDirGap() const { return _dirGap; }
     virtual void setDirGap(int degrees) { _dirGap = degrees; }
     virtual QvWidgetBuildingHP* getWidgetBuildingHP() const { return _widgetHP; }
@@ -150,6 +160,17 @@ public:
     void playObstacleEffect(int count);
     void playRobResEffect(EResourceType kind, int amount, bool harvested);
     void onTargetedEffectFinish() { _log.push_back("targeted finish"); }
+
+    // Battle side, least form for now: each call is noted in the play log.
+    void turnToTarget(int16_t tid, float speed);
+    bool _getTurretDegreeToTarget(int16_t tid, float& degrees) const;
+    void setToTarget(int16_t tid);
+    void fire(int16_t bid, int16_t tid, float flightTime, bool atTile, QvTile tile);
+    // The projectile target type of a shot of a defence of btype.
+    static int shotTargetType(int16_t btype, int16_t target, float radSplash, bool atTile);
+    void playAttackedEffect() { _log.push_back("attacked"); }
+    void setTargeted() { _log.push_back("targeted"); }
+    void setPassThrough(bool on);
     // What the view was asked to play (sounds and effects), in order.
     const std::vector<std::string>& getPlayLog() const { return _log; }
     // The look operations run, as "name on" or "name off", in order.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <algorithm>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "EngSprite.h"
 #include "QvBuildingRender.h"
+#include "QvProjectileRender.h"
 #include "QvTiledMap.h"
 #include "QvWorldWidgets.h"
 #include "state/QvBuilding.h"
@@ -374,6 +376,63 @@ TEST_F(QvBuildingRenderTest, AViewWithoutItsBuildingIgnoresRefreshesAndCancels) 
     EXPECT_EQ(view->getTilePos(), eng::Point(12, 10));
     EXPECT_TRUE(view->getLookLog().empty());
     view->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QvBuildingRenderAimTest, AimAngleTowardAUnitKeepsThreePointOneFour) {
+    const struct {
+        float dx, dy;
+        bool aims;
+        float degrees;
+    } cases[] = {{0.0f, 3.0f, true, 224.9543f},
+                 {-2.0f, 0.0f, true, 315.0f},
+                 {2.0f, 0.0f, true, 135.0913f},
+                 {0.0f, 0.0f, false, 0.0f}};
+    for (const auto& c : cases) {
+        float degrees = 0.0f;
+        EXPECT_EQ(QvBuildingRender::turretDegreeToward(c.dx, c.dy, degrees), c.aims) << c.dx << "," << c.dy;
+        EXPECT_NEAR(degrees, c.degrees, 0.001f) << c.dx << "," << c.dy;
+    }
+}
+
+TEST(QvBuildingRenderAimTest, SectorIsTheNearestImageWithHalfWayToTheLower) {
+    const struct {
+        float degrees;
+        int gap;
+        size_t images;
+        unsigned sector;
+    } cases[] = {{22.5f, 45, 8, 0},  {22.6f, 45, 8, 1}, {350.0f, 45, 8, 0}, {360.0f, 45, 8, 0},
+                 {100.0f, 45, 8, 2}, {100.0f, 0, 8, 0}, {100.0f, 45, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(QvBuildingRender::turretSector(c.degrees, c.gap, c.images), c.sector)
+            << c.degrees << " gap " << c.gap << " images " << c.images;
+    }
+}
+
+TEST(QvBuildingRenderAimTest, TurnTakesTheShortWayRound) {
+    EXPECT_FLOAT_EQ(QvBuildingRender::turnDelta(0.0f, 190.0f), -170.0f);
+    EXPECT_FLOAT_EQ(QvBuildingRender::turnDelta(190.0f, 0.0f), 170.0f);
+    EXPECT_FLOAT_EQ(QvBuildingRender::turnDelta(350.0f, 10.0f), 20.0f);
+}
+
+TEST(QvBuildingRenderAimTest, ShotTargetTypeFollowsTheDefence) {
+    const struct {
+        int16_t btype, target;
+        float radSplash;
+        bool atTile;
+        int type;
+    } cases[] = {{160, -1, 0.0f, true, QvProjectileRender::kTargetTile},
+                 {160, 7, 2.0f, false, QvProjectileRender::kTargetTracked},
+                 {120, 7, 0.0f, true, QvProjectileRender::kTargetTracked},
+                 {140, 7, 1.5f, true, QvProjectileRender::kTargetTile},
+                 {140, 7, 1.5f, false, QvProjectileRender::kTargetPoint}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(QvBuildingRender::shotTargetType(c.btype, c.target, c.radSplash, c.atTile), c.type)
+            << c.btype << " " << c.target;
+    }
 }
 
 }  // namespace

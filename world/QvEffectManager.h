@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <cstdint>
 
@@ -28,4 +29,17 @@ public:
     QvProjectileRender* createProjectile(int16_t pid);
     // Ends every running effect.
     void clear() {}
+
+    // Spells, least form for now: each call is noted in the log.
+    void createSpellDeployEffect(int16_t spellId) { _log.push_back("spell deploy " + std::to_string(spellId)); }
+    void createSpellRender(int16_t spellId) { _log.push_back("spell render " + std::to_string(spellId)); }
+    void stopSpellRender(int16_t spellId) { _log.push_back("spell stop " + std::to_string(spellId)); }
+    void createSpellActiveEffect(int16_t spellId, int tileX, int tileY) {
+        _log.push_back("spell active " + std::to_string(spellId) + " " + std::to_string(tileX) + "," +
+                       std::to_string(tileY));
+    }
+    const std::vector<std::string>& getLog() const { return _log; }
+
+private:
+    std::vector<std::string> _log;
 };

@@ -1,18 +1,20 @@
 #pragma once
 
 // The view of a projectile in flight, read from its "proj_res" row's layout.
-// This form keeps its projectile id and what its shooter sets; the flight
-// comes with the projectile views. Reference counted; main thread only.
+// Its shooter sets the flight; the effect manager steps it with updateEffect
+// until it arrives, then the hit effect and sound play. Reference counted;
+// main thread only.
 
 #include <cstdint>
 
 #include "EngLayer.h"
+#include "QvPosition.h"
 #include "QvWorldNode.h"
 
 class QvProjectileRender : public eng::Layer, public QvWorldNode {
 public:
     // What the flight follows.
-    enum ETargetType { kTargetTracked = 1, kTargetPoint = 2, kTargetBuilding = 4 };
+    enum ETargetType { kTargetTracked = 1, kTargetPoint = 2, kTargetTile = 3, kTargetBuilding = 4 };
     enum EFlight { kFlightStraight = 1, kFlightArc = 2 };
 
     ENG_CREATE_FUNC(QvProjectileRender)
@@ -33,6 +35,19 @@ public:
     float getGravity() const { return _gravity; }
     void setProjectileType(int type) { _projectileType = type; }
     int getProjectileType() const { return _projectileType; }
+    void setTargetTilePos(QvTile tile) { _targetTile = tile; }
+    QvTile getTargetTilePos() const { return _targetTile; }
+    void setShakeCamera(bool shake) { _shakeCamera = shake; }
+    bool getShakeCamera() const { return _shakeCamera; }
+    int getDepth() const { return _depth; }
+    float getElapsed() const { return _elapsed; }
+
+    // One step of the flight; false when it is over (arrived, or the target
+    // was gone before the start).
+    bool updateEffect(float dt);
+    // The spot of a building's body a shot lands on, around the character
+    // tile centre (cx, cy) of a building sizeX x sizeY, from two draws.
+    static QvTile buildingSpot(float cx, float cy, int sizeX, int sizeY, long r1, long r2);
 
 private:
     int16_t _pid = 0;
@@ -43,4 +58,15 @@ private:
     float _height = 0.0f;
     float _gravity = 0.0f;
     int _projectileType = kFlightStraight;
+    QvTile _targetTile;
+    bool _shakeCamera = false;
+    float _elapsed = 0.0f;
+    eng::Point _start;
+    eng::Point _target;
+    int16_t _targetLift = 0;
+    int _depth = 0;
+
+    bool _begin();
+    void _updateDepth(int depth);
+    void _arrive(int depth);
 };

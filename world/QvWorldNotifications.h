@@ -6,6 +6,7 @@
 // observers read the fields through get<field>.
 
 #include <cstdint>
+#include <string>
 
 #include "EngObject.h"
 #include "QvCoreNotifications.h"
@@ -38,6 +39,18 @@ constexpr const char* kOnStringSystemMessage = QvUINotifications::kOnStringSyste
 // No payload: a battle started; the sound system plays the battle music. A
 // payload makes it do nothing.
 constexpr const char* kOnStartCombat = "onStart_Combat";
+
+// Posted by the logic event handler during a battle. Payloads below, or
+// none where noted.
+constexpr const char* kOnChangeCombatAccomplish = "onChange_CombatAccomplish";
+constexpr const char* kOnChangeCombatDestroyRate = "onChange_CombatDestroyRate";  // no payload
+constexpr const char* kOnEndTimeCombat = "onEndTime_Combat";                      // no payload
+constexpr const char* kOnChangeRobbableResource = "onChange_RobbableResource";    // no payload
+constexpr const char* kOnDeployArmy = "onDeployArmy";
+constexpr const char* kOnTutorTroopFall = "onTutorTroopFall";  // no payload
+constexpr const char* kOnTargetAlliedTroopKilled = "onTargetAlliedTroopKilled";
+constexpr const char* kPrintLog = "printLog";
+constexpr const char* kPrintWatch = "printWatch";
 
 // Every name above but the last, in the order the world view adds them.
 constexpr const char* kObserved[] = {
@@ -98,4 +111,53 @@ public:
 private:
     int32_t _bid = -1;
     int32_t _gemCount = 0;
+};
+
+class MSG_onChange_CombatAccomplish final : public eng::Object {
+public:
+    int getgrade() const { return _grade; }
+    void setgrade(int grade) { _grade = grade; }
+
+private:
+    int _grade = 0;
+};
+
+// The troop type, or the spell type for a spell.
+class MSG_onDeployArmy final : public eng::Object {
+public:
+    int getttype() const { return _ttype; }
+    void setttype(int ttype) { _ttype = ttype; }
+
+private:
+    int _ttype = 0;
+};
+
+class MSG_onTargetAlliedTroopKilled final : public eng::Object {
+public:
+    char getttype() const { return _ttype; }
+    void setttype(char ttype) { _ttype = ttype; }
+    char gettlevel() const { return _tlevel; }
+    void settlevel(char tlevel) { _tlevel = tlevel; }
+
+private:
+    char _ttype = 0;
+    char _tlevel = 0;
+};
+
+class MSG_printLog final : public eng::Object {
+public:
+    const std::string& gettext() const { return _text; }
+    void settext(const std::string& text) { _text = text; }
+
+private:
+    std::string _text;
+};
+
+class MSG_printWatch final : public eng::Object {
+public:
+    const std::string& gettext() const { return _text; }
+    void settext(const std::string& text) { _text = text; }
+
+private:
+    std::string _text;
 };

@@ -11,6 +11,7 @@
 #include "EngSprite.h"
 #include "EngTMXTiledMap.h"
 #include "EngTexture.h"
+#include "QvActionManager.h"
 #include "QvActionPinchZoom.h"
 #include "QvBuildingRender.h"
 #include "QvBuildingRenderInfo.h"
@@ -545,6 +546,16 @@ bool QvWorldRender::getBuildingsWorldCenter(eng::Point& out) const {
         out = low + (high - low) * 0.5f;
     }
     return any;
+}
+
+void QvWorldRender::shakeCamera() {
+    ++_shakeCount;
+    QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
+    if (r != nullptr && r->actionManager != nullptr) {
+        if (eng::Action* shake = r->actionManager->createShakeOnMortar()) {
+            runAction(shake);
+        }
+    }
 }
 
 void QvWorldRender::doIntroCameraEffect() {

@@ -138,6 +138,10 @@ public:
     // Puts a projectile (given at a point of `from`'s space) on the object layer.
     void addProjectile(eng::Node* projectile, eng::Node* from, const eng::Point& point);
 
+    // Shakes the camera once (the mortar's shake preset, run on this layer).
+    void shakeCamera();
+    int getShakeCount() const { return _shakeCount; }
+
     // The camera when a base is first shown: from zoom_init, eased out to
     // zoom_default (both times the UI scale) around the buildings' centre.
     void doIntroCameraEffect();
@@ -172,4 +176,5 @@ private:
     eng::Layer* _background = nullptr;                    // retained
     eng::Layer* _singlePlayBackground = nullptr;          // retained
     bool _initialised = false;
+    int _shakeCount = 0;
 };

@@ -52,7 +52,7 @@ inline std::string buildingRows() {
     return "["
            "{\"btype\":20,\"blevel\":1,\"hp\":400,\"size_t_x\":2,\"size_t_y\":2},"
            "{\"btype\":20,\"blevel\":2,\"hp\":500,\"size_t_x\":2,\"size_t_y\":2},"
-           "{\"btype\":80,\"blevel\":1,\"hp\":400,\"size_t_x\":3,\"size_t_y\":3,\"rng_max\":9},"
+           "{\"btype\":80,\"blevel\":1,\"hp\":400,\"size_t_x\":3,\"size_t_y\":3,\"rng_max\":9,\"atk_hit_tick\":5},"
            "{\"btype\":40,\"blevel\":1,\"hp\":100,\"size_t_x\":1,\"size_t_y\":1},"
            "{\"btype\":60,\"blevel\":1,\"hp\":100,\"size_t_x\":2,\"size_t_y\":2},"
            "{\"btype\":110,\"blevel\":1,\"hp\":300,\"size_t_x\":1,\"size_t_y\":1},"
