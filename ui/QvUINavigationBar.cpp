@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "QvBindMember.h"
 #include "QvButton.h"
-#include "QvLayoutBind.h"
 #include "QvStaticLabelBMFont.h"
 #include "QvUILoader.h"
 
@@ -33,10 +33,10 @@ bool QvUINavigationBar::onAssignLayoutMember(eng::Object* target, const std::str
         return false;
     }
     for (int i = 0; i < 4; ++i) {
-        if (name == kButtonNames[i]) return qvBindMember(node, _buttons[i]);
-        if (name == kLabelNames[i]) return qvBindMember(node, _buttonLabels[i]);
+        if (name == kButtonNames[i]) return qvBindMember(_buttons[i], node);
+        if (name == kLabelNames[i]) return qvBindMember(_buttonLabels[i], node);
     }
-    if (name == "textPage") return qvBindMember(node, _textPage);
+    if (name == "textPage") return qvBindMember(_textPage, node);
     return false;
 }
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "QvLayoutBind.h"
+#include "QvBindMember.h"
 #include "QvPriceColor.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
@@ -36,9 +36,9 @@ QvUITimeGemButton* QvUITimeGemButton::load(const std::string& path) {
 bool QvUITimeGemButton::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
     if (QvButton::onAssignLayoutMember(target, name, node)) return true;
     if (target != this) return false;
-    if (name == "textGem") return qvBindMember(node, _gemText);
-    if (name == "textTime") return qvBindMember(node, _timeText);
-    if (name == "kEventTag") return qvBindMember(node, _eventTag);
+    if (name == "textGem") return qvBindMember(_gemText, node);
+    if (name == "textTime") return qvBindMember(_timeText, node);
+    if (name == "kEventTag") return qvBindMember(_eventTag, node);
     return false;
 }
 

@@ -1,6 +1,6 @@
 #include "QvUITimeResourceButton.h"
 
-#include "QvLayoutBind.h"
+#include "QvBindMember.h"
 #include "QvPriceColor.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
@@ -23,12 +23,12 @@ QvUITimeResourceButton::~QvUITimeResourceButton() {
 bool QvUITimeResourceButton::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
     if (QvButton::onAssignLayoutMember(target, name, node)) return true;
     if (target != this) return false;
-    if (name == "textResource") return qvBindMember(node, _resourceText);
-    if (name == "textTime") return qvBindMember(node, _timeText);
-    if (name == "kGoldIcon") return qvBindMember(node, _goldIcon);
-    if (name == "kManaIcon") return qvBindMember(node, _manaIcon);
-    if (name == "kEventTag") return qvBindMember(node, _eventTag);
-    if (name == "textDesc") return qvBindMember(node, _descText);
+    if (name == "textResource") return qvBindMember(_resourceText, node);
+    if (name == "textTime") return qvBindMember(_timeText, node);
+    if (name == "kGoldIcon") return qvBindMember(_goldIcon, node);
+    if (name == "kManaIcon") return qvBindMember(_manaIcon, node);
+    if (name == "kEventTag") return qvBindMember(_eventTag, node);
+    if (name == "textDesc") return qvBindMember(_descText, node);
     return false;
 }
 
