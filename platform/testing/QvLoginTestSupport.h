@@ -21,6 +21,7 @@
 #include "net/QvServerConfig.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
+#include "testing/QvUITestSupport.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/stringbuffer.h>
@@ -173,14 +174,7 @@ protected:
     }
     // Leaves the loading scene before it goes on loading, and lets its
     // status check end, so that only the test's own logins follow.
-    static void leaveLoadingScene() {
-        freshScene();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            eng::Director::get()->mainLoop(0.0f);
-        }
-    }
+    static void leaveLoadingScene() { UITest::settleRequests(); }
 
     QvDevServer server;
     ResultLog* results = nullptr;

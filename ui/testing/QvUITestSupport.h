@@ -41,6 +41,8 @@ protected:
         eng::Director::get()->reset();
         RegistryTest::TearDown();
     }
+
+public:
     // A scene a test left running (a reload's loading scene) goes on sending
     // requests, and one still in flight keeps whoever asked: leave the scene,
     // then let what is in flight end unheard.
@@ -55,6 +57,8 @@ protected:
             }
         }
     }
+
+protected:
     static void step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             eng::Director::get()->mainLoop(dt);
