@@ -6,6 +6,7 @@
 #include "QvCombatHistoryController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
+#include "QvOptionController.h"
 #include "QvPlatformUtil.h"
 #include "QvReceiptBillingController.h"
 #include "QvSharedInstanceManager.h"

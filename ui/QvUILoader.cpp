@@ -17,6 +17,7 @@
 #include "QvEditBox.h"
 #include "QvHUD.h"
 #include "QvHUDLoading.h"
+#include "QvOptionController.h"
 #include "QvProgressBar.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
@@ -87,8 +88,8 @@ const stUIClass kUIClasses[] = {
     {"QvDCShopGift", nullptr},
     {"QvDCSinglePlay", nullptr},
     {"QvDCSendTroop", nullptr},
-    {"QvDCOption", nullptr},
-    {"QvDCOption_Language", nullptr},
+    {"QvDCOption", &makeLoader<QvDCOptionLoader>},
+    {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
     {"QvDCPresentBoxTab", nullptr},
     {"QvDCEvent", nullptr},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},

@@ -198,6 +198,34 @@ TEST_F(QvClientRunnerTest, WithTheJavaSideANewPlayerLogsInAndReachesHome) {
     EXPECT_EQ(run({"--member", "M"}).exitCode, 2);
 }
 
+TEST_F(QvClientRunnerTest, WithTheJavaSideTheOptionsLogoutMakesTheNextRunLogInAfresh) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::vector<std::string> java = {"--jvm", "--member", "M", "--token", "T"};
+    const std::string script = writeScript(R"({"end": 5, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "post": "onOptionButtonClicked"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnLogout"},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnOK"}]})");
+    std::vector<std::string> scripted = java;
+    scripted.insert(scripted.end(), {"--script", script});
+    const stRun first = run(scripted, vm);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_TRUE(first.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
+    EXPECT_TRUE(first.has("2.000 scene QvMainScene"));
+    EXPECT_TRUE(first.has("3.000 tap btnLogout"));
+    EXPECT_TRUE(first.has("3.500 tap btnOK"));
+    EXPECT_EQ(first.with("dialog").size(), 2u);
+    EXPECT_TRUE(first.with("logout.php").empty());
+    for (const char* gone : {"CN_BRX_LoginData.json", "WorldData.json", "platformSign.json"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder / "data" / gone)) << gone;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "option.json"));
+
+    const stRun second = run(java, vm);
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_TRUE(second.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
+    EXPECT_TRUE(second.has("2.000 scene QvMainScene"));
+}
+
 TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
     struct stCase {
         const char* script;
