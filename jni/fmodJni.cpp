@@ -51,9 +51,18 @@ void playEvent(JNIEnv* env, jstring name) {
     env->ReleaseStringUTFChars(name, chars);
 }
 
-}  // namespace
-
 #define ERRCHECK(call) checkResult((call), __LINE__)
+
+// 0.0 without the category.
+float volumeOf(FMOD_EVENTCATEGORY* category) {
+    float volume = 0.0f;
+    if (category != nullptr) {
+        ERRCHECK(FMOD_EventCategory_GetVolume(category, &volume));
+    }
+    return volume;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -123,11 +132,7 @@ JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_FModAudioPlayer_cRe
 
 JNIEXPORT jfloat JNICALL Java_com_marrowfen_tidecrest_forquill_FModAudioPlayer_cGetBackgroundMusicVolume(JNIEnv*,
                                                                                                          jobject) {
-    float volume = 0.0f;
-    if (gMusicCategory != nullptr) {
-        ERRCHECK(FMOD_EventCategory_GetVolume(gMusicCategory, &volume));
-    }
-    return volume;
+    return volumeOf(gMusicCategory);
 }
 
 JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_FModAudioPlayer_cSetBackgroundMusicVolume(JNIEnv*, jobject,
@@ -139,11 +144,7 @@ JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_FModAudioPlayer_cSe
 
 // The effects' volume is the one of "ui".
 JNIEXPORT jfloat JNICALL Java_com_marrowfen_tidecrest_forquill_FModAudioPlayer_cGetEffectVolume(JNIEnv*, jobject) {
-    float volume = 0.0f;
-    if (gUICategory != nullptr) {
-        ERRCHECK(FMOD_EventCategory_GetVolume(gUICategory, &volume));
-    }
-    return volume;
+    return volumeOf(gUICategory);
 }
 
 JNIEXPORT void JNICALL Java_com_marrowfen_tidecrest_forquill_FModAudioPlayer_cSetEffectVolume(JNIEnv*, jobject,
