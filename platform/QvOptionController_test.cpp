@@ -245,25 +245,30 @@ TEST_F(QvOptionControllerTest, ARefusedMessageIsNeverSavedAndTheSavedOneComesBac
 TEST_F(QvOptionControllerTest, YesToALanguageSetsItAndReloadsAlsoForTheCurrentOne) {
     controller = eng::RefPtr<QvOptionController>(QvOptionController::create());
     struct Case {
+        const char* current;
         int tag;
         bool yes;
         Lines java;
     };
     const Case cases[] = {
-        {2, true, {"setLocalLanguage(\"SC\")"}},
-        {1, true, {"setLocalLanguage(\"EN\")"}},  // the Java side's answer without a VM
-        {0, false, {}},
+        {"EN", 2, true, {"setLocalLanguage(\"SC\")"}},
+        {"SC", 2, true, {"setLocalLanguage(\"SC\")"}},
+        {"EN", 1, true, {"setLocalLanguage(\"EN\")"}},
+        {"EN", 0, false, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
+        SCOPED_TRACE(std::string(c.current) + " " + std::to_string(c.tag));
         freshScene();
+        gameData()->setLanguage(c.current);
         QvDCOption* options = open();
         ASSERT_NE(nullptr, options);
         qvtest::click(options->getButton("btnLanguage"));
         frames();
         auto* languages = topDialog<QvDCOption_Language>();
         ASSERT_NE(nullptr, languages);
-        EXPECT_EQ("Dialog_Title_Option_Language_Change", titleOf(languages));
+        if (std::string(c.current) == "EN") {
+            EXPECT_EQ("Dialog_Title_Option_Language_Change", titleOf(languages));
+        }
         qvtest::click(languages->getLanguageButton(c.tag));
         frames();
         QvDialog* question = topFrame();
