@@ -19,12 +19,53 @@
 #include "net/QvUserDataController.h"
 #include "state/QvGameData.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <fstream>
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// The names of the files deleted from a folder, in the order the system saw
+// the deletions.
+class DeletionWatch {
+public:
+    explicit DeletionWatch(const std::string& folder) : _fd(::inotify_init1(IN_NONBLOCK)) {
+        if (_fd >= 0) {
+            ::inotify_add_watch(_fd, folder.c_str(), IN_DELETE);
+        }
+    }
+    ~DeletionWatch() {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+    }
+    DeletionWatch(const DeletionWatch&) = delete;
+    DeletionWatch& operator=(const DeletionWatch&) = delete;
+
+    Lines take() {
+        Lines names;
+        alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        ssize_t got = 0;
+        while (_fd >= 0 && (got = ::read(_fd, buffer, sizeof(buffer))) > 0) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0) {
+                    names.emplace_back(event->name);
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int _fd;
+};
 
 class QvOptionControllerTest : public qvtest::LoginTest {
 protected:
@@ -319,8 +360,10 @@ TEST_F(QvOptionControllerTest, LogoutDeletesTheLoginFilesAndThenExits) {
 
     qvtest::click(dialog->getButton("btnLogout"));
     frames();
+    DeletionWatch deleted(eng::FileUtils::get()->getWritablePath());
     topFrame()->onOKButton(nullptr);
     eng::NotificationCenter::get()->removeAllObservers(&listener);
+    EXPECT_EQ(files, deleted.take());
     EXPECT_EQ(Lines({"exit"}), leftAtExit);
     EXPECT_TRUE(exists("option.json"));
     EXPECT_EQ(Lines(), requests()) << "no logout request";
@@ -339,11 +382,11 @@ TEST_F(QvOptionControllerTest, ThePlatformLogoutPollsUntilTheNextUserArrivesThen
     const int restarts = QvSharedInstanceManager::sharedInstance()->tutorialController->getRestartCount();
     takeJava();
 
+    DeletionWatch deleted(eng::FileUtils::get()->getWritablePath());
     eng::NotificationCenter::get()->postNotification(qvnotify::kQuillLogout);
     EXPECT_EQ(Lines({"quillLogout()"}), takeJava());
-    for (const char* name : {"QuillLoginData.json", "WorldData.json", "CombatHistory.json", "platformSign.json"}) {
-        EXPECT_FALSE(exists(name)) << name;
-    }
+    EXPECT_EQ(Lines({"QuillLoginData.json", "WorldData.json", "CombatHistory.json", "platformSign.json"}),
+              deleted.take());
     EXPECT_TRUE(exists("CN_BRX_LoginData.json"));
     EXPECT_TRUE(controller->isPollingReload());
     for (int i = 0; i < 4; ++i) {
