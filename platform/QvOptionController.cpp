@@ -177,13 +177,26 @@ void QvOptionController::_doReloadGame() {
 
 // ---- options dialog
 
+const std::pair<const char*, QvButton * QvDCOption::*> QvDCOption::kButtons[12] = {
+    {"btnLogoutQuill", &QvDCOption::_btnLogoutQuill},
+    {"btnLogout", &QvDCOption::_btnLogout},
+    {"btnUnregister", &QvDCOption::_btnUnregister},
+    {"btnRegisterAccount", &QvDCOption::_btnRegisterAccount},
+    {"btnBGM", &QvDCOption::_btnBGM},
+    {"btnEffectSound", &QvDCOption::_btnEffectSound},
+    {"btnPush", &QvDCOption::_btnPush},
+    {"btnHelp", &QvDCOption::_btnHelp},
+    {"btnHomepage", &QvDCOption::_btnHomepage},
+    {"btnMail", &QvDCOption::_btnMail},
+    {"btnNotice", &QvDCOption::_btnNotice},
+    {"btnLanguage", &QvDCOption::_btnLanguage},
+};
+
 QvDCOption::~QvDCOption() {
     qvAssignRetained(_textSerial, nullptr);
     qvAssignRetained(_textLogout, nullptr);
-    for (QvButton** button :
-         {&_btnLogoutQuill, &_btnLogout, &_btnUnregister, &_btnRegisterAccount, &_btnBGM, &_btnEffectSound, &_btnPush,
-          &_btnHelp, &_btnHomepage, &_btnMail, &_btnNotice, &_btnLanguage}) {
-        qvAssignRetained(*button, nullptr);
+    for (const auto& button : kButtons) {
+        qvAssignRetained(this->*button.second, nullptr);
     }
     qvAssignRetained(_editVictoryMessage, nullptr);
     qvAssignRetained(_victoryMsgLayer, nullptr);
@@ -201,46 +214,18 @@ bool QvDCOption::onAssignLayoutMember(eng::Object* target, const std::string& na
     if (name == "kVictoryMsgLayer") return qvBindMember(_victoryMsgLayer, node);
     if (name == "kTipLayer") return qvBindMember(_tipLayer, node);
     if (name == "textTip") return qvBindMember(_textTip, node);
-    const std::pair<const char*, QvButton**> buttons[] = {
-        {"btnLogoutQuill", &_btnLogoutQuill},
-        {"btnLogout", &_btnLogout},
-        {"btnUnregister", &_btnUnregister},
-        {"btnRegisterAccount", &_btnRegisterAccount},
-        {"btnBGM", &_btnBGM},
-        {"btnEffectSound", &_btnEffectSound},
-        {"btnPush", &_btnPush},
-        {"btnHelp", &_btnHelp},
-        {"btnHomepage", &_btnHomepage},
-        {"btnMail", &_btnMail},
-        {"btnNotice", &_btnNotice},
-        {"btnLanguage", &_btnLanguage},
-    };
-    for (const auto& button : buttons) {
+    for (const auto& button : kButtons) {
         if (name == button.first) {
-            return qvBindMember(*button.second, node);
+            return qvBindMember(this->*button.second, node);
         }
     }
     return false;
 }
 
 QvButton* QvDCOption::getButton(const std::string& name) const {
-    const std::pair<const char*, QvButton*> buttons[] = {
-        {"btnLogoutQuill", _btnLogoutQuill},
-        {"btnLogout", _btnLogout},
-        {"btnUnregister", _btnUnregister},
-        {"btnRegisterAccount", _btnRegisterAccount},
-        {"btnBGM", _btnBGM},
-        {"btnEffectSound", _btnEffectSound},
-        {"btnPush", _btnPush},
-        {"btnHelp", _btnHelp},
-        {"btnHomepage", _btnHomepage},
-        {"btnMail", _btnMail},
-        {"btnNotice", _btnNotice},
-        {"btnLanguage", _btnLanguage},
-    };
-    for (const auto& button : buttons) {
+    for (const auto& button : kButtons) {
         if (name == button.first) {
-            return button.second;
+            return this->*button.second;
         }
     }
     return nullptr;

@@ -27,6 +27,7 @@
 #include "QvNodeLoader.h"
 
 #include <string>
+#include <utility>
 
 class QvButton;
 class QvDialog;
@@ -127,7 +128,9 @@ private:
     void _updateLogOutUI();
     void _updateBottomUI();
     void _bind(QvButton* button, eng::SEL_CallFuncN handler);
-    void _postVictoryMessage(const std::string& text);
+
+    // The bound buttons by layout member name.
+    static const std::pair<const char*, QvButton * QvDCOption::*> kButtons[12];
 
     eng::LabelTTF* _textSerial = nullptr;  // all retained
     eng::Node* _textLogout = nullptr;
