@@ -8,6 +8,8 @@
 // (z 2, tag 2).
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "EngLayer.h"
@@ -50,6 +52,11 @@ public:
 
     eng::Object* getController(int index) const;
 
+    // Opens a start-up dialog (contents layout, title id); by default
+    // QvUIManager::createDialog. Test seam: an empty function restores it.
+    using DialogOpener = std::function<void(const std::string& layout, const std::string& titleSID)>;
+    static void setDialogOpener(DialogOpener opener);
+
     // Whether `last` (seconds, 0: never) falls on an earlier local calendar
     // day than `now`.
     static bool isNewLocalDay(uint32_t last, uint32_t now);
@@ -64,6 +71,7 @@ private:
     void _releaseControllers();
     void _showStartUpDialogs();
     void _showEventDialog();
+    static void _openDialog(const std::string& layout, const std::string& titleSID);
 
     static bool ms_bFirstMainScene;
     eng::Object* _controllers[kControllerCount] = {};  // retained
