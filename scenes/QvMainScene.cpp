@@ -219,7 +219,10 @@ void QvMainScene::_releaseControllers() {
 
 void QvMainScene::onEnter() {
     eng::Layer::onEnter();
-    QvUIManager::ShowHUD(getParent());
+    // On the UI root of the scene, beneath its dialogs and system messages.
+    if (auto* scene = dynamic_cast<eng::Scene*>(getParent())) {
+        QvUIManager::ShowHUD(QvUIManager::attachUINode(scene));
+    }
     _createControllers();
     QvSharedInstanceManager* r = services();
     if (r != nullptr && r->worldRender != nullptr && r->worldRender->getParent() == this) {

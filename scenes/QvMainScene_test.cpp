@@ -4,11 +4,13 @@
 #include "EngFileUtils.h"
 #include "EngNotificationCenter.h"
 #include "EngSimpleAudioEngine.h"
+#include "QvHUD.h"
 #include "QvHomeControllers.h"
 #include "QvJavaCall.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
 #include "QvTutorialController.h"
+#include "QvUIManager.h"
 #include "combat/QvVelkLogic.h"
 #include "content/QvNewContentsController.h"
 #include "files/QvPackagedFileUtil.h"
@@ -205,6 +207,16 @@ TEST_F(QvMainSceneTest, AHomeSceneDroppedOnStageStillEndsItsControllers) {
     EXPECT_EQ(
         std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("release", 0) == 0; }),
         QvMainScene::kControllerCount);
+}
+
+TEST_F(QvMainSceneTest, TheHUDIsOnTheUIRoot) {
+    eng::Scene* scene = QvMainScene::createScene();
+    ASSERT_NE(scene, nullptr);
+    eng::Director::get()->runWithScene(scene);
+    eng::Director::get()->mainLoop(1.0f / 60);
+    eng::Node* root = QvUIManager::attachUINode(scene);
+    EXPECT_TRUE(std::any_of(root->getChildren().begin(), root->getChildren().end(),
+                            [](eng::Node* child) { return dynamic_cast<QvHUD*>(child) != nullptr; }));
 }
 
 TEST_F(QvMainSceneTest, EnteringPostsTheOpeningThenTheHistoryRequest) {
