@@ -63,6 +63,7 @@ public:
     // Set until the first home scene of the process has entered the stage.
     static bool isFirstMainScene() { return ms_bFirstMainScene; }
     static void resetFirstMainSceneForTesting() { ms_bFirstMainScene = true; }
+    static void setFirstMainSceneForTesting(bool first) { ms_bFirstMainScene = first; }
 
 private:
     void _addCitizens();

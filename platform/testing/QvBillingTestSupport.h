@@ -71,6 +71,9 @@ protected:
                                   R"({"gid":8,"category":0,"gtype":0,"sid_name":"Gem_500","gem":500,"won":5500}])")});
         gameData()->session = "S1";
         gameData()->loginID = "1001";
+        // The game start went to Java at an earlier home scene: these tests
+        // look at the billing's calls only.
+        QvMainScene::setFirstMainSceneForTesting(false);
     }
     void TearDown() override {
         home.close();
