@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "EngNotificationCenter.h"
+#include "QvBuildingMoveController.h"
 #include "QvCombatHistoryController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
@@ -158,7 +159,9 @@ bool QvMainScene::init() {
     addChild(world, 2, kWorldTag);
     _addCitizens();
     if (!overlaps.empty() && touch != nullptr) {
-        touch->moveBuildingsToEmptyArea(overlaps);
+        if (QvBuildingMoveController* mover = touch->getBuildingMoveController()) {
+            mover->moveBuildingsToEmptyArea(overlaps);
+        }
     }
     return true;
 }

@@ -1,29 +1,147 @@
 #pragma once
 
 // The widgets the building and unit views float over themselves, each read
-// from its own layout. These forms keep only what the views hand them: the
-// building or unit they show, a building id, a maximum of hit points.
+// from "UI/" + its class name + ".ccbi" (the collect bubble is built in
+// code), with its layout members bound by name. The building views hand a
+// building record or a building id through QvWidgetBuilding.
 
 #include <cstdint>
+#include <string>
 
+#include "EngLabel.h"
 #include "EngLayer.h"
+#include "EngLayoutReader.h"
+#include "EngSprite.h"
 #include "QvWidgetHP.h"
 
 class QvBuilding;
 class QvCharacter;
 
 // What every widget over a building is given.
-class QvWidgetBuilding : public eng::Layer {
+class QvWidgetBuilding : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
 public:
     ENG_CREATE_FUNC(QvWidgetBuilding)
-    void setBuildingGameData(const QvBuilding* building) { _building = building; }
+    virtual void setBuildingGameData(const QvBuilding* building) { _building = building; }
     const QvBuilding* getBuildingGameData() const { return _building; }
-    void setBID(int16_t bid) { _bid = bid; }
+    virtual void setBID(int16_t bid) { _bid = bid; }
     int16_t getBID() const { return _bid; }
+    bool onAssignLayoutMember(eng::Object*, const std::string&, eng::Node*) override { return false; }
+    void onNodeLoaded(eng::Node*, eng::NodeLoader*) override {}
 
-private:
+protected:
     const QvBuilding* _building = nullptr;  // the player state's
     int16_t _bid = -1;
+};
+
+// The name and level of the selected building: "textName", "textLevel".
+class QvWidgetBuildingName : public QvWidgetBuilding {
+public:
+    ENG_CREATE_FUNC(QvWidgetBuildingName)
+    ~QvWidgetBuildingName() override;
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void setBuildingGameData(const QvBuilding* building) override;
+    // Level 0, type 60 and the types of 14002..15040, 15043..17050 and
+    // 18001..18149 show no level.
+    static bool showsLevel(int16_t type, int level);
+
+private:
+    eng::LabelBMFont* _textName = nullptr;   // retained
+    eng::LabelBMFont* _textLevel = nullptr;  // retained
+};
+
+// The clan name over the clan camp: "textClanName" on "kBG" (the label's
+// width + 20); hidden without a name.
+class QvWidgetClanName : public QvWidgetBuilding {
+public:
+    static constexpr float kPlateMargin = 20.0f;
+    ENG_CREATE_FUNC(QvWidgetClanName)
+    ~QvWidgetClanName() override;
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+    void onEnter() override;
+    void onExit() override;
+    void updateUI(eng::Object* payload = nullptr);
+
+private:
+    eng::LabelTTF* _textClanName = nullptr;  // retained
+    eng::Scale9Sprite* _bg = nullptr;        // retained
+};
+
+// The badge of a clan troop fighting for another base.
+class QvWidgetCharAllied : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
+public:
+    ENG_CREATE_FUNC(QvWidgetCharAllied)
+    ~QvWidgetCharAllied() override;
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+    void setCharGameData(const QvCharacter* character);
+    const QvCharacter* getCharGameData() const { return _character; }
+    eng::Layer* getIcon(int which) const { return _icons[which]; }
+    eng::Node* getLoadMark() const { return _loadMark; }
+    enum EIcon { kAttackIconBG, kDefenseIconBG, kAttackIcon, kDefenseIcon, kDefenseMobIcon, kIconCount };
+
+private:
+    void _setEmblem(int mark);
+
+    const QvCharacter* _character = nullptr;
+    eng::Layer* _icons[kIconCount] = {};  // retained
+    eng::Node* _loadMark = nullptr;       // retained
+};
+
+// The harvest bubble over a gold mine or a mana collector: shown once the
+// row's "bubble_cooltime" has passed since the later of the last collect and
+// the building's "var_time"; a tap on it (or the selection of its building)
+// collects. The red sprite shows while the player's store is full.
+class QvWidgetBuildingCollect : public QvWidgetBuilding {
+public:
+    static constexpr int kTagNormal = 1014;
+    static constexpr int kTagFull = 1015;
+    enum EKind { kNone = 0, kGold = 1, kMana = 2 };
+
+    ENG_CREATE_FUNC(QvWidgetBuildingCollect)
+    bool init() override;
+    void setBuildingGameData(const QvBuilding* building) override;
+    void onEnter() override;
+    void onExit() override;
+    bool touchBegan(eng::Touch* touch, eng::Event* event) override;
+    void touchEnded(eng::Touch* touch, eng::Event* event) override;
+
+    int getKind() const { return _kind; }
+    bool getTakesTouches() const { return _takesTouches; }
+    uint32_t getLastCollectTime() const { return _lastCollect; }
+    void _onUpdateTick(float dt);
+
+private:
+    void _onResourceAmountUpdateTick(float dt);
+    void _onVarTime(eng::Object* payload);
+    void _onSelectBuilding(eng::Object* payload);
+    void _onMenuCollect(eng::Object* payload);
+    void _updateState();
+    void _doCollect(bool byTouch);
+    void _hide();
+    void _postTick() const;
+    bool _isMine(eng::Object* payload) const;
+
+    int _kind = kNone;
+    uint32_t _lastCollect = 0;
+    bool _takesTouches = false;
+};
+
+// The "Full" bubble over an army camp, a gold storage or a mana storage:
+// "textDesc".
+class QvWidgetBuildingBubble : public QvWidgetBuilding {
+public:
+    ENG_CREATE_FUNC(QvWidgetBuildingBubble)
+    ~QvWidgetBuildingBubble() override;
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+    void setBID(int16_t bid) override;
+    void onEnter() override;
+    void onExit() override;
+    void updateUI(eng::Object* payload = nullptr);
+
+private:
+    eng::LabelBMFont* _textDesc = nullptr;  // retained
 };
 
 #define QV_WORLD_WIDGET(NAME, BASE) \
@@ -32,55 +150,12 @@ private:
         ENG_CREATE_FUNC(NAME)       \
     };
 
-QV_WORLD_WIDGET(QvWidgetBuildingName, QvWidgetBuilding)
 QV_WORLD_WIDGET(QvWidgetBuildingUpgrade, QvWidgetBuilding)
-QV_WORLD_WIDGET(QvWidgetBuildingCollect, QvWidgetBuilding)
-QV_WORLD_WIDGET(QvWidgetBuildingBubble, QvWidgetBuilding)
 QV_WORLD_WIDGET(QvWidgetTroopTrain, QvWidgetBuilding)
 QV_WORLD_WIDGET(QvWidgetTroopResearch, QvWidgetBuilding)
 QV_WORLD_WIDGET(QvWidgetSpellTrain, QvWidgetBuilding)
-QV_WORLD_WIDGET(QvWidgetClanName, QvWidgetBuilding)
 
 #undef QV_WORLD_WIDGET
-
-// The hit-point bar over a building.
-class QvWidgetBuildingHP : public QvWidgetHP {
-public:
-    ENG_CREATE_FUNC(QvWidgetBuildingHP)
-    void setBuildingGameData(const QvBuilding* building) { _building = building; }
-    const QvBuilding* getBuildingGameData() const { return _building; }
-    void setMaxHP(int hp) { _maxHP = hp; }
-    int getMaxHP() const { return _maxHP; }
-
-private:
-    const QvBuilding* _building = nullptr;
-    int _maxHP = 0;
-};
-
-// The hit-point bar over a unit.
-class QvWidgetCharHP : public QvWidgetHP {
-public:
-    ENG_CREATE_FUNC(QvWidgetCharHP)
-    void setCharGameData(const QvCharacter* character) { _character = character; }
-    const QvCharacter* getCharGameData() const { return _character; }
-    void setMaxHP(int hp) { _maxHP = hp; }
-    int getMaxHP() const { return _maxHP; }
-
-private:
-    const QvCharacter* _character = nullptr;  // the logic's
-    int _maxHP = 0;
-};
-
-// The badge of a clan troop fighting for another base.
-class QvWidgetCharAllied : public eng::Layer {
-public:
-    ENG_CREATE_FUNC(QvWidgetCharAllied)
-    void setCharGameData(const QvCharacter* character) { _character = character; }
-    const QvCharacter* getCharGameData() const { return _character; }
-
-private:
-    const QvCharacter* _character = nullptr;
-};
 
 // Puts the widget classes into the layout reader's registry.
 void qvRegisterWorldWidgets();
