@@ -144,18 +144,84 @@ private:
     eng::LabelBMFont* _textDesc = nullptr;  // retained
 };
 
-#define QV_WORLD_WIDGET(NAME, BASE) \
-    class NAME : public BASE {      \
-    public:                         \
-        ENG_CREATE_FUNC(NAME)       \
-    };
+class QvProgressBar;
 
-QV_WORLD_WIDGET(QvWidgetBuildingUpgrade, QvWidgetBuilding)
-QV_WORLD_WIDGET(QvWidgetTroopTrain, QvWidgetBuilding)
-QV_WORLD_WIDGET(QvWidgetTroopResearch, QvWidgetBuilding)
-QV_WORLD_WIDGET(QvWidgetSpellTrain, QvWidgetBuilding)
+// The countdown over a building under construction or being removed:
+// "kBar", "textLeftTime"; every 0.1 s until done.
+class QvWidgetBuildingUpgrade : public QvWidgetBuilding {
+public:
+    ENG_CREATE_FUNC(QvWidgetBuildingUpgrade)
+    ~QvWidgetBuildingUpgrade() override;
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+    void setBuildingGameData(const QvBuilding* building) override;
+    void updateUI(float dt = 0.0f);
+    QvProgressBar* getBar() const { return _bar; }
+    eng::LabelBMFont* getLabel() const { return _textLeftTime; }
 
-#undef QV_WORLD_WIDGET
+private:
+    QvProgressBar* _bar = nullptr;              // retained
+    eng::LabelBMFont* _textLeftTime = nullptr;  // retained
+};
+
+// What the training, research and brewing widgets share: "kBar", "kIcon"
+// (holding the item's icon) and "textTime".
+class QvWidgetProduction : public QvWidgetBuilding {
+public:
+    static constexpr int kIconZ = 1017;
+    ~QvWidgetProduction() override;
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
+    QvProgressBar* getBar() const { return _bar; }
+    eng::LabelBMFont* getLabel() const { return _textTime; }
+    int getIconType() const { return _iconType; }
+
+protected:
+    // Replaces the icon when the type changes; an empty file leaves none.
+    void _setIcon(int type, const std::string& file);
+    void _setPercent(float percent);
+    void _setText(const std::string& text);
+
+    QvProgressBar* _bar = nullptr;          // retained
+    eng::Layer* _icon = nullptr;            // retained
+    eng::LabelBMFont* _textTime = nullptr;  // retained
+    int _iconType = 0;
+};
+
+// The training queue over a barracks.
+class QvWidgetTroopTrain : public QvWidgetProduction {
+public:
+    ENG_CREATE_FUNC(QvWidgetTroopTrain)
+    void setBID(int16_t bid) override;
+    void onEnter() override;
+    void onExit() override;
+    void updateUI(eng::Object* payload = nullptr);
+    void updateTimeUI(float dt = 0.0f);
+};
+
+// The research over the laboratory; hidden while the laboratory upgrades.
+class QvWidgetTroopResearch : public QvWidgetProduction {
+public:
+    ENG_CREATE_FUNC(QvWidgetTroopResearch)
+    void setBID(int16_t bid) override;
+    void onEnter() override;
+    void onExit() override;
+    void updateUI(eng::Object* payload = nullptr);
+    void updateTimeUI(float dt = 0.0f);
+
+private:
+    void _onUpgradeStart(eng::Object* payload);
+};
+
+// The brewing over the spell factory, every frame while a spell brews.
+class QvWidgetSpellTrain : public QvWidgetProduction {
+public:
+    ENG_CREATE_FUNC(QvWidgetSpellTrain)
+    void onEnter() override;
+    void onExit() override;
+    void updateUI(eng::Object* payload = nullptr);
+    void updateTimeUI(float dt = 0.0f);
+};
 
 // Puts the widget classes into the layout reader's registry.
 void qvRegisterWorldWidgets();
