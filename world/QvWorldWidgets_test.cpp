@@ -258,6 +258,27 @@ TEST_F(QvWorldWidgetsTest, TheCollectBubbleWaitsTheCoolTimeAfterACollectOrANewVa
     EXPECT_FALSE(collect->isVisible());
 }
 
+TEST_F(QvWorldWidgetsTest, ATapOnTheBubbleCollectsOnlyWhileItShows) {
+    showBase();
+    QvWidgetBuildingCollect* collect = bubble();
+    ASSERT_NE(collect, nullptr);
+    const eng::Size& size = collect->getContentSize();
+    ASSERT_GT(size.width, 0.0f);
+    const eng::Point centre = collect->convertToWorldSpace(eng::Point(size.width * 0.5f, size.height * 0.5f));
+    const float viewY = eng::Director::get()->getWinSize().height - centre.y;
+    qvtest::NotificationRecorder recorder({"onClickBuildingCollect"});
+    eng::TouchDispatcher* input = eng::Director::get()->getTouchDispatcher();
+    input->touchBegan(1, centre.x, viewY);  // hidden until the first tick
+    input->touchEnded(1, centre.x, viewY);
+    EXPECT_TRUE(recorder.posted.empty());
+    tick();
+    ASSERT_TRUE(collect->isVisible());
+    input->touchBegan(2, centre.x, viewY);
+    input->touchEnded(2, centre.x, viewY);
+    EXPECT_EQ(recorder.posted, std::vector<std::string>{"onClickBuildingCollect"});
+    EXPECT_FALSE(collect->isVisible());
+}
+
 TEST_F(QvWorldWidgetsTest, ACollectTakesWhatTheStoragesHoldAndWarnsWhenTheyAreFull) {
     const struct {
         int gold;
