@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "EngNotificationCenter.h"
+#include "QvBuildingMoveController.h"
 #include "QvCombatHistoryController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
@@ -175,7 +176,9 @@ bool QvMainScene::init() {
     addChild(world, 2, kWorldTag);
     _addCitizens();
     if (!overlaps.empty() && touch != nullptr) {
-        touch->moveBuildingsToEmptyArea(overlaps);
+        if (QvBuildingMoveController* mover = touch->getBuildingMoveController()) {
+            mover->moveBuildingsToEmptyArea(overlaps);
+        }
     }
     return true;
 }
