@@ -10,7 +10,10 @@ public:
     QvTutorialController() = default;
     ~QvTutorialController() override = default;
 
-    bool inTutorial() const { return false; }
+    // Whether the guided tutorial runs; false until it starts.
+    bool inTutorial() const { return _inTutorial; }
+    // Set when the tutorial starts, cleared when it ends or stops.
+    void setInTutorial(bool running) { _inTutorial = running; }
     // Ends a running tutorial (none runs yet).
     void restart() { ++_restarts; }
     int getRestartCount() const { return _restarts; }
@@ -20,6 +23,7 @@ public:
     int getStartCount() const { return _starts; }
 
 private:
+    bool _inTutorial = false;
     int _restarts = 0;
     int _starts = 0;
 };

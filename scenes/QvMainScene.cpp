@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "EngNotificationCenter.h"
+#include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
@@ -11,6 +12,7 @@
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
 #include "QvSystemMessage.h"
+#include "QvTroopTrainingController.h"
 #include "QvTutorialController.h"
 #include "QvUILoader.h"
 #include "QvUIManager.h"

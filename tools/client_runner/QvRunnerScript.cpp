@@ -22,7 +22,7 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "is not an object";
         return false;
     }
-    static const std::set<std::string> known = {"at", "after", "delay", "post", "tap", "back", "background"};
+    static const std::set<std::string> known = {"at", "after", "delay", "post", "bid", "tap", "back", "background"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -66,6 +66,14 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             action.kind = key[0] == 'p' ? stRunnerAction::Kind::Post : stRunnerAction::Kind::Tap;
             action.name = value[key].GetString();
         }
+    }
+    if (value.HasMember("bid")) {
+        if (action.kind != stRunnerAction::Kind::Post || !value["bid"].IsInt() || value["bid"].GetInt() < 0 ||
+            value["bid"].GetInt() > 32767) {
+            error = "has a \"bid\" that is no building id of a post";
+            return false;
+        }
+        action.bid = value["bid"].GetInt();
     }
     if (value.HasMember("back")) {
         if (!value["back"].IsBool() || !value["back"].GetBool()) {
