@@ -188,7 +188,7 @@ TEST_F(BuildingUpgradeTest, UpgradeTimerRunsForTheTimeLeft) {
     controller = nullptr;
 
     // 100 s spent: the end comes 56 s later and asks the server once.
-    start(smallBase("\"upgrade_start\":" + std::to_string(kServerNow - 100)));
+    start(smallBase("\"upgrade_start\":" + std::to_string(gameData()->getCurrentTimeSec() - 100)));
     EXPECT_EQ(std::vector<std::string>{}, run(55.0f, 1.0f));
     EXPECT_EQ(std::vector<std::string>{"update_building.php session=S1"}, run(1.5f));
 }
