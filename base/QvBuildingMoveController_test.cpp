@@ -9,6 +9,7 @@
 #include "QvTiledMap.h"
 #include "QvWorldTestSupport.h"
 #include "net/QvServerConfig.h"
+#include "testing/QvServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     void TearDown() override {
         controller->uninit();
         controller->release();
-        settle();
+        qvtest::settleAnswers();
         eng::HttpClient::destroyInstance();
         QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
         server.stop();
@@ -72,19 +73,12 @@ protected:
         return eng::Point(at.x - from.x, at.y - from.y);
     }
     void drop(int16_t bid, int x, int y) { controller->unpick(bid, offsetTo(bid, eng::Point(x, y))); }
-    static void settle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            eng::Director::get()->mainLoop(0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
     // The "building" lists sent since the last call, over the given seconds.
     std::vector<std::string> sentLists(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 2 + 0.5f); ++i) {
             step(0.5f);
         }
-        settle();
+        qvtest::settleAnswers();
         std::vector<std::string> lists;
         const std::vector<stDevRequest> seen = server.requests();
         for (size_t i = _seen; i < seen.size(); ++i) {

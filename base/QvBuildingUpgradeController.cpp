@@ -224,24 +224,11 @@ void QvBuildingUpgradeController::_onUpdateTroopResponseForUpgradeBuilding(int s
         return;
     }
     int32_t error = 0;
-    if (answer.IsObject() && QvJSONReadUtil::readInt(answer, "error", error)) {
-        if (error < 0) {
-            QvSharedInstanceManager::sharedInstance()->commonPacketController->HandleError(error);
-        }
-        QvGameData* data = gameData();
-        const rapidjson::Value* user = QvJSONReadUtil::member(answer, "user");
-        if (user != nullptr && user->IsObject()) {
-            data->updateUserInfoFromJSON(*user);
-        }
-        const rapidjson::Value* army = QvJSONReadUtil::member(answer, "army");
-        if (army != nullptr && army->IsArray()) {
-            data->updateArmyInfoFromJSON(*army, true);
-        }
-        const rapidjson::Value* training = QvJSONReadUtil::member(answer, "training");
-        if (training != nullptr && (training->IsObject() || training->IsArray())) {
-            data->updateTrainingInfoFromJSON(*training);
-        }
-        data->setAllTrainingQueueLock(false);
+    if (qvReadAnswerError(status, answer, error)) {
+        qvApplyAnswerUser(answer);
+        qvApplyAnswerArmy(answer, true);
+        qvApplyAnswerTraining(answer);
+        gameData()->setAllTrainingQueueLock(false);
     }
     if (_active) {
         _sendUpgradeBuilding(_pendingBID, _pendingUseGem);
@@ -256,19 +243,13 @@ void QvBuildingUpgradeController::onReceiveBuildingAPIRespond(int status, rapidj
         return;
     }
     int32_t error = 0;
-    if (!answer.IsObject() || !QvJSONReadUtil::readInt(answer, "error", error)) {
-        return;
-    }
-    if (error < 0) {
-        QvSharedInstanceManager::sharedInstance()->commonPacketController->HandleError(error);
+    if (!qvReadAnswerError(status, answer, error) || error < 0) {
         return;
     }
     QvGameData* data = gameData();
     int gain = 0;
-    const rapidjson::Value* user = QvJSONReadUtil::member(answer, "user");
-    if (user != nullptr && user->IsObject()) {
-        const int before = data->getGem();
-        data->updateUserInfoFromJSON(*user);
+    const int before = data->getGem();
+    if (qvApplyAnswerUser(answer)) {
         gain = data->getGem() - before;
     }
     const rapidjson::Value* buildings = QvJSONReadUtil::member(answer, "building");
@@ -301,14 +282,8 @@ void QvBuildingUpgradeController::onReceiveBuildingAPIRespond(int status, rapidj
     if (record != nullptr && record->IsObject()) {
         data->updateRecordInfoFromJSON(*record);
     }
-    const rapidjson::Value* army = QvJSONReadUtil::member(answer, "army");
-    if (army != nullptr && army->IsArray()) {
-        data->updateArmyInfoFromJSON(*army, true);
-    }
-    const rapidjson::Value* training = QvJSONReadUtil::member(answer, "training");
-    if (training != nullptr && (training->IsObject() || training->IsArray())) {
-        data->updateTrainingInfoFromJSON(*training);
-    }
+    qvApplyAnswerArmy(answer, true);
+    qvApplyAnswerTraining(answer);
 }
 
 void QvBuildingUpgradeController::_shareObstacleGems(const rapidjson::Value& list, int gain) {

@@ -147,13 +147,28 @@ bool QvTroopTrainingController::_diffText(int16_t bid, std::string& text) {
 
 // ---- taps and dialog
 
-void QvTroopTrainingController::onClickTrainTroop(eng::Object* payload) {
-    auto* message = dynamic_cast<MSG_onClickTroopTrain*>(payload);
+namespace {
+
+// The barracks and troop type of a tap's payload of class T.
+template <class T>
+bool readTap(eng::Object* payload, int16_t& bid, int8_t& type) {
+    auto* message = dynamic_cast<T*>(payload);
     if (message == nullptr) {
+        return false;
+    }
+    bid = static_cast<int16_t>(message->getbid());
+    type = static_cast<int8_t>(message->getctype());
+    return true;
+}
+
+}  // namespace
+
+void QvTroopTrainingController::onClickTrainTroop(eng::Object* payload) {
+    int16_t bid = 0;
+    int8_t type = 0;
+    if (!readTap<MSG_onClickTroopTrain>(payload, bid, type)) {
         return;
     }
-    const auto bid = static_cast<int16_t>(message->getbid());
-    const auto type = static_cast<int8_t>(message->getctype());
     if (gameData()->pushTrainingQueue(bid, type) == 1) {
         char item[32];
         std::snprintf(item, sizeof item, "(%d,%d)", type, 1);
@@ -162,12 +177,12 @@ void QvTroopTrainingController::onClickTrainTroop(eng::Object* payload) {
 }
 
 void QvTroopTrainingController::onClickCancelTrainTroop(eng::Object* payload) {
-    auto* message = dynamic_cast<MSG_onClickCancelTroopTrain*>(payload);
-    if (message == nullptr) {
+    int16_t bid = 0;
+    int8_t type = 0;
+    if (!readTap<MSG_onClickCancelTroopTrain>(payload, bid, type)) {
         return;
     }
-    const auto bid = static_cast<int16_t>(message->getbid());
-    const int result = gameData()->popTrainingQueue(bid, static_cast<int8_t>(message->getctype()));
+    const int result = gameData()->popTrainingQueue(bid, type);
     std::string text;
     if (result == 2) {
         sendClearAllTroop(bid);
@@ -232,67 +247,32 @@ void QvTroopTrainingController::onRequestUpdateTroopQueue(eng::Object*) { sendUp
 
 // ---- answers
 
-namespace {
-
-// The answer's "error" when it is usable; shows a negative one.
-bool readAnswer(int status, const rapidjson::Document& answer) {
-    int32_t error = 0;
-    if (status != 0 || !answer.IsObject() || !QvJSONReadUtil::readInt(answer, "error", error)) {
-        return false;
-    }
-    if (error < 0) {
-        QvSharedInstanceManager::sharedInstance()->commonPacketController->HandleError(error);
-    }
-    return true;
-}
-
-const rapidjson::Value* objectOrArray(const rapidjson::Value& answer, const char* key) {
-    const rapidjson::Value* value = QvJSONReadUtil::member(answer, key);
-    return value != nullptr && (value->IsObject() || value->IsArray()) ? value : nullptr;
-}
-
-void applyUser(const rapidjson::Value& answer) {
-    const rapidjson::Value* user = QvJSONReadUtil::member(answer, "user");
-    if (user != nullptr && user->IsObject()) {
-        gameData()->updateUserInfoFromJSON(*user);
-    }
-}
-
-}  // namespace
-
 void QvTroopTrainingController::onReceiveTrainingInfo(int status, rapidjson::Document& answer) {
     // An unusable answer unlocks the queues too: nothing else would.
-    if (readAnswer(status, answer)) {
-        applyUser(answer);
-        const rapidjson::Value* army = QvJSONReadUtil::member(answer, "army");
-        if (army != nullptr && army->IsArray()) {
-            gameData()->updateArmyInfoFromJSON(*army, true);
-        }
-        if (const rapidjson::Value* training = objectOrArray(answer, "training")) {
-            gameData()->updateTrainingInfoFromJSON(*training);
-        }
+    int32_t error = 0;
+    if (qvReadAnswerError(status, answer, error)) {
+        qvApplyAnswerUser(answer);
+        qvApplyAnswerArmy(answer, true);
+        qvApplyAnswerTraining(answer);
     }
     gameData()->setAllTrainingQueueLock(false);
 }
 
 void QvTroopTrainingController::onReceiveFinishTraining(int status, rapidjson::Document& answer) {
-    if (!readAnswer(status, answer)) {
+    int32_t error = 0;
+    if (!qvReadAnswerError(status, answer, error)) {
         gameData()->setAllTrainingQueueLock(false);
         return;
     }
-    applyUser(answer);
-    const rapidjson::Value* training = objectOrArray(answer, "training");
-    if (training != nullptr) {
-        gameData()->updateTrainingInfoFromJSON(*training);
-    }
+    qvApplyAnswerUser(answer);
+    qvApplyAnswerTraining(answer);
     gameData()->setAllTrainingQueueLock(false);
+    const rapidjson::Value* training = QvJSONReadUtil::member(answer, "training");
     int32_t bid = 0;
     if (training == nullptr || !training->IsObject() || !QvJSONReadUtil::readInt(*training, "bid", bid)) {
         bid = 0;
     }
-    const rapidjson::Value* army = QvJSONReadUtil::member(answer, "army");
-    if (army != nullptr && army->IsArray()) {
-        gameData()->updateArmyInfoFromJSON(*army, false);
+    if (qvApplyAnswerArmy(answer, false)) {
         updateCharacterFromArmyInfo(static_cast<int16_t>(bid));
     }
     eng::NotificationCenter::get()->postNotification(qvbase::kOnTroopTrainingFinishNowResponse);

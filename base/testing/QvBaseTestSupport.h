@@ -17,6 +17,7 @@
 #include "testing/QvBuildingTestSupport.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
+#include "testing/QvServerTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -98,26 +99,11 @@ protected:
         settle();
         return newRequests();
     }
-    std::vector<std::string> newRequests() {
-        std::vector<std::string> lines;
-        const std::vector<stDevRequest> seen = server.requests();
-        for (size_t i = _seen; i < seen.size(); ++i) {
-            lines.push_back(seen[i].endpoint + " " + seen[i].body);
-        }
-        _seen = seen.size();
-        return lines;
-    }
-    static void settle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            eng::Director::get()->mainLoop(0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        eng::Director::get()->mainLoop(0.0f);
-    }
+    std::vector<std::string> newRequests() { return _record.newRequests(); }
+    static void settle() { settleAnswers(); }
     void restartRecord() {
         ASSERT_TRUE(server.reset());
-        _seen = 0;
+        _record.restart();
     }
     void script(const std::string& endpoint, const std::string& answerJSON) {
         ASSERT_TRUE(server.script(endpoint, "[{\"json\":" + answerJSON + "}]"));
@@ -126,7 +112,7 @@ protected:
     QvDevServer server;
 
 private:
-    size_t _seen = 0;
+    ServerRecord _record{server};
 };
 
 }  // namespace qvtest
