@@ -6,6 +6,7 @@
 #include "EngDirector.h"
 #include "EngHttpClient.h"
 #include "QvDevServer.h"
+#include "net/QvServerConfig.h"
 
 #include <chrono>
 #include <string>
@@ -13,6 +14,18 @@
 #include <vector>
 
 namespace qvtest {
+
+// Starts the server and points the client's requests at it, with short
+// time-outs; false when the server did not start.
+inline bool startServerForClient(QvDevServer& server) {
+    if (!server.start()) {
+        return false;
+    }
+    QvServerConfig::setGameServerURL(server.baseUrl());
+    eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
+    eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
+    return true;
+}
 
 // Delivers every answer still on its way, at no time.
 inline void settleAnswers() {

@@ -59,10 +59,7 @@ protected:
         RegistryTest::SetUp();
         ASSERT_NE(nullptr, javaEnv());
         resetJavaLog();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
-        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
+        ASSERT_TRUE(startServerForClient(server));
         eng::Director::get()->reset();
         eng::Director::get()->setWinSize(eng::Size(1280, 800));
         eng::Director::get()->runWithScene(eng::Scene::create());
