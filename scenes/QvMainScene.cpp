@@ -5,6 +5,7 @@
 
 #include "EngNotificationCenter.h"
 #include "QvBuildingMoveController.h"
+#include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
@@ -14,6 +15,7 @@
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
 #include "QvSystemMessage.h"
+#include "QvTroopTrainingController.h"
 #include "QvTutorialController.h"
 #include "QvUILoader.h"
 #include "QvUIManager.h"
