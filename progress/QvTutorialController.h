@@ -10,7 +10,9 @@ public:
     QvTutorialController() = default;
     ~QvTutorialController() override = default;
 
-    bool inTutorial() const { return false; }
+    bool inTutorial() const { return _inTutorial; }
+    // Set by whoever runs a tutorial step; none does yet.
+    void setInTutorial(bool running) { _inTutorial = running; }
     // Ends a running tutorial (none runs yet).
     void restart() { ++_restarts; }
     int getRestartCount() const { return _restarts; }
@@ -20,6 +22,7 @@ public:
     int getStartCount() const { return _starts; }
 
 private:
+    bool _inTutorial = false;
     int _restarts = 0;
     int _starts = 0;
 };

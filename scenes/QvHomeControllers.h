@@ -38,7 +38,6 @@ QV_HOME_FEATURE_CONTROLLER(QvResearchController);
 QV_HOME_FEATURE_CONTROLLER(QvTroopTrainingController);
 QV_HOME_FEATURE_CONTROLLER(QvSpellTrainingController);
 QV_HOME_FEATURE_CONTROLLER(QvShoppingController, "onShopButtonClicked", "onBuyConfirm");
-QV_HOME_FEATURE_CONTROLLER(QvCombatReadyController, "onCombatButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvOptionController, "onOptionButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvMainSceneController);

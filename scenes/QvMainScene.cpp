@@ -4,6 +4,7 @@
 
 #include "EngNotificationCenter.h"
 #include "QvCombatHistoryController.h"
+#include "QvCombatReadyController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
 #include "QvPlatformUtil.h"

@@ -7,10 +7,12 @@
 #include "QvButton.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCCombat.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInviteShop.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
+#include "QvDCSinglePlay.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
@@ -24,12 +26,14 @@
 #include "QvTutorialDialog.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
+#include "QvUICombatRecordSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIInfoPanel.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
+#include "QvUITroopSlot.h"
 #include "QvWidgetBuyConfirm.h"
 #include "files/QvCCDataCache.h"
 
@@ -67,7 +71,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
     {"QvDCShop", nullptr},
     {"QvDCTroopCreate", nullptr},
-    {"QvDCCombat", nullptr},
+    {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
     {"QvDCCombatResult", nullptr},
     {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
@@ -85,7 +89,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCGlobalRanking_User", nullptr},
     {"QvDCGlobalRanking_Clan", nullptr},
     {"QvDCShopGift", nullptr},
-    {"QvDCSinglePlay", nullptr},
+    {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
     {"QvDCSendTroop", nullptr},
     {"QvDCOption", nullptr},
     {"QvDCOption_Language", nullptr},
@@ -111,7 +115,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCBlockLogin", &makeLoader<QvDCBlockLoginLoader>},
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
     {"QvUIShopSlot", nullptr},
-    {"QvUITroopSlot", nullptr},
+    {"QvUITroopSlot", &makeLoader<QvUITroopSlotLoader>},
     {"QvUIBuildingInfoSlot", nullptr},
     {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},
     {"QvUITimeResourceButton", &makeLoader<QvUITimeResourceButtonLoader>},
@@ -125,7 +129,7 @@ const stUIClass kUIClasses[] = {
     {"QvUIInfoPanel_TroopCampInfo", nullptr},
     {"QvUIInfoPanel_TownHallUpgrade", nullptr},
     {"QvUIPairLines", &makeLoader<QvUIPairLinesLoader>},
-    {"QvUICombatRecordSlot", nullptr},
+    {"QvUICombatRecordSlot", &makeLoader<QvUICombatRecordSlotLoader>},
     {"QvUISocial_Friend_Mine", nullptr},
     {"QvUISocial_Friend_Mine_Slot", nullptr},
     {"QvUISocial_Friend_Invite", nullptr},
@@ -136,8 +140,8 @@ const stUIClass kUIClasses[] = {
     {"QvUIGlobalRanking_Clan_Slot", nullptr},
     {"QvUIAchievementSlot", nullptr},
     {"QvUIAchievementComplete", nullptr},
-    {"QvUISinglePlaySlot", nullptr},
-    {"QvUISinglePlaySlot_Boss", nullptr},
+    {"QvUISinglePlaySlot", &makeLoader<QvUISinglePlaySlotLoader>},
+    {"QvUISinglePlaySlot_Boss", &makeLoader<QvUISinglePlaySlot_BossLoader>},
     {"QvUINavigationBar", &makeLoader<QvUINavigationBarLoader>},
     {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
     {"QvUIPresentBox", nullptr},

@@ -32,6 +32,7 @@
 #include "QvApplication.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
+#include "QvFindEnemyScene.h"
 #include "QvJavaCall.h"
 #include "QvLoadingScene.h"
 #include "QvMainScene.h"
@@ -169,6 +170,7 @@ std::string sceneName(eng::Scene* scene) {
     for (eng::Node* child : scene->getChildren()) {
         if (dynamic_cast<QvLoadingScene*>(child)) return "QvLoadingScene";
         if (dynamic_cast<QvMainScene*>(child)) return "QvMainScene";
+        if (dynamic_cast<QvFindEnemyScene*>(child)) return "QvFindEnemyScene";
         if (dynamic_cast<QvScene*>(child)) return "QvScene";
     }
     return "Scene";
