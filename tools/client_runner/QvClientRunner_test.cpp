@@ -221,3 +221,21 @@ TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
 }
 
 }  // namespace
+
+TEST_F(QvClientRunnerTest, TheBattleButtonAndTheDialogsSearchButtonOpenTheSearch) {
+    const stRun result =
+        run({"--session", "S1", "--script",
+             writeScript(R"({"end": 5.0, "actions": [{"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},)"
+                         R"({"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_TRUE(result.has("2.500 tap btnBattle"));
+    EXPECT_TRUE(result.has("3.000 tap btnFindEnemy"));
+    const std::vector<std::string> sync = result.with("request POST update_training.php session=S1");
+    EXPECT_EQ(sync.size(), 1u);
+    EXPECT_EQ(result.with("scene QvFindEnemyScene").size(), 1u);
+    bool logged = false;
+    for (const stDevRequest& request : server.requests()) {
+        logged = logged || (request.endpoint == "update_training.php" && request.body == "session=S1");
+    }
+    EXPECT_TRUE(logged);
+}
