@@ -254,7 +254,11 @@ void QvUICombatRecordSlot::updateRecord(const QvCombatHistoryInfo::stCombatRecor
         if (symbol != nullptr) {
             if (eng::Node* mark = getMember("kLoadMark")) {
                 mark->removeAllChildrenWithCleanup(false);
-                if (eng::Sprite* picture = eng::Sprite::createWithSpriteFrameName(symbol->image)) {
+                eng::Sprite* picture = eng::Sprite::create(symbol->image);
+                if (picture == nullptr) {
+                    picture = eng::Sprite::create();  // art not packaged: the place stays marked
+                }
+                if (picture != nullptr) {
                     mark->addChild(picture);
                 }
             }
