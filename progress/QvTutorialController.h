@@ -3,18 +3,20 @@
 #include "EngObject.h"
 
 // Owner of the tutorial.
-// Least form: no tutorial runs yet, so there is nothing to end; restarts are
+// Least form: a tutorial runs only while someone says so, and restarts are
 // only counted, for whoever follows a fresh login.
 class QvTutorialController : public eng::Object {
 public:
     QvTutorialController() = default;
     ~QvTutorialController() override = default;
 
-    bool inTutorial() const { return _inTutorial; }
-    // Set by whoever runs a tutorial step; none does yet.
-    void setInTutorial(bool running) { _inTutorial = running; }
-    // Ends a running tutorial (none runs yet).
-    void restart() { ++_restarts; }
+    bool inTutorial() const { return _running; }
+    void setInTutorial(bool running) { _running = running; }
+    // Ends a running tutorial.
+    void restart() {
+        _running = false;
+        ++_restarts;
+    }
     int getRestartCount() const { return _restarts; }
     // Starts or resumes the tutorial when the stored step asks for it (none
     // does yet); calls are counted.
@@ -22,7 +24,7 @@ public:
     int getStartCount() const { return _starts; }
 
 private:
-    bool _inTutorial = false;
+    bool _running = false;
     int _restarts = 0;
     int _starts = 0;
 };

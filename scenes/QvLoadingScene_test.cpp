@@ -21,6 +21,7 @@
 #include "state/QvGameData.h"
 #include "tables/QvTableRows.h"
 #include "testing/QvClientTestSupport.h"
+#include "testing/QvUITestSupport.h"
 #include "text/QvFixedStringUtil.h"
 #include "text/QvTableUtil.h"
 
@@ -53,6 +54,7 @@ protected:
     }
     void TearDown() override {
         qvjava::callObserver() = nullptr;
+        qvtest::UITest::settleRequests();  // the home scene asks for the battle log
         eng::Director::get()->reset();
         eng::HttpClient::destroyInstance();
         QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);

@@ -11,6 +11,8 @@ namespace QvSceneNotifications {
 
 // The loading scene asks the combat-history controller to read its cache.
 constexpr const char* kOnRequestLoadCombatHistoryCache = "onRequestLoadCombatHistoryCache";
+// The home scene asks the combat-history controller for the server's news.
+constexpr const char* kOnRequestUpdateCombatHistory = "onRequestUpdateCombatHistory";
 // The home scene has entered the stage.
 constexpr const char* kOnMainSceneOpne = "onMainSceneOpne";
 // The back key in a battle outside the tutorial.

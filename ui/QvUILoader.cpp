@@ -9,6 +9,7 @@
 #include "QvDCBlockLogin.h"
 #include "QvDCCombat.h"
 #include "QvDCInvade_Alert.h"
+#include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
@@ -29,6 +30,7 @@
 #include "QvUICombatRecordSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIInfoPanel.h"
+#include "QvUIInvadeSlot.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
 #include "QvUITimeGemButton.h"
@@ -82,7 +84,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCRequireGem", nullptr},
     {"QvDCSocial_Friend", nullptr},
     {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
-    {"QvDCInvade_Notification", nullptr},
+    {"QvDCInvade_Notification", &makeLoader<QvDCInvade_NotificationLoader>},
     {"QvDCLevelUp", nullptr},
     {"QvDCAchievement", nullptr},
     {"QvDCGlobalRanking", nullptr},
@@ -135,7 +137,7 @@ const stUIClass kUIClasses[] = {
     {"QvUISocial_Friend_Invite", nullptr},
     {"QvUISocial_Friend_Invite_Slot", nullptr},
     {"QvUIPresentBox_Slot", nullptr},
-    {"QvUIInvadeSlot", nullptr},
+    {"QvUIInvadeSlot", &makeLoader<QvUIInvadeSlotLoader>},
     {"QvUIGlobalRanking_User_Slot", nullptr},
     {"QvUIGlobalRanking_Clan_Slot", nullptr},
     {"QvUIAchievementSlot", nullptr},
