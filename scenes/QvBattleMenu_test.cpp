@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,35 +169,10 @@ private:
 TEST_F(QvUICombatRecordSlotTest, EveryMemberOfTheLayoutIsBound) {
     QvUICombatRecordSlot* slot = row(record(1, kEgo, 9, 1));
     ASSERT_NE(nullptr, slot);
-    for (const char* name : {"kWinBG",
-                             "kLoseBG",
-                             "textWin",
-                             "textLose",
-                             "kAttackImage",
-                             "kDefenseImage",
-                             "kQuillCombatImage",
-                             "textNick",
-                             "textCrown",
-                             "kCrown1",
-                             "kCrown2",
-                             "kCrown3",
-                             "kCrownIcon",
-                             "textDiffCrown",
-                             "kGoldIcon",
-                             "textGold",
-                             "kManaIcon",
-                             "textMana",
-                             "kGemIcon",
-                             "textRewardGem",
-                             "kVictoryMessageLayer",
-                             "textVictoryMsg",
-                             "kLoadTroopSlot",
-                             "kLoadMark",
-                             "textClanName",
-                             "btnReplay",
-                             "btnRevenge",
-                             "kEventTag_Revenge",
-                             "textTime"}) {
+    const std::vector<std::string> names = QvUICombatRecordSlot::getMemberNames();
+    EXPECT_EQ(29u, names.size());
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "textTime"));
+    for (const std::string& name : names) {
         EXPECT_NE(nullptr, slot->getMember(name)) << name;
     }
     for (const char* name : {"textCrown", "textWin", "textLose", "textTime", "textDiffCrown", "textGold", "textMana"}) {

@@ -1,5 +1,7 @@
 #include "QvUICombatRecordSlot.h"
 
+#include <iterator>
+
 #include "EngNotificationCenter.h"
 #include "QvCombatMessages.h"
 #include "QvNamedMembers.h"
@@ -76,6 +78,10 @@ bool QvUICombatRecordSlot::onAssignLayoutMember(eng::Object* target, const std::
         return false;
     }
     return qvBindNamedMember(kMemberNames, _members, kMemberCount, name, node);
+}
+
+std::vector<std::string> QvUICombatRecordSlot::getMemberNames() {
+    return std::vector<std::string>(std::begin(kMemberNames), std::end(kMemberNames));
 }
 
 eng::Node* QvUICombatRecordSlot::getMember(const std::string& name) const {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "EngLabel.h"
 #include "EngSprite.h"
@@ -53,6 +54,8 @@ public:
     const std::string& getOpponentClanName() const { return _opponentClanName; }
     // A bound member by its layout name; null when not bound.
     eng::Node* getMember(const std::string& name) const;
+    // The names of the members the layout binds, "textTime" with them.
+    static std::vector<std::string> getMemberNames();
 
 private:
     void _setLabel(const char* name, const std::string& text) const;
