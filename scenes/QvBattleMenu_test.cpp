@@ -5,6 +5,7 @@
 #include "QvCombatMessages.h"
 #include "QvDCCombat.h"
 #include "QvDCSinglePlay.h"
+#include "QvDCUserPopup.h"
 #include "QvUICombatRecordSlot.h"
 #include "QvUILoader.h"
 #include "QvUINavigationBar.h"
@@ -295,12 +296,36 @@ TEST_F(QvUICombatRecordSlotTest, TroopIconsStopAtTenAndTheClanTroopsFollowWhenTh
     EXPECT_EQ(2, static_cast<QvUITroopSlot*>(mixed.front())->getLevel());
 }
 
-TEST_F(QvUICombatRecordSlotTest, TheOpponentsClanShowsItsMarkAndName) {
-    QvUICombatRecordSlot* slot = row(record(5, 9, kEgo, 1, R"("attacker_clan_mark": 4, "attacker_clan_name": "Owls")"));
+TEST_F(QvUICombatRecordSlotTest, TheOpponentsClanShowsAndATapAsksThePopupAboutThem) {
+    QvUICombatRecordSlot* slot =
+        row(record(5, 9, kEgo, 1, R"("attacker_clan_mark": 4, "attacker_clan_name": "Owls", "attacker_nick": "A")"));
     ASSERT_NE(nullptr, slot);
     EXPECT_EQ(1u, slot->getMember("kLoadMark")->getChildren().size());
     EXPECT_EQ("Owls", text(slot, "textClanName"));
     EXPECT_EQ(9, slot->getOpponentUID());
+
+    // A tap on the row asks the popup about the attacker, as an enemy.
+    slot->_onClick(slot);
+    QvDCUserPopup* popup = nullptr;
+    for (QvDialog* dialog : dialogs()) {
+        popup = popup != nullptr ? popup : dynamic_cast<QvDCUserPopup*>(dialog->getDialogContents());
+    }
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ(9, popup->getUID());
+    EXPECT_EQ("A", popup->getName());
+    EXPECT_TRUE(popup->getVisitAsEnemy());
+    EXPECT_EQ(QvDCUserPopup::kMenuVisit | QvDCUserPopup::kMenuClanInfo, popup->getMenu());
+    EXPECT_EQ("Owls", popup->getClanName());
+    int visited = 0;
+    bool enemy = false;
+    eng::NotificationCenter::get()->addObserver(slot, QvSceneNotifications::kOnClickVisit, [&](eng::Object* p) {
+        visited = static_cast<MSG_onClickVisit*>(p)->getuid();
+        enemy = static_cast<MSG_onClickVisit*>(p)->getenemy();
+    });
+    popup->onVisit(nullptr);
+    EXPECT_EQ(9, visited);
+    EXPECT_TRUE(enemy);
+    eng::NotificationCenter::get()->removeAllObservers(slot);
 }
 
 TEST_F(QvUICombatRecordSlotTest, ReplayAndRevengePostTheCombatIDAfterTheirChecks) {
@@ -328,7 +353,7 @@ TEST_F(QvUICombatRecordSlotTest, ReplayAndRevengePostTheCombatIDAfterTheirChecks
 }
 
 TEST(QvUICombatRecordSlotMenu, ThePopupsMenuFollowsTheClanStateAndGrade) {
-    using S = QvUICombatRecordSlot;
+    using S = QvDCUserPopup;
     struct Case {
         int state;
         int grade;
@@ -345,7 +370,8 @@ TEST(QvUICombatRecordSlotMenu, ThePopupsMenuFollowsTheClanStateAndGrade) {
         {2, 0, "", S::kMenuVisit},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.mask, S::popupMenuMask(c.state, c.grade, c.clan)) << c.state << " " << c.grade << " " << c.clan;
+        EXPECT_EQ(c.mask, QvUICombatRecordSlot::popupMenuMask(c.state, c.grade, c.clan))
+            << c.state << " " << c.grade << " " << c.clan;
     }
 }
 

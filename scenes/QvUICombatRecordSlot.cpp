@@ -4,6 +4,7 @@
 
 #include "EngNotificationCenter.h"
 #include "QvCombatMessages.h"
+#include "QvDCUserPopup.h"
 #include "QvNamedMembers.h"
 #include "QvRetained.h"
 #include "QvSceneNotifications.h"
@@ -307,17 +308,26 @@ void QvUICombatRecordSlot::onRevengeConfirm(eng::Object*) {
 
 int QvUICombatRecordSlot::popupMenuMask(int joinState, int grade, const std::string& opponentClanName) {
     if (!opponentClanName.empty()) {
-        return kMenuVisit | kMenuClanInfo;
+        return QvDCUserPopup::kMenuVisit | QvDCUserPopup::kMenuClanInfo;
     }
     if (joinState == kClanMemberState && (grade == 0 || grade == 1)) {
-        return kMenuVisit | kMenuInvite;
+        return QvDCUserPopup::kMenuVisit | QvDCUserPopup::kMenuInvite;
     }
-    return kMenuVisit;
+    return QvDCUserPopup::kMenuVisit;
 }
 
 void QvUICombatRecordSlot::_onClick(eng::Object*) {
-    // The user popup comes with the social dialogs; until then the row only
-    // knows what it would offer.
+    auto* popup = QvUIManager::createDialog<QvDCUserPopup>(QvDCUserPopup::kLayoutFile, "Dialog_Title_Interaction");
+    if (popup == nullptr) {
+        return;
+    }
+    popup->setName(_opponentNick);
+    popup->setUID(_opponentUID);
+    popup->setVisitAsEnemy(true);
     const QvClanInfo* clan = gameData()->getClanInfo();
-    _lastMenuMask = popupMenuMask(clan->getEgoJoinState(), clan->getEgoGrade(), _opponentClanName);
+    const int menu = popupMenuMask(clan->getEgoJoinState(), clan->getEgoGrade(), _opponentClanName);
+    popup->enableMenu(menu);
+    if (menu & QvDCUserPopup::kMenuClanInfo) {
+        popup->setClanName(_opponentClanName);
+    }
 }

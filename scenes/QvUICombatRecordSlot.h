@@ -24,8 +24,6 @@ public:
     static constexpr const char* kTroopSlotLayout = "UI/QvUITroopSlot.ccbi";
     static constexpr int kMaxTroopIcons = 10;
     static constexpr int kReplayVersion = 10;
-    // Menu bits of the user popup.
-    enum EPopupMenu { kMenuVisit = 1 << 4, kMenuInvite = 1 << 5, kMenuClanInfo = 1 << 6 };
     static constexpr int kClanMemberState = 3;
 
     ENG_CREATE_FUNC(QvUICombatRecordSlot)
@@ -44,11 +42,11 @@ public:
     void onRevengeConfirm(eng::Object* sender);
     void _onClick(eng::Object* sender);
 
-    // The user popup's menu for an opponent, by the player's clan state and grade.
+    // The user popup's menu (QvDCUserPopup::EMenu bits) for an opponent, by
+    // the player's clan state and grade.
     static int popupMenuMask(int joinState, int grade, const std::string& opponentClanName);
 
     int getCID() const { return _cid; }
-    int getLastMenuMask() const { return _lastMenuMask; }
     int getOpponentUID() const { return _opponentUID; }
     const std::string& getOpponentNick() const { return _opponentNick; }
     const std::string& getOpponentClanName() const { return _opponentClanName; }
@@ -67,7 +65,6 @@ private:
     eng::Node* _members[kMemberCount] = {};  // retained
 
     int _cid = 0;
-    int _lastMenuMask = 0;  // of the last row tap
     int _opponentUID = 0;
     std::string _opponentNick;
     int _opponentClanMark = 0;

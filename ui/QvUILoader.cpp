@@ -15,6 +15,7 @@
 #include "QvDCNickName.h"
 #include "QvDCSinglePlay.h"
 #include "QvDCText.h"
+#include "QvDCUserPopup.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
 #include "QvEditBox.h"
@@ -109,7 +110,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCClan_Noti_Manage", nullptr},
     {"QvDCClan_Noti_JoinInvitation", nullptr},
     {"QvDCClan_Noti_JoinRequest", nullptr},
-    {"QvDCUserPopup", nullptr},
+    {"QvDCUserPopup", &makeLoader<QvDCUserPopupLoader>},
     {"QvDCLogin_StartGame", &makeLoader<QvDCLogin_StartGameLoader>},
     {"QvDCLogin_Recovery", &makeLoader<QvDCLogin_RecoveryLoader>},
     {"QvDCLogin_Register", &makeLoader<QvDCLogin_RegisterLoader>},
