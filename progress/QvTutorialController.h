@@ -3,20 +3,18 @@
 #include "EngObject.h"
 
 // Owner of the tutorial.
-// Least form: a tutorial runs only while someone says so, and restarts are
+// Least form: no tutorial runs yet (unless set by hand), so there is nothing to end; restarts are
 // only counted, for whoever follows a fresh login.
 class QvTutorialController : public eng::Object {
 public:
     QvTutorialController() = default;
     ~QvTutorialController() override = default;
 
-    bool inTutorial() const { return _running; }
-    void setInTutorial(bool running) { _running = running; }
-    // Ends a running tutorial.
-    void restart() {
-        _running = false;
-        ++_restarts;
-    }
+    // Set only by hand in this form (tests of those who ask).
+    bool inTutorial() const { return _inTutorial; }
+    void setInTutorial(bool running) { _inTutorial = running; }
+    // Ends a running tutorial (none runs yet).
+    void restart() { ++_restarts; }
     int getRestartCount() const { return _restarts; }
     // Starts or resumes the tutorial when the stored step asks for it (none
     // does yet); calls are counted.
@@ -24,7 +22,7 @@ public:
     int getStartCount() const { return _starts; }
 
 private:
-    bool _running = false;
     int _restarts = 0;
     int _starts = 0;
+    bool _inTutorial = false;
 };

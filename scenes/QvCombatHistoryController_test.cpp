@@ -13,7 +13,7 @@
 #include "files/QvJSONFileUtil.h"
 #include "net/QvServerConfig.h"
 #include "state/QvGameData.h"
-#include "testing/QvDialogTestSupport.h"
+#include "testing/QvSceneTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/stringbuffer.h>
@@ -58,23 +58,16 @@ long countingWrite(int fd, const void* data, size_t size) {
     return ::write(fd, data, size);
 }
 
-class QvCombatHistoryControllerTest : public qvtest::DialogTest {
+class QvCombatHistoryControllerTest : public qvtest::SceneServerTest {
 protected:
     void SetUp() override {
-        qvtest::DialogTest::SetUp();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        gameData()->session = "S1";
+        qvtest::SceneServerTest::SetUp();
         g_writes = 0;
         QvJSONFileUtil::setWriteFunction(countingWrite);
     }
     void TearDown() override {
         QvJSONFileUtil::setWriteFunction(nullptr);
-        settleRequests();
-        eng::HttpClient::destroyInstance();
-        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
-        server.stop();
-        qvtest::DialogTest::TearDown();
+        qvtest::SceneServerTest::TearDown();
     }
 
     QvCombatHistoryController* controller() {
@@ -84,13 +77,7 @@ protected:
     void refresh(const std::string& answers) {
         ASSERT_TRUE(server.script(QvCombatHistoryController::kEndpoint, answers));
         eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnRequestUpdateCombatHistory);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            if (eng::MainQueue::get()->drain() == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-        eng::MainQueue::get()->drain();
+        waitForAnswers();
     }
     std::string lastBody() {
         const std::vector<stDevRequest> all = server.requests();
@@ -122,8 +109,6 @@ protected:
         return cids;
     }
     const QvCombatHistoryInfo::RecordMap& held() { return gameData()->getCombatHistoryInfo()->getRecordMap(); }
-
-    QvDevServer server;
 };
 
 TEST_F(QvCombatHistoryControllerTest, TheFirstRequestAsksForEverythingAndLaterOnesAddRefresh) {

@@ -18,7 +18,7 @@
 #include "net/QvServerConfig.h"
 #include "net/QvUserDataController.h"
 #include "state/QvGameData.h"
-#include "testing/QvDialogTestSupport.h"
+#include "testing/QvSceneTestSupport.h"
 #include "text/QvTimeUtil.h"
 
 #include <gtest/gtest.h>
@@ -33,39 +33,23 @@ namespace {
 
 constexpr uint32_t kNow = 1700000000;
 
-class QvDCInvadeTest : public qvtest::DialogTest {
+class QvDCInvadeTest : public qvtest::SceneServerTest {
 protected:
     void SetUp() override {
-        qvtest::DialogTest::SetUp();
+        qvtest::SceneServerTest::SetUp();
         loadTables({qvtest::tableElement("string", R"([{"sid":"Time_Ago","en":"{time} ago"},)"
                                                    R"({"sid":"Time_MS","en":"{mm}m {ss}s"},)"
                                                    R"({"sid":"Time_M","en":"{mm}m"},)"
                                                    R"({"sid":"Time_S","en":"{ss}s"}])"),
                     qvtest::tableElement("global", R"([{"type":0}])")});
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        gameData()->session = "S1";
         setServerNow(kNow);
-    }
-    void TearDown() override {
-        settleRequests();
-        eng::HttpClient::destroyInstance();
-        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
-        server.stop();
-        qvtest::DialogTest::TearDown();
     }
 
     // One frame of dt seconds on both clocks, after the answers in flight.
     static void frame(float dt) {
         advanceSeconds(dt);
         step(dt);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            if (eng::MainQueue::get()->drain() == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-        eng::MainQueue::get()->drain();
+        waitForAnswers();
         step(0.0f);  // a scene replaced in the frame takes over
     }
     QvDCInvade_Alert* openAlert(uint32_t end) {
@@ -106,7 +90,6 @@ protected:
         }
     }
 
-    QvDevServer server;
     std::vector<double> times;
     double clock = 0.0;
 };

@@ -25,7 +25,7 @@
 #include "combat/QvVelkLogic.h"
 #include "net/QvServerConfig.h"
 #include "state/QvGameData.h"
-#include "testing/QvDialogTestSupport.h"
+#include "testing/QvSceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -54,50 +54,31 @@ public:
     int began = 0;
 };
 
-class QvSceneManagerTest : public qvtest::DialogTest {
+class QvSceneManagerTest : public qvtest::SceneServerTest {
 protected:
     void SetUp() override {
-        qvtest::DialogTest::SetUp();
+        qvtest::SceneServerTest::SetUp();
         loadTables({qvtest::tableElement("global", R"([{"type":0,"time_afk":300}])"),
                     qvtest::tableElement("string", R"([{"sid":"Dialog_Text_Quit_Game","en":"Quit?"},)"
                                                    R"({"sid":"Dialog_Title_Quit_Game","en":"Quit"},)"
                                                    R"({"sid":"Error_AFK_Text","en":"Idle {mm} min {mm}"},)"
                                                    R"({"sid":"Error_AFK_Title","en":"Idle"}])")});
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
-        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
         qvjava::callObserver() = [this](const char*, const char* method, const std::string& args) {
             javaCalls.push_back(args.empty() ? method : std::string(method) + "(" + args + ")");
         };
-        gameData()->session = "S1";
     }
     void TearDown() override {
         qvjava::callObserver() = nullptr;
-        settleRequests();
-        eng::HttpClient::destroyInstance();
-        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
-        server.stop();
-        qvtest::DialogTest::TearDown();
+        qvtest::SceneServerTest::TearDown();
     }
 
     QvSceneManager* manager() { return QvSharedInstanceManager::sharedInstance()->sceneManager; }
 
-    // Waits for the answers of every request in flight.
-    static void settle() {
-        eng::HttpClient* http = eng::HttpClient::getInstance();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            if (eng::MainQueue::get()->drain() == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-    }
     // One frame between answers: what it sends has reached the server after it.
     static void frame(float dt = 1.0f / 60) {
-        settle();
+        waitForAnswers();
         step(dt);
-        settle();
+        waitForAnswers();
     }
     // Whole seconds of frames.
     static void advance(int seconds) {
@@ -127,17 +108,6 @@ protected:
         QvUIManager::attachUINode(scene);
         return scene;
     }
-    static std::vector<QvDialog*> dialogs() {
-        std::vector<QvDialog*> found;
-        if (eng::Node* root = QvUIManager::getUINode()) {
-            for (eng::Node* child : root->getChildren()) {
-                if (auto* dialog = dynamic_cast<QvDialog*>(child)) {
-                    found.push_back(dialog);
-                }
-            }
-        }
-        return found;
-    }
     static std::string text(QvDialog* dialog) {
         auto* contents = dynamic_cast<QvDCText*>(dialog->getDialogContents());
         return contents != nullptr && contents->getTextLabel() != nullptr ? contents->getTextLabel()->getString() : "";
@@ -147,16 +117,6 @@ protected:
         return scene != nullptr && !scene->getChildren().empty()
                    ? dynamic_cast<QvLoadingScene*>(scene->getChildren().front())
                    : nullptr;
-    }
-    // "endpoint body" of each request since the last call.
-    std::vector<std::string> requests() {
-        std::vector<std::string> lines;
-        const std::vector<stDevRequest> all = server.requests();
-        for (size_t i = _seen; i < all.size(); ++i) {
-            lines.push_back(all[i].endpoint + " " + all[i].body);
-        }
-        _seen = all.size();
-        return lines;
     }
     void touch() {
         touches()->touchBegan(7, 5.0f, 5.0f);
@@ -168,11 +128,7 @@ protected:
         eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnMainSceneOpne);
     }
 
-    QvDevServer server;
     std::vector<std::string> javaCalls;
-
-private:
-    size_t _seen = 0;
 };
 
 // ---- back key
@@ -213,7 +169,7 @@ TEST_F(QvSceneManagerTest, TheBackKeyGoesToTheTopDialogElseToWhatTheScreenDoes) 
         QvSharedInstanceManager::sharedInstance()->tutorialController->setInTutorial(c.tutorial);
         run(c.scene());
         eng::Scene* before = eng::Director::get()->getRunningScene();
-        const size_t opened = dialogs().size();
+        const size_t opened = openDialogs().size();
         if (c.dialogOpen) {
             QvUIManager::ShowTextDialog("below", "");
             QvUIManager::ShowTextDialog("top", "");
@@ -222,7 +178,7 @@ TEST_F(QvSceneManagerTest, TheBackKeyGoesToTheTopDialogElseToWhatTheScreenDoes) 
         eng::Director::get()->getKeypadDispatcher()->dispatchBackClicked();
         frame();
         std::string outcome = "nothing";
-        const std::vector<QvDialog*> open = dialogs();
+        const std::vector<QvDialog*> open = openDialogs();
         if (eng::Director::get()->getRunningScene() != before) {
             outcome = loadingScene() != nullptr && !loadingScene()->isStartUpMode() ? "loading" : "another scene";
         } else if (!recorder.posted.empty()) {
@@ -255,7 +211,7 @@ TEST_F(QvSceneManagerTest, YesToTheQuitLogsOutOnceAndEndsTheGameWhateverTheAnswe
         EXPECT_EQ(javaCalls, std::vector<std::string>{"onGameExit(false)"});
         EXPECT_TRUE(recorder.posted.empty());
         EXPECT_EQ(eng::Director::get()->getRunningScene(), before);
-        EXPECT_TRUE(dialogs().empty());
+        EXPECT_TRUE(openDialogs().empty());
     }
 }
 
@@ -269,14 +225,14 @@ TEST_F(QvSceneManagerTest, TheIdleDialogTellsTheMinutesAndReleasesTheWakeLock) {
         openHome();
         javaCalls.clear();
         advance(static_cast<int>(seconds) - 1);
-        EXPECT_TRUE(dialogs().empty());
+        EXPECT_TRUE(openDialogs().empty());
         EXPECT_FALSE(manager()->getInAFK());
         advance(1);
-        ASSERT_EQ(dialogs().size(), 1u);
-        EXPECT_EQ(text(dialogs()[0]), shown);
+        ASSERT_EQ(openDialogs().size(), 1u);
+        EXPECT_EQ(text(openDialogs()[0]), shown);
         EXPECT_TRUE(manager()->getInAFK());
         EXPECT_EQ(javaCalls, std::vector<std::string>{"wakeLockOff"});
-        dialogs()[0]->onOKButton(nullptr);
+        openDialogs()[0]->onOKButton(nullptr);
         frame();
     }
 }
@@ -289,14 +245,14 @@ TEST_F(QvSceneManagerTest, EveryTouchRestartsTheCountdownAndStillReachesTheScene
     touch();
     EXPECT_EQ(scene.began, 1);
     advance(299);
-    EXPECT_TRUE(dialogs().empty());
+    EXPECT_TRUE(openDialogs().empty());
     advance(1);
-    EXPECT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(openDialogs().size(), 1u);
     // A touch beside the idle dialog starts a countdown of its own: staying
     // idle again brings a second dialog over the first.
     touch();
     advance(300);
-    EXPECT_EQ(dialogs().size(), 2u);
+    EXPECT_EQ(openDialogs().size(), 2u);
     touches()->removeDelegate(&scene);
 }
 
@@ -305,13 +261,13 @@ TEST_F(QvSceneManagerTest, InTheTutorialTheTimeOutOnlyStartsOver) {
     openHome();
     javaCalls.clear();
     advance(900);
-    EXPECT_TRUE(dialogs().empty());
+    EXPECT_TRUE(openDialogs().empty());
     EXPECT_FALSE(manager()->getInAFK());
     EXPECT_TRUE(manager()->isAFKTimerArmed());
     EXPECT_TRUE(javaCalls.empty());
     QvSharedInstanceManager::sharedInstance()->tutorialController->setInTutorial(false);
     advance(300);
-    EXPECT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(openDialogs().size(), 1u);
 }
 
 TEST_F(QvSceneManagerTest, ConfirmingOrClosingTheIdleDialogWakesAndRefreshesAtOnce) {
@@ -319,21 +275,21 @@ TEST_F(QvSceneManagerTest, ConfirmingOrClosingTheIdleDialogWakesAndRefreshesAtOn
         SCOPED_TRACE(byClose ? "close button" : "OK");
         openHome();
         advance(300);
-        ASSERT_EQ(dialogs().size(), 1u);
+        ASSERT_EQ(openDialogs().size(), 1u);
         requests();
         javaCalls.clear();
-        QvDialog* dialog = dialogs()[0];
+        QvDialog* dialog = openDialogs()[0];
         byClose ? dialog->onCloseButton(nullptr) : dialog->onOKButton(nullptr);
         frame();
         EXPECT_FALSE(manager()->getInAFK());
         EXPECT_EQ(javaCalls, std::vector<std::string>{"wakeLockOn"});
         EXPECT_EQ(requests(), std::vector<std::string>{"session_refresh.php session_id=S1"});
-        EXPECT_TRUE(dialogs().empty());
+        EXPECT_TRUE(openDialogs().empty());
         advance(299);
-        EXPECT_TRUE(dialogs().empty());
+        EXPECT_TRUE(openDialogs().empty());
         advance(1);
-        EXPECT_EQ(dialogs().size(), 1u);
-        dialogs()[0]->onOKButton(nullptr);
+        EXPECT_EQ(openDialogs().size(), 1u);
+        openDialogs()[0]->onOKButton(nullptr);
         frame();
     }
 }
@@ -373,11 +329,11 @@ TEST_F(QvSceneManagerTest, ARefreshErrorShowsItThenReturnsToTheBaseEvenFromABatt
     ASSERT_TRUE(server.script(QvSceneManager::kRefreshEndpoint, R"([{"json":{"error":-1}}])"));
     eng::Scene* battle = eng::Director::get()->getRunningScene();
     manager()->_doRefreshSession();
-    settle();
+    waitForAnswers();
     // The answer re-armed the timer and showed the error on the battle's root.
     EXPECT_TRUE(manager()->isRefreshTimerArmed());
     EXPECT_EQ(eng::Director::get()->getRunningScene(), battle);
-    EXPECT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(openDialogs().size(), 1u);
     frame();
     ASSERT_NE(loadingScene(), nullptr);
     EXPECT_FALSE(loadingScene()->isStartUpMode());

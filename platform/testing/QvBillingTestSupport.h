@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qvtest {
@@ -101,10 +102,21 @@ protected:
         }
         return lines;
     }
-    // "<endpoint> <body>" per request the server saw since the last call.
+    // The requests the server saw but for the battle log and the session
+    // refresh, which the home scene starts as it opens.
+    std::vector<stDevRequest> billingRequests() {
+        std::vector<stDevRequest> kept;
+        for (stDevRequest& request : server.requests()) {
+            if (request.endpoint != "show_combat_history.php" && request.endpoint != "session_refresh.php") {
+                kept.push_back(std::move(request));
+            }
+        }
+        return kept;
+    }
+    // "<endpoint> <body>" per billing request the server saw since the last call.
     std::vector<std::string> newRequests() {
         std::vector<std::string> lines;
-        const std::vector<stDevRequest> seen = server.requests();
+        const std::vector<stDevRequest> seen = billingRequests();
         for (size_t i = _seenRequests; i < seen.size(); ++i) {
             lines.push_back(seen[i].endpoint + " " + seen[i].body);
         }
