@@ -10,6 +10,7 @@
 
 #include "EngObject.h"
 #include "QvCoreNotifications.h"
+#include "QvPlatformNotifications.h"
 #include "QvUINotifications.h"
 #include "QvWorldNotifications.h"
 #include "state/QvBuildingMessages.h"
@@ -56,6 +57,17 @@ constexpr const char* kOnBuyBuildingMoved = qvworld::kOnBuyBuildingMoved;
 
 // The shop pages the gem prompts lead to.
 constexpr const char* kGotoGemShop = QvUINotifications::kGotoGemShop;
+constexpr const char* kGotoResourceShop = QvUINotifications::kGotoResourceShop;
+
+// The shop and buying buildings.
+constexpr const char* kOnShopButtonClicked = "onShopButtonClicked";  // no payload
+constexpr const char* kOnStartBuyBuilding = "onStartBuyBuilding";
+constexpr const char* kOnRequestBuyItem = "onRequestBuyItem";
+constexpr const char* kOnBuyConfirm = qvworld::kOnBuyConfirm;
+constexpr const char* kOnDCShopClosed = qvnotify::kDCShopClosed;  // no payload
+constexpr const char* kOnBuyBuildingCompleted = "onBuyBuildingCompleted";
+constexpr const char* kUnselectBuilding = qvworld::kUnselectBuilding;
+constexpr const char* kOnSystemMessage = QvCoreNotifications::kOnSystemMessage;
 
 }  // namespace qvbase
 
@@ -78,6 +90,28 @@ private:
 };
 class MSG_onClickTroopTrain final : public QvTroopClickPayload {};
 class MSG_onClickCancelTroopTrain final : public QvTroopClickPayload {};
+
+class MSG_onBuyBuildingCompleted final : public QvBuildingIDPayload {};
+
+// A building type to buy and place.
+class MSG_onStartBuyBuilding final : public eng::Object {
+public:
+    static MSG_onStartBuyBuilding* create(int32_t btype);
+    int32_t getbtype() const { return _btype; }
+
+private:
+    int32_t _btype = 0;
+};
+
+// A shop item to buy with gems.
+class MSG_onRequestBuyItem final : public eng::Object {
+public:
+    static MSG_onRequestBuyItem* create(int32_t gid);
+    int32_t getgid() const { return _gid; }
+
+private:
+    int32_t _gid = 0;
+};
 
 // A new autoreleased payload of the building action `name` ("onClickBuilding…")
 // carrying bid; null for a name that is no building action.
