@@ -16,6 +16,8 @@ import threading
 import time
 import urllib.parse
 
+import buildings
+
 STATE_FILE = "state.db"
 SCHEMA_VERSION = 3
 SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "samples")
@@ -310,7 +312,8 @@ class GameState:
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
             with self._db:
-                self._db.executescript(RECEIPTS_SCHEMA)
+                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA)
+            self._base = buildings.Buildings(self)
             return
         if version not in (0, 1, 2):
             raise StateError("state database of unknown version %d" % version)
@@ -323,7 +326,8 @@ class GameState:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
         with self._db:
-            self._db.executescript(RECEIPTS_SCHEMA)
+            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA)
+        self._base = buildings.Buildings(self)
 
     def close(self):
         with self._lock:
@@ -396,7 +400,8 @@ class GameState:
             "hvo_bind_user.php": self._hvo_bind_user,
             "hvo_recover_user.php": self._hvo_recover_user,
             "cn_ikr_request_login.php": self._cn_ikr_request_login,
-        }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint)
+        }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint) \
+            or self._base.handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""

@@ -32,10 +32,7 @@ private:
         bool init() { return observe({__VA_ARGS__}); } \
     }
 
-QV_HOME_FEATURE_CONTROLLER(QvBuildingUpgradeController, "onClickBuildingCollect", "onUpdateTickResourceMine",
-                           "onClickMenuBuildingCollect", "onClickBuildingCancel", "onClickBuildingUpgrade");
 QV_HOME_FEATURE_CONTROLLER(QvResearchController);
-QV_HOME_FEATURE_CONTROLLER(QvTroopTrainingController);
 QV_HOME_FEATURE_CONTROLLER(QvSpellTrainingController);
 QV_HOME_FEATURE_CONTROLLER(QvShoppingController, "onShopButtonClicked", "onBuyConfirm");
 QV_HOME_FEATURE_CONTROLLER(QvCombatReadyController, "onCombatButtonClicked");

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "EngNotificationCenter.h"
+#include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
@@ -12,6 +13,7 @@
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
 #include "QvSystemMessage.h"
+#include "QvTroopTrainingController.h"
 #include "QvTutorialController.h"
 #include "QvUILoader.h"
 #include "QvUIManager.h"

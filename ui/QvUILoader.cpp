@@ -11,6 +11,7 @@
 #include "QvDCInviteShop.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
+#include "QvDCRequireGem.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
@@ -75,7 +76,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCInfoTroop", nullptr},
     {"QvDCInfoBuilding", nullptr},
     {"QvDCInviteShop", &makeLoader<QvDCInviteShopLoader>},
-    {"QvDCRequireGem", nullptr},
+    {"QvDCRequireGem", &makeLoader<QvDCRequireGemLoader>},
     {"QvDCSocial_Friend", nullptr},
     {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
     {"QvDCInvade_Notification", nullptr},

@@ -21,6 +21,7 @@
 #include "state/QvSystemMessagePayload.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
+#include "testing/QvServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -101,30 +102,13 @@ protected:
         }
         return lines;
     }
-    // "<endpoint> <body>" per request the server saw since the last call.
-    std::vector<std::string> newRequests() {
-        std::vector<std::string> lines;
-        const std::vector<stDevRequest> seen = server.requests();
-        for (size_t i = _seenRequests; i < seen.size(); ++i) {
-            lines.push_back(seen[i].endpoint + " " + seen[i].body);
-        }
-        _seenRequests = seen.size();
-        return lines;
-    }
-    // Delivers every answer still on its way, at no time.
-    static void settle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            eng::Director::get()->mainLoop(0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        eng::Director::get()->mainLoop(0.0f);
-    }
+    std::vector<std::string> newRequests() { return _record.newRequests(); }
+    static void settle() { settleAnswers(); }
     // Time and the server's record and scripts start again.
     void restartClock() {
         ASSERT_TRUE(server.reset());
         _clockSec = 0.0f;
-        _seenRequests = 0;
+        _record.restart();
     }
     std::vector<int> handledErrors() {
         return QvSharedInstanceManager::sharedInstance()->commonPacketController->getHandledErrors();
@@ -135,7 +119,7 @@ protected:
 
 private:
     float _clockSec = 0.0f;
-    size_t _seenRequests = 0;
+    ServerRecord _record{server};
 };
 
 }  // namespace qvtest

@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -232,6 +235,43 @@ TEST_F(QvClientRunnerTest, ANewJavaPlayersBarFillsWhileThePreloaderReadsAndTheHU
     EXPECT_EQ(digits, gold) << shown[0];
 }
 
+TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
+    // Level 2 of a gold mine takes 156 s and 285 mana; the town hall allows it.
+    ASSERT_TRUE(server.control("account", R"({"session": "S1", "building": [
+        {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
+        {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 8, "pos_y": 8, "destroy": 0},
+        {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0}]})"));
+    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
+    const auto mana = [this] {
+        const std::string account = server.query("account?session=S1");
+        const size_t at = account.find("\"mana\":");
+        return at == std::string::npos ? -1 : std::atoi(account.c_str() + at + 7);
+    };
+    const int manaBefore = mana();
+    const std::string script = writeScript(R"({"end": 200, "actions": [
+        {"after": "QvMainScene", "delay": 1, "post": "onClickBuildingUpgrade", "bid": 70}]})");
+    stRun result;
+    std::thread runner([&] { result = run({"--session", "S1", "--script", script}); });
+    // The server's clock moves past the build time once the upgrade has started.
+    bool started = false;
+    for (int i = 0; i < 600 && !started; ++i) {
+        for (const stDevRequest& request : server.requests()) {
+            started = started || request.endpoint == "upgrade_building.php";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(server.control("clock", R"({"time": 1700000300})"));
+    runner.join();
+    ASSERT_TRUE(started);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_TRUE(result.has("3.000 post onClickBuildingUpgrade bid 70"));
+    EXPECT_TRUE(result.has("3.000 request POST upgrade_building.php session=S1&bid=70&use_gem=0"));
+    EXPECT_FALSE(result.with("request POST update_building.php session=S1").empty());
+    const std::string account = server.query("account?session=S1");
+    EXPECT_NE(account.find(R"({"bid": 70, "btype": 20, "blevel": 2)"), std::string::npos) << account;
+    EXPECT_EQ(mana(), manaBefore - 285);
+}
+
 TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
     struct stCase {
         const char* script;
@@ -241,6 +281,8 @@ TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
         {"{\"actions\": [", "client_runner: the script"},
         {R"({"actions": [{"at": 1}]})", "action 0 needs exactly one of"},
         {R"({"actions": [{"at": 0.1, "tap": "btnNowhere"}]})", "no visible layout member \"btnNowhere\""},
+        {R"({"actions": [{"at": 0.1, "post": "onShopButtonClicked", "bid": 3}]})", "is no building action"},
+        {R"({"actions": [{"at": 0.1, "tap": "btnOK", "bid": 3}]})", "no building id of a post"},
     };
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.script);
