@@ -38,8 +38,6 @@ QV_HOME_FEATURE_CONTROLLER(QvShoppingController, "onShopButtonClicked", "onBuyCo
 QV_HOME_FEATURE_CONTROLLER(QvCombatReadyController, "onCombatButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvOptionController, "onOptionButtonClicked");
-QV_HOME_FEATURE_CONTROLLER(QvMainSceneController);
-QV_HOME_FEATURE_CONTROLLER(QvAchievementController, "onClick_Achievement");
 QV_HOME_FEATURE_CONTROLLER(QvGlobalRankingController, "onCrownButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvWorkerController);
 QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");

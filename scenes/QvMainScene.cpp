@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "EngNotificationCenter.h"
+#include "QvAchievementController.h"
 #include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
 #include "QvHomeControllers.h"
+#include "QvMainSceneController.h"
 #include "QvMainTouchController.h"
 #include "QvPlatformUtil.h"
 #include "QvReceiptBillingController.h"

@@ -5,10 +5,13 @@
 #include "EngLayoutReader.h"
 #include "QvBlockInputLayer.h"
 #include "QvButton.h"
+#include "QvDCAchievement.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCEvent.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInviteShop.h"
+#include "QvDCLevelUp.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
@@ -23,8 +26,10 @@
 #include "QvStaticLabelBMFont.h"
 #include "QvSystemMessage.h"
 #include "QvTutorialDialog.h"
+#include "QvUIAchievementSlot.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
+#include "QvUIEventSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIInfoPanel.h"
 #include "QvUINavigationBar.h"
@@ -80,8 +85,8 @@ const stUIClass kUIClasses[] = {
     {"QvDCSocial_Friend", nullptr},
     {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
     {"QvDCInvade_Notification", nullptr},
-    {"QvDCLevelUp", nullptr},
-    {"QvDCAchievement", nullptr},
+    {"QvDCLevelUp", &makeLoader<QvDCLevelUpLoader>},
+    {"QvDCAchievement", &makeLoader<QvDCAchievementLoader>},
     {"QvDCGlobalRanking", nullptr},
     {"QvDCGlobalRanking_User", nullptr},
     {"QvDCGlobalRanking_Clan", nullptr},
@@ -91,7 +96,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCOption", nullptr},
     {"QvDCOption_Language", nullptr},
     {"QvDCPresentBoxTab", nullptr},
-    {"QvDCEvent", nullptr},
+    {"QvDCEvent", &makeLoader<QvDCEventLoader>},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
     {"QvDCSpellCreate", nullptr},
     {"QvDCClan", nullptr},
@@ -135,7 +140,7 @@ const stUIClass kUIClasses[] = {
     {"QvUIInvadeSlot", nullptr},
     {"QvUIGlobalRanking_User_Slot", nullptr},
     {"QvUIGlobalRanking_Clan_Slot", nullptr},
-    {"QvUIAchievementSlot", nullptr},
+    {"QvUIAchievementSlot", &makeLoader<QvUIAchievementSlotLoader>},
     {"QvUIAchievementComplete", nullptr},
     {"QvUISinglePlaySlot", nullptr},
     {"QvUISinglePlaySlot_Boss", nullptr},
@@ -143,7 +148,7 @@ const stUIClass kUIClasses[] = {
     {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
     {"QvUIPresentBox", nullptr},
     {"QvUIPresentBoxArmy", nullptr},
-    {"QvUIEventSlot", nullptr},
+    {"QvUIEventSlot", &makeLoader<QvUIEventSlotLoader>},
     {"QvUIEventTag", &makeLoader<QvUIEventTagLoader>},
     {"QvUICombat_CrownAni", nullptr},
     {"QvUIPresentBoxArmySlot", nullptr},
