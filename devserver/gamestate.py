@@ -44,7 +44,7 @@ USER_FIELDS = {
     "gem": 500,
     "tutorial": -1,
     "achievement_review": 0,
-    "achievement_level": 0,
+    "achievement_level": 2,  # the level whose reward waits: the first level-up
     "cooltime1": 0,
     "cooltime2": 0,
     "cooltime3": 0,
