@@ -116,6 +116,28 @@ private:
     }
 };
 
+// Notes the spell calls the handler makes instead of making views.
+class SpellSpy : public QvEffectManager {
+public:
+    QvEffect* createSpellDeployEffect(int16_t id) override { return note("spell deploy " + std::to_string(id)); }
+    QvEffect* createSpellActiveEffect(int16_t id, QvTile tile) override {
+        return note("spell active " + std::to_string(id) + " " + std::to_string(tile.x) + "," + std::to_string(tile.y));
+    }
+    QvSpellRender* createSpellRender(int16_t id) override {
+        note("spell render " + std::to_string(id));
+        return nullptr;
+    }
+    void stopSpellRender(int16_t id) override { note("spell stop " + std::to_string(id)); }
+
+    Calls calls;
+
+private:
+    QvEffect* note(const std::string& call) {
+        calls.push_back(call);
+        return nullptr;
+    }
+};
+
 constexpr int16_t kHutBid = 1;
 constexpr int16_t kTowerBid = 2;
 constexpr int16_t kNoViewBid = 99;
@@ -219,19 +241,23 @@ TEST_F(HandlerWorldTest, EveryOperationPostsAndDrivesItsViews) {
         {"leap off", [](auto& h) { h.onSpellLeap(kHutBid, false); }, {}, {"pass off"}, {}, {}},
     };
     QvExternalLogicEventHandler handler;
-    QvEffectManager* effects = QvSharedInstanceManager::sharedInstance()->effectManager;
+    SpellSpy spy;
+    QvEffectManager*& installed = QvSharedInstanceManager::sharedInstance()->effectManager;
+    QvEffectManager* real = installed;
+    installed = &spy;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PayloadRecorder recorder;
         const size_t hut = world()->getBuilding(kHutBid)->getPlayLog().size();
         const size_t tower = world()->getBuilding(kTowerBid)->getPlayLog().size();
-        const size_t effect = effects->getLog().size();
+        const size_t effect = spy.calls.size();
         c.call(handler);
         EXPECT_EQ(recorder.posted, c.posted);
         EXPECT_EQ(logSince(kHutBid, hut), c.hutLog);
         EXPECT_EQ(logSince(kTowerBid, tower), c.towerLog);
-        EXPECT_EQ(Calls(effects->getLog().begin() + static_cast<long>(effect), effects->getLog().end()), c.effectLog);
+        EXPECT_EQ(Calls(spy.calls.begin() + static_cast<long>(effect), spy.calls.end()), c.effectLog);
     }
+    installed = real;
 }
 
 TEST_F(HandlerWorldTest, DestroyedBuildingPlaysItsSoundThenPostsAndKeepsItsView) {
