@@ -14,7 +14,6 @@
 #include "QvBuildingRenderInfo.h"
 #include "QvEffect.h"
 #include "QvEffectManager.h"
-#include "QvGabageCollector.h"
 #include "QvProjectileRender.h"
 #include "QvRenderUtil.h"
 #include "QvRetained.h"
@@ -1018,9 +1017,8 @@ void QvBuildingRender::_dropTargeting() {
     if (_targeting == nullptr) {
         return;
     }
-    QvSharedInstanceManager* r = registry();
-    if (r != nullptr && r->gabageCollector != nullptr && _targeting->getParent() != nullptr) {
-        r->gabageCollector->trash(_targeting);
+    if (_targeting->getParent() != nullptr) {
+        qvview::trash(_targeting);
     }
     qvAssignRetained(_targeting, nullptr);
 }

@@ -4,21 +4,9 @@
 #include "EngNotificationCenter.h"
 #include "EngSprite.h"
 #include "QvBindMember.h"
-#include "QvGabageCollector.h"
 #include "QvViewSupport.h"
 #include "QvWorldNotifications.h"
 #include "tables/QvTable.h"
-
-namespace {
-
-void trash(eng::Node* node) {
-    QvSharedInstanceManager* r = qvview::registry();
-    if (r != nullptr && r->gabageCollector != nullptr) {
-        r->gabageCollector->trash(node);
-    }
-}
-
-}  // namespace
 
 QvEffect::~QvEffect() {
     qvAssignRetained(_label, nullptr);
@@ -27,7 +15,7 @@ QvEffect::~QvEffect() {
 
 void QvEffect::completedAnimationSequenceNamed(const char*) {
     if (_autoDestroy) {
-        trash(this);
+        qvview::trash(this);
     }
 }
 

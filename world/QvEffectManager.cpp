@@ -3,7 +3,6 @@
 #include "EngLayer.h"
 #include "QvCCBiLoader.h"
 #include "QvEffect.h"
-#include "QvGabageCollector.h"
 #include "QvProjectileRender.h"
 #include "QvSoundSystem.h"
 #include "QvSpellRender.h"
@@ -17,13 +16,6 @@
 namespace {
 
 constexpr int kOnTop = 2147483647;
-
-void trash(eng::Node* node) {
-    QvSharedInstanceManager* r = qvview::registry();
-    if (r != nullptr && r->gabageCollector != nullptr) {
-        r->gabageCollector->trash(node);
-    }
-}
 
 const QvISpell* findSpell(int16_t spellId) {
     QvVelkLogic* logic = QvVelkLogic::peekInstance();
@@ -160,7 +152,7 @@ void QvEffectManager::update(float dt) {
             continue;
         }
         it = _projectiles.erase(it);
-        trash(projectile);
+        qvview::trash(projectile);
         projectile->release();
     }
 }
@@ -169,13 +161,13 @@ void QvEffectManager::clear() {
     std::list<QvProjectileRender*> projectiles;
     projectiles.swap(_projectiles);
     for (QvProjectileRender* projectile : projectiles) {
-        trash(projectile);
+        qvview::trash(projectile);
         projectile->release();
     }
     std::map<int, QvSpellRender*> spells;
     spells.swap(_spells);
     for (auto& entry : spells) {
-        trash(entry.second);
+        qvview::trash(entry.second);
         entry.second->release();
     }
 }

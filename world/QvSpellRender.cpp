@@ -2,13 +2,11 @@
 
 #include <cstring>
 
-#include "QvGabageCollector.h"
 #include "QvViewSupport.h"
 
 void QvSpellRender::completedAnimationSequenceNamed(const char* name) {
-    QvSharedInstanceManager* r = qvview::registry();
-    if (name != nullptr && std::strcmp(name, "finish") == 0 && r != nullptr && r->gabageCollector != nullptr) {
-        r->gabageCollector->trash(this);
+    if (name != nullptr && std::strcmp(name, "finish") == 0) {
+        qvview::trash(this);
     }
 }
 
