@@ -344,3 +344,41 @@ TEST(QvExternalLogicEventHandlerTest, DestroyEffectScaleFollowsTheFootprint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view whose rows or record went away: the destroyed trap plays no sound
+// but still shakes the camera and posts; the defence turns at 180.
+TEST_F(HandlerWorldTest, AViewWithoutItsRowOrRecordStillShakesPostsAndTurns) {
+    constexpr int16_t kTrapBid = 3;
+    const std::string trapRow = R"({"btype":15010,"blevel":1,"hp":10,"size_t_x":1,"size_t_y":1,"atk_hit_tick":5})";
+    const std::string trapRes = R"({"btype":15010,"blevel":1,"ccbi":"Building/view.ccbi"})";
+    std::string rows = qvtest::buildingRows();
+    std::string res = qvtest::buildingResRows();
+    rows.insert(rows.size() - 1, "," + trapRow);
+    res.insert(res.size() - 1, "," + trapRes);
+    loadTables({qvtest::tableElement("building", rows), qvtest::tableElement("building_res", res)});
+    world()->clearWorld();
+    loadBaseFrom({{kHutBid, qvtest::kHut, 1, 10, 10}, {kTrapBid, 15010, 1, 30, 30}});
+    world()->initWorld(QvWorldRender::kGameModeBattle);
+    step(0.0f);
+    QvBuildingRender* trap = world()->getBuilding(kTrapBid);
+    ASSERT_NE(trap, nullptr);
+    loadTables({qvtest::tableElement("building_res", qvtest::buildingResRows())});
+
+    QvExternalLogicEventHandler handler;
+    PayloadRecorder recorder;
+    const size_t from = trap->getPlayLog().size();
+    handler.onChanged_BuildingDestroy(kTrapBid);
+    EXPECT_EQ(Calls(trap->getPlayLog().begin() + static_cast<long>(from), trap->getPlayLog().end()), Calls{});
+    EXPECT_EQ(world()->getShakeCount(), 1);
+    EXPECT_EQ(recorder.posted, Calls{"onChange_Building 3"});
+
+    // The trap's record goes (it would turn at 360); its view stays.
+    loadBaseFrom({{kHutBid, qvtest::kHut, 1, 10, 10}});
+    handler.onBuildingAttackBegin(kTrapBid, 7);
+    ASSERT_FALSE(trap->getPlayLog().empty());
+    EXPECT_EQ(trap->getPlayLog().back(), "turn 7 180");
+}
+
+}  // namespace
