@@ -131,7 +131,11 @@ QvBuildingRender::~QvBuildingRender() {
 
 // Layout reading
 
-void QvBuildingRender::completedAnimationSequenceNamed(const char*) {}
+void QvBuildingRender::completedAnimationSequenceNamed(const char* name) {
+    if (_btype == kBossType && name != nullptr && std::string(name) == "boss_attack") {
+        runAnimation("boss_idle", true);
+    }
+}
 
 bool QvBuildingRender::onAssignLayoutMember(eng::Object*, const std::string& name, eng::Node* node) {
     if (name.rfind("[turret]", 0) == 0) {
@@ -571,7 +575,48 @@ void QvBuildingRender::_setBlink(bool on) {
 
 void QvBuildingRender::_setDestroy(bool destroyed, bool) {
     showNode(_ruin, destroyed);
-    showNode(_burn, !destroyed);
+    for (int tag : {static_cast<int>(kTagArt), kTagArtPart, kTagArtPartSecond}) {
+        forEachTagged(this, tag, [destroyed](eng::Node* node) { node->setVisible(!destroyed); });
+    }
+    if (destroyed) {
+        stopAllActions();
+        _unscheduleTurretIdle();
+        showNode(_burn, false);
+        _moveLootToMap();
+    } else {
+        for (eng::Sprite* turret : _turrets) {
+            turret->setVisible(false);
+        }
+        _onTurretIdle(0.0f);
+        QvRenderUtil::resetParticle(this);
+        showNode(_scaffold, (_look & kLookUpgrade) != 0);
+        showNode(_burn, true);
+    }
+    if (_btype == kBossType) {
+        runAnimation("boss_die", true);
+    }
+}
+
+// Loot effects still playing finish on the tile map, above the ruin.
+void QvBuildingRender::_moveLootToMap() {
+    QvWorldRender* world = worldRender();
+    eng::Node* mapNode = world != nullptr ? world->getTiledMapLayer() : nullptr;
+    if (mapNode == nullptr) {
+        return;
+    }
+    std::vector<eng::Node*> loot;
+    for (eng::Node* child : getChildren()) {
+        if (child->getTag() == kTagSurvivor) {
+            loot.push_back(child);
+        }
+    }
+    for (eng::Node* effect : loot) {
+        effect->retain();
+        effect->removeFromParentAndCleanup(false);
+        effect->setPosition(effect->getPosition() + getPosition());
+        mapNode->addChild(effect, _depth);
+        effect->release();
+    }
 }
 
 void QvBuildingRender::_setAreaGuide(bool on) {

@@ -76,6 +76,10 @@ public:
         kTagWidgetClanName = 1021,
         kTagBoost = 3005,
     };
+    // Parts of the art hidden with it when destroyed.
+    static constexpr int kTagArtPart = 3001;
+    static constexpr int kTagArtPartSecond = 3002;
+    static constexpr int16_t kBossType = 14000;
     static constexpr int kBaseDepth = 102400;
     static constexpr int kWidgetHPTag = kTagWidgetHP;
     static constexpr int kWidgetZ = 3;
@@ -227,6 +231,7 @@ private:
     void _onTurretIdleBridge(float dt);
     void _playFireEffect();
     void _dropTargeting();
+    void _moveLootToMap();
     void _unscheduleTurretIdle();
     void _clearMarks();
     int _storeFill(const QvBuilding* building, int step, int most) const;

@@ -165,4 +165,33 @@ TEST_F(QvBuildingRenderBattleTest, TargetingMarkIsReplayedThenLeavesItsLayerWhen
     EXPECT_NE(view->getTargetedEffect(), nullptr);
 }
 
+// Destroyed: the art hides, the turret stops, and a loot effect still
+// playing moves to the tile map where it plays out; restored, the turret
+// snaps again.
+TEST_F(QvBuildingRenderBattleTest, DestroyedViewHidesItsArtAndLetsItsLootPlayOnOnTheMap) {
+    QvBuildingRender* view = show(QvWorldRender::kGameModeBattle);
+    ASSERT_NE(view, nullptr);
+    QvEffect* loot = effects().createEffect("Fx/flash.ccbi");
+    ASSERT_NE(loot, nullptr);
+    loot->retain();  // to see it leave
+    loot->setPosition(eng::Point(3.0f, 4.0f));
+    view->addChild(loot, 2, QvBuildingRender::kTagSurvivor);
+    view->turnTurretAtDegree(90.0f);
+
+    building(kBid)->setDestroy(true);
+    view->updateState();
+    EXPECT_FALSE(view->getChildByTag(100)->isVisible());
+    EXPECT_EQ(view->numberOfRunningActions(), 0u);
+    EXPECT_EQ(loot->getParent(), world()->getTiledMapLayer());
+    EXPECT_EQ(loot->getPosition(), view->getPosition() + eng::Point(3.0f, 4.0f));
+    frames(0.3f);  // its sequence ends on the map: trashed and gone
+    EXPECT_EQ(loot->getParent(), nullptr);
+    loot->release();
+
+    building(kBid)->setDestroy(false);
+    view->updateState();
+    EXPECT_TRUE(view->getChildByTag(100)->isVisible());
+    EXPECT_EQ(shownImages(view), 1);
+}
+
 }  // namespace
