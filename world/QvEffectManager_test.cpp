@@ -176,6 +176,15 @@ TEST_F(QvEffectManagerTest, SpellViewIsMadeStoppedPlaysFinishAndLeaves) {
     frame(0.3f);
     EXPECT_FALSE(contains(layer, view));
 
+    // Started twice, the spell keeps one view: the older one finishes.
+    QvSpellRender* older = effects().createSpellRender(id);
+    QvSpellRender* newer = effects().createSpellRender(id);
+    ASSERT_NE(older, nullptr);
+    ASSERT_NE(newer, nullptr);
+    EXPECT_EQ(effects().getSpellRender(id), newer);
+    EXPECT_EQ(older->getAnimation()->getRunningSequenceName(), "finish");
+    effects().clear();
+
     EXPECT_EQ(effects().createSpellRender(id + 1), nullptr);  // no such spell
     effects().stopSpellRender(id + 1);
 }
