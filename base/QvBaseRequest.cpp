@@ -55,3 +55,13 @@ bool qvReadAnswerError(int status, const rapidjson::Value& answer, int32_t& erro
     }
     return true;
 }
+
+void qvApplyTrainingAnswer(int status, const rapidjson::Value& answer) {
+    int32_t error = 0;
+    if (qvReadAnswerError(status, answer, error)) {
+        qvApplyAnswerUser(answer);
+        qvApplyAnswerArmy(answer, true);
+        qvApplyAnswerTraining(answer);
+    }
+    QvSharedInstanceManager::sharedInstance()->gameData->setAllTrainingQueueLock(false);
+}

@@ -24,3 +24,6 @@ bool qvApplyAnswerTraining(const rapidjson::Value& answer);
 // The answer's "error" when the request arrived and the answer is an object
 // with an integer one; a negative error is shown by the error handler.
 bool qvReadAnswerError(int status, const rapidjson::Value& answer, int32_t& error);
+// A training answer: when usable, "user", "army" (notifying) and "training"
+// applied; then, usable or not, every training queue unlocked.
+void qvApplyTrainingAnswer(int status, const rapidjson::Value& answer);

@@ -223,13 +223,7 @@ void QvBuildingUpgradeController::_onUpdateTroopResponseForUpgradeBuilding(int s
     if (status != 0) {
         return;
     }
-    int32_t error = 0;
-    if (qvReadAnswerError(status, answer, error)) {
-        qvApplyAnswerUser(answer);
-        qvApplyAnswerArmy(answer, true);
-        qvApplyAnswerTraining(answer);
-        gameData()->setAllTrainingQueueLock(false);
-    }
+    qvApplyTrainingAnswer(status, answer);
     if (_active) {
         _sendUpgradeBuilding(_pendingBID, _pendingUseGem);
     }

@@ -249,13 +249,7 @@ void QvTroopTrainingController::onRequestUpdateTroopQueue(eng::Object*) { sendUp
 
 void QvTroopTrainingController::onReceiveTrainingInfo(int status, rapidjson::Document& answer) {
     // An unusable answer unlocks the queues too: nothing else would.
-    int32_t error = 0;
-    if (qvReadAnswerError(status, answer, error)) {
-        qvApplyAnswerUser(answer);
-        qvApplyAnswerArmy(answer, true);
-        qvApplyAnswerTraining(answer);
-    }
-    gameData()->setAllTrainingQueueLock(false);
+    qvApplyTrainingAnswer(status, answer);
 }
 
 void QvTroopTrainingController::onReceiveFinishTraining(int status, rapidjson::Document& answer) {

@@ -5,11 +5,14 @@
 
 #include "EngNotificationCenter.h"
 #include "QvAchievementController.h"
+#include "QvBuildingMoveController.h"
 #include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
+#include "QvCombatReadyController.h"
 #include "QvHomeControllers.h"
 #include "QvMainSceneController.h"
 #include "QvMainTouchController.h"
+#include "QvOptionController.h"
 #include "QvPlatformUtil.h"
 #include "QvReceiptBillingController.h"
 #include "QvSharedInstanceManager.h"
@@ -178,7 +181,9 @@ bool QvMainScene::init() {
     addChild(world, 2, kWorldTag);
     _addCitizens();
     if (!overlaps.empty() && touch != nullptr) {
-        touch->moveBuildingsToEmptyArea(overlaps);
+        if (QvBuildingMoveController* mover = touch->getBuildingMoveController()) {
+            mover->moveBuildingsToEmptyArea(overlaps);
+        }
     }
     return true;
 }

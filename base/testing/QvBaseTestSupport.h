@@ -42,10 +42,7 @@ protected:
 
     void SetUp() override {
         RegistryTest::SetUp();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
-        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
+        ASSERT_TRUE(startServerForClient(server));
         eng::Director::get()->reset();
         std::ifstream file(QV_ASSETS_DIR "/Table.json");
         std::stringstream text;

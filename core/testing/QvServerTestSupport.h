@@ -6,13 +6,27 @@
 #include "EngDirector.h"
 #include "EngHttpClient.h"
 #include "QvDevServer.h"
+#include "net/QvServerConfig.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace qvtest {
+
+// Starts the server and points the client's requests at it, with short
+// time-outs; false when the server did not start.
+inline bool startServerForClient(QvDevServer& server) {
+    if (!server.start()) {
+        return false;
+    }
+    QvServerConfig::setGameServerURL(server.baseUrl());
+    eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
+    eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
+    return true;
+}
 
 // Delivers every answer still on its way, at no time.
 inline void settleAnswers() {
@@ -28,11 +42,15 @@ inline void settleAnswers() {
 class ServerRecord {
 public:
     explicit ServerRecord(QvDevServer& server) : _server(server) {}
-    std::vector<std::string> newRequests() {
+    // "<endpoint> <body>" per request the server saw since the last call,
+    // those keep accepts when it is given.
+    std::vector<std::string> newRequests(const std::function<bool(const stDevRequest&)>& keep = nullptr) {
         std::vector<std::string> lines;
         const std::vector<stDevRequest> seen = _server.requests();
         for (size_t i = _seen; i < seen.size(); ++i) {
-            lines.push_back(seen[i].endpoint + " " + seen[i].body);
+            if (!keep || keep(seen[i])) {
+                lines.push_back(seen[i].endpoint + " " + seen[i].body);
+            }
         }
         _seen = seen.size();
         return lines;

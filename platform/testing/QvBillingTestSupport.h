@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qvtest {
@@ -59,10 +60,7 @@ protected:
         RegistryTest::SetUp();
         ASSERT_NE(nullptr, javaEnv());
         resetJavaLog();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
-        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
+        ASSERT_TRUE(startServerForClient(server));
         eng::Director::get()->reset();
         eng::Director::get()->setWinSize(eng::Size(1280, 800));
         eng::Director::get()->runWithScene(eng::Scene::create());
@@ -102,7 +100,22 @@ protected:
         }
         return lines;
     }
-    std::vector<std::string> newRequests() { return _record.newRequests(); }
+    // The requests the server saw but for the battle log and the session
+    // refresh, which the home scene starts as it opens.
+    static bool isBillingRequest(const stDevRequest& request) {
+        return request.endpoint != "show_combat_history.php" && request.endpoint != "session_refresh.php";
+    }
+    std::vector<stDevRequest> billingRequests() {
+        std::vector<stDevRequest> kept;
+        for (stDevRequest& request : server.requests()) {
+            if (isBillingRequest(request)) {
+                kept.push_back(std::move(request));
+            }
+        }
+        return kept;
+    }
+    // "<endpoint> <body>" per billing request the server saw since the last call.
+    std::vector<std::string> newRequests() { return _record.newRequests(isBillingRequest); }
     static void settle() { settleAnswers(); }
     // Time and the server's record and scripts start again.
     void restartClock() {

@@ -22,8 +22,8 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "is not an object";
         return false;
     }
-    static const std::set<std::string> known = {"at",  "after",      "delay", "post", "bid",
-                                                "tap", "background", "back",  "read"};
+    static const std::set<std::string> known = {"at",  "after", "delay",      "post", "bid",
+                                                "tap", "back",  "background", "read"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();

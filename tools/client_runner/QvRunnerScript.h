@@ -15,8 +15,7 @@
 // that building id; without, no payload), taps the topmost visible layout
 // member of that name, presses the back key, sends the app to the
 // background for that many seconds, or prints what the topmost visible
-// layout member of that name shows (a label's text, a bar's percent). "end"
-// (default 5.0) is when the run
+// layout member of that name shows (a label's text, a bar's percent). "end" (default 5.0) is when the run
 // stops at the latest.
 
 #include <string>
