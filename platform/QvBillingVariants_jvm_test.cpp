@@ -108,10 +108,15 @@ protected:
             qvtest::parseJSON(R"([{"quill_id": "Q42", "uid": 42}, {"quill_id": "Q43", "uid": 43}])"));
     }
     static void closeDialogs() {
+        // Closing takes a frame out of the children being walked: collect first.
+        std::vector<QvDialog*> frames;
         for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
             if (auto* frame = dynamic_cast<QvDialog*>(child)) {
-                frame->close();
+                frames.push_back(frame);
             }
+        }
+        for (QvDialog* frame : frames) {
+            frame->close();
         }
         eng::Director::get()->mainLoop(0.0f);
     }

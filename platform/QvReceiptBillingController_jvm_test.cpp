@@ -5,9 +5,11 @@
 
 #include "QvBillingMessages.h"
 #include "QvBillingTestSupport.h"
+#include "QvHUD.h"
 #include "QvPlatformMessages.h"
 #include "QvPlatformNotifications.h"
 #include "QvReceiptBillingController.h"
+#include "QvUIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,8 @@ TEST_F(QvReceiptBillingTest, AReceiptIsNotLostOutsideTheHomeScene) {
     postBrxReceipt("R1");
     EXPECT_TRUE(run(20).empty());
     home.open();
+    // The real home scene made the build's billing controller.
+    EXPECT_NE(nullptr, dynamic_cast<QvBillingController_cn_brx*>(home.billing()));
     EXPECT_EQ(std::vector<std::string>{"23 " + check}, run(20));
     EXPECT_EQ("", pending());
     EXPECT_EQ("(none)", storedReceipt(kBrxFile));
@@ -199,9 +203,11 @@ TEST_F(QvReceiptBillingTest, AReceiptIsNotLostOutsideTheHomeScene) {
     postBrxReceipt("R1");
     QvBillingController_cn_brx::ms_strLastReceipt.clear();
     QvSharedInstanceManager::purgeSharedInstance();
+    QvMainScene::resetFirstMainSceneForTesting();
     gameData()->session = "S1";
     EXPECT_TRUE(run(10).empty());
     home.open();
+    EXPECT_FALSE(QvMainScene::isFirstMainScene());  // this was the process's first home scene
     EXPECT_EQ("R1", pending());
     EXPECT_EQ(std::vector<std::string>{"13 " + check}, run(10));
     EXPECT_EQ("(none)", storedReceipt(kBrxFile));
@@ -226,29 +232,29 @@ TEST_F(QvReceiptBillingTest, AFailedWriteLeavesNoOlderReceiptInTheFile) {
 TEST_F(QvReceiptBillingTest, EveryReceiptChannelBuysAndChecksTheSameWay) {
     struct Case {
         const char* name;
-        void (*open)(qvtest::HomeSceneStandIn&);
+        void (*open)(qvtest::HomeScene&);
         std::string* pending;
         const char* javaCall;
         const char* check;  // "<seconds> <endpoint> <body>"
         const char* file;
     };
     const Case cases[] = {
-        {"brx", [](qvtest::HomeSceneStandIn& h) { h.open<QvBillingController_cn_brx>(); },
+        {"brx", [](qvtest::HomeScene& h) { h.open<QvBillingController_cn_brx>(); },
          &QvBillingController_cn_brx::ms_strLastReceipt, "cn_brx.inAppBilling(7,1100)",
          "3 cn_brx_check_receipt.php session=S1&cn_brx_receipt=R1", "CN_BRX_PendingReceipt.json"},
-        {"ulm", [](qvtest::HomeSceneStandIn& h) { h.open<QvBillingController_cn_ulm>(); },
+        {"ulm", [](qvtest::HomeScene& h) { h.open<QvBillingController_cn_ulm>(); },
          &QvBillingController_cn_ulm::ms_strLastReceipt, "cn_ulm.inAppBilling(7,1100)",
          "3 cn_ulm_check_receipt.php session=S1&cn_ulm_receipt=R1", "CN_ULM_PendingReceipt.json"},
-        {"zepo", [](qvtest::HomeSceneStandIn& h) { h.open<QvBillingController_cn_zepo>(); },
+        {"zepo", [](qvtest::HomeScene& h) { h.open<QvBillingController_cn_zepo>(); },
          &QvBillingController_cn_zepo::ms_strLastReceipt, "cn_zepo.inAppBilling(7,1100)",
          "3 cn_zepo_check_receipt.php session=S1&cn_zepo_receipt=R1", "CN_ZEPO_PendingReceipt.json"},
-        {"yul", [](qvtest::HomeSceneStandIn& h) { h.open<QvBillingController_cn_yul>(); },
+        {"yul", [](qvtest::HomeScene& h) { h.open<QvBillingController_cn_yul>(); },
          &QvBillingController_cn_yul::ms_strLastReceipt, "cn_yul.inAppBilling(7,1100)",
          "3 cn_yul_check_receipt.php session=S1&cn_yul_receipt=R1", "CN_YUL_PendingReceipt.json"},
-        {"ikr", [](qvtest::HomeSceneStandIn& h) { h.open<QvBillingController_cn_ikr>(); },
+        {"ikr", [](qvtest::HomeScene& h) { h.open<QvBillingController_cn_ikr>(); },
          &QvBillingController_cn_ikr::ms_strLastReceipt, "cn_ikr.inAppBilling(7,1100)",
          "3 cn_ikr_check_receipt.php session=S1&cn_ikr_receipt=R1", "CN_IKR_PendingReceipt.json"},
-        {"kiv", [](qvtest::HomeSceneStandIn& h) { h.open<QvBillingController_cn_kiv>(); },
+        {"kiv", [](qvtest::HomeScene& h) { h.open<QvBillingController_cn_kiv>(); },
          &QvBillingController_cn_kiv::ms_strLastReceipt, "cn_kiv.inAppBilling(7,1100,\"1001\")",
          "1 cn_kiv_check_receipt.php session=S1&cn_kiv_receipt=R1", "CN_KIV_PendingReceipt.json"},
     };
@@ -273,12 +279,21 @@ TEST_F(QvReceiptBillingTest, EveryReceiptChannelBuysAndChecksTheSameWay) {
 }
 
 // Over real HTTP with the server's own game state: the store's receipt for
-// the 100-gem row credits it once.
+// the 100-gem row credits it once, and the home scene's HUD shows it.
 TEST_F(QvReceiptBillingTest, TheServerCreditsAReceiptOnce) {
     ASSERT_TRUE(server.control("receipt", R"({"receipt": "R1", "gid": 7, "gem": 100})"));
     gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem": 500})"));
     qvtest::NotificationRecorder gems({QvCoreNotifications::kOnChange_Gem});
+    eng::FileUtils::get()->setAssetRoot(QV_ASSETS_DIR);  // the HUD's layout
     home.open();
+    QvHUD* hud = nullptr;
+    for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
+        hud = hud != nullptr ? hud : dynamic_cast<QvHUD*>(child);
+    }
+    ASSERT_NE(nullptr, hud);
+    auto* gemLabel = dynamic_cast<eng::LabelBMFont*>(hud->getMember("textGem"));
+    ASSERT_NE(nullptr, gemLabel);
+    EXPECT_EQ("500", gemLabel->getString());
     qvtest::takeJavaLog();
     qvtest::setJavaResult("cn_brx.inAppBilling", "R1");
     post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));
@@ -286,12 +301,14 @@ TEST_F(QvReceiptBillingTest, TheServerCreditsAReceiptOnce) {
     EXPECT_EQ(std::vector<std::string>{"3 cn_brx_check_receipt.php session=S1&cn_brx_receipt=R1"}, run(20));
     EXPECT_EQ(600, gameData()->getGem());
     EXPECT_EQ(std::vector<std::string>{QvCoreNotifications::kOnChange_Gem}, gems.posted);
+    EXPECT_EQ("600", gemLabel->getString());
 
     // The store hands the same receipt back: accepted again, nothing added.
     qvtest::callJavaVoid("platforms/cn/brx/Platform", "setLastReceipt", "(Ljava/lang/String;)V",
                          qvtest::javaAscii("R1"));
     EXPECT_EQ(std::vector<std::string>{"23 cn_brx_check_receipt.php session=S1&cn_brx_receipt=R1"}, run(20));
     EXPECT_EQ(600, gameData()->getGem());
+    EXPECT_EQ("600", gemLabel->getString());
     EXPECT_EQ("", pending());
 }
 

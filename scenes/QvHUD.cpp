@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <utility>
 
 #include "EngAction.h"
 #include "EngDirector.h"
@@ -13,13 +15,26 @@
 #include "QvDCTabContents.h"
 #include "QvNumberAnimation.h"
 #include "QvProgressBar.h"
+#include "QvRenderUtil.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
+#include "QvStaticLabelBMFont.h"
+#include "QvUIBadge_Count.h"
+#include "QvUIEventTag.h"
 #include "QvUIManager.h"
+#include "QvWorldNotifications.h"
+#include "QvWorldRender.h"
+#include "content/QvNewContentsController.h"
+#include "state/QvAchievementInfo.h"
+#include "state/QvClanInfo.h"
 #include "state/QvGameData.h"
+#include "state/QvSimpleDefenseInfo.h"
+#include "state/QvSocialFriendInfo.h"
 #include "state/QvSystemMessagePayload.h"
-#include "text/QvFixedStringUtil.h"
+#include "tables/QvTable.h"
+#include "tables/QvTableRows.h"
 #include "text/QvStringUtil.h"
+#include "text/QvTableUtil.h"
 #include "text/QvTimeUtil.h"
 
 const QvHUD::ButtonAction QvHUD::kButtons[QvHUD::kButtonCount] = {
@@ -33,13 +48,65 @@ const QvHUD::ButtonAction QvHUD::kButtons[QvHUD::kButtonCount] = {
     {"btnOption", "onOptionButtonClicked", -1},
     {"btnArchive", "onClick_Achievement", -1},
     {"btnCrown", "onCrownButtonClicked", -1},
+    {"btnEvent", nullptr, -1, "UI/QvDCEvent.ccbi", "Dialog_Title_Event"},
     {"btnClan", "onClanButtonClicked", -1},
 };
 static_assert(sizeof(QvHUD::kButtons) / sizeof(QvHUD::kButtons[0]) == QvHUD::kButtonCount, "one slot per button");
 
-const char* const QvHUD::kSlotNames[kSlotCount] = {
-    "textGold", "textMana", "textMaxGold", "textMaxMana", "kGoldIcon", "kManaIcon",
-    "kGoldBar", "kManaBar", "textShield",  "textWorker",  "textGem",   "kBottomBar",
+namespace {
+
+template <class T>
+bool kindOf(eng::Node* node) {
+    return dynamic_cast<T*>(node) != nullptr;
+}
+
+}  // namespace
+
+const QvHUD::SlotSpec QvHUD::kSlots[kSlotCount] = {
+    {"textGold", kindOf<eng::LabelBMFont>},
+    {"textMana", kindOf<eng::LabelBMFont>},
+    {"textMaxGold", kindOf<eng::LabelBMFont>},
+    {"textMaxMana", kindOf<eng::LabelBMFont>},
+    {"kMaxGoldBG", kindOf<eng::Scale9Sprite>},
+    {"kMaxManaBG", kindOf<eng::Scale9Sprite>},
+    {"kGoldIcon", kindOf<eng::Sprite>},
+    {"kManaIcon", kindOf<eng::Sprite>},
+    {"kGoldBar", kindOf<QvProgressBar>},
+    {"kManaBar", kindOf<QvProgressBar>},
+    {"textShield", kindOf<eng::LabelBMFont>},
+    {"textWorker", kindOf<eng::LabelBMFont>},
+    {"textGem", kindOf<eng::LabelBMFont>},
+    {"kBottomBar", kindOf<eng::Layer>},
+    {"kDiamondLayer", kindOf<eng::Layer>},
+    {"kShieldLayer", kindOf<eng::Layer>},
+    {"kWorkerLayer", kindOf<eng::Layer>},
+    {"kTLLayer", kindOf<eng::Layer>},
+    {"kTRLayer", kindOf<eng::Layer>},
+    {"kTCLayer", kindOf<eng::Layer>},
+    {"textNick", kindOf<eng::LabelTTF>},
+    {"textNickBG", kindOf<eng::LabelTTF>},
+    {"textExp", kindOf<eng::LabelBMFont>},
+    {"textLevel", kindOf<eng::LabelBMFont>},
+    {"textCrown", kindOf<eng::LabelBMFont>},
+    {"kExpBar", kindOf<QvProgressBar>},
+    {"kLevelIcon", kindOf<eng::Sprite>},
+    {"textLog", kindOf<eng::LabelBMFont>},
+    {"textWatch", kindOf<eng::LabelBMFont>},
+    {"textPresentCount", kindOf<eng::LabelBMFont>},
+    {"notiPresent", kindOf<eng::Node>},
+    {"textCombatRecordCount", kindOf<eng::LabelBMFont>},
+    {"notiCombatRecord", kindOf<eng::Node>},
+    {"textAchievementCount", kindOf<eng::LabelBMFont>},
+    {"notiAchievement", kindOf<eng::Node>},
+    {"kNotiClanBoard", kindOf<QvUIBadge_Count>},
+    {"textEventCount", kindOf<eng::LabelBMFont>},
+    {"notiEvent", kindOf<eng::Node>},
+    {"kEventTag_Combat", kindOf<QvUIEventTag>},
+    {"textEvent", kindOf<eng::LabelBMFont>},
+    {"kEventTag_BuyGemBonus", kindOf<QvUIEventTag>},
+    {"kEventTag_ShopGemSale", kindOf<QvUIEventTag>},
+    {"kHudBottomMenu", kindOf<eng::Layer>},
+    {"btn_cn_ejk", kindOf<QvButton>},
 };
 
 namespace {
@@ -71,6 +138,26 @@ void moveBar(eng::Node* bar, float percent) {
     bar->runAction(fill);
 }
 
+QvSharedInstanceManager* services() {
+    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
+}
+
+// The string-table text of the id; false (and the line left undone) when the
+// tables or the id are missing.
+bool tableString(const std::string& id, std::string& text) {
+    QvSharedInstanceManager* r = services();
+    if (r == nullptr || r->table == nullptr || !r->table->isExistString(id)) {
+        return false;
+    }
+    text = QvTableUtil::getString(id);
+    return true;
+}
+
+void countTo(eng::LabelBMFont* label, int to) {
+    label->stopAllActions();
+    label->runAction(QvNumberAnimation::create(QvHUD::kCountTime, shownNumber(label), to));
+}
+
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
@@ -99,12 +186,69 @@ bool QvHUD::onAssignLayoutMember(eng::Object* target, const std::string& name, e
         }
     }
     for (int i = 0; i < kSlotCount; ++i) {
-        if (name == kSlotNames[i]) {
-            return qvBindMember(_slots[i], node);
+        if (name == kSlots[i].name) {
+            if (node == nullptr || !kSlots[i].accepts(node)) {
+                return false;
+            }
+            qvAssignRetained(_slots[i], node);
+            return true;
+        }
+    }
+    eng::Node** marks[] = {&_userRankingNew, &_achievementNew, &_shopNew, &_combatNew};
+    const char* markNames[] = {"notiNewUserRanking", "notiNewAchievement", "notiNewShop", "notiNewCombat"};
+    for (size_t i = 0; i < sizeof(marks) / sizeof(marks[0]); ++i) {
+        if (name == markNames[i]) {
+            *marks[i] = node;
+            return node != nullptr;
         }
     }
     return false;
 }
+
+void QvHUD::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    refreshNewMarks();
+    if (eng::LabelBMFont* event = _label(kTextEvent)) {
+        event->setXAdvanceOffset(QvStaticLabelBMFont::kLayoutXAdvance);
+    }
+    if (QvButton* friends = getButton("btnFriend")) {
+        friends->setVisible(false);
+    }
+    if (QvButton* clan = getButton("btnClan")) {
+        clan->setVisible(true);
+    }
+}
+
+eng::SEL_ControlHandler QvHUD::onResolveControlSelector(eng::Object* target, const std::string& name) {
+    if (target != this) {
+        return nullptr;
+    }
+    if (name == "onZoomInTest") {
+        return eng_control_selector(QvHUD::onZoomInTest);
+    }
+    if (name == "onZoomOutTest") {
+        return eng_control_selector(QvHUD::onZoomOutTest);
+    }
+    return nullptr;
+}
+
+eng::SEL_MenuHandler QvHUD::onResolveMenuItemSelector(eng::Object*, const std::string&) { return nullptr; }
+
+void QvHUD::onZoomInTest(eng::Object*, unsigned) { _zoom(kZoomStep); }
+void QvHUD::onZoomOutTest(eng::Object*, unsigned) { _zoom(-kZoomStep); }
+
+void QvHUD::_zoom(float step) {
+    QvSharedInstanceManager* r = services();
+    eng::Node* world = r != nullptr ? r->worldRender : nullptr;
+    if (world == nullptr) {
+        return;
+    }
+    const eng::Size win = eng::Director::get()->getWinSize();
+    const float scale = world->getScale();
+    QvRenderUtil::doPinchZoom(1.0f, scale, scale + step, eng::Point(win.width / 2, win.height / 2),
+                              world->getContentSize(), win, world);
+}
+
+eng::Node* QvHUD::getHUDBottomMenu() const { return _slots[kHudBottomMenu]; }
 
 QvButton* QvHUD::getButton(const std::string& member) const {
     for (int i = 0; i < kButtonCount; ++i) {
@@ -117,40 +261,99 @@ QvButton* QvHUD::getButton(const std::string& member) const {
 
 eng::Node* QvHUD::getMember(const std::string& member) const {
     for (int i = 0; i < kSlotCount; ++i) {
-        if (member == kSlotNames[i]) {
+        if (member == kSlots[i].name) {
             return _slots[i];
         }
+    }
+    if (member == "notiNewUserRanking") {
+        return _userRankingNew;
+    }
+    if (member == "notiNewAchievement") {
+        return _achievementNew;
+    }
+    if (member == "notiNewShop") {
+        return _shopNew;
+    }
+    if (member == "notiNewCombat") {
+        return _combatNew;
     }
     return getButton(member);
 }
 
 eng::LabelBMFont* QvHUD::_label(Slot slot) const { return dynamic_cast<eng::LabelBMFont*>(_slots[slot]); }
 
+void QvHUD::_setVisible(Slot slot, bool visible) const {
+    if (_slots[slot] != nullptr) {
+        _slots[slot]->setVisible(visible);
+    }
+}
+
 void QvHUD::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
+    _setVisible(kTextLog, false);
+    _setVisible(kTextWatch, false);
     eng::NotificationCenter* center = eng::NotificationCenter::get();
-    for (const char* name : {"onChange_EgoResource", "onChange_MaxResource"}) {
-        center->addObserver(this, name, [this](eng::Object*) { refreshResources(); });
-    }
-    center->addObserver(this, "onChange_ShieldEndTime", [this](eng::Object*) { refreshShield(); });
-    center->addObserver(this, "onChange_Gem", [this](eng::Object*) { refreshGem(); });
-    center->addObserver(this, "onChange_Worker", [this](eng::Object*) { refreshWorkers(); });
+    const auto on = [this, center](const char* name, void (QvHUD::*refresh)()) {
+        center->addObserver(this, name, [this, refresh](eng::Object*) { (this->*refresh)(); });
+    };
+    on("onChange_EgoNick", &QvHUD::refreshNick);
+    on("onChange_EgoResource", &QvHUD::refreshResources);
+    on("onChange_MaxResource", &QvHUD::refreshResources);
+    on("onChange_ShieldEndTime", &QvHUD::refreshShield);
+    on("onChange_Gem", &QvHUD::refreshGem);
+    on("onChange_Worker", &QvHUD::refreshWorkers);
+    on("onChange_EgoExp", &QvHUD::refreshExp);
+    on("onChange_EgoCrown", &QvHUD::refreshCrown);
+    on("onGiftCountChanged", &QvHUD::refreshPresentBox);
+    on("onChangedCombatRecordUnreadCount", &QvHUD::refreshCombatRecords);
+    on("onAchievementComplete", &QvHUD::refreshAchievements);
+    on("onChangeAchievementInfo", &QvHUD::refreshAchievements);
+    on("onNewContentsChanged", &QvHUD::refreshNewMarks);
+    on("onRefreshClanBoardUnreadCount", &QvHUD::refreshClanBoard);
+    on("onChange_ClanInfo", &QvHUD::refreshClanBoard);
+    center->addObserver(this, "printLog", [this](eng::Object* payload) {
+        if (auto* log = dynamic_cast<MSG_printLog*>(payload); log != nullptr && _label(kTextLog) != nullptr) {
+            _label(kTextLog)->setString(log->gettext());
+        }
+    });
+    center->addObserver(this, "printWatch", [this](eng::Object* payload) {
+        if (auto* watch = dynamic_cast<MSG_printWatch*>(payload); watch != nullptr && _label(kTextWatch) != nullptr) {
+            _label(kTextWatch)->setString(watch->gettext());
+        }
+    });
     for (int i = 0; i < kButtonCount; ++i) {
         if (_buttons[i] != nullptr) {
             _buttons[i]->m_pkCallbackTarget = this;
             _buttons[i]->m_pfnCallback = eng_callfuncN_selector(QvHUD::_onButton);
         }
     }
-    if (QvButton* friends = getButton("btnFriend")) {
-        friends->setVisible(false);
+    for (Slot slot : {kTextGold, kTextMana, kTextMaxGold, kTextMaxMana, kTextShield, kTextWorker, kTextGem, kTextCrown,
+                      kTextExp, kTextLevel, kTextAchievementCount, kTextCombatRecordCount, kTextPresentCount}) {
+        if (eng::LabelBMFont* label = _label(slot)) {
+            label->setXAdvanceOffset(QvStaticLabelBMFont::kLayoutXAdvance);
+        }
     }
     refreshResources();
     refreshShield();
     refreshGem();
     refreshWorkers();
+    refreshExp();
+    refreshCrown();
+    refreshPresentBox();
+    refreshAchievements();
+    refreshEventLine();
+    refreshClanBoard();
     center->postNotification("onCreateMainHUD");
     widenBottomBar();
     schedule(eng_schedule_selector(QvHUD::_onTimeRefresh), kTimeRefreshInterval);
+    const std::pair<Slot, int> tags[] = {{kEventTagCombat, 1}, {kEventTagBuyGemBonus, 4}, {kEventTagShopGemSale, -2}};
+    for (const auto& [slot, type] : tags) {
+        if (auto* tag = dynamic_cast<QvUIEventTag*>(_slots[slot])) {
+            tag->setEventType(type);
+        }
+    }
+    refreshCombatRecords();
+    _setVisible(kBtnCnEjk, false);
 }
 
 void QvHUD::onExit() {
@@ -166,6 +369,8 @@ void QvHUD::_onButton(eng::Object* sender) {
         }
         if (kButtons[i].notification != nullptr) {
             eng::NotificationCenter::get()->postNotification(kButtons[i].notification);
+        } else if (kButtons[i].dialog != nullptr) {
+            QvUIManager::createDialog<eng::Node>(kButtons[i].dialog, kButtons[i].dialogTitle);
         } else if (auto* shop = QvUIManager::createDialog<QvDCTabContents>("UI/QvDCShop.ccbi", "")) {
             shop->setCurTab(kButtons[i].shopTab);
         }
@@ -173,38 +378,46 @@ void QvHUD::_onButton(eng::Object* sender) {
     }
 }
 
-void QvHUD::_onTimeRefresh(float) { refreshShield(); }
+void QvHUD::_onTimeRefresh(float) {
+    refreshShield();
+    refreshEventLine();
+}
 
 void QvHUD::refreshResources() {
     QvGameData* data = gameData();
     if (data == nullptr) {
         return;
     }
-    _refreshResource("HUD_GoldMax", data->getEgoGold(), data->getEgoMaxGold(), kTextGold, kTextMaxGold, kGoldIcon,
-                     kGoldBar);
-    _refreshResource("HUD_ManaMax", data->getEgoMana(), data->getEgoMaxMana(), kTextMana, kTextMaxMana, kManaIcon,
-                     kManaBar);
+    _refreshResource("HUD_GoldMax", data->getEgoGold(), data->getEgoMaxGold(), kTextGold, kTextMaxGold, kMaxGoldBG,
+                     kGoldIcon, kGoldBar);
+    _refreshResource("HUD_ManaMax", data->getEgoMana(), data->getEgoMaxMana(), kTextMana, kTextMaxMana, kMaxManaBG,
+                     kManaIcon, kManaBar);
 }
 
 void QvHUD::_refreshResource(const std::string& limitSID, double amount, float limit, Slot text, Slot maxText,
-                             Slot icon, Slot bar) {
+                             Slot maxBG, Slot icon, Slot bar) {
     const int limitShown = static_cast<int>(limit);
     const int amountShown = static_cast<int>(static_cast<float>(amount));
-    if (eng::LabelBMFont* maxLabel = _label(maxText)) {
-        maxLabel->setString(
-            replaceAll(QvFixedStringUtil::getString(limitSID), "{num}", QvStringUtil::intToString(limitShown, true)));
+    eng::LabelBMFont* maxLabel = _label(maxText);
+    std::string limitText;
+    if (maxLabel != nullptr && tableString(limitSID, limitText)) {
+        maxLabel->setString(replaceAll(limitText, "{num}", QvStringUtil::intToString(limitShown, true)));
     }
     if (eng::LabelBMFont* label = _label(text)) {
-        const int shown = shownNumber(label);
-        if (shown != amountShown) {
+        if (shownNumber(label) != amountShown) {
             pulse(_slots[icon]);
         }
-        label->stopAllActions();
-        label->runAction(QvNumberAnimation::create(kCountTime, shown, amountShown));
+        countTo(label, amountShown);
     }
     // A limit of 0 shows an empty bar rather than dividing by it.
     const float percent = limit > 0.0f ? static_cast<float>(amount) / limit * 100.0f : 0.0f;
     moveBar(dynamic_cast<QvProgressBar*>(_slots[bar]), percent);
+    auto* background = dynamic_cast<eng::Scale9Sprite*>(_slots[maxBG]);
+    if (maxLabel != nullptr && background != nullptr) {
+        const float width = maxLabel->getContentSize().width * maxLabel->getScaleX() + 10.0f;
+        background->setContentSize(eng::Size(width, background->getContentSize().height));
+        background->setPositionX(maxLabel->getPositionX() - width / 2 + 5.0f);
+    }
 }
 
 void QvHUD::refreshShield() {
@@ -222,8 +435,8 @@ void QvHUD::refreshShield() {
         _shieldShown = true;
         return;
     }
-    if (label != nullptr) {
-        label->setString(QvFixedStringUtil::getString("None_Text"));
+    if (std::string none; label != nullptr && tableString("None_Text", none)) {
+        label->setString(none);
     }
     if (_shieldShown) {
         eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnSystemMessage,
@@ -264,4 +477,157 @@ void QvHUD::widenBottomBar() {
     const float extra = (win.width - 1.6f * win.height) / (win.height / 800.0f);
     const float width = bar->getContentSize().width;
     bar->setScaleX(bar->getScaleX() * (extra + width) / width);
+}
+
+void QvHUD::refreshNick() {
+    QvGameData* data = gameData();
+    if (data == nullptr) {
+        return;
+    }
+    for (Slot slot : {kTextNick, kTextNickBG}) {
+        if (auto* label = dynamic_cast<eng::LabelTTF*>(_slots[slot])) {
+            label->setString(data->getNick());
+        }
+    }
+}
+
+void QvHUD::refreshExp() {
+    refreshNick();
+    QvGameData* data = gameData();
+    QvSharedInstanceManager* r = services();
+    if (data == nullptr || r == nullptr || r->table == nullptr) {
+        return;
+    }
+    const int exp = data->getExp();
+    const int16_t level = r->table->getLevelFromExp(exp);
+    if (eng::LabelBMFont* label = _label(kTextLevel)) {
+        label->setString(std::to_string(level));
+    }
+    const stExpTable* row = r->table->getExp(level);
+    if (row == nullptr) {
+        return;
+    }
+    const int inLevel = exp - row->exp;
+    if (eng::LabelBMFont* label = _label(kTextExp)) {
+        if (shownNumber(label) != inLevel) {
+            pulse(_slots[kLevelIcon]);
+        }
+        countTo(label, inLevel);
+    }
+    auto* bar = dynamic_cast<QvProgressBar*>(_slots[kExpBar]);
+    if (bar == nullptr) {
+        return;
+    }
+    if (const stExpTable* next = r->table->getExp(static_cast<int16_t>(level + 1))) {
+        const int span = next->exp - row->exp;
+        // Two rows of one threshold: a full bar rather than a division by 0.
+        moveBar(bar, span > 0 ? static_cast<float>(inLevel) / static_cast<float>(span) * 100.0f : 100.0f);
+    } else {
+        bar->stopActionByTag(kBarActionTag);
+        bar->setPercent(100.0f);
+    }
+}
+
+void QvHUD::refreshCrown() {
+    QvGameData* data = gameData();
+    if (eng::LabelBMFont* label = _label(kTextCrown); data != nullptr && label != nullptr) {
+        label->setString(QvStringUtil::intToString(data->getEgoCrown(), true));
+    }
+}
+
+void QvHUD::refreshPresentBox() {
+    QvGameData* data = gameData();
+    const QvSocialFriendInfo* friends = data != nullptr ? data->getSocialFriendInfo() : nullptr;
+    if (friends == nullptr) {
+        return;
+    }
+    const int count = friends->getInboxSize();
+    if (eng::LabelBMFont* label = _label(kTextPresentCount)) {
+        label->setString(std::to_string(count));
+    }
+    _setVisible(kNotiPresent, count > 0);
+}
+
+void QvHUD::refreshCombatRecords() {
+    QvGameData* data = gameData();
+    const QvSimpleDefenseInfo* defences = data != nullptr ? data->getSimpleDefenseInfo() : nullptr;
+    if (defences == nullptr) {
+        return;
+    }
+    const int count = defences->getUnreadRecord();
+    if (eng::LabelBMFont* label = _label(kTextCombatRecordCount)) {
+        label->setString(std::to_string(count));
+    }
+    _setVisible(kNotiCombatRecord, count > 0);
+}
+
+void QvHUD::refreshAchievements() {
+    QvGameData* data = gameData();
+    const QvAchievementInfo* info = data != nullptr ? data->getAchievementInfo() : nullptr;
+    if (info == nullptr) {
+        return;
+    }
+    int count = 0;
+    for (const auto& [aid, level] : info->getAchievementMap()) {
+        if (!info->isMaximumLevel(aid) && info->isComplete(aid)) {
+            ++count;
+        }
+    }
+    if (count == 0) {
+        _setVisible(kNotiAchievement, false);
+        return;
+    }
+    _setVisible(kNotiAchievement, true);
+    if (eng::LabelBMFont* label = _label(kTextAchievementCount)) {
+        label->setString(std::to_string(count));
+    }
+}
+
+void QvHUD::refreshEventLine() {
+    QvGameData* data = gameData();
+    eng::LabelBMFont* label = _label(kTextEvent);
+    std::string text;
+    if (data == nullptr || label == nullptr || !tableString("Event_Ing", text)) {
+        return;
+    }
+    if (const size_t at = text.find("{num}"); at != std::string::npos) {
+        text.replace(at, 5, std::to_string(data->getEventActivatedNum()));
+    }
+    label->setString(text);
+}
+
+void QvHUD::refreshClanBoard() {
+    QvSharedInstanceManager* r = services();
+    auto* badge = dynamic_cast<QvUIBadge_Count*>(_slots[kNotiClanBoard]);
+    if (r == nullptr || r->gameData == nullptr || r->newContentsController == nullptr || badge == nullptr) {
+        return;
+    }
+    const QvClanInfo* clan = r->gameData->getClanInfo();
+    if (r->newContentsController->getLastClanState() == 0 && clan->getEgoJoinState() != 0) {
+        badge->setExclamation(true);
+    } else {
+        badge->setCount(clan->getMessageCountFromSN(r->newContentsController->getLastReadClanBoardSN()));
+    }
+}
+
+void QvHUD::refreshNewMarks() {
+    QvSharedInstanceManager* r = services();
+    QvNewContentsController* contents = r != nullptr ? r->newContentsController : nullptr;
+    if (contents == nullptr) {
+        return;
+    }
+    if (_achievementNew != nullptr) {
+        _achievementNew->setVisible(contents->isNewAchievement());
+    }
+    if (_userRankingNew != nullptr) {
+        _userRankingNew->setVisible(contents->isNewUserRanking());
+    }
+    if (_combatNew != nullptr) {
+        _combatNew->setVisible(contents->isNewCombat());
+    }
+    if (_shopNew != nullptr) {
+        std::set<int> unread;
+        contents->getUnreadShopItem(unread);
+        _shopNew->setVisible(!unread.empty());
+    }
 }

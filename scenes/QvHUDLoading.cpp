@@ -1,6 +1,7 @@
 #include "QvHUDLoading.h"
 
 #include "QvBindMember.h"
+#include "QvProgressBar.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
@@ -12,6 +13,9 @@
 #include <cstdlib>
 
 QvHUDLoading::~QvHUDLoading() {
+    qvAssignRetained(_textLoading, nullptr);
+    qvAssignRetained(_loading, nullptr);
+    qvAssignRetained(_loadingBar, nullptr);
     qvAssignRetained(_textState, nullptr);
     qvAssignRetained(_textTip, nullptr);
     qvAssignRetained(_textTipTitle, nullptr);
@@ -20,6 +24,15 @@ QvHUDLoading::~QvHUDLoading() {
 bool QvHUDLoading::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
     if (target != this) {
         return false;
+    }
+    if (name == "textLoading") {
+        return qvBindMember(_textLoading, node);
+    }
+    if (name == "kLoading") {
+        return qvBindMember(_loading, node);
+    }
+    if (name == "kLoadingBar") {
+        return qvBindMember(_loadingBar, node);
     }
     if (name == "textState") {
         return qvBindMember(_textState, node);
@@ -54,14 +67,51 @@ void QvHUDLoading::setTipText() {
     }
 }
 
-void QvHUDLoading::setLoadingText(const std::string& text) {
+void QvHUDLoading::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+    for (eng::LabelBMFont* label : {_textLoading, _textState, _textTip, _textTipTitle}) {
+        if (label != nullptr) {
+            label->setXAdvanceOffset(QvStaticLabelBMFont::kLayoutXAdvance);
+        }
+    }
     if (_textState != nullptr) {
-        _textState->setXAdvanceOffset(QvStaticLabelBMFont::kLayoutXAdvance);
-        _textState->setString(text);
+        _textState->setString("");
+    }
+    if (_textTipTitle != nullptr) {
+        _textTipTitle->setString("");
+    }
+    if (_loading != nullptr) {
+        _loading->setVisible(false);
+    }
+}
+
+void QvHUDLoading::onEnter() {
+    eng::Layer::onEnter();
+    setTipText();
+}
+
+void QvHUDLoading::setLoadingText(const std::string& text) {
+    if (_textLoading != nullptr) {
+        _textLoading->setString(text);
     }
 }
 
 void QvHUDLoading::setStateText(const std::string& text) {
     _stateText = text;
-    setLoadingText(text);
+    if (_textState != nullptr) {
+        _textState->setString(text);
+    }
+}
+
+void QvHUDLoading::showLoadingBar(bool show) {
+    _barShown = show;
+    if (_loading != nullptr) {
+        _loading->setVisible(show);
+    }
+}
+
+void QvHUDLoading::setLoadingPercent(float percent) {
+    _percent = percent;
+    if (_loadingBar != nullptr) {
+        _loadingBar->setPercent(percent);
+    }
 }

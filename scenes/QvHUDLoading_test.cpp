@@ -107,3 +107,30 @@ TEST_F(QvHUDLoadingTest, NoTipCountShowsNothingAndAMissingTipDrawsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QvHUDLoadingTest, TheLayoutNarrowsItsLinesEmptiesTheStateAndHidesTheBar) {
+    QvHUDLoading* h = hud();
+    ASSERT_NE(h, nullptr);
+    for (eng::LabelBMFont* label :
+         {h->getLoadingLabel(), h->getStateLabel(), h->getTipLabel(), h->getTipTitleLabel()}) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getXAdvanceOffset(), -8);
+    }
+    EXPECT_EQ(h->getStateLabel()->getString(), "");
+    EXPECT_EQ(h->getTipTitleLabel()->getString(), "");
+    ASSERT_NE(h->getLoadingLayer(), nullptr);
+    ASSERT_NE(h->getLoadingBar(), nullptr);
+    EXPECT_FALSE(h->getLoadingLayer()->isVisible());
+    h->setLoadingText("Loading");
+    h->setStateText("Step");
+    EXPECT_EQ(h->getLoadingLabel()->getString(), "Loading");
+    EXPECT_EQ(h->getStateLabel()->getString(), "Step");
+    h->showLoadingBar();
+    EXPECT_TRUE(h->getLoadingLayer()->isVisible());
+    h->showLoadingBar(false);
+    EXPECT_FALSE(h->getLoadingLayer()->isVisible());
+}
+
+}  // namespace

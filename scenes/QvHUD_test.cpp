@@ -8,17 +8,25 @@
 #include "QvCoreNotifications.h"
 #include "QvProgressBar.h"
 #include "QvSharedInstanceManager.h"
+#include "QvUIBadge_Count.h"
+#include "QvUIEventTag.h"
 #include "QvUIManager.h"
+#include "content/QvNewContentsController.h"
 #include "files/QvPackagedFileUtil.h"
+#include "map/QvMapSystem.h"
+#include "state/QvClanInfo.h"
 #include "state/QvGameData.h"
+#include "state/QvSocialFriendInfo.h"
+#include "testing/QvBuildingTestSupport.h"
 #include "testing/QvClientTestSupport.h"
-#include "text/QvFixedStringUtil.h"
+#include "text/QvTableUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,6 +39,20 @@ protected:
         eng::FileUtils::get()->setAssetRoot(QV_PACKAGED_DIR);
         QvPackagedFileUtil::setRootPath(QV_PACKAGED_DIR);
         setServerNow(1000);
+        tables();
+    }
+    // Strings of the HUD, three levels of experience (0, 30, 90) and the
+    // sample buildings.
+    void tables(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> elements = {
+            qvtest::tableElement("string", R"([{"sid":"HUD_GoldMax","en":"max {num}"},
+                {"sid":"HUD_ManaMax","en":"max {num}"},{"sid":"None_Text","en":"none"},
+                {"sid":"Event_Ing","en":"{num} events, {num}"}])"),
+            qvtest::tableElement("exp", R"([{"level":1,"exp":0},{"level":2,"exp":30},{"level":3,"exp":90}])"),
+            qvtest::tableElement("building", qvtest::sampleBuildingRows()),
+        };
+        elements.insert(elements.end(), extra.begin(), extra.end());
+        loadTables(elements);
     }
     void TearDown() override {
         eng::Director::get()->reset();
@@ -133,7 +155,7 @@ TEST_F(QvHUDTest, AShieldEndingWhileShownPostsTheRemovalOnce) {
             frame(0.4f);
         }
         EXPECT_EQ(messages.posted.size(), c.messages) << c.shieldEnd;
-        EXPECT_EQ(text(hud, "textShield"), QvFixedStringUtil::getString("None_Text")) << c.shieldEnd;
+        EXPECT_EQ(text(hud, "textShield"), "none") << c.shieldEnd;
     }
 }
 
@@ -143,6 +165,170 @@ TEST_F(QvHUDTest, ATwoToOneScreenWidensTheBottomBarBy320Units) {
     eng::Node* bar = hud->getMember("kBottomBar");
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->getContentSize().width * bar->getScaleX(), bar->getContentSize().width + 320.0f);
+}
+
+TEST_F(QvHUDTest, TheLayoutBindsEveryMemberOfTheParts) {
+    QvHUD* hud = show();
+    ASSERT_NE(hud, nullptr);
+    for (const char* member : {"btnShop",
+                               "btnBattle",
+                               "btnOption",
+                               "btnFriend",
+                               "btnArchive",
+                               "btnClan",
+                               "kDiamondLayer",
+                               "kShieldLayer",
+                               "kWorkerLayer",
+                               "kTLLayer",
+                               "kTRLayer",
+                               "kTCLayer",
+                               "kBottomBar",
+                               "kGoldIcon",
+                               "kManaIcon",
+                               "textGold",
+                               "textMana",
+                               "textMaxGold",
+                               "textMaxMana",
+                               "kMaxGoldBG",
+                               "kMaxManaBG",
+                               "kGoldBar",
+                               "kManaBar",
+                               "textShield",
+                               "textWorker",
+                               "textGem",
+                               "textNick",
+                               "textNickBG",
+                               "textExp",
+                               "textLevel",
+                               "textCrown",
+                               "btnCrown",
+                               "kExpBar",
+                               "kLevelIcon",
+                               "textLog",
+                               "textWatch",
+                               "btnGem",
+                               "btnBuilder",
+                               "btnShield",
+                               "btnGift",
+                               "textPresentCount",
+                               "notiPresent",
+                               "textCombatRecordCount",
+                               "notiCombatRecord",
+                               "textAchievementCount",
+                               "notiAchievement",
+                               "kNotiClanBoard",
+                               "btnEvent",
+                               "textEventCount",
+                               "notiEvent",
+                               "kEventTag_Combat",
+                               "textEvent",
+                               "kEventTag_BuyGemBonus",
+                               "kEventTag_ShopGemSale",
+                               "kHudBottomMenu",
+                               "notiNewUserRanking",
+                               "notiNewAchievement",
+                               "notiNewShop",
+                               "notiNewCombat",
+                               "btn_cn_ejk"}) {
+        EXPECT_NE(hud->getMember(member), nullptr) << member;
+    }
+    EXPECT_EQ(hud->getHUDBottomMenu(), hud->getMember("kHudBottomMenu"));
+    EXPECT_TRUE(hud->getButton("btnClan")->isVisible());
+    EXPECT_FALSE(hud->getMember("btn_cn_ejk")->isVisible());
+    EXPECT_FALSE(hud->getMember("textLog")->isVisible());
+    EXPECT_FALSE(hud->getMember("textWatch")->isVisible());
+    EXPECT_EQ(dynamic_cast<eng::LabelBMFont*>(hud->getMember("textEvent"))->getXAdvanceOffset(), -8);
+    EXPECT_EQ(dynamic_cast<eng::LabelBMFont*>(hud->getMember("textCrown"))->getXAdvanceOffset(), -8);
+    const std::pair<const char*, int> tags[] = {
+        {"kEventTag_Combat", 1}, {"kEventTag_BuyGemBonus", 4}, {"kEventTag_ShopGemSale", -2}};
+    for (const auto& [member, type] : tags) {
+        auto* tag = dynamic_cast<QvUIEventTag*>(hud->getMember(member));
+        ASSERT_NE(tag, nullptr) << member;
+        EXPECT_EQ(tag->getEventType(), type) << member;
+    }
+    // The "new" marks: nothing opened yet, no unread shop items.
+    EXPECT_TRUE(hud->getAchievementNew()->isVisible());
+    EXPECT_FALSE(hud->getShopNew()->isVisible());
+    eng::Node* other = eng::Node::create();
+    hud->setShopNew(other);
+    EXPECT_EQ(hud->getShopNew(), other);
+    // The developer zoom buttons are the only selectors the layout can name.
+    EXPECT_NE(hud->onResolveControlSelector(hud, "onZoomInTest"), nullptr);
+    EXPECT_NE(hud->onResolveControlSelector(hud, "onZoomOutTest"), nullptr);
+    EXPECT_EQ(hud->onResolveControlSelector(hud, "onShop"), nullptr);
+    EXPECT_EQ(hud->onResolveMenuItemSelector(hud, "onZoomInTest"), nullptr);
+}
+
+TEST_F(QvHUDTest, TheNicknameLevelExperienceAndCrownsAreShown) {
+    user(R"({"nick": "Ada", "exp": 45, "crown": 12345})");
+    QvHUD* hud = show();
+    ASSERT_NE(hud, nullptr);
+    for (const char* member : {"textNick", "textNickBG"}) {
+        auto* label = dynamic_cast<eng::LabelTTF*>(hud->getMember(member));
+        ASSERT_NE(label, nullptr) << member;
+        EXPECT_EQ(label->getString(), "Ada") << member;
+    }
+    EXPECT_EQ(text(hud, "textLevel"), "2");
+    EXPECT_EQ(text(hud, "textCrown"), "12 345");
+    eng::Node* icon = hud->getMember("kLevelIcon");
+    frame(0.1f);
+    EXPECT_FLOAT_EQ(icon->getScale(), 1.3f);  // 0 shown, 15 in the level
+    frame(0.65f);
+    EXPECT_EQ(text(hud, "textExp"), "15");
+    frame(0.3f);
+    EXPECT_NEAR(dynamic_cast<QvProgressBar*>(hud->getMember("kExpBar"))->getPercent(), 25.0f, 1e-3);  // 15 of 60
+
+    user(R"({"exp": 95})");  // the last level of the table
+    hud->refreshExp();
+    EXPECT_EQ(text(hud, "textLevel"), "3");
+    EXPECT_EQ(hud->getMember("kExpBar")->getActionByTag(QvHUD::kBarActionTag), nullptr);
+    EXPECT_FLOAT_EQ(dynamic_cast<QvProgressBar*>(hud->getMember("kExpBar"))->getPercent(), 100.0f);
+}
+
+TEST_F(QvHUDTest, ThreeWorkersWithOneWorkingShowTwoOfThree) {
+    QvSharedInstanceManager::sharedInstance()->mapSystem->init(table(), 40, 40);
+    std::vector<std::string> huts = {qvtest::buildingJSON(1, 60, 1, 2, 2), qvtest::buildingJSON(2, 60, 1, 6, 2),
+                                     qvtest::buildingJSON(3, 60, 1, 10, 2, "\"upgrade_start\":900")};
+    std::string json = "[" + huts[0] + "," + huts[1] + "," + huts[2] + "]";
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    ASSERT_EQ(gameData()->updateAllBuildingFromJSON(doc, true), 0);
+    QvHUD* hud = show();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(text(hud, "textWorker"), "2/3");
+}
+
+TEST_F(QvHUDTest, CountsAndBadgesHideAtZero) {
+    QvHUD* hud = show();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->getMember("notiPresent")->isVisible());
+    EXPECT_FALSE(hud->getMember("notiCombatRecord")->isVisible());
+    EXPECT_FALSE(hud->getMember("notiAchievement")->isVisible());
+    EXPECT_FALSE(hud->getMember("kNotiClanBoard")->isVisible());
+    EXPECT_EQ(text(hud, "textEvent"), "0 events, {num}");  // only the first "{num}"
+
+    rapidjson::Document social;
+    social.Parse(R"({"inbox_size": 3})");
+    gameData()->getSocialFriendInfo()->LoadSocialInfoFromJson(social);  // posts the change
+    EXPECT_TRUE(hud->getMember("notiPresent")->isVisible());
+    EXPECT_EQ(text(hud, "textPresentCount"), "3");
+
+    // 100 board messages past the last read one: "!".
+    std::string board = "[";
+    for (int sn = 1; sn <= 100; ++sn) {
+        board += (sn > 1 ? ",{\"sn\":" : "{\"sn\":") + std::to_string(sn) + "}";
+    }
+    board += "]";
+    rapidjson::Document messages;
+    messages.Parse(board.c_str());
+    gameData()->getClanInfo()->loadClanBoardFromJSON(messages);
+    auto* badge = dynamic_cast<QvUIBadge_Count*>(hud->getMember("kNotiClanBoard"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(badge->getCountLabel()->getString(), "!");
+    QvSharedInstanceManager::sharedInstance()->newContentsController->setLastReadClanBoardSN(95);
+    hud->refreshClanBoard();
+    EXPECT_EQ(badge->getCountLabel()->getString(), "5");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "QvMainScene.h"
 
 #include <ctime>
+#include <utility>
 
 #include "EngNotificationCenter.h"
 #include "QvCombatHistoryController.h"
@@ -45,6 +46,11 @@ void endController(eng::Object* controller) {
 }
 eng::Object* makeAlliedTroopController() { return QvAlliedTroopController::create(false); }
 void endBilling(eng::Object* controller) { static_cast<QvIBillingController*>(controller)->uninit(); }
+
+QvMainScene::DialogOpener& dialogOpener() {
+    static QvMainScene::DialogOpener opener;
+    return opener;
+}
 
 std::vector<QvMainScene::ControllerSlot>& installedTable() {
     static std::vector<QvMainScene::ControllerSlot> table;
@@ -111,6 +117,16 @@ const std::vector<int>& QvMainScene::getUninitOrder() {
 const std::vector<int>& QvMainScene::getReleaseOrder() {
     static const std::vector<int> order = {4, 0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
     return order;
+}
+
+void QvMainScene::setDialogOpener(DialogOpener opener) { dialogOpener() = std::move(opener); }
+
+void QvMainScene::_openDialog(const std::string& layout, const std::string& titleSID) {
+    if (dialogOpener()) {
+        dialogOpener()(layout, titleSID);
+    } else {
+        QvUIManager::createDialog<eng::Node>(layout, titleSID);
+    }
 }
 
 eng::Object* QvMainScene::getController(int index) const {
@@ -203,7 +219,10 @@ void QvMainScene::_releaseControllers() {
 
 void QvMainScene::onEnter() {
     eng::Layer::onEnter();
-    QvUIManager::ShowHUD(getParent());
+    // On the UI root of the scene, beneath its dialogs and system messages.
+    if (auto* scene = dynamic_cast<eng::Scene*>(getParent())) {
+        QvUIManager::ShowHUD(QvUIManager::attachUINode(scene));
+    }
     _createControllers();
     QvSharedInstanceManager* r = services();
     if (r != nullptr && r->worldRender != nullptr && r->worldRender->getParent() == this) {
@@ -244,15 +263,15 @@ void QvMainScene::_showStartUpDialogs() {
     }
     if (QvFindEnemyInfo* last = data->getLastFindEnemyInfo();
         last != nullptr && static_cast<int>(last->getFindEnemyMode()) == kCampaignFindEnemyMode) {
-        QvUIManager::createDialog<eng::Node>("UI/QvDCSinglePlay.ccbi", "Dialog_Title_SinglePlay");
+        _openDialog("UI/QvDCSinglePlay.ccbi", "Dialog_Title_SinglePlay");
     }
     data->clearLastFindEnemyInfo();
     if (QvSimpleDefenseInfo* defences = data->getSimpleDefenseInfo();
         defences != nullptr && !defences->getRecordMap().empty()) {
-        QvUIManager::createDialog<eng::Node>("UI/QvDCInvade_Notification.ccbi", "Dialog_Title_Attacked");
+        _openDialog("UI/QvDCInvade_Notification.ccbi", "Dialog_Title_Attacked");
     }
     if (QvNoticeInfo* notice = data->getNoticeInfo(); notice != nullptr && notice->getClanTournament_Notice() != 0) {
-        QvUIManager::createDialog<eng::Node>("UI/QvDCClan_Tournament_Noti.ccbi", "Dialog_Title_Ranking_Win");
+        _openDialog("UI/QvDCClan_Tournament_Noti.ccbi", "Dialog_Title_Ranking_Win");
     }
     data->clearNoticeInfo();
 }
@@ -270,7 +289,7 @@ void QvMainScene::_showEventDialog() {
     const int version = r->table->getEventVersion();
     const bool newDay = isNewLocalDay(contents->getLastEventDCOpenedTime(), now);
     if ((newDay || version != contents->getLastEventDCOpenedVersion()) && r->gameData->getEventShowNum() > 0) {
-        QvUIManager::createDialog<eng::Node>("UI/QvDCEvent.ccbi", "Dialog_Title_Event");
+        _openDialog("UI/QvDCEvent.ccbi", "Dialog_Title_Event");
         contents->setLastEventDCOpenedInfo(now, version);
     }
 }
@@ -294,6 +313,18 @@ void QvMainScene::onExit() {
     eng::Layer::onExit();
     _endControllers();
     unscheduleUpdate();
+    if (QvSharedInstanceManager* r = services()) {
+        if (r->worldRender != nullptr) {
+            r->worldRender->clearWorld();
+        }
+        if (r->gameData != nullptr) {
+            r->gameData->clearAllBuilding();
+        }
+        if (r->characterManager != nullptr) {
+            r->characterManager->clearCharacter();
+        }
+    }
+    setKeypadEnabled(false);
 }
 
 void QvMainScene::_endControllers() {

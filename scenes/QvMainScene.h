@@ -8,6 +8,8 @@
 // (z 2, tag 2).
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "EngLayer.h"
@@ -50,12 +52,18 @@ public:
 
     eng::Object* getController(int index) const;
 
+    // Opens a start-up dialog (contents layout, title id); by default
+    // QvUIManager::createDialog. Test seam: an empty function restores it.
+    using DialogOpener = std::function<void(const std::string& layout, const std::string& titleSID)>;
+    static void setDialogOpener(DialogOpener opener);
+
     // Whether `last` (seconds, 0: never) falls on an earlier local calendar
     // day than `now`.
     static bool isNewLocalDay(uint32_t last, uint32_t now);
     // Set until the first home scene of the process has entered the stage.
     static bool isFirstMainScene() { return ms_bFirstMainScene; }
     static void resetFirstMainSceneForTesting() { ms_bFirstMainScene = true; }
+    static void setFirstMainSceneForTesting(bool first) { ms_bFirstMainScene = first; }
 
 private:
     void _addCitizens();
@@ -64,6 +72,7 @@ private:
     void _releaseControllers();
     void _showStartUpDialogs();
     void _showEventDialog();
+    static void _openDialog(const std::string& layout, const std::string& titleSID);
 
     static bool ms_bFirstMainScene;
     eng::Object* _controllers[kControllerCount] = {};  // retained

@@ -3,14 +3,23 @@
 #include "EngDirector.h"
 #include "EngFileUtils.h"
 #include "EngNotificationCenter.h"
+#include "EngSimpleAudioEngine.h"
+#include "QvHUD.h"
 #include "QvHomeControllers.h"
 #include "QvJavaCall.h"
 #include "QvSharedInstanceManager.h"
+#include "QvSoundSystem.h"
+#include "QvTutorialController.h"
+#include "QvUIManager.h"
 #include "combat/QvVelkLogic.h"
+#include "content/QvNewContentsController.h"
 #include "files/QvPackagedFileUtil.h"
 #include "state/QvFindEnemyInfo.h"
 #include "state/QvGameData.h"
+#include "state/QvSimpleDefenseInfo.h"
+#include "testing/QvBuildingTestSupport.h"
 #include "testing/QvClientTestSupport.h"
+#include "units/QvCharacterManager.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +72,13 @@ protected:
         qvjava::callObserver() = [this](const char*, const char* method, const std::string&) {
             javaCalls.push_back(method);
         };
+        QvMainScene::setDialogOpener(
+            [this](const std::string& layout, const std::string&) { dialogs.push_back(layout); });
     }
     void TearDown() override {
         eng::Director::get()->reset();
         QvMainScene::setControllerTable({});
+        QvMainScene::setDialogOpener(nullptr);
         qvjava::callObserver() = nullptr;
         QvPackagedFileUtil::setRootPath("");
         QvVelkLogic::purgeInstance();
@@ -97,8 +109,35 @@ protected:
         eng::Director::get()->mainLoop(1.0f / 60);
     }
 
+    size_t opened(const std::string& layout) const { return std::count(dialogs.begin(), dialogs.end(), layout); }
+
     std::vector<std::string> events;
     std::vector<std::string> javaCalls;
+    std::vector<std::string> dialogs;
+};
+
+// The local clock in UTC for the test's life.
+class UTCZone {
+public:
+    UTCZone() {
+        const char* old = std::getenv("TZ");
+        _had = old != nullptr;
+        _saved = _had ? old : "";
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ~UTCZone() {
+        if (_had) {
+            setenv("TZ", _saved.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    bool _had = false;
+    std::string _saved;
 };
 
 TEST_F(QvMainSceneTest, ControllersAreMadeEndedAndReleasedInTheirThreeOrders) {
@@ -170,6 +209,16 @@ TEST_F(QvMainSceneTest, AHomeSceneDroppedOnStageStillEndsItsControllers) {
         QvMainScene::kControllerCount);
 }
 
+TEST_F(QvMainSceneTest, TheHUDIsOnTheUIRoot) {
+    eng::Scene* scene = QvMainScene::createScene();
+    ASSERT_NE(scene, nullptr);
+    eng::Director::get()->runWithScene(scene);
+    eng::Director::get()->mainLoop(1.0f / 60);
+    eng::Node* root = QvUIManager::attachUINode(scene);
+    EXPECT_TRUE(std::any_of(root->getChildren().begin(), root->getChildren().end(),
+                            [](eng::Node* child) { return dynamic_cast<QvHUD*>(child) != nullptr; }));
+}
+
 TEST_F(QvMainSceneTest, EnteringPostsTheOpeningThenTheHistoryRequest) {
     qvtest::NotificationRecorder recorder({"onMainSceneOpne", "onRequestUpdateCombatHistory"});
     ASSERT_NE(openHome(), nullptr);
@@ -196,6 +245,114 @@ TEST_F(QvMainSceneTest, FrameTimeReachesTheLogicAtMostAsATick) {
         home->update(c.dt);
         EXPECT_NEAR(QvVelkLogic::getInstance()->getUnspentTime(), c.unspent, 1e-5) << c.dt;
     }
+}
+
+TEST_F(QvMainSceneTest, ALevelFiveTownHallGivesFiveCitizensAndNoneWithoutOne) {
+    const std::string rows = std::string("[{\"btype\":10,\"blevel\":5,\"hp\":2000,\"size_t_x\":4,\"size_t_y\":4},") +
+                             qvtest::sampleBuildingRows().substr(1);
+    for (bool withHall : {true, false}) {
+        loadTables({qvtest::tableElement("building", rows),
+                    qvtest::tableElement("troop", R"([{"ttype":102,"tlevel":1,"hp":10,"speed":1}])")});
+        QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
+        ASSERT_TRUE(r->mapSystem->init(table(), 40, 40));
+        std::vector<std::string> base = {qvtest::buildingJSON(2, 60, 1, 2, 2)};
+        if (withHall) {
+            base.push_back(qvtest::buildingJSON(1, 10, 5, 20, 20));
+        }
+        ASSERT_EQ(gameData()->updateAllBuildingFromJSON(qvtest::parseJSON(qvtest::jsonArray(base)), true), 0);
+        ASSERT_NE(openHome(), nullptr);
+        EXPECT_EQ(r->characterManager->getExtraCharacters().size(), withHall ? 5u : 0u) << withHall;
+        leaveHome();
+        EXPECT_TRUE(r->characterManager->getExtraCharacters().empty());
+    }
+}
+
+TEST_F(QvMainSceneTest, TheCampaignDialogOpensOnlyAfterACampaignBattle) {
+    for (QvFindEnemyInfo::eFindEnemyMode mode :
+         {QvFindEnemyInfo::eFindEnemyMode_SinglePlay, QvFindEnemyInfo::eFindEnemyMode_Revenge}) {
+        dialogs.clear();
+        gameData()->getLastFindEnemyInfo()->setFindEnemyMode(mode);
+        ASSERT_NE(openHome(), nullptr);
+        EXPECT_EQ(opened("UI/QvDCSinglePlay.ccbi"), mode == QvFindEnemyInfo::eFindEnemyMode_SinglePlay ? 1u : 0u);
+        EXPECT_EQ(gameData()->getLastFindEnemyInfo()->getFindEnemyMode(), QvFindEnemyInfo::eFindEnemyMode_None);
+        leaveHome();
+    }
+}
+
+TEST_F(QvMainSceneTest, TheInvasionNoticeOpensOnlyWithDefencesAndTheListIsClearedAfterTheTransition) {
+    ASSERT_NE(openHome(), nullptr);
+    EXPECT_EQ(opened("UI/QvDCInvade_Notification.ccbi"), 0u);
+    leaveHome();
+
+    gameData()->getSimpleDefenseInfo()->loadFromJSON(
+        qvtest::parseJSON(R"([{"cid": 7, "attacker_nick": "Bo", "start_time": 900}])"));
+    ASSERT_EQ(gameData()->getSimpleDefenseInfo()->getRecordMap().size(), 1u);
+    eng::Scene* scene = QvMainScene::createScene();
+    ASSERT_NE(scene, nullptr);
+    eng::Director::get()->replaceScene(scene);
+    eng::Director::get()->mainLoop(1.0f / 60);
+    eng::Director::get()->mainLoop(1.0f / 60);
+    EXPECT_EQ(opened("UI/QvDCInvade_Notification.ccbi"), 1u);
+    EXPECT_TRUE(gameData()->getSimpleDefenseInfo()->getRecordMap().empty());
+}
+
+TEST_F(QvMainSceneTest, TheEventDialogOpensOncePerLocalDayOrNewTableVersion) {
+    UTCZone utc;
+    const uint32_t now = 1000000;  // 1970-01-12 13:46:40
+    const auto events = [this](int version, int end) {
+        const std::string row =
+            "{\"event_id\":1,\"event_type\":2,\"show_banner\":1,\"show_begin_\":900000,"
+            "\"event_begin_\":900000,\"event_end_\":" +
+            std::to_string(end) + "}";
+        loadTables({"{\"name\":\"event\",\"version\":" + std::to_string(version) + ",\"data\":[" + row + "]}"});
+    };
+    const auto home = [this]() {
+        dialogs.clear();
+        EXPECT_NE(openHome(), nullptr);
+        const size_t count = opened("UI/QvDCEvent.ccbi");
+        leaveHome();
+        return count;
+    };
+    QvNewContentsController* contents = QvSharedInstanceManager::sharedInstance()->newContentsController;
+    QvTutorialController* tutorial = QvSharedInstanceManager::sharedInstance()->tutorialController;
+    events(1, 2000000);
+    setServerNow(now);
+    EXPECT_EQ(home(), 1u);  // never opened
+    EXPECT_EQ(contents->getLastEventDCOpenedTime(), now);
+    EXPECT_EQ(contents->getLastEventDCOpenedVersion(), 1);
+    EXPECT_EQ(home(), 0u);  // the same day, the same version
+    events(2, 2000000);
+    EXPECT_EQ(home(), 1u);          // a new version the same day
+    setServerNow(now + 10 * 3600);  // 23:46:40
+    EXPECT_EQ(home(), 0u);
+    setServerNow(now + 10 * 3600 + 1000);  // past midnight
+    EXPECT_EQ(home(), 1u);
+    events(3, 2000000);
+    tutorial->setInTutorial(true);
+    EXPECT_EQ(home(), 0u);  // never in the tutorial
+    tutorial->setInTutorial(false);
+    events(4, 1000000);  // over: none in its show period
+    EXPECT_EQ(home(), 0u);
+}
+
+TEST_F(QvMainSceneTest, MusicAndTheTutorialStartOnlyOutsideTheTutorial) {
+    loadTables({qvtest::tableElement("global", R"([{"type":0,"bgm_village":"Sound/bgm_village.mp3"}])")});
+    QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
+    r->soundSystem->init();
+    for (bool inTutorial : {true, false}) {
+        r->tutorialController->setInTutorial(inTutorial);
+        eng::SimpleAudioEngine::get()->clearCallLog();
+        const int starts = r->tutorialController->getStartCount();
+        ASSERT_NE(openHome(), nullptr);
+        const std::vector<std::string>& log = eng::SimpleAudioEngine::get()->getCallLog();
+        const bool played = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.rfind("playBackgroundMusic(Sound/bgm_village.mp3", 0) == 0;
+        });
+        EXPECT_EQ(played, !inTutorial) << inTutorial;
+        EXPECT_EQ(r->tutorialController->getStartCount() - starts, inTutorial ? 0 : 1) << inTutorial;
+        leaveHome();
+    }
+    r->tutorialController->setInTutorial(false);
 }
 
 TEST(QvMainSceneDay, ANewLocalDayIsAnEarlierCalendarDay) {

@@ -198,10 +198,10 @@ TEST_F(QvUIManagerTest, HUDsSitOnTheRootAtZeroWithAchievementsAbove) {
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getParent(), root);
     EXPECT_EQ(loading->getZOrder(), 0);
-    ASSERT_NE(loading->getStateLabel(), nullptr);
-    EXPECT_EQ(loading->getStateLabel()->getString(), "Loading");
+    ASSERT_NE(loading->getLoadingLabel(), nullptr);
+    EXPECT_EQ(loading->getLoadingLabel()->getString(), "Loading");
     loading->setLoadingText("Almost");
-    EXPECT_EQ(loading->getStateLabel()->getString(), "Almost");
+    EXPECT_EQ(loading->getLoadingLabel()->getString(), "Almost");
 }
 
 TEST_F(QvUIManagerTest, TheBuyWidgetIsRememberedUntilHidden) {

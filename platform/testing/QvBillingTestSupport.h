@@ -3,10 +3,10 @@
 // Test support for the billing on the manual clock: the local game server
 // answers over real HTTP, the frames advance the scheduler by fixed steps
 // (each followed by the answers of what it sent), the Java side is the
-// stand-in, and "the home scene is open" is the stand-in of its own header.
+// stand-in, and the home scene is the real one (QvHomeScene.h).
 // The tables hold two gem rows: 7 (100 gems, 1100 won) and 8 (500, 5500).
 
-#include "QvHomeSceneStandIn.h"
+#include "QvHomeScene.h"
 #include "QvJavaVM.h"
 
 #include "EngDirector.h"
@@ -71,6 +71,9 @@ protected:
                                   R"({"gid":8,"category":0,"gtype":0,"sid_name":"Gem_500","gem":500,"won":5500}])")});
         gameData()->session = "S1";
         gameData()->loginID = "1001";
+        // The game start went to Java at an earlier home scene: these tests
+        // look at the billing's calls only.
+        QvMainScene::setFirstMainSceneForTesting(false);
     }
     void TearDown() override {
         home.close();
@@ -128,7 +131,7 @@ protected:
     }
 
     QvDevServer server;
-    HomeSceneStandIn home;
+    HomeScene home;
 
 private:
     float _clockSec = 0.0f;

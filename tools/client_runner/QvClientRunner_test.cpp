@@ -198,6 +198,40 @@ TEST_F(QvClientRunnerTest, WithTheJavaSideANewPlayerLogsInAndReachesHome) {
     EXPECT_EQ(run({"--member", "M"}).exitCode, 2);
 }
 
+TEST_F(QvClientRunnerTest, ANewJavaPlayersBarFillsWhileThePreloaderReadsAndTheHUDShowsTheServersGold) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::string script = writeScript(R"({"end": 3.5, "actions": [
+        {"at": 0.5, "read": "kLoadingBar"}, {"at": 1.0, "read": "kLoadingBar"}, {"at": 1.9, "read": "kLoadingBar"},
+        {"after": "QvMainScene", "delay": 1.0, "read": "textGold"}]})");
+    const stRun result = run({"--jvm", "--member", "M", "--token", "T", "--script", script}, vm);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const auto percentAt = [&result](const char* time) {
+        const std::vector<std::string> lines = result.with(std::string(time) + " read kLoadingBar ");
+        return lines.size() == 1 ? std::stod(lines[0].substr(lines[0].rfind(' ') + 1)) : -1.0;
+    };
+    const double early = percentAt("0.500");
+    const double later = percentAt("1.000");
+    EXPECT_GT(early, 0.0);
+    EXPECT_LT(early, 100.0);
+    EXPECT_GT(later, early);
+    EXPECT_LT(later, 100.0);
+    EXPECT_DOUBLE_EQ(percentAt("1.900"), 100.0);
+    EXPECT_TRUE(result.with("scene QvMainScene") == std::vector<std::string>{"2.000 scene QvMainScene"});
+
+    const std::vector<std::string> player = result.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    const size_t at = player[0].find(" gold=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string gold = player[0].substr(at + 6, player[0].find(' ', at + 6) - at - 6);
+    ASSERT_NE(gold, "0") << player[0];
+    const std::vector<std::string> shown = result.with("3.000 read textGold ");
+    ASSERT_EQ(shown.size(), 1u) << result.errors;
+    std::string digits = shown[0].substr(shown[0].find('"') + 1);
+    digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
+    digits.erase(std::remove(digits.begin(), digits.end(), '"'), digits.end());
+    EXPECT_EQ(digits, gold) << shown[0];
+}
+
 TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
     struct stCase {
         const char* script;

@@ -22,7 +22,7 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "is not an object";
         return false;
     }
-    static const std::set<std::string> known = {"at", "after", "delay", "post", "tap", "back", "background"};
+    static const std::set<std::string> known = {"at", "after", "delay", "post", "tap", "back", "background", "read"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -30,7 +30,7 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             error = "has an unknown key \"" + key + "\"";
             return false;
         }
-        verbs += key == "post" || key == "tap" || key == "back" || key == "background";
+        verbs += key == "post" || key == "tap" || key == "back" || key == "background" || key == "read";
     }
     const bool hasAt = value.HasMember("at");
     const bool hasAfter = value.HasMember("after");
@@ -39,7 +39,7 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         return false;
     }
     if (verbs != 1) {
-        error = "needs exactly one of \"post\", \"tap\", \"back\" and \"background\"";
+        error = "needs exactly one of \"post\", \"tap\", \"back\", \"background\" and \"read\"";
         return false;
     }
     if (hasAt && !readTime(value["at"], action.at)) {
@@ -57,13 +57,15 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "has a \"delay\" that is no time in seconds after a scene";
         return false;
     }
-    for (const char* key : {"post", "tap"}) {
+    for (const char* key : {"post", "tap", "read"}) {
         if (value.HasMember(key)) {
             if (!value[key].IsString() || value[key].GetStringLength() == 0) {
                 error = std::string("has a \"") + key + "\" that is no name";
                 return false;
             }
-            action.kind = key[0] == 'p' ? stRunnerAction::Kind::Post : stRunnerAction::Kind::Tap;
+            action.kind = key[0] == 'p'   ? stRunnerAction::Kind::Post
+                          : key[0] == 't' ? stRunnerAction::Kind::Tap
+                                          : stRunnerAction::Kind::Read;
             action.name = value[key].GetString();
         }
     }

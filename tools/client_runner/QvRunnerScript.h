@@ -6,20 +6,22 @@
 //       {"at": 1.5, "post": "onRefreshUserData"},
 //       {"after": "QvMainScene", "delay": 0.5, "tap": "btnOK"},
 //       {"at": 3.0, "back": true},
-//       {"at": 4.0, "background": 10.0}]}
+//       {"at": 4.0, "background": 10.0},
+//       {"after": "QvMainScene", "delay": 1.0, "read": "textGold"}]}
 //
 // Each action runs once: at a virtual time in seconds, or `delay` seconds
 // (default 0) after the first time a scene of that class was entered. It
 // posts a notification without payload, taps the topmost visible layout
-// member of that name, presses the back key, or sends the app to the
-// background for that many seconds. "end" (default 5.0) is when the run
+// member of that name, presses the back key, sends the app to the
+// background for that many seconds, or prints what the topmost visible
+// layout member of that name shows (a label's text, a bar's percent). "end" (default 5.0) is when the run
 // stops at the latest.
 
 #include <string>
 #include <vector>
 
 struct stRunnerAction {
-    enum class Kind { Post, Tap, Back, Background };
+    enum class Kind { Post, Tap, Back, Background, Read };
 
     double at = 0.0;         // when no scene is named
     std::string afterScene;  // empty: `at` holds

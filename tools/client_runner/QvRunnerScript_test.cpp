@@ -11,11 +11,12 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
         {"at": 1.5, "post": "onRefreshUserData"},
         {"after": "QvMainScene", "delay": 0.5, "tap": "btnOK"},
         {"at": 3, "back": true},
-        {"after": "QvLoadingScene", "background": 10}]})",
+        {"after": "QvLoadingScene", "background": 10},
+        {"at": 4, "read": "textGold"}]})",
                                     script, error))
         << error;
     EXPECT_EQ(script.end, 6.5);
-    ASSERT_EQ(script.actions.size(), 4u);
+    ASSERT_EQ(script.actions.size(), 5u);
     EXPECT_EQ(script.actions[0].kind, stRunnerAction::Kind::Post);
     EXPECT_EQ(script.actions[0].at, 1.5);
     EXPECT_EQ(script.actions[0].name, "onRefreshUserData");
@@ -26,6 +27,8 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
     EXPECT_EQ(script.actions[3].kind, stRunnerAction::Kind::Background);
     EXPECT_EQ(script.actions[3].seconds, 10.0);
     EXPECT_EQ(script.actions[3].delay, 0.0);
+    EXPECT_EQ(script.actions[4].kind, stRunnerAction::Kind::Read);
+    EXPECT_EQ(script.actions[4].name, "textGold");
 
     ASSERT_TRUE(qvParseRunnerScript("{}", script, error));
     EXPECT_EQ(script.end, 5.0);
@@ -50,6 +53,7 @@ TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
         {R"({"actions": [{"at": 1, "after": "QvMainScene", "back": true}]})", "exactly one of \"at\""},
         {R"({"actions": [{"at": 1}]})", "exactly one of \"post\""},
         {R"({"actions": [{"at": 1, "post": "x", "back": true}]})", "exactly one of \"post\""},
+        {R"({"actions": [{"at": 1, "read": ""}]})", "\"read\" that is no name"},
         {R"({"actions": [{"at": 1, "post": ""}]})", "\"post\" that is no name"},
         {R"({"actions": [{"at": 1, "tap": 7}]})", "\"tap\" that is no name"},
         {R"({"actions": [{"at": 1e300, "back": true}]})", "\"at\""},

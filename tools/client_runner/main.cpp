@@ -24,6 +24,7 @@
 #include "EngDirector.h"
 #include "EngFileUtils.h"
 #include "EngHttpClient.h"
+#include "EngLabel.h"
 #include "EngLayer.h"
 #include "EngMainQueue.h"
 #include "EngNotificationCenter.h"
@@ -35,6 +36,7 @@
 #include "QvJavaCall.h"
 #include "QvLoadingScene.h"
 #include "QvMainScene.h"
+#include "QvProgressBar.h"
 #include "QvRunnerScript.h"
 #include "QvScene.h"
 #include "QvSharedInstanceManager.h"
@@ -302,6 +304,21 @@ bool Runner::runAction(const stRunnerAction& action) {
             print("tap " + action.name);
             director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
             director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            return true;
+        }
+        case stRunnerAction::Kind::Read: {
+            eng::Node* node = findMember(director->getRunningScene(), action.name);
+            std::string shown = "<none>";
+            if (auto* bitmap = dynamic_cast<eng::LabelBMFont*>(node)) {
+                shown = "\"" + bitmap->getString() + "\"";
+            } else if (auto* ttf = dynamic_cast<eng::LabelTTF*>(node)) {
+                shown = "\"" + ttf->getString() + "\"";
+            } else if (auto* bar = dynamic_cast<QvProgressBar*>(node)) {
+                char percent[32];
+                std::snprintf(percent, sizeof(percent), "%.1f%%", bar->getPercent());
+                shown = percent;
+            }
+            print("read " + action.name + " " + shown);
             return true;
         }
         case stRunnerAction::Kind::Background: {
