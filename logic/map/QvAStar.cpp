@@ -184,8 +184,9 @@ void QvAStar::_siftUp(size_t hole, uint64_t key, uint16_t cell) {
     at[cell] = static_cast<uint16_t>(hole);
 }
 
-// Takes the top out: the last entry moves down from the top while a child's
-// key is smaller.
+// Takes the top out: the hole at the top goes down into the child of smaller
+// key to the bottom (a key of all ones past the end stands for a missing
+// right child), then the last entry moves up from there.
 uint16_t QvAStar::_heapPop() {
     uint64_t* heapKey = _openKey.data();
     uint16_t* heapCell = _openCell.data();
@@ -197,26 +198,16 @@ uint16_t QvAStar::_heapPop() {
     }
     const uint64_t lastKey = heapKey[n];
     const uint16_t lastCell = heapCell[n];
+    heapKey[n] = UINT64_MAX;
     size_t hole = 0;
-    for (;;) {
-        size_t child = 2 * hole + 1;
-        if (child >= n) {
-            break;
-        }
-        if (child + 1 < n && heapKey[child + 1] < heapKey[child]) {
-            ++child;
-        }
-        if (lastKey < heapKey[child]) {
-            break;
-        }
+    for (size_t child = 1; child < n; child = 2 * hole + 1) {
+        child += heapKey[child + 1] < heapKey[child] ? 1 : 0;
         heapKey[hole] = heapKey[child];
         heapCell[hole] = heapCell[child];
         at[heapCell[hole]] = static_cast<uint16_t>(hole);
         hole = child;
     }
-    heapKey[hole] = lastKey;
-    heapCell[hole] = lastCell;
-    at[lastCell] = static_cast<uint16_t>(hole);
+    _siftUp(hole, lastKey, lastCell);
     return top;
 }
 
