@@ -16,6 +16,10 @@ import threading
 import time
 import urllib.parse
 
+import buildings
+import combat_history
+import combat_menu
+
 STATE_FILE = "state.db"
 SCHEMA_VERSION = 3
 SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "samples")
@@ -156,7 +160,7 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
-            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET")}
+            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET")} | combat_history.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -310,7 +314,8 @@ class GameState:
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
             with self._db:
-                self._db.executescript(RECEIPTS_SCHEMA)
+                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA)
+            self._base = buildings.Buildings(self)
             return
         if version not in (0, 1, 2):
             raise StateError("state database of unknown version %d" % version)
@@ -323,7 +328,8 @@ class GameState:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
         with self._db:
-            self._db.executescript(RECEIPTS_SCHEMA)
+            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA)
+        self._base = buildings.Buildings(self)
 
     def close(self):
         with self._lock:
@@ -384,7 +390,7 @@ class GameState:
 
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
-        return {
+        return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
@@ -396,7 +402,8 @@ class GameState:
             "hvo_bind_user.php": self._hvo_bind_user,
             "hvo_recover_user.php": self._hvo_recover_user,
             "cn_ikr_request_login.php": self._cn_ikr_request_login,
-        }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint)
+        }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint) \
+            or self._base.handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""
@@ -762,6 +769,8 @@ class GameState:
     def control(self, command, method, body, query):
         """Answers a control call of CONTROLS; StateError on a bad one."""
         try:
+            if (command, method) in combat_history.CONTROLS:
+                return combat_history.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)

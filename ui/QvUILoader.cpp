@@ -7,16 +7,22 @@
 #include "QvButton.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCCombat.h"
 #include "QvDCInvade_Alert.h"
+#include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
+#include "QvDCRequireGem.h"
+#include "QvDCSinglePlay.h"
 #include "QvDCText.h"
+#include "QvDCUserPopup.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
 #include "QvEditBox.h"
 #include "QvHUD.h"
 #include "QvHUDLoading.h"
+#include "QvOptionController.h"
 #include "QvProgressBar.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
@@ -24,12 +30,15 @@
 #include "QvTutorialDialog.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
+#include "QvUICombatRecordSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIInfoPanel.h"
+#include "QvUIInvadeSlot.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
+#include "QvUITroopSlot.h"
 #include "QvWidgetBuyConfirm.h"
 #include "files/QvCCDataCache.h"
 
@@ -67,7 +76,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
     {"QvDCShop", nullptr},
     {"QvDCTroopCreate", nullptr},
-    {"QvDCCombat", nullptr},
+    {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
     {"QvDCCombatResult", nullptr},
     {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
@@ -75,20 +84,20 @@ const stUIClass kUIClasses[] = {
     {"QvDCInfoTroop", nullptr},
     {"QvDCInfoBuilding", nullptr},
     {"QvDCInviteShop", &makeLoader<QvDCInviteShopLoader>},
-    {"QvDCRequireGem", nullptr},
+    {"QvDCRequireGem", &makeLoader<QvDCRequireGemLoader>},
     {"QvDCSocial_Friend", nullptr},
     {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
-    {"QvDCInvade_Notification", nullptr},
+    {"QvDCInvade_Notification", &makeLoader<QvDCInvade_NotificationLoader>},
     {"QvDCLevelUp", nullptr},
     {"QvDCAchievement", nullptr},
     {"QvDCGlobalRanking", nullptr},
     {"QvDCGlobalRanking_User", nullptr},
     {"QvDCGlobalRanking_Clan", nullptr},
     {"QvDCShopGift", nullptr},
-    {"QvDCSinglePlay", nullptr},
+    {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
     {"QvDCSendTroop", nullptr},
-    {"QvDCOption", nullptr},
-    {"QvDCOption_Language", nullptr},
+    {"QvDCOption", &makeLoader<QvDCOptionLoader>},
+    {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
     {"QvDCPresentBoxTab", nullptr},
     {"QvDCEvent", nullptr},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
@@ -103,7 +112,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCClan_Noti_Manage", nullptr},
     {"QvDCClan_Noti_JoinInvitation", nullptr},
     {"QvDCClan_Noti_JoinRequest", nullptr},
-    {"QvDCUserPopup", nullptr},
+    {"QvDCUserPopup", &makeLoader<QvDCUserPopupLoader>},
     {"QvDCLogin_StartGame", &makeLoader<QvDCLogin_StartGameLoader>},
     {"QvDCLogin_Recovery", &makeLoader<QvDCLogin_RecoveryLoader>},
     {"QvDCLogin_Register", &makeLoader<QvDCLogin_RegisterLoader>},
@@ -111,7 +120,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCBlockLogin", &makeLoader<QvDCBlockLoginLoader>},
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
     {"QvUIShopSlot", nullptr},
-    {"QvUITroopSlot", nullptr},
+    {"QvUITroopSlot", &makeLoader<QvUITroopSlotLoader>},
     {"QvUIBuildingInfoSlot", nullptr},
     {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},
     {"QvUITimeResourceButton", &makeLoader<QvUITimeResourceButtonLoader>},
@@ -125,19 +134,19 @@ const stUIClass kUIClasses[] = {
     {"QvUIInfoPanel_TroopCampInfo", nullptr},
     {"QvUIInfoPanel_TownHallUpgrade", nullptr},
     {"QvUIPairLines", &makeLoader<QvUIPairLinesLoader>},
-    {"QvUICombatRecordSlot", nullptr},
+    {"QvUICombatRecordSlot", &makeLoader<QvUICombatRecordSlotLoader>},
     {"QvUISocial_Friend_Mine", nullptr},
     {"QvUISocial_Friend_Mine_Slot", nullptr},
     {"QvUISocial_Friend_Invite", nullptr},
     {"QvUISocial_Friend_Invite_Slot", nullptr},
     {"QvUIPresentBox_Slot", nullptr},
-    {"QvUIInvadeSlot", nullptr},
+    {"QvUIInvadeSlot", &makeLoader<QvUIInvadeSlotLoader>},
     {"QvUIGlobalRanking_User_Slot", nullptr},
     {"QvUIGlobalRanking_Clan_Slot", nullptr},
     {"QvUIAchievementSlot", nullptr},
     {"QvUIAchievementComplete", nullptr},
-    {"QvUISinglePlaySlot", nullptr},
-    {"QvUISinglePlaySlot_Boss", nullptr},
+    {"QvUISinglePlaySlot", &makeLoader<QvUISinglePlaySlotLoader>},
+    {"QvUISinglePlaySlot_Boss", &makeLoader<QvUISinglePlaySlot_BossLoader>},
     {"QvUINavigationBar", &makeLoader<QvUINavigationBarLoader>},
     {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
     {"QvUIPresentBox", nullptr},

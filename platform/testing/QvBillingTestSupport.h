@@ -21,6 +21,7 @@
 #include "state/QvSystemMessagePayload.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
+#include "testing/QvServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qvtest {
@@ -58,10 +60,7 @@ protected:
         RegistryTest::SetUp();
         ASSERT_NE(nullptr, javaEnv());
         resetJavaLog();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
-        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
+        ASSERT_TRUE(startServerForClient(server));
         eng::Director::get()->reset();
         eng::Director::get()->setWinSize(eng::Size(1280, 800));
         eng::Director::get()->runWithScene(eng::Scene::create());
@@ -101,30 +100,28 @@ protected:
         }
         return lines;
     }
-    // "<endpoint> <body>" per request the server saw since the last call.
-    std::vector<std::string> newRequests() {
-        std::vector<std::string> lines;
-        const std::vector<stDevRequest> seen = server.requests();
-        for (size_t i = _seenRequests; i < seen.size(); ++i) {
-            lines.push_back(seen[i].endpoint + " " + seen[i].body);
-        }
-        _seenRequests = seen.size();
-        return lines;
+    // The requests the server saw but for the battle log and the session
+    // refresh, which the home scene starts as it opens.
+    static bool isBillingRequest(const stDevRequest& request) {
+        return request.endpoint != "show_combat_history.php" && request.endpoint != "session_refresh.php";
     }
-    // Delivers every answer still on its way, at no time.
-    static void settle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            eng::Director::get()->mainLoop(0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::vector<stDevRequest> billingRequests() {
+        std::vector<stDevRequest> kept;
+        for (stDevRequest& request : server.requests()) {
+            if (isBillingRequest(request)) {
+                kept.push_back(std::move(request));
+            }
         }
-        eng::Director::get()->mainLoop(0.0f);
+        return kept;
     }
+    // "<endpoint> <body>" per billing request the server saw since the last call.
+    std::vector<std::string> newRequests() { return _record.newRequests(isBillingRequest); }
+    static void settle() { settleAnswers(); }
     // Time and the server's record and scripts start again.
     void restartClock() {
         ASSERT_TRUE(server.reset());
         _clockSec = 0.0f;
-        _seenRequests = 0;
+        _record.restart();
     }
     std::vector<int> handledErrors() {
         return QvSharedInstanceManager::sharedInstance()->commonPacketController->getHandledErrors();
@@ -135,7 +132,7 @@ protected:
 
 private:
     float _clockSec = 0.0f;
-    size_t _seenRequests = 0;
+    ServerRecord _record{server};
 };
 
 }  // namespace qvtest

@@ -31,8 +31,10 @@
 #include "EngPlatform.h"
 #include "EngTouch.h"
 #include "QvApplication.h"
+#include "QvBaseNotifications.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
+#include "QvFindEnemyScene.h"
 #include "QvJavaCall.h"
 #include "QvLoadingScene.h"
 #include "QvMainScene.h"
@@ -171,6 +173,7 @@ std::string sceneName(eng::Scene* scene) {
     for (eng::Node* child : scene->getChildren()) {
         if (dynamic_cast<QvLoadingScene*>(child)) return "QvLoadingScene";
         if (dynamic_cast<QvMainScene*>(child)) return "QvMainScene";
+        if (dynamic_cast<QvFindEnemyScene*>(child)) return "QvFindEnemyScene";
         if (dynamic_cast<QvScene*>(child)) return "QvScene";
     }
     return "Scene";
@@ -283,10 +286,21 @@ bool Runner::runDueActions() {
 bool Runner::runAction(const stRunnerAction& action) {
     eng::Director* director = eng::Director::get();
     switch (action.kind) {
-        case stRunnerAction::Kind::Post:
-            print("post " + action.name);
-            eng::NotificationCenter::get()->postNotification(action.name);
+        case stRunnerAction::Kind::Post: {
+            if (action.bid < 0) {
+                print("post " + action.name);
+                eng::NotificationCenter::get()->postNotification(action.name);
+                return true;
+            }
+            eng::Object* payload = qvCreateBuildingActionPayload(action.name, action.bid);
+            if (payload == nullptr) {
+                std::fprintf(stderr, "client_runner: \"%s\" is no building action\n", action.name.c_str());
+                return false;
+            }
+            print("post " + action.name + " bid " + std::to_string(action.bid));
+            eng::NotificationCenter::get()->postNotification(action.name, payload);
             return true;
+        }
         case stRunnerAction::Kind::Back:
             print("back");
             director->getKeypadDispatcher()->dispatchBackClicked();
