@@ -4,7 +4,11 @@
 #include "QvBindMember.h"
 #include "QvButton.h"
 #include "QvRetained.h"
+#include "QvSharedInstanceManager.h"
 #include "QvUINotifications.h"
+#include "state/QvGameData.h"
+#include "text/QvStringUtil.h"
+#include "text/QvTableUtil.h"
 
 QvDCInviteShop::~QvDCInviteShop() {
     qvAssignRetained(m_pkTextDesc, nullptr);
@@ -33,6 +37,13 @@ void QvDCInviteShop::setText(const std::string& text) {
         m_pkTextDesc->setString(text);
         onChangedDialogContentsSize();
     }
+}
+
+void QvDCInviteShop::setGem(int gem) {
+    const int missing = gem - QvSharedInstanceManager::sharedInstance()->gameData->getGem();
+    std::string text = QvTableUtil::getString("Dialog_Text_NoGem");
+    QvStringUtil::findAndReplace(text, "{num}", std::to_string(missing > 0 ? missing : 0), true);
+    setText(text);
 }
 
 void QvDCInviteShop::onClickShop(eng::Object*) {

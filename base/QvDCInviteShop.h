@@ -4,7 +4,6 @@
 // ("textDesc") and a shop button ("btnShop"). The button posts
 // "GotoResourceShop" when m_iShopKind is 1, "GotoGemShop" otherwise (neither
 // with a payload), then closes the dialog.
-// Least form: no gem price is shown.
 
 #include <string>
 
@@ -28,6 +27,8 @@ public:
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 
     void setText(const std::string& text);
+    // Words the invitation for a gem price: "{num}" is what the player lacks.
+    void setGem(int gem);
     eng::LabelBMFont* getTextLabel() const { return m_pkTextDesc; }
     QvButton* getShopButton() const { return m_pkShopButton; }
 

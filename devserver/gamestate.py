@@ -16,6 +16,7 @@ import threading
 import time
 import urllib.parse
 
+import buildings
 import combat_history
 
 STATE_FILE = "state.db"
@@ -312,7 +313,8 @@ class GameState:
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
             with self._db:
-                self._db.executescript(RECEIPTS_SCHEMA + combat_history.SCHEMA)
+                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA)
+            self._base = buildings.Buildings(self)
             return
         if version not in (0, 1, 2):
             raise StateError("state database of unknown version %d" % version)
@@ -325,7 +327,8 @@ class GameState:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
         with self._db:
-            self._db.executescript(RECEIPTS_SCHEMA + combat_history.SCHEMA)
+            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA)
+        self._base = buildings.Buildings(self)
 
     def close(self):
         with self._lock:
@@ -398,7 +401,8 @@ class GameState:
             "hvo_bind_user.php": self._hvo_bind_user,
             "hvo_recover_user.php": self._hvo_recover_user,
             "cn_ikr_request_login.php": self._cn_ikr_request_login,
-        }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint)
+        }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint) \
+            or self._base.handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""

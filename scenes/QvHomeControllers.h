@@ -32,15 +32,11 @@ private:
         bool init() { return observe({__VA_ARGS__}); } \
     }
 
-QV_HOME_FEATURE_CONTROLLER(QvBuildingUpgradeController, "onClickBuildingCollect", "onUpdateTickResourceMine",
-                           "onClickMenuBuildingCollect", "onClickBuildingCancel", "onClickBuildingUpgrade");
 QV_HOME_FEATURE_CONTROLLER(QvResearchController);
-QV_HOME_FEATURE_CONTROLLER(QvTroopTrainingController);
 QV_HOME_FEATURE_CONTROLLER(QvSpellTrainingController);
 QV_HOME_FEATURE_CONTROLLER(QvShoppingController, "onShopButtonClicked", "onBuyConfirm");
 QV_HOME_FEATURE_CONTROLLER(QvCombatReadyController, "onCombatButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
-QV_HOME_FEATURE_CONTROLLER(QvOptionController, "onOptionButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvMainSceneController);
 QV_HOME_FEATURE_CONTROLLER(QvAchievementController, "onClick_Achievement");
 QV_HOME_FEATURE_CONTROLLER(QvGlobalRankingController, "onCrownButtonClicked");

@@ -4,14 +4,18 @@
 #include <utility>
 
 #include "EngNotificationCenter.h"
+#include "QvBuildingMoveController.h"
+#include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
+#include "QvOptionController.h"
 #include "QvPlatformUtil.h"
 #include "QvReceiptBillingController.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
 #include "QvSystemMessage.h"
+#include "QvTroopTrainingController.h"
 #include "QvTutorialController.h"
 #include "QvUILoader.h"
 #include "QvUIManager.h"
@@ -174,7 +178,9 @@ bool QvMainScene::init() {
     addChild(world, 2, kWorldTag);
     _addCitizens();
     if (!overlaps.empty() && touch != nullptr) {
-        touch->moveBuildingsToEmptyArea(overlaps);
+        if (QvBuildingMoveController* mover = touch->getBuildingMoveController()) {
+            mover->moveBuildingsToEmptyArea(overlaps);
+        }
     }
     return true;
 }

@@ -12,12 +12,14 @@
 #include "QvDCInviteShop.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
+#include "QvDCRequireGem.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
 #include "QvEditBox.h"
 #include "QvHUD.h"
 #include "QvHUDLoading.h"
+#include "QvOptionController.h"
 #include "QvProgressBar.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
@@ -77,7 +79,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCInfoTroop", nullptr},
     {"QvDCInfoBuilding", nullptr},
     {"QvDCInviteShop", &makeLoader<QvDCInviteShopLoader>},
-    {"QvDCRequireGem", nullptr},
+    {"QvDCRequireGem", &makeLoader<QvDCRequireGemLoader>},
     {"QvDCSocial_Friend", nullptr},
     {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
     {"QvDCInvade_Notification", &makeLoader<QvDCInvade_NotificationLoader>},
@@ -89,8 +91,8 @@ const stUIClass kUIClasses[] = {
     {"QvDCShopGift", nullptr},
     {"QvDCSinglePlay", nullptr},
     {"QvDCSendTroop", nullptr},
-    {"QvDCOption", nullptr},
-    {"QvDCOption_Language", nullptr},
+    {"QvDCOption", &makeLoader<QvDCOptionLoader>},
+    {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
     {"QvDCPresentBoxTab", nullptr},
     {"QvDCEvent", nullptr},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},

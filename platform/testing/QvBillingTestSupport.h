@@ -21,6 +21,7 @@
 #include "state/QvSystemMessagePayload.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
+#include "testing/QvServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@
 #include <cstdio>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace qvtest {
@@ -59,10 +59,7 @@ protected:
         RegistryTest::SetUp();
         ASSERT_NE(nullptr, javaEnv());
         resetJavaLog();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
-        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
+        ASSERT_TRUE(startServerForClient(server));
         eng::Director::get()->reset();
         eng::Director::get()->setWinSize(eng::Size(1280, 800));
         eng::Director::get()->runWithScene(eng::Scene::create());
@@ -102,41 +99,14 @@ protected:
         }
         return lines;
     }
-    // The requests the server saw but for the battle log and the session
-    // refresh, which the home scene starts as it opens.
-    std::vector<stDevRequest> billingRequests() {
-        std::vector<stDevRequest> kept;
-        for (stDevRequest& request : server.requests()) {
-            if (request.endpoint != "show_combat_history.php" && request.endpoint != "session_refresh.php") {
-                kept.push_back(std::move(request));
-            }
-        }
-        return kept;
-    }
-    // "<endpoint> <body>" per billing request the server saw since the last call.
-    std::vector<std::string> newRequests() {
-        std::vector<std::string> lines;
-        const std::vector<stDevRequest> seen = billingRequests();
-        for (size_t i = _seenRequests; i < seen.size(); ++i) {
-            lines.push_back(seen[i].endpoint + " " + seen[i].body);
-        }
-        _seenRequests = seen.size();
-        return lines;
-    }
-    // Delivers every answer still on its way, at no time.
-    static void settle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            eng::Director::get()->mainLoop(0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        eng::Director::get()->mainLoop(0.0f);
-    }
+    std::vector<std::string> newRequests() { return _record.newRequests(); }
+    std::vector<stDevRequest> billingRequests() { return _record.requests(); }
+    static void settle() { settleAnswers(); }
     // Time and the server's record and scripts start again.
     void restartClock() {
         ASSERT_TRUE(server.reset());
         _clockSec = 0.0f;
-        _seenRequests = 0;
+        _record.restart();
     }
     std::vector<int> handledErrors() {
         return QvSharedInstanceManager::sharedInstance()->commonPacketController->getHandledErrors();
@@ -147,7 +117,9 @@ protected:
 
 private:
     float _clockSec = 0.0f;
-    size_t _seenRequests = 0;
+    // The home scene also asks for the battle log and refreshes the session:
+    // these tests count the billing's requests.
+    ServerRecord _record{server, {"show_combat_history.php", "session_refresh.php"}};
 };
 
 }  // namespace qvtest

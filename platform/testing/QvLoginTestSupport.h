@@ -21,6 +21,7 @@
 #include "net/QvServerConfig.h"
 #include "testing/QvClientTestSupport.h"
 #include "testing/QvJSONFixture.h"
+#include "testing/QvServerTestSupport.h"
 #include "testing/QvUITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +56,7 @@ class LoginTest : public RegistryTest {
 protected:
     void SetUp() override {
         RegistryTest::SetUp();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
-        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
+        ASSERT_TRUE(startServerForClient(server));
         eng::Director::get()->reset();
         eng::Director::get()->setWinSize(eng::Size(1280, 800));
         eng::FileUtils::get()->setAssetRoot(QV_ASSETS_DIR);

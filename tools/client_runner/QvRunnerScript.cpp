@@ -22,7 +22,8 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "is not an object";
         return false;
     }
-    static const std::set<std::string> known = {"at", "after", "delay", "post", "tap", "back", "background", "read"};
+    static const std::set<std::string> known = {"at",  "after", "delay",      "post", "bid",
+                                                "tap", "back",  "background", "read"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -68,6 +69,14 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
                                           : stRunnerAction::Kind::Read;
             action.name = value[key].GetString();
         }
+    }
+    if (value.HasMember("bid")) {
+        if (action.kind != stRunnerAction::Kind::Post || !value["bid"].IsInt() || value["bid"].GetInt() < 0 ||
+            value["bid"].GetInt() > 32767) {
+            error = "has a \"bid\" that is no building id of a post";
+            return false;
+        }
+        action.bid = value["bid"].GetInt();
     }
     if (value.HasMember("back")) {
         if (!value["back"].IsBool() || !value["back"].GetBool()) {

@@ -11,7 +11,8 @@
 //
 // Each action runs once: at a virtual time in seconds, or `delay` seconds
 // (default 0) after the first time a scene of that class was entered. It
-// posts a notification without payload, taps the topmost visible layout
+// posts a notification (with "bid", the building action's payload carrying
+// that building id; without, no payload), taps the topmost visible layout
 // member of that name, presses the back key, sends the app to the
 // background for that many seconds, or prints what the topmost visible
 // layout member of that name shows (a label's text, a bar's percent). "end" (default 5.0) is when the run
@@ -28,6 +29,7 @@ struct stRunnerAction {
     double delay = 0.0;
     Kind kind = Kind::Post;
     std::string name;      // notification or member
+    int bid = -1;          // a Post's building id, -1 for none
     double seconds = 0.0;  // for Background
     bool done = false;
 };

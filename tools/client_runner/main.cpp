@@ -31,6 +31,7 @@
 #include "EngPlatform.h"
 #include "EngTouch.h"
 #include "QvApplication.h"
+#include "QvBaseNotifications.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvJavaCall.h"
@@ -283,10 +284,21 @@ bool Runner::runDueActions() {
 bool Runner::runAction(const stRunnerAction& action) {
     eng::Director* director = eng::Director::get();
     switch (action.kind) {
-        case stRunnerAction::Kind::Post:
-            print("post " + action.name);
-            eng::NotificationCenter::get()->postNotification(action.name);
+        case stRunnerAction::Kind::Post: {
+            if (action.bid < 0) {
+                print("post " + action.name);
+                eng::NotificationCenter::get()->postNotification(action.name);
+                return true;
+            }
+            eng::Object* payload = qvCreateBuildingActionPayload(action.name, action.bid);
+            if (payload == nullptr) {
+                std::fprintf(stderr, "client_runner: \"%s\" is no building action\n", action.name.c_str());
+                return false;
+            }
+            print("post " + action.name + " bid " + std::to_string(action.bid));
+            eng::NotificationCenter::get()->postNotification(action.name, payload);
             return true;
+        }
         case stRunnerAction::Kind::Back:
             print("back");
             director->getKeypadDispatcher()->dispatchBackClicked();

@@ -13,6 +13,7 @@
 #include "QvDialog.h"
 #include "QvDialogContents.h"
 #include "QvSharedInstanceManager.h"
+#include "QvUIManager.h"
 #include "testing/QvUITestSupport.h"
 
 namespace qvtest {
@@ -42,6 +43,17 @@ protected:
         return dynamic_cast<T*>(reader->readNodeGraphFromString(text, eng::Size(1280, 800)));
     }
 };
+
+// The dialog frames open on the running scene's UI root, bottom first.
+inline std::vector<QvDialog*> openDialogs() {
+    std::vector<QvDialog*> open;
+    for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
+        if (auto* dialog = dynamic_cast<QvDialog*>(child)) {
+            open.push_back(dialog);
+        }
+    }
+    return open;
+}
 
 // Contents of a fixed size; `asked` counts the frame's layouts.
 class FixedContents : public QvDialogContents {

@@ -1,0 +1,95 @@
+#pragma once
+
+// The notifications the building, move and training controllers observe and
+// post, with the payloads that no other header declares. Names that another
+// header defines are aliased here; a payload is the class MSG_ plus the name.
+
+#include <cstdint>
+#include <string>
+
+#include "EngObject.h"
+#include "QvCoreNotifications.h"
+#include "QvUINotifications.h"
+#include "QvWorldNotifications.h"
+#include "state/QvBuildingMessages.h"
+
+namespace qvbase {
+
+// Building actions asked for by the menus (payloads carry the bid).
+constexpr const char* kOnClickBuildingUpgrade = qvworld::kOnClickBuildingUpgrade;
+constexpr const char* kOnClickBuildingCancel = qvworld::kOnClickBuildingCancel;
+constexpr const char* kOnClickBuildingQuickFinish = "onClickBuildingQuickFinish";
+constexpr const char* kOnClickBuildingSell = "onClickBuildingSell";
+constexpr const char* kOnClickBuildingBoost = "onClickBuildingBoost";
+constexpr const char* kOnClickBuildingRemove = "onClickBuildingRemove";
+constexpr const char* kOnClickBuildingCollect = "onClickBuildingCollect";
+constexpr const char* kOnUpdateTickResourceMine = "onUpdateTickResourceMine";
+constexpr const char* kOnRequestForceUpdateBuilding = "onRequestForceUpdateBuilding";
+constexpr const char* kOnObstacleRemoveGainGem = qvworld::kOnObstacleRemoveGainGem;
+constexpr const char* kOnStringSystemMessage = QvUINotifications::kOnStringSystemMessage;
+
+// State changes the building controller follows.
+constexpr const char* kOnChange_Building_UpgradeStartTime = QvCoreNotifications::kOnChange_Building_UpgradeStartTime;
+constexpr const char* kOnChange_Building_Level = QvCoreNotifications::kOnChange_Building_Level;
+constexpr const char* kOnChange_Building_BoostTime = QvCoreNotifications::kOnChange_Building_BoostTime;
+constexpr const char* kOnEndTimeBuildingUpgrade = QvCoreNotifications::kOnEndTimeBuildingUpgrade;
+constexpr const char* kOnChange_EgoResource = QvCoreNotifications::kOnChange_EgoResource;
+
+// Training.
+constexpr const char* kOnTrainPreComplete = QvCoreNotifications::kOnTrainPreComplete;
+constexpr const char* kOnTrainComplete = QvCoreNotifications::kOnTrainComplete;
+constexpr const char* kOnClickTroopTrain = "onClickTroopTrain";
+constexpr const char* kOnClickCancelTroopTrain = "onClickCancelTroopTrain";
+constexpr const char* kOnClickTroopTrainFinishNow = "onClickTroopTrainFinishNow";
+constexpr const char* kOnTrainDialogOpen = "onTrainDialogOpen";
+constexpr const char* kOnTrainDialogClose = "onTrainDialogClose";
+constexpr const char* kOnChange_Army = QvCoreNotifications::kOnChange_Army;
+constexpr const char* kOnRequest_UpdateTroopQueue = "onRequest_UpdateTroopQueue";
+constexpr const char* kOnArmyLevelHasChanged = qvworld::kOnArmyLevelHasChanged;
+constexpr const char* kOnTroopTrainingFinishNowResponse = "onTroopTrainingFinishNowResponse";
+
+// Moving buildings.
+constexpr const char* kOnSelectBuilding = "onSelectBuilding";
+constexpr const char* kOnUnselectBuilding = "onUnselectBuilding";
+constexpr const char* kOnBuyBuildingMoved = "onBuyBuildingMoved";
+
+// The shop pages the gem prompts lead to.
+constexpr const char* kGotoGemShop = QvUINotifications::kGotoGemShop;
+
+}  // namespace qvbase
+
+class MSG_onClickBuildingQuickFinish final : public QvBuildingIDPayload {};
+class MSG_onClickBuildingSell final : public QvBuildingIDPayload {};
+class MSG_onClickBuildingBoost final : public QvBuildingIDPayload {};
+class MSG_onClickBuildingRemove final : public QvBuildingIDPayload {};
+class MSG_onClickBuildingCollect final : public QvBuildingIDPayload {};
+class MSG_onUpdateTickResourceMine final : public QvBuildingIDPayload {};
+class MSG_onSelectBuilding final : public QvBuildingIDPayload {};
+class MSG_onUnselectBuilding final : public QvBuildingIDPayload {};
+class MSG_onTrainDialogClose final : public QvBuildingIDPayload {};
+class MSG_onClickTroopTrainFinishNow final : public QvBuildingIDPayload {};
+
+// A troop type asked for at a barracks.
+class QvTroopClickPayload : public QvBuildingIDPayload {
+public:
+    int32_t getctype() const { return _ctype; }
+    void setctype(int32_t type) { _ctype = type; }
+
+private:
+    int32_t _ctype = 0;
+};
+class MSG_onClickTroopTrain final : public QvTroopClickPayload {};
+class MSG_onClickCancelTroopTrain final : public QvTroopClickPayload {};
+
+class MSG_onBuyBuildingMoved final : public eng::Object {
+public:
+    bool getoverlap() const { return _overlap; }
+    void setoverlap(bool overlap) { _overlap = overlap; }
+
+private:
+    bool _overlap = false;
+};
+
+// A new autoreleased payload of the building action `name` ("onClickBuilding…")
+// carrying bid; null for a name that is no building action.
+eng::Object* qvCreateBuildingActionPayload(const std::string& name, int32_t bid);

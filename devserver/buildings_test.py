@@ -1,0 +1,138 @@
+"""Self-test of the building, move and training endpoints over HTTP."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import buildings  # noqa: E402
+import gamestate_test  # noqa: E402
+
+NOW = 1700000000
+MINE, HUT, BARRACKS, CAMP = 70, 78, 95, 76  # bids of the sample base (95 added below)
+
+
+class BuildingsTest(gamestate_test.GameStateCase):
+    def setUp(self):
+        gamestate_test.GameStateCase.setUp(self)
+        self.ok("POST", "clock", {"time": NOW})
+        # Mines at level 4, which the town hall (level 5) lets rise.
+        base = [dict(b, blevel=4) if b["btype"] == 20 else b for b in self.account("S1")["building"]]
+        self.ok("POST", "account", {"session": "S1", "building": base})
+
+    def at(self, seconds):
+        self.ok("POST", "clock", {"time": NOW + seconds})
+
+    def call(self, endpoint, body):
+        return self.game(endpoint, "session=S1&" + body if body else "session=S1")
+
+    def stored(self, bid):
+        return [b for b in self.account("S1")["building"] if b["bid"] == bid]
+
+    def test_gold_mine_upgrade_is_paid_then_finished_by_the_update(self):
+        row = buildings.tables().building[(20, 5)]
+        mana = self.account("S1")["user"]["mana"]
+        answer = self.call("upgrade_building.php", "bid=%d&use_gem=0" % MINE)
+        self.assertEqual((0, NOW), (answer["error"], answer["building"][0]["upgrade_start"]))
+        self.assertEqual(mana - row["build_mana"], answer["user"]["mana"])
+        self.at(row["build_time_sec_"] - 1)
+        self.assertEqual([], self.call("update_building.php", "")["building"])
+        self.at(row["build_time_sec_"])
+        done = self.call("update_building.php", "")["building"]
+        self.assertEqual([(MINE, 5)], [(b["bid"], b["blevel"]) for b in done])
+        self.assertNotIn("upgrade_start", self.stored(MINE)[0])
+
+    def test_refusals_are_negative_and_change_nothing(self):
+        before = self.account("S1")
+        cases = [
+            ("upgrade_building.php", "bid=999&use_gem=0", buildings.REQUEST_ERROR),
+            ("upgrade_building.php", "bid=x&use_gem=0", buildings.REQUEST_ERROR),
+            ("upgrade_building.php", "bid=%d" % MINE, buildings.REQUEST_ERROR),
+            ("remove_obstacle.php", "bid=%d" % MINE, buildings.REQUEST_ERROR),
+            ("harvest_mana.php", "bid=%d" % MINE, buildings.REQUEST_ERROR),
+            ("finish_build.php", "bid=%d" % MINE, buildings.REQUEST_ERROR),
+            ("move_building.php", "building=(70,1,2)(71,3,4)", buildings.REQUEST_ERROR),
+            ("move_building.php", "building=(70,1,2),(999,3,4)", buildings.REQUEST_ERROR),
+            ("training_push_pop.php", "bid=%d&list=(1,1" % MINE, buildings.REQUEST_ERROR),
+            ("training_push_pop.php", "bid=%d&list=(1,1)" % MINE, buildings.REQUEST_ERROR),
+        ]
+        for endpoint, body, code in cases:
+            with self.subTest(endpoint=endpoint, body=body):
+                self.assertEqual({"error": code}, self.call(endpoint, body))
+        self.assertEqual(before, self.account("S1"))
+
+    def test_a_second_upgrade_waits_for_the_builders(self):
+        self.assertEqual(0, self.call("upgrade_building.php", "bid=70&use_gem=0")["error"])
+        self.assertEqual(0, self.call("upgrade_building.php", "bid=72&use_gem=0")["error"])
+        self.assertEqual({"error": buildings.WORKER_ERROR}, self.call("upgrade_building.php", "bid=74&use_gem=0"))
+
+    def test_harvest_is_capped_at_the_mine_store(self):
+        row = buildings.tables().building[(20, 4)]
+        gold = self.account("S1")["user"]["gold"]
+        self.call("harvest_gold.php", "bid=%d" % MINE)  # the sample mine has produced since 0
+        self.assertEqual(gold + row["store_gold"], self.account("S1")["user"]["gold"])
+        self.at(10)
+        answer = self.call("harvest_gold.php", "bid=%d" % MINE)
+        self.assertEqual(gold + row["store_gold"] + int(10 * row["produce_gold_sec_"]), answer["user"]["gold"])
+        self.assertEqual(NOW + 10, self.stored(MINE)[0]["var_time"])
+
+    def test_moves_are_stored(self):
+        self.assertEqual(0, self.call("move_building.php", "building=(70,1,2),(71,3,4)")["error"])
+        self.assertEqual((1, 2), (self.stored(70)[0]["pos_x"], self.stored(70)[0]["pos_y"]))
+        self.assertEqual((3, 4), (self.stored(71)[0]["pos_x"], self.stored(71)[0]["pos_y"]))
+
+
+class TrainingTest(gamestate_test.GameStateCase):
+    def setUp(self):
+        gamestate_test.GameStateCase.setUp(self)
+        self.ok("POST", "clock", {"time": NOW})
+        account = self.account("S1")
+        base = account["building"] + [{"bid": BARRACKS, "btype": 80, "blevel": 1, "pos_x": 5, "pos_y": 40,
+                                       "destroy": 0}]
+        self.ok("POST", "account", {"session": "S1", "building": base, "army": []})
+
+    def call(self, endpoint, body=""):
+        return self.game(endpoint, "session=S1" + ("&" + body if body else ""))
+
+    @staticmethod
+    def queue(answer):
+        item = [t for t in answer["training"] if t["bid"] == BARRACKS][0]
+        return [(item["ttype%d" % i], item["cnt%d" % i]) for i in range(1, 6) if item["cnt%d" % i] > 0]
+
+    def test_plain_update_answers_user_army_and_training(self):
+        answer = self.call("update_training.php")
+        self.assertEqual({"error", "user", "army", "training"}, set(answer))
+        self.assertEqual([], self.queue(answer))
+
+    def test_queue_changes_train_into_the_army_over_time(self):
+        row = buildings.tables().troop[(1, 1)]
+        mana = self.account("S1")["user"]["mana"]
+        self.assertEqual([(1, 1)], self.queue(self.call("training_push_pop.php", "bid=95&list=%281%2C1%29")))
+        answer = self.call("update_training.php", "bid=95&list=%281%2C2%29%284%2C1%29")
+        self.assertEqual([(1, 3), (4, 1)], self.queue(answer))
+        spent = 3 * row["train_mana"] + buildings.tables().troop[(4, 1)]["train_mana"]
+        self.assertEqual(mana - spent, answer["user"]["mana"])
+        self.ok("POST", "clock", {"time": NOW + 2 * row["train_time_sec_"]})
+        answer = self.call("update_training.php")
+        self.assertEqual([(1, 1), (4, 1)], self.queue(answer))
+        self.assertEqual([(1, 2)], [(a["ttype"], a["cnt"]) for a in answer["army"]])
+
+    def test_clear_and_finish(self):
+        self.call("training_push_pop.php", "bid=95&list=%281%2C2%29")
+        self.assertEqual([], self.queue(self.call("training_clear.php", "bid=95")))
+        self.call("training_push_pop.php", "bid=95&list=%281%2C2%29")
+        gem = self.account("S1")["user"]["gem"]
+        answer = self.call("finish_training.php", "bid=95")
+        self.assertEqual(BARRACKS, answer["training"]["bid"])
+        self.assertEqual([(1, 2)], [(a["ttype"], a["cnt"]) for a in answer["army"]])
+        self.assertLess(answer["user"]["gem"], gem)
+
+    def test_past_capacity_is_refused(self):
+        cap = buildings.tables().building[(80, 1)]["cap_troop"]
+        self.assertEqual({"error": buildings.QUEUE_ERROR},
+                         self.call("training_push_pop.php", "bid=95&list=%%281%%2C%d%%29" % (cap + 1)))
+
+
+if __name__ == "__main__":
+    unittest.main()
