@@ -62,9 +62,8 @@ class MSG_onClickBuildingQuickFinish final : public QvBuildingIDPayload {};
 class MSG_onClickBuildingSell final : public QvBuildingIDPayload {};
 class MSG_onClickBuildingBoost final : public QvBuildingIDPayload {};
 class MSG_onClickBuildingRemove final : public QvBuildingIDPayload {};
-class MSG_onClickBuildingCollect final : public QvBuildingIDPayload {};
-class MSG_onUpdateTickResourceMine final : public QvBuildingIDPayload {};
-class MSG_onSelectBuilding final : public QvBuildingIDPayload {};
+// MSG_onClickBuildingCollect, MSG_onUpdateTickResourceMine, MSG_onSelectBuilding
+// and MSG_onBuyBuildingMoved come with QvWorldNotifications.h.
 class MSG_onUnselectBuilding final : public QvBuildingIDPayload {};
 class MSG_onTrainDialogClose final : public QvBuildingIDPayload {};
 class MSG_onClickTroopTrainFinishNow final : public QvBuildingIDPayload {};
@@ -80,15 +79,6 @@ private:
 };
 class MSG_onClickTroopTrain final : public QvTroopClickPayload {};
 class MSG_onClickCancelTroopTrain final : public QvTroopClickPayload {};
-
-class MSG_onBuyBuildingMoved final : public eng::Object {
-public:
-    bool getoverlap() const { return _overlap; }
-    void setoverlap(bool overlap) { _overlap = overlap; }
-
-private:
-    bool _overlap = false;
-};
 
 // A new autoreleased payload of the building action `name` ("onClickBuilding…")
 // carrying bid; null for a name that is no building action.
