@@ -18,6 +18,7 @@ import urllib.parse
 
 import buildings
 import combat_history
+import combat_menu
 
 STATE_FILE = "state.db"
 SCHEMA_VERSION = 3
@@ -389,7 +390,7 @@ class GameState:
 
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
-        return combat_history.handler(self, endpoint) or {
+        return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,

@@ -53,6 +53,7 @@ protected:
         };
     }
     void TearDown() override {
+        answerRequestsInFlight();
         qvjava::callObserver() = nullptr;
         qvtest::UITest::settleRequests();  // the home scene asks for the battle log
         eng::Director::get()->reset();
@@ -69,7 +70,8 @@ protected:
         services()->gameData->session = session;
         eng::Director::get()->runWithScene(QvLoadingScene::createScene(startUp));
     }
-    void frame() {
+    // Waits for the answers of every request in flight and hands them over.
+    void answerRequestsInFlight() {
         eng::HttpClient* http = eng::HttpClient::getInstance();
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
@@ -78,6 +80,9 @@ protected:
             }
             noteState();
         }
+    }
+    void frame() {
+        answerRequestsInFlight();
         eng::Director::get()->mainLoop(1.0f / 60);
         noteState();
         ++frames;

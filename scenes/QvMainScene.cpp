@@ -7,6 +7,7 @@
 #include "QvBuildingMoveController.h"
 #include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
+#include "QvCombatReadyController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
 #include "QvOptionController.h"

@@ -7,13 +7,16 @@
 #include "QvButton.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCCombat.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
+#include "QvDCSinglePlay.h"
 #include "QvDCText.h"
+#include "QvDCUserPopup.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
 #include "QvEditBox.h"
@@ -27,6 +30,7 @@
 #include "QvTutorialDialog.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
+#include "QvUICombatRecordSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIInfoPanel.h"
 #include "QvUIInvadeSlot.h"
@@ -34,6 +38,7 @@
 #include "QvUIPairLines.h"
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
+#include "QvUITroopSlot.h"
 #include "QvWidgetBuyConfirm.h"
 #include "files/QvCCDataCache.h"
 
@@ -71,7 +76,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
     {"QvDCShop", nullptr},
     {"QvDCTroopCreate", nullptr},
-    {"QvDCCombat", nullptr},
+    {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
     {"QvDCCombatResult", nullptr},
     {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
@@ -89,7 +94,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCGlobalRanking_User", nullptr},
     {"QvDCGlobalRanking_Clan", nullptr},
     {"QvDCShopGift", nullptr},
-    {"QvDCSinglePlay", nullptr},
+    {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
     {"QvDCSendTroop", nullptr},
     {"QvDCOption", &makeLoader<QvDCOptionLoader>},
     {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
@@ -107,7 +112,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCClan_Noti_Manage", nullptr},
     {"QvDCClan_Noti_JoinInvitation", nullptr},
     {"QvDCClan_Noti_JoinRequest", nullptr},
-    {"QvDCUserPopup", nullptr},
+    {"QvDCUserPopup", &makeLoader<QvDCUserPopupLoader>},
     {"QvDCLogin_StartGame", &makeLoader<QvDCLogin_StartGameLoader>},
     {"QvDCLogin_Recovery", &makeLoader<QvDCLogin_RecoveryLoader>},
     {"QvDCLogin_Register", &makeLoader<QvDCLogin_RegisterLoader>},
@@ -115,7 +120,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCBlockLogin", &makeLoader<QvDCBlockLoginLoader>},
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
     {"QvUIShopSlot", nullptr},
-    {"QvUITroopSlot", nullptr},
+    {"QvUITroopSlot", &makeLoader<QvUITroopSlotLoader>},
     {"QvUIBuildingInfoSlot", nullptr},
     {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},
     {"QvUITimeResourceButton", &makeLoader<QvUITimeResourceButtonLoader>},
@@ -129,7 +134,7 @@ const stUIClass kUIClasses[] = {
     {"QvUIInfoPanel_TroopCampInfo", nullptr},
     {"QvUIInfoPanel_TownHallUpgrade", nullptr},
     {"QvUIPairLines", &makeLoader<QvUIPairLinesLoader>},
-    {"QvUICombatRecordSlot", nullptr},
+    {"QvUICombatRecordSlot", &makeLoader<QvUICombatRecordSlotLoader>},
     {"QvUISocial_Friend_Mine", nullptr},
     {"QvUISocial_Friend_Mine_Slot", nullptr},
     {"QvUISocial_Friend_Invite", nullptr},
@@ -140,8 +145,8 @@ const stUIClass kUIClasses[] = {
     {"QvUIGlobalRanking_Clan_Slot", nullptr},
     {"QvUIAchievementSlot", nullptr},
     {"QvUIAchievementComplete", nullptr},
-    {"QvUISinglePlaySlot", nullptr},
-    {"QvUISinglePlaySlot_Boss", nullptr},
+    {"QvUISinglePlaySlot", &makeLoader<QvUISinglePlaySlotLoader>},
+    {"QvUISinglePlaySlot_Boss", &makeLoader<QvUISinglePlaySlot_BossLoader>},
     {"QvUINavigationBar", &makeLoader<QvUINavigationBarLoader>},
     {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
     {"QvUIPresentBox", nullptr},

@@ -8,11 +8,10 @@
 #include "QvDevServer.h"
 #include "net/QvServerConfig.h"
 
-#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace qvtest {
@@ -39,27 +38,19 @@ inline void settleAnswers() {
     eng::Director::get()->mainLoop(0.0f);
 }
 
-// "<endpoint> <body>" per request the server saw since the last call, but
-// for the endpoints left out.
+// "<endpoint> <body>" per request the server saw since the last call.
 class ServerRecord {
 public:
-    explicit ServerRecord(QvDevServer& server, std::vector<std::string> leftOut = {})
-        : _server(server), _leftOut(std::move(leftOut)) {}
-    // The requests seen, but for those left out.
-    std::vector<stDevRequest> requests() {
-        std::vector<stDevRequest> kept;
-        for (stDevRequest& request : _server.requests()) {
-            if (std::find(_leftOut.begin(), _leftOut.end(), request.endpoint) == _leftOut.end()) {
-                kept.push_back(std::move(request));
-            }
-        }
-        return kept;
-    }
-    std::vector<std::string> newRequests() {
+    explicit ServerRecord(QvDevServer& server) : _server(server) {}
+    // "<endpoint> <body>" per request the server saw since the last call,
+    // those keep accepts when it is given.
+    std::vector<std::string> newRequests(const std::function<bool(const stDevRequest&)>& keep = nullptr) {
         std::vector<std::string> lines;
-        const std::vector<stDevRequest> seen = requests();
+        const std::vector<stDevRequest> seen = _server.requests();
         for (size_t i = _seen; i < seen.size(); ++i) {
-            lines.push_back(seen[i].endpoint + " " + seen[i].body);
+            if (!keep || keep(seen[i])) {
+                lines.push_back(seen[i].endpoint + " " + seen[i].body);
+            }
         }
         _seen = seen.size();
         return lines;
@@ -69,7 +60,6 @@ public:
 
 private:
     QvDevServer& _server;
-    std::vector<std::string> _leftOut;
     size_t _seen = 0;
 };
 

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qvtest {
@@ -99,8 +100,22 @@ protected:
         }
         return lines;
     }
-    std::vector<std::string> newRequests() { return _record.newRequests(); }
-    std::vector<stDevRequest> billingRequests() { return _record.requests(); }
+    // The requests the server saw but for the battle log and the session
+    // refresh, which the home scene starts as it opens.
+    static bool isBillingRequest(const stDevRequest& request) {
+        return request.endpoint != "show_combat_history.php" && request.endpoint != "session_refresh.php";
+    }
+    std::vector<stDevRequest> billingRequests() {
+        std::vector<stDevRequest> kept;
+        for (stDevRequest& request : server.requests()) {
+            if (isBillingRequest(request)) {
+                kept.push_back(std::move(request));
+            }
+        }
+        return kept;
+    }
+    // "<endpoint> <body>" per billing request the server saw since the last call.
+    std::vector<std::string> newRequests() { return _record.newRequests(isBillingRequest); }
     static void settle() { settleAnswers(); }
     // Time and the server's record and scripts start again.
     void restartClock() {
@@ -117,9 +132,7 @@ protected:
 
 private:
     float _clockSec = 0.0f;
-    // The home scene also asks for the battle log and refreshes the session:
-    // these tests count the billing's requests.
-    ServerRecord _record{server, {"show_combat_history.php", "session_refresh.php"}};
+    ServerRecord _record{server};
 };
 
 }  // namespace qvtest

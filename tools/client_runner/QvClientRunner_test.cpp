@@ -207,6 +207,71 @@ TEST_F(QvClientRunnerTest, WithTheJavaSideANewPlayerLogsInAndReachesHome) {
     EXPECT_EQ(run({"--member", "M"}).exitCode, 2);
 }
 
+TEST_F(QvClientRunnerTest, WithTheJavaSideTheOptionsLogoutMakesTheNextRunLogInAfresh) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::vector<std::string> java = {"--jvm", "--member", "M", "--token", "T"};
+    const std::string script = writeScript(R"({"end": 5, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "post": "onOptionButtonClicked"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnLogout"},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnOK"}]})");
+    std::vector<std::string> scripted = java;
+    scripted.insert(scripted.end(), {"--script", script});
+    const stRun first = run(scripted, vm);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_TRUE(first.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
+    EXPECT_TRUE(first.has("2.000 scene QvMainScene"));
+    EXPECT_TRUE(first.has("3.000 tap btnLogout"));
+    EXPECT_TRUE(first.has("3.500 tap btnOK"));
+    EXPECT_EQ(first.with("dialog").size(), 2u);
+    EXPECT_TRUE(first.with("logout.php").empty());
+    for (const char* gone : {"CN_BRX_LoginData.json", "WorldData.json", "platformSign.json"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder / "data" / gone)) << gone;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "option.json"));
+
+    const stRun second = run(java, vm);
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_TRUE(second.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
+    EXPECT_TRUE(second.has("2.000 scene QvMainScene"));
+}
+
+TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
+    // Level 2 of a gold mine takes 156 s and 285 mana; the town hall allows it.
+    ASSERT_TRUE(server.control("account", R"({"session": "S1", "building": [
+        {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
+        {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 8, "pos_y": 8, "destroy": 0},
+        {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0}]})"));
+    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
+    const auto mana = [this] {
+        const std::string account = server.query("account?session=S1");
+        const size_t at = account.find("\"mana\":");
+        return at == std::string::npos ? -1 : std::atoi(account.c_str() + at + 7);
+    };
+    const int manaBefore = mana();
+    const std::string script = writeScript(R"({"end": 200, "actions": [
+        {"after": "QvMainScene", "delay": 1, "post": "onClickBuildingUpgrade", "bid": 70}]})");
+    stRun result;
+    std::thread runner([&] { result = run({"--session", "S1", "--script", script}); });
+    // The server's clock moves past the build time once the upgrade has started.
+    bool started = false;
+    for (int i = 0; i < 600 && !started; ++i) {
+        for (const stDevRequest& request : server.requests()) {
+            started = started || request.endpoint == "upgrade_building.php";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(server.control("clock", R"({"time": 1700000300})"));
+    runner.join();
+    ASSERT_TRUE(started);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_TRUE(result.has("3.000 post onClickBuildingUpgrade bid 70"));
+    EXPECT_TRUE(result.has("3.000 request POST upgrade_building.php session=S1&bid=70&use_gem=0"));
+    EXPECT_FALSE(result.with("request POST update_building.php session=S1").empty());
+    const std::string account = server.query("account?session=S1");
+    EXPECT_NE(account.find(R"({"bid": 70, "btype": 20, "blevel": 2)"), std::string::npos) << account;
+    EXPECT_EQ(mana(), manaBefore - 285);
+}
+
 // The virtual times of the lines holding the text.
 std::vector<double> timesOf(const stRun& run, const std::string& text) {
     std::vector<double> times;
@@ -275,71 +340,6 @@ TEST_F(QvClientRunnerTest, ALockedBaseShowsTheAlertPollsEvery10sAndGoesHomeAfter
     EXPECT_LT(home[0], polls.back() + 10.0);
 }
 
-TEST_F(QvClientRunnerTest, WithTheJavaSideTheOptionsLogoutMakesTheNextRunLogInAfresh) {
-    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
-    const std::vector<std::string> java = {"--jvm", "--member", "M", "--token", "T"};
-    const std::string script = writeScript(R"({"end": 5, "actions": [
-        {"after": "QvMainScene", "delay": 0.5, "post": "onOptionButtonClicked"},
-        {"after": "QvMainScene", "delay": 1.0, "tap": "btnLogout"},
-        {"after": "QvMainScene", "delay": 1.5, "tap": "btnOK"}]})");
-    std::vector<std::string> scripted = java;
-    scripted.insert(scripted.end(), {"--script", script});
-    const stRun first = run(scripted, vm);
-    ASSERT_EQ(first.exitCode, 0) << first.errors;
-    EXPECT_TRUE(first.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
-    EXPECT_TRUE(first.has("2.000 scene QvMainScene"));
-    EXPECT_TRUE(first.has("3.000 tap btnLogout"));
-    EXPECT_TRUE(first.has("3.500 tap btnOK"));
-    EXPECT_EQ(first.with("dialog").size(), 2u);
-    EXPECT_TRUE(first.with("logout.php").empty());
-    for (const char* gone : {"CN_BRX_LoginData.json", "WorldData.json", "platformSign.json"}) {
-        EXPECT_FALSE(std::filesystem::exists(folder / "data" / gone)) << gone;
-    }
-    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "option.json"));
-
-    const stRun second = run(java, vm);
-    ASSERT_EQ(second.exitCode, 0) << second.errors;
-    EXPECT_TRUE(second.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
-    EXPECT_TRUE(second.has("2.000 scene QvMainScene"));
-}
-
-TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
-    // Level 2 of a gold mine takes 156 s and 285 mana; the town hall allows it.
-    ASSERT_TRUE(server.control("account", R"({"session": "S1", "building": [
-        {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
-        {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 8, "pos_y": 8, "destroy": 0},
-        {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0}]})"));
-    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
-    const auto mana = [this] {
-        const std::string account = server.query("account?session=S1");
-        const size_t at = account.find("\"mana\":");
-        return at == std::string::npos ? -1 : std::atoi(account.c_str() + at + 7);
-    };
-    const int manaBefore = mana();
-    const std::string script = writeScript(R"({"end": 200, "actions": [
-        {"after": "QvMainScene", "delay": 1, "post": "onClickBuildingUpgrade", "bid": 70}]})");
-    stRun result;
-    std::thread runner([&] { result = run({"--session", "S1", "--script", script}); });
-    // The server's clock moves past the build time once the upgrade has started.
-    bool started = false;
-    for (int i = 0; i < 600 && !started; ++i) {
-        for (const stDevRequest& request : server.requests()) {
-            started = started || request.endpoint == "upgrade_building.php";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(server.control("clock", R"({"time": 1700000300})"));
-    runner.join();
-    ASSERT_TRUE(started);
-    ASSERT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_TRUE(result.has("3.000 post onClickBuildingUpgrade bid 70"));
-    EXPECT_TRUE(result.has("3.000 request POST upgrade_building.php session=S1&bid=70&use_gem=0"));
-    EXPECT_FALSE(result.with("request POST update_building.php session=S1").empty());
-    const std::string account = server.query("account?session=S1");
-    EXPECT_NE(account.find(R"({"bid": 70, "btype": 20, "blevel": 2)"), std::string::npos) << account;
-    EXPECT_EQ(mana(), manaBefore - 285);
-}
-
 TEST_F(QvClientRunnerTest, ANewJavaPlayersBarFillsWhileThePreloaderReadsAndTheHUDShowsTheServersGold) {
     const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
     const std::string script = writeScript(R"({"end": 3.5, "actions": [
@@ -399,3 +399,21 @@ TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
 }
 
 }  // namespace
+
+TEST_F(QvClientRunnerTest, TheBattleButtonAndTheDialogsSearchButtonOpenTheSearch) {
+    const stRun result =
+        run({"--session", "S1", "--script",
+             writeScript(R"({"end": 5.0, "actions": [{"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},)"
+                         R"({"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_TRUE(result.has("2.500 tap btnBattle"));
+    EXPECT_TRUE(result.has("3.000 tap btnFindEnemy"));
+    const std::vector<std::string> sync = result.with("request POST update_training.php session=S1");
+    EXPECT_EQ(sync.size(), 1u);
+    EXPECT_EQ(result.with("scene QvFindEnemyScene").size(), 1u);
+    bool logged = false;
+    for (const stDevRequest& request : server.requests()) {
+        logged = logged || (request.endpoint == "update_training.php" && request.body == "session=S1");
+    }
+    EXPECT_TRUE(logged);
+}
