@@ -41,6 +41,7 @@
 #include "QvUIInvadeSlot.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
+#include "QvUIShopSlot.h"
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
 #include "QvUITroopSlot.h"
@@ -124,7 +125,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCClan_Tournament_Noti", nullptr},
     {"QvDCBlockLogin", &makeLoader<QvDCBlockLoginLoader>},
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
-    {"QvUIShopSlot", nullptr},
+    {"QvUIShopSlot", &makeLoader<QvUIShopSlotLoader>},
     {"QvUITroopSlot", &makeLoader<QvUITroopSlotLoader>},
     {"QvUIBuildingInfoSlot", nullptr},
     {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},
