@@ -5,7 +5,7 @@
 #include "QvBaseRequest.h"
 #include "QvBuildingMoveController.h"
 #include "QvBuildingRender.h"
-#include "QvDCTabContents.h"
+#include "QvDCShop.h"
 #include "QvRenderUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTiledMap.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr const char* kShopLayout = "UI/QvDCShop.ccbi";
 constexpr int16_t kWall = 110;
 
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
@@ -100,7 +99,7 @@ void QvShoppingController::_openShop() {
     if (_shop != nullptr) {
         _shop->release();
     }
-    _shop = QvUIManager::createDialog<QvDCTabContents>(kShopLayout, "");
+    _shop = QvUIManager::createDialog<QvDCShop>(QvDCShop::kLayoutFile, "");
     if (_shop != nullptr) {
         _shop->retain();
     }

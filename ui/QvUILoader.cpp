@@ -17,6 +17,7 @@
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
+#include "QvDCShop.h"
 #include "QvDCSinglePlay.h"
 #include "QvDCText.h"
 #include "QvDCUserPopup.h"
@@ -80,7 +81,7 @@ const stUIClass kUIClasses[] = {
     {"QvDialogContents", &makeLoader<QvDialogContentsLoader>},
     {"QvDCText", &makeLoader<QvDCTextLoader>},
     {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
-    {"QvDCShop", nullptr},
+    {"QvDCShop", &makeLoader<QvDCShopLoader>},
     {"QvDCTroopCreate", nullptr},
     {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
     {"QvDCCombatResult", nullptr},
