@@ -272,6 +272,18 @@ TEST_F(QvAchievementsTest, TheListReadsClaimableThenInProgressThenFinishedWithTh
     EXPECT_FLOAT_EQ(y, a->getPositionY());
 }
 
+TEST_F(QvAchievementsTest, TheTitleCountsReachedAndClaimableCrownsOutOfFivePerAchievement) {
+    // Level from experience 5: level 5; level 2 with a goal of 4 met; level 0 with a goal of 9.
+    useTables(achievementRows(1, 0, 1, {1, 1, 1, 1, 1}) + "," + achievementRows(2, 0, 1, {1, 1, 4, 99, 99}) + "," +
+              achievementRows(3, 0, 1, {9, 99, 99, 99, 99}));
+    setUser(R"({"exp":40})");
+    setLevels(R"([{"aid":1,"alevel":5},{"aid":2,"alevel":2},{"aid":3,"alevel":0}])");
+    QvDCAchievement* list = QvUIManager::createDialog<QvDCAchievement>(QvDCAchievement::kLayoutFile, "");
+    ASSERT_NE(nullptr, list);
+    frame();
+    EXPECT_EQ("Crowns 8/15", list->getDialog()->getTitleLabel()->getString());
+}
+
 TEST_F(QvAchievementsTest, ProgressAndRewardsAreGroupedInThrees) {
     std::string rows = achievementRows(8, 3, 1, {5000, 9000, 9000, 9000, 9000});
     useTables(rows);
