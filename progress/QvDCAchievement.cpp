@@ -50,12 +50,7 @@ bool QvDCAchievement::onAssignLayoutMember(eng::Object* target, const std::strin
 void QvDCAchievement::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     QvDialogContents::onNodeLoaded(node, loader);
     if (_list != nullptr) {
-        QvContainerInScrollView* container = QvContainerInScrollView::create();
-        container->setAnchorPoint(eng::Point(0, 0));
-        container->setPosition(eng::Point(0, 0));
-        _list->setContainer(container);
-        _list->setContentOffset(eng::Point(0, 0));
-        _list->setDirection(eng::ScrollView::kDirectionVertical);
+        qvSetVerticalListContainer(_list, QvContainerInScrollView::create());
     }
 }
 

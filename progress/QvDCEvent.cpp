@@ -2,6 +2,7 @@
 
 #include "EngLayer.h"
 #include "QvBindMember.h"
+#include "QvContainerInScrollView.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "QvUIEventSlot.h"
@@ -35,12 +36,7 @@ bool QvDCEvent::onAssignLayoutMember(eng::Object* target, const std::string& nam
 void QvDCEvent::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     QvDialogContents::onNodeLoaded(node, loader);
     if (_list != nullptr) {
-        eng::Layer* container = eng::Layer::create();
-        container->setAnchorPoint(eng::Point(0, 0));
-        container->setPosition(eng::Point(0, 0));
-        _list->setContainer(container);
-        _list->setContentOffset(eng::Point(0, 0));
-        _list->setDirection(eng::ScrollView::kDirectionVertical);
+        qvSetVerticalListContainer(_list, eng::Layer::create());
     }
     if (_empty != nullptr) {
         _empty->setVisible(false);

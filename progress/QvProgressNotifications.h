@@ -9,6 +9,7 @@
 #include "EngObject.h"
 #include "QvCoreNotifications.h"
 #include "QvUINotifications.h"
+#include "state/QvAchievementInfo.h"
 
 namespace qvprogress {
 
@@ -28,17 +29,7 @@ constexpr const char* kOnStringSystemMessage = QvUINotifications::kOnStringSyste
 }  // namespace qvprogress
 
 // Payload of "onClickAchievementComplete": the achievement and the level to claim.
-class MSG_onClickAchievementComplete : public eng::Object {
+class MSG_onClickAchievementComplete : public QvAchievementLevelPayload {
 public:
     ENG_CREATE_FUNC(MSG_onClickAchievementComplete)
-    bool init() { return true; }
-
-    virtual int32_t getaid() const { return _aid; }
-    virtual void setaid(int32_t aid) { _aid = aid; }
-    virtual int32_t getalevel() const { return _alevel; }
-    virtual void setalevel(int32_t alevel) { _alevel = alevel; }
-
-private:
-    int32_t _aid = 0;
-    int32_t _alevel = 0;
 };

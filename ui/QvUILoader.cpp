@@ -32,6 +32,7 @@
 #include "QvStaticLabelBMFont.h"
 #include "QvSystemMessage.h"
 #include "QvTutorialDialog.h"
+#include "QvUIAchievementComplete.h"
 #include "QvUIAchievementSlot.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
@@ -151,7 +152,7 @@ const stUIClass kUIClasses[] = {
     {"QvUIGlobalRanking_User_Slot", nullptr},
     {"QvUIGlobalRanking_Clan_Slot", nullptr},
     {"QvUIAchievementSlot", &makeLoader<QvUIAchievementSlotLoader>},
-    {"QvUIAchievementComplete", nullptr},
+    {"QvUIAchievementComplete", &makeLoader<QvUIAchievementCompleteLoader>},
     {"QvUISinglePlaySlot", &makeLoader<QvUISinglePlaySlotLoader>},
     {"QvUISinglePlaySlot_Boss", &makeLoader<QvUISinglePlaySlot_BossLoader>},
     {"QvUINavigationBar", &makeLoader<QvUINavigationBarLoader>},
