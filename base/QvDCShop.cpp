@@ -8,7 +8,6 @@
 #include "QvContainerInScrollView.h"
 #include "QvDCBilling.h"
 #include "QvDialog.h"
-#include "QvPlatformUtil.h"
 #include "QvProgressBar.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
@@ -213,28 +212,12 @@ void QvDCShop::updateItemList() {
     _arrangeTouches = true;
 }
 
-QvUIShopSlot* QvDCShop::getSlot(int gid) const {
-    if (_view == nullptr || _view->getContainer() == nullptr) {
-        return nullptr;
-    }
-    for (eng::Node* child : _view->getContainer()->getChildren()) {
-        auto* slot = dynamic_cast<QvUIShopSlot*>(child);
-        if (slot != nullptr && slot->getGID() == gid) {
-            return slot;
-        }
-    }
-    return nullptr;
-}
+QvUIShopSlot* QvDCShop::getSlot(int gid) const { return QvUIShopSlot::findSlot(_view, gid); }
 
 void QvDCShop::setOnBuyItem(eng::Object* sender) {
     // The slot holding the button (not the button's user object: that would
     // keep the slot and its button alive through each other).
-    QvUIShopSlot* slot = nullptr;
-    if (auto* button = dynamic_cast<QvButton*>(sender)) {
-        for (eng::Node* node = button->getParent(); node != nullptr && slot == nullptr; node = node->getParent()) {
-            slot = dynamic_cast<QvUIShopSlot*>(node);
-        }
-    }
+    QvUIShopSlot* slot = QvUIShopSlot::slotOfButton(sender);
     const stShopTable* row =
         slot != nullptr && services()->table != nullptr ? services()->table->getShopItem(slot->getGID()) : nullptr;
     if (row == nullptr) {
@@ -255,9 +238,7 @@ void QvDCShop::setOnBuyItem(eng::Object* sender) {
     std::string title;
     std::string text;
     if (kind == 0) {
-        const stGlobalTable* global = QvTableUtil::getGlobal();
-        if (!QvPlatformUtil::getUseWopStore() && global != nullptr && global->pay_var != 0 &&
-            gameData()->getLanguage() == "KO") {
+        if (QvUIShopSlot::usesPaymentDialog()) {
             if (QvDCBilling* billing =
                     QvUIManager::createDialog<QvDCBilling>(QvDCBilling::kLayoutFile, QvDCBilling::kTitleSID)) {
                 billing->setGID(row->gid);

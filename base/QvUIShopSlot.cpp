@@ -4,6 +4,7 @@
 #include "QvBindMember.h"
 #include "QvButton.h"
 #include "QvCoreNotifications.h"
+#include "QvPlatformUtil.h"
 #include "QvPriceColor.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
@@ -319,3 +320,33 @@ void QvUIShopSlot::_updateGemAmount() {
 }
 
 void QvUIShopSlot::_onChangedFirstPayment(eng::Object*) { _updateGemAmount(); }
+
+QvUIShopSlot* QvUIShopSlot::findSlot(const eng::ScrollView* view, int gid) {
+    if (view == nullptr || view->getContainer() == nullptr) {
+        return nullptr;
+    }
+    for (eng::Node* child : view->getContainer()->getChildren()) {
+        auto* slot = dynamic_cast<QvUIShopSlot*>(child);
+        if (slot != nullptr && slot->getGID() == gid) {
+            return slot;
+        }
+    }
+    return nullptr;
+}
+
+QvUIShopSlot* QvUIShopSlot::slotOfButton(eng::Object* sender) {
+    auto* button = dynamic_cast<QvButton*>(sender);
+    for (eng::Node* node = button != nullptr ? button->getParent() : nullptr; node != nullptr;
+         node = node->getParent()) {
+        if (auto* slot = dynamic_cast<QvUIShopSlot*>(node)) {
+            return slot;
+        }
+    }
+    return nullptr;
+}
+
+bool QvUIShopSlot::usesPaymentDialog() {
+    const stGlobalTable* global = QvTableUtil::getGlobal();
+    return !QvPlatformUtil::getUseWopStore() && global != nullptr && global->pay_var != 0 &&
+           gameData()->getLanguage() == "KO";
+}

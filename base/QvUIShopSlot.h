@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "EngControl.h"
 #include "EngLabel.h"
 #include "EngLayer.h"
 #include "EngLayoutReader.h"
@@ -47,6 +48,14 @@ public:
     int getPriceType() const { return _priceType; }
     QvButton* getBuyButton() const { return _btnItem; }
     eng::Node* getMember(const std::string& name) const;
+
+    // The slot of that item among the scroll view's slots, or null.
+    static QvUIShopSlot* findSlot(const eng::ScrollView* view, int gid);
+    // The slot that holds the button (found through its parents), or null.
+    static QvUIShopSlot* slotOfButton(eng::Object* sender);
+    // A pack is paid through the payment dialog: not the wop store, the
+    // global row's pay_var set and the language "KO".
+    static bool usesPaymentDialog();
 
 private:
     void _updateGemAmount();

@@ -18,6 +18,7 @@
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
 #include "QvDCShop.h"
+#include "QvDCShopGift.h"
 #include "QvDCSinglePlay.h"
 #include "QvDCText.h"
 #include "QvDCUserPopup.h"
@@ -101,7 +102,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCGlobalRanking", nullptr},
     {"QvDCGlobalRanking_User", nullptr},
     {"QvDCGlobalRanking_Clan", nullptr},
-    {"QvDCShopGift", nullptr},
+    {"QvDCShopGift", &makeLoader<QvDCShopGiftLoader>},
     {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
     {"QvDCSendTroop", nullptr},
     {"QvDCOption", &makeLoader<QvDCOptionLoader>},
