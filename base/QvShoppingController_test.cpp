@@ -3,16 +3,12 @@
 
 #include "QvShoppingController.h"
 
-#include "EngHttpClient.h"
 #include "QvBaseNotifications.h"
-#include "QvDevServer.h"
 #include "QvRenderUtil.h"
 #include "QvUIManager.h"
 #include "QvWidgetBuyConfirm.h"
-#include "QvWorldTestSupport.h"
-#include "net/QvServerConfig.h"
+#include "QvWorldServerTestSupport.h"
 #include "state/QvSystemMessagePayload.h"
-#include "testing/QvServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +31,10 @@ std::string buildingObject(int bid, int btype, int x, int y) {
            ",\"blevel\":1,\"pos_x\":" + std::to_string(x) + ",\"pos_y\":" + std::to_string(y) + ",\"destroy\":0}";
 }
 
-class ShoppingTest : public qvtest::WorldTest {
+class ShoppingTest : public qvtest::WorldServerTest {
 protected:
     void SetUp() override {
-        qvtest::WorldTest::SetUp();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        gameData()->session = "S1";
+        qvtest::WorldServerTest::SetUp();
         loadTables({qvtest::tableElement("building", rows()), qvtest::tableElement("building_res", resRows()),
                     qvtest::tableElement("townhouse",
                                          "[{\"blevel\":1,\"btype\":110,\"count\":5},"
@@ -64,11 +57,7 @@ protected:
         eng::NotificationCenter::get()->removeAllObservers(this_observer());
         controller->uninit();
         controller->release();
-        qvtest::settleAnswers();
-        eng::HttpClient::destroyInstance();
-        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
-        server.stop();
-        qvtest::WorldTest::TearDown();
+        qvtest::WorldServerTest::TearDown();
     }
     eng::Object* this_observer() { return &_observer; }
     static std::string rows() {
@@ -111,7 +100,6 @@ protected:
         return lines;
     }
 
-    QvDevServer server;
     QvShoppingController* controller = nullptr;
     std::vector<std::string> messages;
 
