@@ -17,6 +17,7 @@ import time
 import urllib.parse
 
 import buildings
+import clans
 
 STATE_FILE = "state.db"
 SCHEMA_VERSION = 3
@@ -158,7 +159,8 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
-            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET")}
+            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
+            ("clans", "POST")}
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -312,8 +314,9 @@ class GameState:
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
             with self._db:
-                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA)
+                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + clans.SCHEMA)
             self._base = buildings.Buildings(self)
+            self._clans = clans.Clans(self)
             return
         if version not in (0, 1, 2):
             raise StateError("state database of unknown version %d" % version)
@@ -326,8 +329,9 @@ class GameState:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
         with self._db:
-            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA)
+            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + clans.SCHEMA)
         self._base = buildings.Buildings(self)
+        self._clans = clans.Clans(self)
 
     def close(self):
         with self._lock:
@@ -401,7 +405,7 @@ class GameState:
             "hvo_recover_user.php": self._hvo_recover_user,
             "cn_ikr_request_login.php": self._cn_ikr_request_login,
         }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint) \
-            or self._base.handler(endpoint)
+            or self._base.handler(endpoint) or self._clans.handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""
@@ -781,6 +785,8 @@ class GameState:
                 self.set_member(request)
             if command == "receipt":
                 self.add_receipt(request)
+            if command == "clans":
+                self._clans.seed(request)
             if command == "clock":
                 _check_object(request, "clock", ["time"])
                 self.set_clock(request.get("time"))

@@ -40,7 +40,6 @@ QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "o
 QV_HOME_FEATURE_CONTROLLER(QvOptionController, "onOptionButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvMainSceneController);
 QV_HOME_FEATURE_CONTROLLER(QvAchievementController, "onClick_Achievement");
-QV_HOME_FEATURE_CONTROLLER(QvGlobalRankingController, "onCrownButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvWorkerController);
 QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");
 

@@ -6,6 +6,7 @@
 #include "EngNotificationCenter.h"
 #include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
+#include "QvGlobalRankingController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
 #include "QvPlatformUtil.h"

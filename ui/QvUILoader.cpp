@@ -7,12 +7,16 @@
 #include "QvButton.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCClan_Info.h"
+#include "QvDCClan_Search.h"
+#include "QvDCGlobalRanking.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInviteShop.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
 #include "QvDCText.h"
+#include "QvDCUserPopup.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
 #include "QvEditBox.h"
@@ -82,9 +86,9 @@ const stUIClass kUIClasses[] = {
     {"QvDCInvade_Notification", nullptr},
     {"QvDCLevelUp", nullptr},
     {"QvDCAchievement", nullptr},
-    {"QvDCGlobalRanking", nullptr},
-    {"QvDCGlobalRanking_User", nullptr},
-    {"QvDCGlobalRanking_Clan", nullptr},
+    {"QvDCGlobalRanking", &makeLoader<QvDCGlobalRankingLoader>},
+    {"QvDCGlobalRanking_User", &makeLoader<QvDCGlobalRanking_UserLoader>},
+    {"QvDCGlobalRanking_Clan", &makeLoader<QvDCGlobalRanking_ClanLoader>},
     {"QvDCShopGift", nullptr},
     {"QvDCSinglePlay", nullptr},
     {"QvDCSendTroop", nullptr},
@@ -96,15 +100,15 @@ const stUIClass kUIClasses[] = {
     {"QvDCSpellCreate", nullptr},
     {"QvDCClan", nullptr},
     {"QvDCClan_Create", nullptr},
-    {"QvDCClan_Info", nullptr},
-    {"QvDCClan_Join", nullptr},
-    {"QvDCClan_Search", nullptr},
+    {"QvDCClan_Info", &makeLoader<QvDCClan_InfoLoader>},
+    {"QvDCClan_Join", &makeLoader<QvDCClan_JoinLoader>},
+    {"QvDCClan_Search", &makeLoader<QvDCClan_SearchLoader>},
     {"QvDCClan_Chat", nullptr},
     {"QvDCClan_Noti_Building", nullptr},
     {"QvDCClan_Noti_Manage", nullptr},
     {"QvDCClan_Noti_JoinInvitation", nullptr},
     {"QvDCClan_Noti_JoinRequest", nullptr},
-    {"QvDCUserPopup", nullptr},
+    {"QvDCUserPopup", &makeLoader<QvDCUserPopupLoader>},
     {"QvDCLogin_StartGame", &makeLoader<QvDCLogin_StartGameLoader>},
     {"QvDCLogin_Recovery", &makeLoader<QvDCLogin_RecoveryLoader>},
     {"QvDCLogin_Register", &makeLoader<QvDCLogin_RegisterLoader>},
@@ -133,8 +137,8 @@ const stUIClass kUIClasses[] = {
     {"QvUISocial_Friend_Invite_Slot", nullptr},
     {"QvUIPresentBox_Slot", nullptr},
     {"QvUIInvadeSlot", nullptr},
-    {"QvUIGlobalRanking_User_Slot", nullptr},
-    {"QvUIGlobalRanking_Clan_Slot", nullptr},
+    {"QvUIGlobalRanking_User_Slot", &makeLoader<QvUIGlobalRanking_User_SlotLoader>},
+    {"QvUIGlobalRanking_Clan_Slot", &makeLoader<QvUIGlobalRanking_Clan_SlotLoader>},
     {"QvUIAchievementSlot", nullptr},
     {"QvUIAchievementComplete", nullptr},
     {"QvUISinglePlaySlot", nullptr},
@@ -152,16 +156,16 @@ const stUIClass kUIClasses[] = {
     {"QvUIFriendRankingSlot", nullptr},
     {"QvUISpellCreateSlot", nullptr},
     {"QvUISpellCreateQueueSlot", nullptr},
-    {"QvUIClanSlot", nullptr},
-    {"QvUIClanUserSlot", nullptr},
+    {"QvUIClanSlot", &makeLoader<QvUIClanSlotLoader>},
+    {"QvUIClanUserSlot", &makeLoader<QvUIClanUserSlotLoader>},
     {"QvUIClanMarkSlot", nullptr},
-    {"QvUIClanSlot_Message", nullptr},
-    {"QvUIClanInfoPanel", nullptr},
+    {"QvUIClanSlot_Message", &makeLoader<QvUIClanSlot_MessageLoader>},
+    {"QvUIClanInfoPanel", &makeLoader<QvUIClanInfoPanelLoader>},
     {"QvUIClanChatSlot", nullptr},
     {"QvUIClanChatSlot_More", nullptr},
     {"QvUIClanChatSlot_RequestJoin", nullptr},
     {"QvUIClanChatSlot_RequestTroop", nullptr},
-    {"QvUIUpDown", nullptr},
+    {"QvUIUpDown", &makeLoader<QvUIUpDownLoader>},
     {"QvWidgetBuildingBubble", nullptr},
     {"QvWidgetBuyConfirm", &makeLoader<QvWidgetBuyConfirmLoader>},
     {"QvWidgetBuildingName", nullptr},
