@@ -249,9 +249,9 @@ void QvDCGlobalRanking_Page::onNodeLoaded(eng::Node* node, eng::NodeLoader* load
     }
     _prepare();
     eng::NotificationCenter* centre = eng::NotificationCenter::get();
-    centre->addObserver(this, eng_callfuncO_selector(QvDCGlobalRanking_Page::_onGlobalRankingUpdated), _updatedName());
-    centre->addObserver(this, eng_callfuncO_selector(QvDCGlobalRanking_Page::_onGlobalRankingFailed), _failedName());
-    centre->postNotification(_refreshName(), nullptr);
+    centre->addObserver(this, eng_callfuncO_selector(QvDCGlobalRanking_Page::_onGlobalRankingUpdated), _names.updated);
+    centre->addObserver(this, eng_callfuncO_selector(QvDCGlobalRanking_Page::_onGlobalRankingFailed), _names.failed);
+    centre->postNotification(_names.refresh, nullptr);
 }
 
 void QvDCGlobalRanking_Page::onEnter() {
@@ -280,7 +280,7 @@ void QvDCGlobalRanking_Page::_onPageChanged(eng::Object*) {
         return;
     }
     _lastRequestedPage = requested;
-    _postPageRequest(requested);
+    eng::NotificationCenter::get()->postNotification(_names.request, _names.makeRequest(requested));
 }
 
 void QvDCGlobalRanking_Page::_onGlobalRankingUpdated(eng::Object*) {
@@ -299,12 +299,26 @@ void QvDCGlobalRanking_Page::_onGlobalRankingFailed(eng::Object*) {
 
 void QvDCGlobalRanking_Page::_reArrange() { qvsocial::stackFromTop(_kList, true); }
 
-namespace {
-
-// The bar's last page: the one holding the last ranked entry; -1 for none.
-int lastPage(int total) { return (total + 9) / 10 - 1; }
-
-}  // namespace
+template <class Slot, class Rows, class IsMine>
+void QvDCGlobalRanking_Page::_showRows(int total, const Rows& rows, IsMine isMine) {
+    // The page holding the last ranked entry; no entries still make one page.
+    if (_kNavigationBar != nullptr) _kNavigationBar->setMaxPage(std::max(0, (total + 9) / 10 - 1));
+    if (_kList == nullptr || _kList->getContainer() == nullptr) {
+        return;
+    }
+    _kList->getContainer()->removeAllChildrenWithCleanup(true);
+    for (int position = _lastRequestedPage * 10; position < _lastRequestedPage * 10 + 10; ++position) {
+        auto held = rows.find(position);
+        Slot* row = held != rows.end() ? QvUILoader::load<Slot>(Slot::kLayoutFile) : nullptr;
+        if (row == nullptr) {
+            continue;
+        }
+        row->setMyRanking(isMine(held->second));
+        row->ignoreAnchorPointForPosition(true);
+        row->updateInfo(held->second);
+        _kList->getContainer()->addChild(row);
+    }
+}
 
 QvDCGlobalRanking_User::~QvDCGlobalRanking_User() { drop(_kMyRank); }
 
@@ -313,17 +327,32 @@ bool QvDCGlobalRanking_User::onAssignLayoutMember(eng::Object* target, const std
     return QvDCGlobalRanking_Page::onAssignLayoutMember(target, name, node);
 }
 
-const char* QvDCGlobalRanking_User::_updatedName() const { return QvSocialNotifications::kOnUserGlobalRankingUpdated; }
-const char* QvDCGlobalRanking_User::_failedName() const { return QvSocialNotifications::kOnUserGlobalRankingFailed; }
-const char* QvDCGlobalRanking_User::_refreshName() const {
-    return QvSocialNotifications::kOnRequestUserGlobalRankingUpdate;
-}
+namespace {
 
-void QvDCGlobalRanking_User::_postPageRequest(int page) {
+eng::Object* userPageRequest(int page) {
     MSG_onReqUserGlobalRankingInfo* request = MSG_onReqUserGlobalRankingInfo::create();
     request->setpage(page);
-    eng::NotificationCenter::get()->postNotification(QvSocialNotifications::kOnReqUserGlobalRankingInfo, request);
+    return request;
 }
+
+eng::Object* clanPageRequest(int page) {
+    MSG_onReqClanGlobalRankingInfo* request = MSG_onReqClanGlobalRankingInfo::create();
+    request->setpage(page);
+    return request;
+}
+
+const QvDCGlobalRanking_Page::stNames kUserNames = {
+    QvSocialNotifications::kOnUserGlobalRankingUpdated, QvSocialNotifications::kOnUserGlobalRankingFailed,
+    QvSocialNotifications::kOnRequestUserGlobalRankingUpdate, QvSocialNotifications::kOnReqUserGlobalRankingInfo,
+    &userPageRequest};
+const QvDCGlobalRanking_Page::stNames kClanNames = {
+    QvSocialNotifications::kOnClanGlobalRankingUpdated, QvSocialNotifications::kOnClanGlobalRankingFailed,
+    QvSocialNotifications::kOnRequestClanGlobalRankingUpdate, QvSocialNotifications::kOnReqClanGlobalRankingInfo,
+    &clanPageRequest};
+
+}  // namespace
+
+QvDCGlobalRanking_User::QvDCGlobalRanking_User() : QvDCGlobalRanking_Page(kUserNames) {}
 
 void QvDCGlobalRanking_User::_prepare() {
     if (_kMyRank != nullptr) {
@@ -345,26 +374,10 @@ void QvDCGlobalRanking_User::_rebuild() {
         _kMyRank->setVisible(true);
         _kMyRank->setMyRanking(true);
     }
-    if (_kNavigationBar != nullptr) _kNavigationBar->setMaxPage(std::max(0, lastPage(ranking()->getTotalUserCnt())));
-    if (_kList == nullptr || _kList->getContainer() == nullptr) {
-        return;
-    }
-    _kList->getContainer()->removeAllChildrenWithCleanup(true);
-    const QvGlobalRankingInfo::UserRankingMap& rows = ranking()->getUserRankingInfoMap();
-    for (int position = _lastRequestedPage * 10; position < _lastRequestedPage * 10 + 10; ++position) {
-        auto held = rows.find(position);
-        if (held == rows.end()) {
-            continue;
-        }
-        auto* row = QvUILoader::load<QvUIGlobalRanking_User_Slot>(QvUIGlobalRanking_User_Slot::kLayoutFile);
-        if (row == nullptr) {
-            continue;
-        }
-        row->setMyRanking(held->second.uid == gameData()->getEgoUID());
-        row->ignoreAnchorPointForPosition(true);
-        row->updateInfo(held->second);
-        _kList->getContainer()->addChild(row);
-    }
+    const int32_t me = gameData()->getEgoUID();
+    _showRows<QvUIGlobalRanking_User_Slot>(
+        ranking()->getTotalUserCnt(), ranking()->getUserRankingInfoMap(),
+        [me](const QvGlobalRankingInfo::stUserRankingInfo& row) { return row.uid == me; });
 }
 
 QvDCGlobalRanking_Clan::~QvDCGlobalRanking_Clan() {
@@ -386,17 +399,7 @@ bool QvDCGlobalRanking_Clan::onAssignLayoutMember(eng::Object* target, const std
     return QvDCGlobalRanking_Page::onAssignLayoutMember(target, name, node);
 }
 
-const char* QvDCGlobalRanking_Clan::_updatedName() const { return QvSocialNotifications::kOnClanGlobalRankingUpdated; }
-const char* QvDCGlobalRanking_Clan::_failedName() const { return QvSocialNotifications::kOnClanGlobalRankingFailed; }
-const char* QvDCGlobalRanking_Clan::_refreshName() const {
-    return QvSocialNotifications::kOnRequestClanGlobalRankingUpdate;
-}
-
-void QvDCGlobalRanking_Clan::_postPageRequest(int page) {
-    MSG_onReqClanGlobalRankingInfo* request = MSG_onReqClanGlobalRankingInfo::create();
-    request->setpage(page);
-    eng::NotificationCenter::get()->postNotification(QvSocialNotifications::kOnReqClanGlobalRankingInfo, request);
-}
+QvDCGlobalRanking_Clan::QvDCGlobalRanking_Clan() : QvDCGlobalRanking_Page(kClanNames) {}
 
 void QvDCGlobalRanking_Clan::_prepare() {
     qvsocial::narrow({_textLeftTime, _textGem[0], _textGem[1], _textGem[2]});
@@ -437,26 +440,10 @@ void QvDCGlobalRanking_Clan::_rebuild() {
             _kMyClanRank->setVisible(false);
         }
     }
-    if (_kNavigationBar != nullptr) _kNavigationBar->setMaxPage(std::max(0, lastPage(ranking()->getTotalClanCnt())));
-    if (_kList == nullptr || _kList->getContainer() == nullptr) {
-        return;
-    }
-    _kList->getContainer()->removeAllChildrenWithCleanup(true);
-    const QvGlobalRankingInfo::ClanRankingMap& rows = ranking()->getClanRankingInfoMap();
-    for (int position = _lastRequestedPage * 10; position < _lastRequestedPage * 10 + 10; ++position) {
-        auto held = rows.find(position);
-        if (held == rows.end()) {
-            continue;
-        }
-        auto* row = QvUILoader::load<QvUIGlobalRanking_Clan_Slot>(QvUIGlobalRanking_Clan_Slot::kLayoutFile);
-        if (row == nullptr) {
-            continue;
-        }
-        row->setMyRanking(own->getUID() != 0 && held->second.clan_id == own->getUID());
-        row->ignoreAnchorPointForPosition(true);
-        row->updateInfo(held->second);
-        _kList->getContainer()->addChild(row);
-    }
+    const int32_t mine = own->getUID();
+    _showRows<QvUIGlobalRanking_Clan_Slot>(
+        ranking()->getTotalClanCnt(), ranking()->getClanRankingInfoMap(),
+        [mine](const QvGlobalRankingInfo::stClanRankingInfo& row) { return mine != 0 && row.clan_id == mine; });
 }
 
 void QvDCGlobalRanking_Clan::update(float dt) {

@@ -156,14 +156,25 @@ public:
     void _onGlobalRankingFailed(eng::Object* payload);
     void _reArrange();
 
+    // What tells one ranking's page from the other's.
+    struct stNames {
+        const char* updated;  // observed
+        const char* failed;   // observed
+        const char* refresh;  // posted once when made
+        const char* request;  // posted with the page asked for
+        eng::Object* (*makeRequest)(int page);
+    };
+
 protected:
-    // The page's own parts.
-    virtual const char* _updatedName() const = 0;
-    virtual const char* _failedName() const = 0;
-    virtual const char* _refreshName() const = 0;
-    virtual void _postPageRequest(int page) = 0;
-    virtual void _prepare() {}
+    explicit QvDCGlobalRanking_Page(const stNames& names) : _names(names) {}
+    virtual void _prepare() = 0;
     virtual void _rebuild() = 0;
+    // The bar's last page from the total, then the held rows of the last
+    // asked page, each marked mine or not.
+    template <class Slot, class Rows, class IsMine>
+    void _showRows(int total, const Rows& rows, IsMine isMine);
+
+    const stNames& _names;
 
     eng::ScrollView* _kList = nullptr;             // retained
     QvUINavigationBar* _kNavigationBar = nullptr;  // retained
@@ -181,11 +192,9 @@ public:
     bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
     QvUIGlobalRanking_User_Slot* getMyRow() const { return _kMyRank; }
 
+    QvDCGlobalRanking_User();
+
 protected:
-    const char* _updatedName() const override;
-    const char* _failedName() const override;
-    const char* _refreshName() const override;
-    void _postPageRequest(int page) override;
     void _prepare() override;
     void _rebuild() override;
 
@@ -206,11 +215,9 @@ public:
     eng::LabelBMFont* getLeftTimeLabel() const { return _textLeftTime; }
     eng::LabelBMFont* getGemLabel(int i) const { return i >= 0 && i < 3 ? _textGem[i] : nullptr; }
 
+    QvDCGlobalRanking_Clan();
+
 protected:
-    const char* _updatedName() const override;
-    const char* _failedName() const override;
-    const char* _refreshName() const override;
-    void _postPageRequest(int page) override;
     void _prepare() override;
     void _rebuild() override;
 

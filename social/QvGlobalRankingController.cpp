@@ -48,7 +48,9 @@ bool rangeFor(const std::set<int>& loaded, int page, int& first, int& last) {
 }
 
 // Whether the refresh time still holds; a time of 0 never does.
-bool fresh(uint32_t last) { return last != 0 && gameData()->getCurrentTimeSec() - last <= 120u; }
+bool fresh(uint32_t last) {
+    return last != 0 && gameData()->getCurrentTimeSec() - last <= QvGlobalRankingController::kRefreshSeconds;
+}
 
 // The pages an answer's "index" covers, added to the set.
 void markPages(const rapidjson::Value& answer, std::set<int>& loaded) {
@@ -73,6 +75,25 @@ void markPages(const rapidjson::Value& answer, std::set<int>& loaded) {
 QvGlobalRankingController::~QvGlobalRankingController() { uninit(); }
 
 bool QvGlobalRankingController::init() {
+    namespace N = QvSocialNotifications;
+    _user = {"get_rank_user.php",
+             "check_my_rank",
+             N::kOnUserGlobalRankingUpdated,
+             N::kOnUserGlobalRankingFailed,
+             qv_remoteapi_selector(QvGlobalRankingController::_onReceiveUserGlobalRankInfo),
+             &QvGameData::clearUserGlobalRankingInfo,
+             &QvGameData::updateUserGlobalRankingInfoFromJson,
+             0,
+             {}};
+    _clan = {"get_rank_clan.php",
+             "check_my_clan",
+             N::kOnClanGlobalRankingUpdated,
+             N::kOnClanGlobalRankingFailed,
+             qv_remoteapi_selector(QvGlobalRankingController::_onReceiveClanGlobalRankInfo),
+             &QvGameData::clearClanGlobalRankingInfo,
+             &QvGameData::updateClanGlobalRankingInfoFromJson,
+             0,
+             {}};
     for (const stObserver& o : kObservers) {
         eng::NotificationCenter::get()->addObserver(this, static_cast<eng::SEL_CallFuncO>(o.handler), o.name);
     }
@@ -86,109 +107,84 @@ void QvGlobalRankingController::uninit() {
 }
 
 bool QvGlobalRankingController::_getPageToIndexForRequest_User(int page, int& first, int& last) const {
-    return rangeFor(_userPages, page, first, last);
+    return rangeFor(_user.pages, page, first, last);
 }
 
 bool QvGlobalRankingController::_getPageToIndexForRequest_Clan(int page, int& first, int& last) const {
-    return rangeFor(_clanPages, page, first, last);
+    return rangeFor(_clan.pages, page, first, last);
 }
 
-void QvGlobalRankingController::_requestUserGlobalRankInfo(int first, int last) {
-    QvRemoteAPIParam* param = qvBaseRequest("get_rank_user.php", this);
-    param->addInt("begin", first);
-    param->addInt("count", last - first + 1);
-    param->addInt("check_my_rank", 1);
-    param->setCallback(qv_remoteapi_selector(QvGlobalRankingController::_onReceiveUserGlobalRankInfo));
-    QvRemoteAPI::call(param);
-}
+void QvGlobalRankingController::_requestUserGlobalRankInfo(int first, int last) { _request(_user, first, last); }
 
-void QvGlobalRankingController::_requestClanGlobalRankInfo(int first, int last) {
-    QvRemoteAPIParam* param = qvBaseRequest("get_rank_clan.php", this);
+void QvGlobalRankingController::_requestClanGlobalRankInfo(int first, int last) { _request(_clan, first, last); }
+
+void QvGlobalRankingController::_request(const stRanking& ranking, int first, int last) {
+    QvRemoteAPIParam* param = qvBaseRequest(ranking.endpoint, this);
     param->addInt("begin", first);
     param->addInt("count", last - first + 1);
-    param->addInt("check_my_clan", 1);
-    param->setCallback(qv_remoteapi_selector(QvGlobalRankingController::_onReceiveClanGlobalRankInfo));
+    param->addInt(ranking.checkKey, 1);
+    param->setCallback(ranking.callback);
     QvRemoteAPI::call(param);
 }
 
 void QvGlobalRankingController::_onReqUserGlobalRankingInfo(eng::Object* payload) {
-    auto* request = dynamic_cast<MSG_onReqUserGlobalRankingInfo*>(payload);
-    int first = 0;
-    int last = 0;
-    if (request == nullptr) {
-        return;
+    if (auto* request = dynamic_cast<MSG_onReqUserGlobalRankingInfo*>(payload)) {
+        _showPage(_user, request->getpage());
     }
-    if (!_getPageToIndexForRequest_User(request->getpage(), first, last)) {
-        post(QvSocialNotifications::kOnUserGlobalRankingUpdated);
-        return;
-    }
-    _requestUserGlobalRankInfo(first, last);
 }
 
 void QvGlobalRankingController::_onReqClanGlobalRankingInfo(eng::Object* payload) {
-    auto* request = dynamic_cast<MSG_onReqClanGlobalRankingInfo*>(payload);
-    int first = 0;
-    int last = 0;
-    if (request == nullptr) {
-        return;
+    if (auto* request = dynamic_cast<MSG_onReqClanGlobalRankingInfo*>(payload)) {
+        _showPage(_clan, request->getpage());
     }
-    if (!_getPageToIndexForRequest_Clan(request->getpage(), first, last)) {
-        post(QvSocialNotifications::kOnClanGlobalRankingUpdated);
-        return;
-    }
-    _requestClanGlobalRankInfo(first, last);
 }
 
-void QvGlobalRankingController::_onRequestUserRankingUpdate(eng::Object*) {
-    if (fresh(_lastUserRefresh)) {
-        post(QvSocialNotifications::kOnUserGlobalRankingUpdated);
-        return;
-    }
-    _userPages.clear();
-    gameData()->clearUserGlobalRankingInfo();
+void QvGlobalRankingController::_showPage(stRanking& ranking, int page) {
     int first = 0;
     int last = 0;
-    _getPageToIndexForRequest_User(0, first, last);
-    _requestUserGlobalRankInfo(first, last);
-    _lastUserRefresh = gameData()->getCurrentTimeSec();
+    if (!rangeFor(ranking.pages, page, first, last)) {
+        post(ranking.updated);
+        return;
+    }
+    _request(ranking, first, last);
 }
 
-void QvGlobalRankingController::_onRequestClanRankingUpdate(eng::Object*) {
-    if (fresh(_lastClanRefresh)) {
-        post(QvSocialNotifications::kOnClanGlobalRankingUpdated);
+void QvGlobalRankingController::_onRequestUserRankingUpdate(eng::Object*) { _refresh(_user); }
+
+void QvGlobalRankingController::_onRequestClanRankingUpdate(eng::Object*) { _refresh(_clan); }
+
+void QvGlobalRankingController::_refresh(stRanking& ranking) {
+    if (fresh(ranking.lastRefresh)) {
+        post(ranking.updated);
         return;
     }
-    _clanPages.clear();
-    gameData()->clearClanGlobalRankingInfo();
+    ranking.pages.clear();
+    (gameData()->*ranking.clear)();
     int first = 0;
     int last = 0;
-    _getPageToIndexForRequest_Clan(0, first, last);
-    _requestClanGlobalRankInfo(first, last);
-    _lastClanRefresh = gameData()->getCurrentTimeSec();
+    rangeFor(ranking.pages, 0, first, last);
+    _request(ranking, first, last);
+    ranking.lastRefresh = gameData()->getCurrentTimeSec();
 }
 
 void QvGlobalRankingController::_onReceiveUserGlobalRankInfo(int status, rapidjson::Document& answer) {
-    int32_t error = 0;
-    if (!qvReadAnswerError(status, answer, error) || error < 0) {
-        _lastUserRefresh = 0;  // the next opening asks again instead of showing nothing
-        post(QvSocialNotifications::kOnUserGlobalRankingFailed);
-        return;
-    }
-    gameData()->updateUserGlobalRankingInfoFromJson(answer);
-    markPages(answer, _userPages);
-    post(QvSocialNotifications::kOnUserGlobalRankingUpdated);
+    _receive(_user, status, answer);
 }
 
 void QvGlobalRankingController::_onReceiveClanGlobalRankInfo(int status, rapidjson::Document& answer) {
+    _receive(_clan, status, answer);
+}
+
+void QvGlobalRankingController::_receive(stRanking& ranking, int status, const rapidjson::Document& answer) {
     int32_t error = 0;
     if (!qvReadAnswerError(status, answer, error) || error < 0) {
-        _lastClanRefresh = 0;
-        post(QvSocialNotifications::kOnClanGlobalRankingFailed);
+        ranking.lastRefresh = 0;  // the next opening asks again instead of showing nothing
+        post(ranking.failed);
         return;
     }
-    gameData()->updateClanGlobalRankingInfoFromJson(answer);
-    markPages(answer, _clanPages);
-    post(QvSocialNotifications::kOnClanGlobalRankingUpdated);
+    (gameData()->*ranking.apply)(answer);
+    markPages(answer, ranking.pages);
+    post(ranking.updated);
 }
 
 void QvGlobalRankingController::_onRankingButtonClicked(eng::Object*) {

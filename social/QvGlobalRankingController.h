@@ -13,6 +13,9 @@
 #include <set>
 
 #include "EngObject.h"
+#include "net/QvRemoteAPIParam.h"
+
+class QvGameData;
 
 class QvGlobalRankingController : public eng::Object {
 public:
@@ -24,10 +27,10 @@ public:
     void uninit();
     ~QvGlobalRankingController() override;
 
-    const std::set<int>& getLoadedUserPages() const { return _userPages; }
-    const std::set<int>& getLoadedClanPages() const { return _clanPages; }
-    uint32_t getLastUserRefresh() const { return _lastUserRefresh; }
-    uint32_t getLastClanRefresh() const { return _lastClanRefresh; }
+    const std::set<int>& getLoadedUserPages() const { return _user.pages; }
+    const std::set<int>& getLoadedClanPages() const { return _clan.pages; }
+    uint32_t getLastUserRefresh() const { return _user.lastRefresh; }
+    uint32_t getLastClanRefresh() const { return _clan.lastRefresh; }
 
     // False when the page is held; else true with the positions to ask for.
     bool _getPageToIndexForRequest_User(int page, int& first, int& last) const;
@@ -43,9 +46,25 @@ public:
     void _onReceiveUserGlobalRankInfo(int status, rapidjson::Document& answer);
     void _onReceiveClanGlobalRankInfo(int status, rapidjson::Document& answer);
 
+    // One ranking: its names, the held pages and the last refresh.
+    struct stRanking {
+        const char* endpoint;
+        const char* checkKey;
+        const char* updated;
+        const char* failed;
+        SEL_QvRemoteAPICallback callback;
+        void (QvGameData::*clear)();
+        void (QvGameData::*apply)(const rapidjson::Value&);
+        uint32_t lastRefresh = 0;
+        std::set<int> pages;
+    };
+
 private:
-    uint32_t _lastUserRefresh = 0;
-    uint32_t _lastClanRefresh = 0;
-    std::set<int> _userPages;
-    std::set<int> _clanPages;
+    void _request(const stRanking& ranking, int first, int last);
+    void _showPage(stRanking& ranking, int page);
+    void _refresh(stRanking& ranking);
+    void _receive(stRanking& ranking, int status, const rapidjson::Document& answer);
+
+    stRanking _user;
+    stRanking _clan;
 };

@@ -62,18 +62,9 @@ protected:
     void script(const std::string& endpoint, const std::string& answerJSON) {
         ASSERT_TRUE(server.script(endpoint, "[{\"json\":" + answerJSON + "}]"));
     }
-    static std::vector<QvDialog*> dialogs() {
-        std::vector<QvDialog*> open;
-        for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
-            if (auto* dialog = dynamic_cast<QvDialog*>(child)) {
-                open.push_back(dialog);
-            }
-        }
-        return open;
-    }
     template <class T>
     static T* topContents() {
-        const std::vector<QvDialog*> open = dialogs();
+        const std::vector<QvDialog*> open = openDialogs();
         return open.empty() ? nullptr : dynamic_cast<T*>(open.back()->getDialogContents());
     }
     static std::string colour(const eng::NodeRGBA* node) {

@@ -13,6 +13,7 @@
 #include "QvDialog.h"
 #include "QvDialogContents.h"
 #include "QvSharedInstanceManager.h"
+#include "QvUIManager.h"
 #include "testing/QvUITestSupport.h"
 
 namespace qvtest {
@@ -32,6 +33,17 @@ protected:
     void TearDown() override {
         UITest::TearDown();
         QvDialog::ms_iNextTouchBasePriority = QvDialog::kFirstTouchBasePriority;
+    }
+
+    // The dialogs open on the UI root, oldest first.
+    static std::vector<QvDialog*> openDialogs() {
+        std::vector<QvDialog*> open;
+        for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
+            if (auto* dialog = dynamic_cast<QvDialog*>(child)) {
+                open.push_back(dialog);
+            }
+        }
+        return open;
     }
 
     // An inline layout read the way the loader reads files.
