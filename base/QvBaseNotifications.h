@@ -1,7 +1,8 @@
 #pragma once
 
 // The notifications the building, move and training controllers observe and
-// post, with the payloads that no other header declares. Names that another
+// post, with the payloads that no other header declares (the touch layer's
+// ones are in QvWorldNotifications.h). Names that another
 // header defines are aliased here; a payload is the class MSG_ plus the name.
 
 #include <cstdint>
@@ -22,8 +23,8 @@ constexpr const char* kOnClickBuildingQuickFinish = "onClickBuildingQuickFinish"
 constexpr const char* kOnClickBuildingSell = "onClickBuildingSell";
 constexpr const char* kOnClickBuildingBoost = "onClickBuildingBoost";
 constexpr const char* kOnClickBuildingRemove = "onClickBuildingRemove";
-constexpr const char* kOnClickBuildingCollect = "onClickBuildingCollect";
-constexpr const char* kOnUpdateTickResourceMine = "onUpdateTickResourceMine";
+constexpr const char* kOnClickBuildingCollect = qvworld::kOnClickBuildingCollect;
+constexpr const char* kOnUpdateTickResourceMine = qvworld::kOnUpdateTickResourceMine;
 constexpr const char* kOnRequestForceUpdateBuilding = "onRequestForceUpdateBuilding";
 constexpr const char* kOnObstacleRemoveGainGem = qvworld::kOnObstacleRemoveGainGem;
 constexpr const char* kOnStringSystemMessage = QvUINotifications::kOnStringSystemMessage;
@@ -49,9 +50,9 @@ constexpr const char* kOnArmyLevelHasChanged = qvworld::kOnArmyLevelHasChanged;
 constexpr const char* kOnTroopTrainingFinishNowResponse = "onTroopTrainingFinishNowResponse";
 
 // Moving buildings.
-constexpr const char* kOnSelectBuilding = "onSelectBuilding";
+constexpr const char* kOnSelectBuilding = qvworld::kOnSelectBuilding;
 constexpr const char* kOnUnselectBuilding = "onUnselectBuilding";
-constexpr const char* kOnBuyBuildingMoved = "onBuyBuildingMoved";
+constexpr const char* kOnBuyBuildingMoved = qvworld::kOnBuyBuildingMoved;
 
 // The shop pages the gem prompts lead to.
 constexpr const char* kGotoGemShop = QvUINotifications::kGotoGemShop;
@@ -62,9 +63,6 @@ class MSG_onClickBuildingQuickFinish final : public QvBuildingIDPayload {};
 class MSG_onClickBuildingSell final : public QvBuildingIDPayload {};
 class MSG_onClickBuildingBoost final : public QvBuildingIDPayload {};
 class MSG_onClickBuildingRemove final : public QvBuildingIDPayload {};
-class MSG_onClickBuildingCollect final : public QvBuildingIDPayload {};
-class MSG_onUpdateTickResourceMine final : public QvBuildingIDPayload {};
-class MSG_onSelectBuilding final : public QvBuildingIDPayload {};
 class MSG_onUnselectBuilding final : public QvBuildingIDPayload {};
 class MSG_onTrainDialogClose final : public QvBuildingIDPayload {};
 class MSG_onClickTroopTrainFinishNow final : public QvBuildingIDPayload {};
@@ -80,15 +78,6 @@ private:
 };
 class MSG_onClickTroopTrain final : public QvTroopClickPayload {};
 class MSG_onClickCancelTroopTrain final : public QvTroopClickPayload {};
-
-class MSG_onBuyBuildingMoved final : public eng::Object {
-public:
-    bool getoverlap() const { return _overlap; }
-    void setoverlap(bool overlap) { _overlap = overlap; }
-
-private:
-    bool _overlap = false;
-};
 
 // A new autoreleased payload of the building action `name` ("onClickBuilding…")
 // carrying bid; null for a name that is no building action.

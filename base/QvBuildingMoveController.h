@@ -9,7 +9,8 @@
 // overlapping buildings to free ground.
 //
 // Owned by the base view's touch layer, which makes it with create and ends
-// it with uninit. A failed batch is not sent again: the moves stay on the
+// it with uninit; its calls are virtual so the touch layer's tests can record
+// them. A failed batch is not sent again: the moves stay on the
 // client until the next world data. Main thread only.
 
 #include <cstdint>
@@ -35,20 +36,20 @@ public:
     QvBuildingMoveController() = default;
     ~QvBuildingMoveController() override;
 
-    bool init();
-    void uninit();
+    virtual bool init();
+    virtual void uninit();
 
     // The id of the building selected under the touch, or -1. Buildings that
     // cannot move are selected only with force.
-    int16_t selectBuilding(const eng::Point& touch, bool force);
-    bool pick(int16_t bid, const eng::Point& touch);
+    virtual int16_t selectBuilding(const eng::Point& touch, bool force);
+    virtual bool pick(int16_t bid, const eng::Point& touch);
     // False when the building or its view is gone.
-    bool moveBuilding(int16_t bid, const eng::Point& delta);
-    void unpick(int16_t bid, const eng::Point& delta);
-    bool checkOverlap(int16_t bid);
+    virtual bool moveBuilding(int16_t bid, const eng::Point& delta);
+    virtual void unpick(int16_t bid, const eng::Point& delta);
+    virtual bool checkOverlap(int16_t bid);
     static bool checkOverlap(const QvBuilding* building, const eng::Point& tile);
-    void unselectBuilding(int16_t bid);
-    void moveBuildingsToEmptyArea(const std::vector<int16_t>& bids);
+    virtual void unselectBuilding(int16_t bid);
+    virtual void moveBuildingsToEmptyArea(const std::vector<int16_t>& bids);
 
     static void updateBuildingTilePos(QvBuilding* building, const eng::Point& tile, bool renderTerritory);
     static eng::Point getTilePosFromDelta(const eng::Point& tile, const eng::Point& delta);

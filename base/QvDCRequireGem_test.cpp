@@ -27,15 +27,7 @@ protected:
                                                    R"({"sid":"Dialog_Text_QuickFinish","en":"Finish now?"}])")});
         gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem":20})"));
     }
-    static std::vector<QvDialog*> dialogs() {
-        std::vector<QvDialog*> open;
-        for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
-            if (auto* dialog = dynamic_cast<QvDialog*>(child)) {
-                open.push_back(dialog);
-            }
-        }
-        return open;
-    }
+    static std::vector<QvDialog*> dialogs() { return qvtest::openDialogs(); }
     QvDCRequireGem* open(int gem) {
         auto* prompt = QvUIManager::createDialog<QvDCRequireGem>(QvDCRequireGem::kLayoutFile, "");
         EXPECT_NE(nullptr, prompt);

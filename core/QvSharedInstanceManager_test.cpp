@@ -169,13 +169,14 @@ TEST_F(RegistryLifecycleTest, ServicesReadTheirFilesWhenCreated) {
     std::ofstream(_assets + "UI/Resource/uiconfig.json", std::ios::binary)
         << QvJSONFileUtil::xor_func(R"({"dialog_ttf_color":{"r":10,"g":20,"b":30}})");
     std::ofstream(_writable.path() + "CombatHistory.json", std::ios::binary)
-        << QvJSONFileUtil::xor_func(R"({"attack":[1]})");
+        << QvJSONFileUtil::xor_func(R"([{"cid":7}])");
 
     QvSharedInstanceManager* registry = QvSharedInstanceManager::sharedInstance();
     EXPECT_EQ(registry->mapSystem->getTileSizeX(), 63);
     EXPECT_EQ(registry->mapSystem->getTileSizeY(), 1);
     EXPECT_EQ(registry->uiConfig->getDialogTTFColor(), eng::Color3B(10, 20, 30));
-    EXPECT_TRUE(registry->combatHistoryController->getHistory().HasMember("attack"));
+    EXPECT_TRUE(registry->combatHistoryController->getCacheDocument().IsArray());
+    EXPECT_EQ(registry->gameData->getCombatHistoryInfo()->getLastCID(), 7);
 }
 
 TEST_F(RegistryLifecycleTest, WorldWithoutTileMapSizesTheMapZeroByZero) {

@@ -18,6 +18,8 @@ import urllib.parse
 
 import buildings
 import clans
+import combat_history
+import combat_menu
 
 STATE_FILE = "state.db"
 SCHEMA_VERSION = 3
@@ -160,7 +162,7 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
             ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
-            ("clans", "POST")}
+            ("clans", "POST")} | combat_history.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -314,7 +316,7 @@ class GameState:
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
             with self._db:
-                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + clans.SCHEMA)
+                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + clans.SCHEMA)
             self._base = buildings.Buildings(self)
             self._clans = clans.Clans(self)
             return
@@ -329,7 +331,7 @@ class GameState:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
         with self._db:
-            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + clans.SCHEMA)
+            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + clans.SCHEMA)
         self._base = buildings.Buildings(self)
         self._clans = clans.Clans(self)
 
@@ -392,7 +394,7 @@ class GameState:
 
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
-        return {
+        return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
@@ -771,6 +773,8 @@ class GameState:
     def control(self, command, method, body, query):
         """Answers a control call of CONTROLS; StateError on a bad one."""
         try:
+            if (command, method) in combat_history.CONTROLS:
+                return combat_history.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)

@@ -36,6 +36,16 @@ constexpr const char* kClickNickNameConfirm = "onClickNickNameConfirm";
 constexpr const char* kInAppBilling_INICIS = "inAppBilling_INICIS";
 constexpr const char* kInAppBillingGift_INICIS = "inAppBillingGift_INICIS";
 
+// The options: the HUD's button opens them; the dialog's entering (spelt so)
+// and leaving; saving the switches and the victory message
+// (MSG_onSaveVictoryMessage); the social platform's account removal
+constexpr const char* kOptionButtonClicked = "onOptionButtonClicked";
+constexpr const char* kDCOptionOpend = "onDCOptionOpend";
+constexpr const char* kDCOptionClosed = "onDCOptionClosed";
+constexpr const char* kSaveOptionSetting = "onSaveOptionSetting";
+constexpr const char* kSaveVictoryMessage = "onSaveVictoryMessage";
+constexpr const char* kQuillUnregister = "onQuillUnregister";
+
 // The shop dialog closed: the store may re-deliver unverified purchases
 constexpr const char* kDCShopClosed = "onDCShopClosed";
 

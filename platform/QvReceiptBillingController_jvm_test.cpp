@@ -173,12 +173,12 @@ TEST_F(QvReceiptBillingTest, AnAcceptedReceiptEmptiesOnlyItself) {
     EXPECT_EQ(600, gameData()->getGem());
     EXPECT_EQ("R2", pending());
     EXPECT_EQ("R2", storedReceipt(kBrxFile));
-    const std::vector<stDevRequest> seen = server.requests();
+    const std::vector<stDevRequest> seen = billingRequests();
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ("session=S1&cn_brx_receipt=R1", seen[0].body);
     run(10);
-    ASSERT_EQ(2u, server.requests().size());
-    EXPECT_EQ("session=S1&cn_brx_receipt=R2", server.requests()[1].body);
+    ASSERT_EQ(2u, billingRequests().size());
+    EXPECT_EQ("session=S1&cn_brx_receipt=R2", billingRequests()[1].body);
 }
 
 TEST_F(QvReceiptBillingTest, AReceiptIsNotLostOutsideTheHomeScene) {

@@ -35,9 +35,7 @@ private:
 QV_HOME_FEATURE_CONTROLLER(QvResearchController);
 QV_HOME_FEATURE_CONTROLLER(QvSpellTrainingController);
 QV_HOME_FEATURE_CONTROLLER(QvShoppingController, "onShopButtonClicked", "onBuyConfirm");
-QV_HOME_FEATURE_CONTROLLER(QvCombatReadyController, "onCombatButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
-QV_HOME_FEATURE_CONTROLLER(QvOptionController, "onOptionButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvMainSceneController);
 QV_HOME_FEATURE_CONTROLLER(QvAchievementController, "onClick_Achievement");
 QV_HOME_FEATURE_CONTROLLER(QvWorkerController);

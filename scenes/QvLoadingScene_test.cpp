@@ -21,6 +21,7 @@
 #include "state/QvGameData.h"
 #include "tables/QvTableRows.h"
 #include "testing/QvClientTestSupport.h"
+#include "testing/QvSceneTestSupport.h"
 #include "text/QvFixedStringUtil.h"
 #include "text/QvTableUtil.h"
 
@@ -52,7 +53,9 @@ protected:
         };
     }
     void TearDown() override {
+        answerRequestsInFlight();
         qvjava::callObserver() = nullptr;
+        qvtest::UITest::settleRequests();  // the home scene asks for the battle log
         eng::Director::get()->reset();
         eng::HttpClient::destroyInstance();
         QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
@@ -67,7 +70,8 @@ protected:
         services()->gameData->session = session;
         eng::Director::get()->runWithScene(QvLoadingScene::createScene(startUp));
     }
-    void frame() {
+    // Waits for the answers of every request in flight and hands them over.
+    void answerRequestsInFlight() {
         eng::HttpClient* http = eng::HttpClient::getInstance();
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
@@ -76,6 +80,9 @@ protected:
             }
             noteState();
         }
+    }
+    void frame() {
+        answerRequestsInFlight();
         eng::Director::get()->mainLoop(1.0f / 60);
         noteState();
         ++frames;
@@ -95,17 +102,7 @@ protected:
         eng::Scene* scene = eng::Director::get()->getRunningScene();
         return scene != nullptr && dynamic_cast<QvMainScene*>(scene->getChildByTag(0)) != nullptr;
     }
-    std::vector<QvDialog*> dialogs() {
-        std::vector<QvDialog*> found;
-        if (eng::Node* root = QvUIManager::getUINode()) {
-            for (eng::Node* child : root->getChildren()) {
-                if (auto* dialog = dynamic_cast<QvDialog*>(child)) {
-                    found.push_back(dialog);
-                }
-            }
-        }
-        return found;
-    }
+    std::vector<QvDialog*> dialogs() { return qvtest::SceneServerTest::openDialogs(); }
     std::string dialogText(QvDialog* dialog) {
         auto* text = dynamic_cast<QvDCText*>(dialog->getDialogContents());
         return text != nullptr && text->getTextLabel() != nullptr ? text->getTextLabel()->getString() : "";

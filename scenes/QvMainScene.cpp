@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "EngNotificationCenter.h"
+#include "QvBuildingMoveController.h"
 #include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
+#include "QvCombatReadyController.h"
 #include "QvGlobalRankingController.h"
 #include "QvHomeControllers.h"
 #include "QvMainTouchController.h"
+#include "QvOptionController.h"
 #include "QvPlatformUtil.h"
 #include "QvReceiptBillingController.h"
 #include "QvSharedInstanceManager.h"
@@ -177,7 +180,9 @@ bool QvMainScene::init() {
     addChild(world, 2, kWorldTag);
     _addCitizens();
     if (!overlaps.empty() && touch != nullptr) {
-        touch->moveBuildingsToEmptyArea(overlaps);
+        if (QvBuildingMoveController* mover = touch->getBuildingMoveController()) {
+            mover->moveBuildingsToEmptyArea(overlaps);
+        }
     }
     return true;
 }

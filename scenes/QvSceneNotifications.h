@@ -4,12 +4,15 @@
 // poster and observer use the same constant. A payload class is MSG_ plus
 // the name. Some names are spelt as the rest of the game spells them.
 
+#include "QvCoreNotifications.h"
 #include "QvPlatformNotifications.h"
 
 namespace QvSceneNotifications {
 
 // The loading scene asks the combat-history controller to read its cache.
 constexpr const char* kOnRequestLoadCombatHistoryCache = "onRequestLoadCombatHistoryCache";
+// The home scene asks the combat-history controller for the server's news.
+constexpr const char* kOnRequestUpdateCombatHistory = "onRequestUpdateCombatHistory";
 // The home scene has entered the stage.
 constexpr const char* kOnMainSceneOpne = "onMainSceneOpne";
 // The back key in a battle outside the tutorial.
@@ -17,5 +20,23 @@ constexpr const char* kOnClick_ExitCombat = "onClick_ExitCombat";
 // The options' logout, and the Java side's exit.
 constexpr const char* kOnExitGame = "onExitGame";
 constexpr const char* kOnExitGameWithSendingLogoutAPI = qvnotify::kExitGameWithSendingLogoutAPI;
+
+// The battle menu: the HUD's combat button, the combat dialog's choices, the
+// record rows' replay and revenge, the user popup's visit, a campaign stage.
+constexpr const char* kOnCombatButtonClicked = QvCoreNotifications::kOnCombatButtonClicked;
+constexpr const char* kOnClick_FindMatch = "onClick_FindMatch";
+constexpr const char* kOnClickFindMatchByQuillID = "onClickFindMatchByQuillID";
+constexpr const char* kOnClickRevenge = "onClickRevenge";
+constexpr const char* kOnClickReplay = "onClickReplay";
+constexpr const char* kOnClickVisit = "onClickVisit";
+constexpr const char* kOnClickSinglePlay = "onClickSinglePlay";
+// A friend-battle check was refused; the friend rows follow it.
+constexpr const char* kOnQuilCombatResponse = "onQuilCombatResponse";
+constexpr const char* kOnOpenCombatDialog = "onOpenCombatDialog";
+constexpr const char* kOnCloseCombatDialog = "onCloseCombatDialog";
+constexpr const char* kOnOpenSinglePlayDialog = QvCoreNotifications::kOnOpenSinglePlayDialog;
+constexpr const char* kOnCloseSinglePlayDialog = "onCloseSinglePlayDialog";
+constexpr const char* kOnNewContentsChanged = QvCoreNotifications::kOnNewContentsChanged;
+constexpr const char* kOnSystemMessage = QvCoreNotifications::kOnSystemMessage;
 
 }  // namespace QvSceneNotifications

@@ -340,6 +340,7 @@ void QvDCClan_Info::_onClickRequest(eng::Object*) {
 }
 
 void QvDCClan_Info::_onClickJoinConfirm(eng::Object*) {
+    eng::RefPtr<QvDCClan_Info> self(this);  // closing releases the page
     MSG_onRequestJoinClan* join = MSG_onRequestJoinClan::create();
     join->setclan_uid(_clanID);
     eng::NotificationCenter::get()->postNotification(QvSocialNotifications::kOnRequestJoinClan, join);

@@ -6,6 +6,7 @@
 #include "EngNotificationCenter.h"
 #include "QvBindMember.h"
 #include "QvButton.h"
+#include "QvCombatMessages.h"
 #include "QvDCClan_Info.h"
 #include "QvDialog.h"
 #include "QvRetained.h"
@@ -91,6 +92,7 @@ void QvDCUserPopup::setName(const std::string& name) {
 }
 
 void QvDCUserPopup::enableMenu(int mask) {
+    _menu = mask & ((1 << kMenuCount) - 1);
     for (int i = 0; i < kMenuCount; ++i) {
         if (_buttons[i] != nullptr) {
             _buttons[i]->setVisible((mask & (1 << i)) != 0);
@@ -134,6 +136,7 @@ void QvDCUserPopup::_onClickMenu(eng::Object* sender) {
     if (button == nullptr) {
         return;
     }
+    eng::RefPtr<QvDCUserPopup> self(this);  // closing releases the contents
     const int index = static_cast<int>(reinterpret_cast<intptr_t>(button->getUserData()));
     if (index < 0 || index >= kMenuCount) {
         return;
@@ -147,12 +150,10 @@ void QvDCUserPopup::_onClickMenu(eng::Object* sender) {
         return;
     }
     if (index == kVisit) {
-        MSG_onClickVisit* visit = MSG_onClickVisit::create();
-        visit->setuid(_uid);
-        visit->setenemy(_visitAsEnemy);
-        visit->setnick(_name);
-        post(QvSocialNotifications::kOnClickVisit, visit);
-    } else if (index == kClanInfo && (_clanID != 0 || !_clanName.empty())) {
+        onVisit(sender);
+        return;
+    }
+    if (index == kClanInfo && (_clanID != 0 || !_clanName.empty())) {
         if (auto* info = QvUIManager::createDialog<QvDCClan_Info>(QvDCClan_Info::kLayoutFile, QvDCClan_Info::kTitle)) {
             if (_clanID != 0) {
                 info->setClanUID(_clanID);
@@ -164,7 +165,14 @@ void QvDCUserPopup::_onClickMenu(eng::Object* sender) {
     closeDialog();
 }
 
+void QvDCUserPopup::onVisit(eng::Object*) {
+    eng::RefPtr<QvDCUserPopup> self(this);  // closing releases the contents
+    post(QvSocialNotifications::kOnClickVisit, MSG_onClickVisit::create(_uid, _visitAsEnemy, _name));
+    closeDialog();
+}
+
 void QvDCUserPopup::_onConfirmYes(eng::Object*) {
+    eng::RefPtr<QvDCUserPopup> self(this);
     const int action = _pending;
     _pending = -1;
     if (action == kBan) {

@@ -20,7 +20,17 @@ class QvDCUserPopup : public QvDialogContents {
 public:
     static constexpr const char* kLayoutFile = "UI/QvDCUserPopup.ccbi";
     static constexpr const char* kTitle = "Dialog_Title_Interaction";
-    enum EMenu { kBan = 0, kPromoteMember, kPromoteElder, kPromoteLeader, kVisit, kInvite, kClanInfo, kMenuCount };
+    // The buttons by index; bit i of a menu mask shows button i.
+    enum EButton { kBan = 0, kPromoteMember, kPromoteElder, kPromoteLeader, kVisit, kInvite, kClanInfo, kMenuCount };
+    enum EMenu {
+        kMenuKick = 1 << kBan,
+        kMenuMember = 1 << kPromoteMember,
+        kMenuSubChief = 1 << kPromoteElder,
+        kMenuChief = 1 << kPromoteLeader,
+        kMenuVisit = 1 << kVisit,
+        kMenuInvite = 1 << kInvite,
+        kMenuClanInfo = 1 << kClanInfo,
+    };
     static constexpr float kMargin = 80.0f;
     static constexpr float kBottom = 45.0f;
     static constexpr float kGap = 20.0f;
@@ -46,11 +56,15 @@ public:
     void setName(const std::string& name);
     // Shows the buttons of bits 0 to 6 (higher bits ignored), then lays out.
     void enableMenu(int mask);
+    // The mask last given to enableMenu, bits above 6 cleared.
+    int getMenu() const { return _menu; }
 
     QvButton* getMenuButton(int index) const { return index >= 0 && index < kMenuCount ? _buttons[index] : nullptr; }
     eng::LabelTTF* getTextDesc() const { return _textDesc; }
 
     void _onClickMenu(eng::Object* sender);
+    // The visit button's action: posts "onClickVisit", then closes.
+    void onVisit(eng::Object* sender);
     // Yes of the confirmation: posts the pending clan action, then closes.
     void _onConfirmYes(eng::Object* sender);
 
@@ -64,6 +78,7 @@ private:
     std::string _clanName;
     bool _visitAsEnemy = false;
     std::string _name;
+    int _menu = 0;
     int _pending = -1;  // the clan action waiting for its confirmation
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Payloads of the clan pages, the user pop-up and the world rankings
-// (reference-counted, autoreleased, a get and a set per field).
+// (reference-counted, autoreleased, a get and a set per field). The visit's
+// MSG_onClickVisit is the scene flow's (QvCombatMessages.h).
 
 #include <string>
 
@@ -41,15 +42,6 @@ class MSG_onInviteJoinClan : public eng::Object {
     QV_SOCIAL_FIELD(int, uid)
 public:
     static MSG_onInviteJoinClan* create() { return eng::createObject<MSG_onInviteJoinClan>(); }
-    bool init() { return true; }
-};
-
-class MSG_onClickVisit : public eng::Object {
-    QV_SOCIAL_FIELD(int, uid)
-    QV_SOCIAL_FIELD(bool, enemy)
-    QV_SOCIAL_FIELD(std::string, nick)
-public:
-    static MSG_onClickVisit* create() { return eng::createObject<MSG_onClickVisit>(); }
     bool init() { return true; }
 };
 

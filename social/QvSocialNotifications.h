@@ -1,10 +1,11 @@
 #pragma once
 
 // Names of the notifications of the clan pages, the user pop-up and the world
-// rankings, in one place. A payload class is MSG_ plus the name. Names the
-// client core already defines are aliased, not spelt again.
+// rankings, in one place. A payload class is MSG_ plus the name. Names that
+// another header defines are aliased, not spelt again.
 
 #include "QvCoreNotifications.h"
+#include "QvSceneNotifications.h"
 
 namespace QvSocialNotifications {
 
@@ -20,7 +21,7 @@ constexpr const char* kOnAppointGrade = "onAppointGrade";
 // MSG_onInviteJoinClan: uid.
 constexpr const char* kOnInviteJoinClan = "onInviteJoinClan";
 // MSG_onClickVisit: uid, enemy, nick.
-constexpr const char* kOnClickVisit = "onClickVisit";
+constexpr const char* kOnClickVisit = QvSceneNotifications::kOnClickVisit;
 
 // World rankings.
 constexpr const char* kOnCrownButtonClicked = QvCoreNotifications::kOnCrownButtonClicked;

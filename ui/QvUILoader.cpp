@@ -9,12 +9,15 @@
 #include "QvDCBlockLogin.h"
 #include "QvDCClan_Info.h"
 #include "QvDCClan_Search.h"
+#include "QvDCCombat.h"
 #include "QvDCGlobalRanking.h"
 #include "QvDCInvade_Alert.h"
+#include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
+#include "QvDCSinglePlay.h"
 #include "QvDCText.h"
 #include "QvDCUserPopup.h"
 #include "QvDialog.h"
@@ -22,6 +25,7 @@
 #include "QvEditBox.h"
 #include "QvHUD.h"
 #include "QvHUDLoading.h"
+#include "QvOptionController.h"
 #include "QvProgressBar.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
@@ -29,12 +33,15 @@
 #include "QvTutorialDialog.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
+#include "QvUICombatRecordSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIInfoPanel.h"
+#include "QvUIInvadeSlot.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
+#include "QvUITroopSlot.h"
 #include "QvWidgetBuyConfirm.h"
 #include "files/QvCCDataCache.h"
 
@@ -72,7 +79,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
     {"QvDCShop", nullptr},
     {"QvDCTroopCreate", nullptr},
-    {"QvDCCombat", nullptr},
+    {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
     {"QvDCCombatResult", nullptr},
     {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
@@ -83,17 +90,17 @@ const stUIClass kUIClasses[] = {
     {"QvDCRequireGem", &makeLoader<QvDCRequireGemLoader>},
     {"QvDCSocial_Friend", nullptr},
     {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
-    {"QvDCInvade_Notification", nullptr},
+    {"QvDCInvade_Notification", &makeLoader<QvDCInvade_NotificationLoader>},
     {"QvDCLevelUp", nullptr},
     {"QvDCAchievement", nullptr},
     {"QvDCGlobalRanking", &makeLoader<QvDCGlobalRankingLoader>},
     {"QvDCGlobalRanking_User", &makeLoader<QvDCGlobalRanking_UserLoader>},
     {"QvDCGlobalRanking_Clan", &makeLoader<QvDCGlobalRanking_ClanLoader>},
     {"QvDCShopGift", nullptr},
-    {"QvDCSinglePlay", nullptr},
+    {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
     {"QvDCSendTroop", nullptr},
-    {"QvDCOption", nullptr},
-    {"QvDCOption_Language", nullptr},
+    {"QvDCOption", &makeLoader<QvDCOptionLoader>},
+    {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
     {"QvDCPresentBoxTab", nullptr},
     {"QvDCEvent", nullptr},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
@@ -116,7 +123,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCBlockLogin", &makeLoader<QvDCBlockLoginLoader>},
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
     {"QvUIShopSlot", nullptr},
-    {"QvUITroopSlot", nullptr},
+    {"QvUITroopSlot", &makeLoader<QvUITroopSlotLoader>},
     {"QvUIBuildingInfoSlot", nullptr},
     {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},
     {"QvUITimeResourceButton", &makeLoader<QvUITimeResourceButtonLoader>},
@@ -130,19 +137,19 @@ const stUIClass kUIClasses[] = {
     {"QvUIInfoPanel_TroopCampInfo", nullptr},
     {"QvUIInfoPanel_TownHallUpgrade", nullptr},
     {"QvUIPairLines", &makeLoader<QvUIPairLinesLoader>},
-    {"QvUICombatRecordSlot", nullptr},
+    {"QvUICombatRecordSlot", &makeLoader<QvUICombatRecordSlotLoader>},
     {"QvUISocial_Friend_Mine", nullptr},
     {"QvUISocial_Friend_Mine_Slot", nullptr},
     {"QvUISocial_Friend_Invite", nullptr},
     {"QvUISocial_Friend_Invite_Slot", nullptr},
     {"QvUIPresentBox_Slot", nullptr},
-    {"QvUIInvadeSlot", nullptr},
+    {"QvUIInvadeSlot", &makeLoader<QvUIInvadeSlotLoader>},
     {"QvUIGlobalRanking_User_Slot", &makeLoader<QvUIGlobalRanking_User_SlotLoader>},
     {"QvUIGlobalRanking_Clan_Slot", &makeLoader<QvUIGlobalRanking_Clan_SlotLoader>},
     {"QvUIAchievementSlot", nullptr},
     {"QvUIAchievementComplete", nullptr},
-    {"QvUISinglePlaySlot", nullptr},
-    {"QvUISinglePlaySlot_Boss", nullptr},
+    {"QvUISinglePlaySlot", &makeLoader<QvUISinglePlaySlotLoader>},
+    {"QvUISinglePlaySlot_Boss", &makeLoader<QvUISinglePlaySlot_BossLoader>},
     {"QvUINavigationBar", &makeLoader<QvUINavigationBarLoader>},
     {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
     {"QvUIPresentBox", nullptr},

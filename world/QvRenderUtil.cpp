@@ -11,6 +11,7 @@
 #include "EngParticle.h"
 #include "EngSprite.h"
 #include "QvBuildingRenderInfo.h"
+#include "QvScrollZoomUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTiledMap.h"
 #include "QvUtil.h"
@@ -75,14 +76,6 @@ QvBuildingRenderInfo* grid() {
 float distance(const eng::Point& a, const eng::Point& b) {
     const float dx = a.x - b.x, dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
-}
-
-float clampAxis(float position, float view, float content) {
-    if (position > 0.0f) {
-        return 0.0f;
-    }
-    const float lowest = view - content;
-    return position < lowest ? lowest : position;
 }
 
 }  // namespace
@@ -214,10 +207,7 @@ void QvRenderUtil::doPinchZoom(float t, float fromScale, float toScale, const en
     const float s0 = node->getScale();
     const float s1 = fromScale + (toScale - fromScale) * t;
     node->setScale(s1);
-    eng::Point position = node->getPosition() - q * (s1 - s0);
-    position.x = clampAxis(position.x, viewSize.width, s1 * contentSize.width);
-    position.y = clampAxis(position.y, viewSize.height, s1 * contentSize.height);
-    node->setPosition(position);
+    node->setPosition(QvScrollZoomUtil::clampPosition(node->getPosition() - q * (s1 - s0), s1, viewSize, contentSize));
 }
 
 eng::Point QvRenderUtil::rotateCW(const eng::Point& v, float degrees) {

@@ -11,6 +11,7 @@
 #include "EngObject.h"
 #include "QvCoreNotifications.h"
 #include "QvUINotifications.h"
+#include "state/QvBuildingMessages.h"
 
 namespace qvworld {
 
@@ -51,6 +52,18 @@ constexpr const char* kOnTutorTroopFall = "onTutorTroopFall";  // no payload
 constexpr const char* kOnTargetAlliedTroopKilled = "onTargetAlliedTroopKilled";
 constexpr const char* kPrintLog = "printLog";
 constexpr const char* kPrintWatch = "printWatch";
+
+// The base touch layer and the widgets of the own base. MSG_onSelectBuilding,
+// MSG_onClickBuildingCollect, MSG_onUpdateTickResourceMine and
+// MSG_onClickMenuBuildingCollect carry the building id; MSG_onBuyBuildingMoved
+// the overlap flag; MSG_onBuyConfirm the player's answer.
+constexpr const char* kUnselectBuilding = "UnselectBuilding";  // no payload
+constexpr const char* kOnSelectBuilding = "onSelectBuilding";
+constexpr const char* kOnBuyBuildingMoved = "onBuyBuildingMoved";
+constexpr const char* kOnBuyConfirm = "onBuyConfirm";
+constexpr const char* kOnClickBuildingCollect = "onClickBuildingCollect";
+constexpr const char* kOnUpdateTickResourceMine = "onUpdateTickResourceMine";
+constexpr const char* kOnClickMenuBuildingCollect = "onClickMenuBuildingCollect";
 
 // Every name above but the last, in the order the world view adds them.
 constexpr const char* kObserved[] = {
@@ -160,4 +173,27 @@ public:
 
 private:
     std::string _text;
+};
+
+class MSG_onSelectBuilding final : public QvBuildingIDPayload {};
+class MSG_onClickBuildingCollect final : public QvBuildingIDPayload {};
+class MSG_onUpdateTickResourceMine final : public QvBuildingIDPayload {};
+class MSG_onClickMenuBuildingCollect final : public QvBuildingIDPayload {};
+
+class MSG_onBuyBuildingMoved final : public eng::Object {
+public:
+    bool getoverlap() const { return _overlap; }
+    void setoverlap(bool overlap) { _overlap = overlap; }
+
+private:
+    bool _overlap = false;
+};
+
+class MSG_onBuyConfirm final : public eng::Object {
+public:
+    bool getconfirm() const { return _confirm; }
+    void setconfirm(bool confirm) { _confirm = confirm; }
+
+private:
+    bool _confirm = false;
 };

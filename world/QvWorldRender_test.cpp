@@ -18,6 +18,15 @@
 
 namespace {
 
+// A bar that counts the refreshes the world view asks for.
+class CountingBar : public QvWidgetHP {
+public:
+    ENG_CREATE_FUNC(CountingBar)
+    void onChangedHP() override { ++refreshes; }
+    int getRefreshCount() const { return refreshes; }
+    int refreshes = 0;
+};
+
 using qvtest::kHut;
 using qvtest::kMarker;
 using qvtest::kNoLayout;
@@ -196,7 +205,7 @@ TEST_F(QvWorldRenderTest, AChangedBuildingRefreshesAndAnUpgradeReplacesItsView) 
 TEST_F(QvWorldRenderTest, ObserversIgnoreMissingPayloadsOtherClassesAndUnknownIDs) {
     loadBaseFrom({{1, kHut, 1, 10, 10}, {2, kRock, 1, 20, 20}});
     world()->initWorld(QvWorldRender::kGameModeOwnBase);
-    QvWidgetHP* bar = QvWidgetHP::create();
+    CountingBar* bar = CountingBar::create();
     view(1)->setWidgetHP(bar);
     qvtest::NotificationRecorder recorder({"onStringSystemMessage"});
     eng::NotificationCenter* centre = eng::NotificationCenter::get();

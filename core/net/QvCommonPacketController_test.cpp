@@ -62,15 +62,7 @@ protected:
         const auto error = document.FindMember("error");
         return controller()->HandleError(error != document.MemberEnd() ? error->value : rapidjson::Value().Move());
     }
-    static std::vector<QvDialog*> dialogs() {
-        std::vector<QvDialog*> open;
-        for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
-            if (auto* dialog = dynamic_cast<QvDialog*>(child)) {
-                open.push_back(dialog);
-            }
-        }
-        return open;
-    }
+    static std::vector<QvDialog*> dialogs() { return qvtest::openDialogs(); }
     // What the player sees since the last call; the dialogs stay.
     std::vector<std::string> seen() {
         std::vector<std::string> lines;

@@ -248,6 +248,9 @@ TEST_F(QvUserDataControllerTest, AnAttackOnTheBaseShowsTheAlertUntilItEnds) {
     EXPECT_NE(twoMinutes, alert->getTimeLabel()->getString());
     advanceSeconds(90);
     step(0.1f);
+    EXPECT_FALSE(runsLoadingScene());  // the last second still shows
+    advanceSeconds(1);
+    step(0.1f);
     step(0.0f);
     EXPECT_TRUE(runsLoadingScene());
     EXPECT_EQ("", gameData()->session);

@@ -9,6 +9,7 @@
 #include "net/QvServerConfig.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,11 +42,15 @@ inline void settleAnswers() {
 class ServerRecord {
 public:
     explicit ServerRecord(QvDevServer& server) : _server(server) {}
-    std::vector<std::string> newRequests() {
+    // "<endpoint> <body>" per request the server saw since the last call,
+    // those keep accepts when it is given.
+    std::vector<std::string> newRequests(const std::function<bool(const stDevRequest&)>& keep = nullptr) {
         std::vector<std::string> lines;
         const std::vector<stDevRequest> seen = _server.requests();
         for (size_t i = _seen; i < seen.size(); ++i) {
-            lines.push_back(seen[i].endpoint + " " + seen[i].body);
+            if (!keep || keep(seen[i])) {
+                lines.push_back(seen[i].endpoint + " " + seen[i].body);
+            }
         }
         _seen = seen.size();
         return lines;

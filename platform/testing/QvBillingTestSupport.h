@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qvtest {
@@ -99,7 +100,22 @@ protected:
         }
         return lines;
     }
-    std::vector<std::string> newRequests() { return _record.newRequests(); }
+    // The requests the server saw but for the battle log and the session
+    // refresh, which the home scene starts as it opens.
+    static bool isBillingRequest(const stDevRequest& request) {
+        return request.endpoint != "show_combat_history.php" && request.endpoint != "session_refresh.php";
+    }
+    std::vector<stDevRequest> billingRequests() {
+        std::vector<stDevRequest> kept;
+        for (stDevRequest& request : server.requests()) {
+            if (isBillingRequest(request)) {
+                kept.push_back(std::move(request));
+            }
+        }
+        return kept;
+    }
+    // "<endpoint> <body>" per billing request the server saw since the last call.
+    std::vector<std::string> newRequests() { return _record.newRequests(isBillingRequest); }
     static void settle() { settleAnswers(); }
     // Time and the server's record and scripts start again.
     void restartClock() {

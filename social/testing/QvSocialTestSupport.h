@@ -10,6 +10,7 @@
 
 #include "EngHttpClient.h"
 #include "EngNotificationCenter.h"
+#include "QvCombatMessages.h"
 #include "QvDevServer.h"
 #include "QvDialog.h"
 #include "QvDialogTestSupport.h"

@@ -161,8 +161,14 @@ TEST_F(QvClientRunnerTest, TheForegroundNotificationFollowsEveryReturn) {
     const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 8, "actions": [
         {"after": "QvMainScene", "delay": 0.5, "background": 3}]})")});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const std::vector<std::string> expected = {"2.500 background", "2.500 notification event_come_to_background",
-                                               "5.500 foreground", "5.500 notification event_come_to_foreground"};
+    // Away, the screen may sleep; back, the session is refreshed and the screen kept awake.
+    const std::vector<std::string> expected = {"2.500 background",
+                                               "2.500 notification event_come_to_background",
+                                               "2.500 platform velk_jni.wakeLockOff()",
+                                               "5.500 foreground",
+                                               "5.500 notification event_come_to_foreground",
+                                               "5.500 request POST session_refresh.php session_id=S1",
+                                               "5.500 platform velk_jni.wakeLockOn()"};
     const auto at = std::search(result.lines.begin(), result.lines.end(), expected.begin(), expected.end());
     EXPECT_NE(at, result.lines.end());
     EXPECT_TRUE(result.has("8.000 end"));
@@ -201,6 +207,35 @@ TEST_F(QvClientRunnerTest, WithTheJavaSideANewPlayerLogsInAndReachesHome) {
     EXPECT_EQ(run({"--member", "M"}).exitCode, 2);
 }
 
+TEST_F(QvClientRunnerTest, WithTheJavaSideTheOptionsLogoutMakesTheNextRunLogInAfresh) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::vector<std::string> java = {"--jvm", "--member", "M", "--token", "T"};
+    const std::string script = writeScript(R"({"end": 5, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "post": "onOptionButtonClicked"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnLogout"},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnOK"}]})");
+    std::vector<std::string> scripted = java;
+    scripted.insert(scripted.end(), {"--script", script});
+    const stRun first = run(scripted, vm);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_TRUE(first.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
+    EXPECT_TRUE(first.has("2.000 scene QvMainScene"));
+    EXPECT_TRUE(first.has("3.000 tap btnLogout"));
+    EXPECT_TRUE(first.has("3.500 tap btnOK"));
+    EXPECT_EQ(first.with("dialog").size(), 2u);
+    EXPECT_TRUE(first.with("logout.php").empty());
+    EXPECT_EQ(first.with("onGameExit(true)").size(), 1u);
+    for (const char* gone : {"CN_BRX_LoginData.json", "WorldData.json", "platformSign.json"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder / "data" / gone)) << gone;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "option.json"));
+
+    const stRun second = run(java, vm);
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_TRUE(second.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
+    EXPECT_TRUE(second.has("2.000 scene QvMainScene"));
+}
+
 TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
     // Level 2 of a gold mine takes 156 s and 285 mana; the town hall allows it.
     ASSERT_TRUE(server.control("account", R"({"session": "S1", "building": [
@@ -236,6 +271,74 @@ TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
     const std::string account = server.query("account?session=S1");
     EXPECT_NE(account.find(R"({"bid": 70, "btype": 20, "blevel": 2)"), std::string::npos) << account;
     EXPECT_EQ(mana(), manaBefore - 285);
+}
+
+// The virtual times of the lines holding the text.
+std::vector<double> timesOf(const stRun& run, const std::string& text) {
+    std::vector<double> times;
+    for (const std::string& line : run.with(text)) {
+        times.push_back(std::stod(line));
+    }
+    return times;
+}
+
+TEST_F(QvClientRunnerTest, IdleAtHomeTheBattleLogIsAskedForAndTheSessionRefreshedEvery120s) {
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 252, "actions": []})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    ASSERT_TRUE(result.has("2.000 scene QvMainScene"));
+    EXPECT_EQ(timesOf(result, "request POST show_combat_history.php cid=0&min_cid=0&session=S1"),
+              std::vector<double>{2.0});
+    const std::vector<double> refreshes = timesOf(result, "request POST session_refresh.php session_id=S1");
+    ASSERT_EQ(refreshes.size(), 2u);
+    EXPECT_NEAR(refreshes[0], 122.0, 0.05);
+    EXPECT_NEAR(refreshes[1], 242.0, 0.05);
+    EXPECT_EQ(result.with("request POST session_refresh.php").size(), 2u);
+    EXPECT_TRUE(result.with("dialog").empty());
+}
+
+TEST_F(QvClientRunnerTest, ALockedBaseShowsTheAlertPollsEvery10sAndGoesHomeAfterTheUnlock) {
+    // A store-channel player, so that the reload after the lock can log in again.
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::vector<std::string> java = {
+        "--jvm", "--member", "M", "--token", "T", "--script", writeScript(R"({"end": 200, "actions": []})")};
+    ASSERT_EQ(run(java, vm).exitCode, 0);
+    // The member's session of the moment (each login replaces it).
+    const auto session = [this] {
+        const std::string member = server.query("member?brx_id=M");
+        const size_t at = member.find("\"session\": \"");
+        return at == std::string::npos ? std::string() : member.substr(at + 12, member.find('"', at + 12) - at - 12);
+    };
+    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
+    ASSERT_TRUE(server.control("combat_lock", R"({"session": ")" + session() + R"(", "lock_combat": 1700003600})"));
+    ASSERT_TRUE(server.reset());
+    // The lock is lifted once the alert has asked twice.
+    std::thread unlock([this, &session] {
+        for (int tries = 0; tries < 2000; ++tries) {
+            size_t polls = 0;
+            for (const stDevRequest& request : server.requests()) {
+                polls += request.endpoint == "check_combat_lock.php";
+            }
+            if (polls >= 2) {
+                server.control("combat_lock", R"({"session": ")" + session() + R"(", "lock_combat": 0})");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const stRun result = run(java, vm);
+    unlock.join();
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_FALSE(result.with("dialog \"Invasion\"").empty());
+    const std::vector<double> polls = timesOf(result, "request POST check_combat_lock.php session=");
+    ASSERT_GE(polls.size(), 3u);
+    for (size_t i = 1; i < polls.size(); ++i) {
+        EXPECT_NEAR(polls[i] - polls[i - 1], 10.0, 0.05);
+    }
+    const std::vector<double> home = timesOf(result, "scene QvMainScene");
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_GT(home[0], polls.back());
+    // A poll after the unlock ends the alert; the home scene follows the reload.
+    EXPECT_LT(home[0], polls.back() + 10.0);
 }
 
 TEST_F(QvClientRunnerTest, ANewJavaPlayersBarFillsWhileThePreloaderReadsAndTheHUDShowsTheServersGold) {
@@ -297,3 +400,21 @@ TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
 }
 
 }  // namespace
+
+TEST_F(QvClientRunnerTest, TheBattleButtonAndTheDialogsSearchButtonOpenTheSearch) {
+    const stRun result =
+        run({"--session", "S1", "--script",
+             writeScript(R"({"end": 5.0, "actions": [{"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},)"
+                         R"({"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_TRUE(result.has("2.500 tap btnBattle"));
+    EXPECT_TRUE(result.has("3.000 tap btnFindEnemy"));
+    const std::vector<std::string> sync = result.with("request POST update_training.php session=S1");
+    EXPECT_EQ(sync.size(), 1u);
+    EXPECT_EQ(result.with("scene QvFindEnemyScene").size(), 1u);
+    bool logged = false;
+    for (const stDevRequest& request : server.requests()) {
+        logged = logged || (request.endpoint == "update_training.php" && request.body == "session=S1");
+    }
+    EXPECT_TRUE(logged);
+}

@@ -34,6 +34,7 @@
 #include "QvBaseNotifications.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
+#include "QvFindEnemyScene.h"
 #include "QvJavaCall.h"
 #include "QvLoadingScene.h"
 #include "QvMainScene.h"
@@ -172,6 +173,7 @@ std::string sceneName(eng::Scene* scene) {
     for (eng::Node* child : scene->getChildren()) {
         if (dynamic_cast<QvLoadingScene*>(child)) return "QvLoadingScene";
         if (dynamic_cast<QvMainScene*>(child)) return "QvMainScene";
+        if (dynamic_cast<QvFindEnemyScene*>(child)) return "QvFindEnemyScene";
         if (dynamic_cast<QvScene*>(child)) return "QvScene";
     }
     return "Scene";

@@ -55,6 +55,17 @@ protected:
     }
 };
 
+// The dialog frames open on the running scene's UI root, bottom first.
+inline std::vector<QvDialog*> openDialogs() {
+    std::vector<QvDialog*> open;
+    for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
+        if (auto* dialog = dynamic_cast<QvDialog*>(child)) {
+            open.push_back(dialog);
+        }
+    }
+    return open;
+}
+
 // Contents of a fixed size; `asked` counts the frame's layouts.
 class FixedContents : public QvDialogContents {
 public:
