@@ -156,6 +156,37 @@ TEST_F(GlobalRankingTest, TheDialogShowsTheHeldPageAndItsBar) {
     EXPECT_EQ("300 gems", dialog->getClanPage()->getGemLabel(0)->getString());
 }
 
+TEST_F(GlobalRankingTest, TheClanTabPinsThePlayersClanAndMarksItsRow) {
+    joinClan(1);
+    post(QvSocialNotifications::kOnCrownButtonClicked);
+    auto* dialog = topContents<QvDCGlobalRanking>();
+    ASSERT_NE(nullptr, dialog);
+    dialog->onTabSelected(QvDCGlobalRanking::kTabClan);
+    sent();
+    rapidjson::Document answer = qvtest::parseJSON(
+        R"({"error":0,"totalcnt":3,"index":{"begin":0,"count":30},"next_clan_tournament":1700000100,)"
+        R"("my_clan":{"rank":3,"prev_rank":3,"clan_id":5,"clan_name":"Mine","clan_crown":70,"member_cnt":2},)"
+        R"("clan_rank":[{"clan_id":8,"prev_rank":1,"clan_crown":90},{"clan_id":9,"prev_rank":2,"clan_crown":80},)"
+        R"({"clan_id":5,"prev_rank":3,"clan_crown":70}]})");
+    controller->_onReceiveClanGlobalRankInfo(0, answer);
+    QvDCGlobalRanking_Clan* page = dialog->getClanPage();
+    QvUIGlobalRanking_Clan_Slot* mine = page->getMyRow();
+    ASSERT_TRUE(mine->isVisible());
+    EXPECT_EQ(5, mine->getClanID());
+    EXPECT_EQ("#3", mine->getGradeLabel()->getString());
+    EXPECT_EQ("255,200,83", colour(mine->getGradeLabel()));
+    EXPECT_EQ("Mine", mine->getNameLabel()->getString());
+    EXPECT_EQ("2/50", mine->getMemberCountLabel()->getString());
+    EXPECT_EQ(0, page->getNavigationBar()->getMaxPage()) << "three clans, one page";
+    const std::vector<eng::Node*> rows = page->getList()->getContainer()->getChildren();
+    ASSERT_EQ(3u, rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* row = dynamic_cast<QvUIGlobalRanking_Clan_Slot*>(rows[i]);
+        ASSERT_NE(nullptr, row);
+        EXPECT_EQ(i == 2, row->getMineBackground()->isVisible()) << i;
+    }
+}
+
 TEST_F(GlobalRankingTest, RankChangesAndTheClanRow) {
     auto* row = QvUILoader::load<QvUIGlobalRanking_User_Slot>(QvUIGlobalRanking_User_Slot::kLayoutFile);
     ASSERT_NE(nullptr, row);
