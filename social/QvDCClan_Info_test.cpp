@@ -70,7 +70,7 @@ TEST_F(ClanInfoTest, MembersAreRankedByCrownsEqualCrownsShareARank) {
     EXPECT_FALSE(list[3]->getUserBackground()->isVisible());
     EXPECT_EQ("4/50", page->getInfoPanel()->getNumLabel()->getString());
     page->_onClickClanUserSlot(list[3]);
-    EXPECT_EQ(1u, openDialogs().size()) << "the player's own row opens nothing";
+    EXPECT_EQ(1u, qvtest::openDialogs().size()) << "the player's own row opens nothing";
     page->_onClickClanUserSlot(list[1]);
     auto* popup = topContents<QvDCUserPopup>();
     ASSERT_NE(nullptr, popup);
@@ -108,15 +108,15 @@ TEST_F(ClanInfoTest, JoinRulesInOrder) {
         posts.take();
         page->_onClickRequest(nullptr);
         if (c.result == "ask") {
-            ASSERT_EQ(2u, openDialogs().size()) << c.what;
+            ASSERT_EQ(2u, qvtest::openDialogs().size()) << c.what;
             EXPECT_TRUE(posts.take().empty());
-            openDialogs().back()->onOKButton(nullptr);
+            qvtest::openDialogs().back()->onOKButton(nullptr);
             EXPECT_EQ(std::vector<std::string>{"onRequestJoinClan 7"}, posts.take()) << c.what;
-            EXPECT_TRUE(openDialogs().empty()) << "a confirmed join closes the page";
+            EXPECT_TRUE(qvtest::openDialogs().empty()) << "a confirmed join closes the page";
         } else {
             EXPECT_EQ(std::vector<std::string>{c.result}, posts.take()) << c.what;
-            ASSERT_EQ(1u, openDialogs().size());
-            openDialogs().back()->close();
+            ASSERT_EQ(1u, qvtest::openDialogs().size());
+            qvtest::openDialogs().back()->close();
         }
     }
 }
@@ -134,7 +134,7 @@ TEST_F(ClanInfoTest, MemberMasksFollowThePlayersGrade) {
         EXPECT_FALSE(page->getRequestButton()->isVisible());
         EXPECT_FALSE(page->getBottomBG()->isVisible());
         EXPECT_EQ(c.mask, page->getMemberMenuMask(c.memberGrade)) << c.ownGrade << " on " << c.memberGrade;
-        openDialogs().back()->close();
+        qvtest::openDialogs().back()->close();
     }
 }
 
@@ -148,12 +148,12 @@ TEST_F(ClanInfoTest, TheOwnClanComesFromThePlayerStateOthersFromTheServer) {
         qvtest::parseJSON(R"({"clan_id":5,"clan_name":"Mine","member_list":)" + std::string(kFourMembers) + "}"));
     EXPECT_EQ(4u, rows(page).size());
     page->_onClickClanUserSlot(rows(page)[0]);  // A, the chief; the player is chief too
-    openDialogs().back()->close();
+    qvtest::openDialogs().back()->close();
     page->_onClickClanUserSlot(rows(page)[1]);  // B, a member
     auto* popup = topContents<QvDCUserPopup>();
     ASSERT_NE(nullptr, popup);
     EXPECT_TRUE(popup->getMenuButton(QvDCUserPopup::kPromoteElder)->isVisible()) << "mask 29";
-    openDialogs().back()->close();
+    qvtest::openDialogs().back()->close();
     page->setClanName("Mine");
     EXPECT_EQ(std::vector<std::string>{"RequestUpdateEgoClanInfo"}, posts.take());
     page->setClanName("");

@@ -82,23 +82,23 @@ TEST_F(UserPopupTest, AClanActionAsksThenPostsAndCloses) {
     for (const Case& c : cases) {
         QvDCUserPopup* popup = open(127);
         click(popup, c.index);
-        ASSERT_EQ(2u, openDialogs().size()) << c.index;
+        ASSERT_EQ(2u, qvtest::openDialogs().size()) << c.index;
         EXPECT_TRUE(posts.take().empty()) << "nothing before the answer";
         // Declined: nothing posted, the pop-up stays.
-        openDialogs().back()->onCancelButton(nullptr);
-        ASSERT_EQ(1u, openDialogs().size());
+        qvtest::openDialogs().back()->onCancelButton(nullptr);
+        ASSERT_EQ(1u, qvtest::openDialogs().size());
         EXPECT_TRUE(posts.take().empty());
         click(popup, c.index);
-        openDialogs().back()->onOKButton(nullptr);
+        qvtest::openDialogs().back()->onOKButton(nullptr);
         EXPECT_EQ(std::vector<std::string>{c.posted}, posts.take()) << c.index;
-        EXPECT_TRUE(openDialogs().empty()) << c.index;
+        EXPECT_TRUE(qvtest::openDialogs().empty()) << c.index;
     }
 }
 
 TEST_F(UserPopupTest, VisitPostsAtOnceAndCloses) {
     click(open(16, true), QvDCUserPopup::kVisit);
     EXPECT_EQ(std::vector<std::string>{"onClickVisit 42 1 Bo"}, posts.take());
-    EXPECT_TRUE(openDialogs().empty());
+    EXPECT_TRUE(qvtest::openDialogs().empty());
 }
 
 TEST_F(UserPopupTest, ClanInfoOpensTheClanByNameOrIdOrJustCloses) {
@@ -107,17 +107,17 @@ TEST_F(UserPopupTest, ClanInfoOpensTheClanByNameOrIdOrJustCloses) {
     click(popup, QvDCUserPopup::kClanInfo);
     ASSERT_NE(nullptr, topContents<QvDCClan_Info>());
     EXPECT_EQ(std::vector<std::string>{"clan_info.php session=S1&clan_name=Ab%27%25_"}, sent());
-    openDialogs().back()->close();
+    qvtest::openDialogs().back()->close();
 
     popup = open(80);
     popup->setClanName("Other");
     popup->setClanID(9);
     click(popup, QvDCUserPopup::kClanInfo);
     EXPECT_EQ(std::vector<std::string>{"clan_info.php session=S1&clan_id=9"}, sent());
-    openDialogs().back()->close();
+    qvtest::openDialogs().back()->close();
 
     click(open(64), QvDCUserPopup::kClanInfo);
-    EXPECT_TRUE(openDialogs().empty());
+    EXPECT_TRUE(qvtest::openDialogs().empty());
     EXPECT_TRUE(sent().empty());
 }
 

@@ -253,14 +253,14 @@ TEST_F(GlobalRankingTest, UserRowsOpenThePopUpWithWhatThePlayerMayDo) {
         EXPECT_EQ(c.mask, mask) << c.clanName << " " << c.grade;
         EXPECT_TRUE(popup->getVisitAsEnemy());
         EXPECT_EQ(c.clanName, popup->getClanName());
-        openDialogs().back()->close();
+        qvtest::openDialogs().back()->close();
     }
     auto* mine = QvUILoader::load<QvUIGlobalRanking_User_Slot>(QvUIGlobalRanking_User_Slot::kLayoutFile);
     QvGlobalRankingInfo::stUserRankingInfo info;
     info.uid = 1;
     mine->updateInfo(info);
     mine->_onClick(mine);
-    EXPECT_TRUE(openDialogs().empty()) << "the player's own row";
+    EXPECT_TRUE(qvtest::openDialogs().empty()) << "the player's own row";
 }
 
 }  // namespace

@@ -35,17 +35,6 @@ protected:
         QvDialog::ms_iNextTouchBasePriority = QvDialog::kFirstTouchBasePriority;
     }
 
-    // The dialogs open on the UI root, oldest first.
-    static std::vector<QvDialog*> openDialogs() {
-        std::vector<QvDialog*> open;
-        for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
-            if (auto* dialog = dynamic_cast<QvDialog*>(child)) {
-                open.push_back(dialog);
-            }
-        }
-        return open;
-    }
-
     // An inline layout read the way the loader reads files.
     template <class T>
     static T* readLayout(const std::string& text) {
