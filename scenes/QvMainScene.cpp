@@ -14,6 +14,7 @@
 #include "QvOptionController.h"
 #include "QvPlatformUtil.h"
 #include "QvReceiptBillingController.h"
+#include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
 #include "QvSystemMessage.h"
@@ -237,7 +238,7 @@ void QvMainScene::onEnter() {
         r->worldRender->doIntroCameraEffect();
     }
     setKeypadEnabled(true);
-    eng::NotificationCenter::get()->postNotification("onMainSceneOpne");
+    eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnMainSceneOpne);
     scheduleUpdate();
     const bool inTutorial = r != nullptr && r->tutorialController != nullptr && r->tutorialController->inTutorial();
     if (!inTutorial && r != nullptr) {
@@ -255,7 +256,7 @@ void QvMainScene::onEnter() {
         }
     }
     _showStartUpDialogs();
-    eng::NotificationCenter::get()->postNotification("onRequestUpdateCombatHistory");
+    eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnRequestUpdateCombatHistory);
     _showEventDialog();
     if (ms_bFirstMainScene) {
         QvPlatformUtil::onGameStart();
