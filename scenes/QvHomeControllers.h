@@ -35,7 +35,6 @@ private:
 QV_HOME_FEATURE_CONTROLLER(QvResearchController);
 QV_HOME_FEATURE_CONTROLLER(QvSpellTrainingController);
 QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
-QV_HOME_FEATURE_CONTROLLER(QvGlobalRankingController, "onCrownButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");
 
 // Made with a flag (false in the home scene).
