@@ -8,6 +8,7 @@
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
 #include "QvDCCombat.h"
+#include "QvDCInfoTroop.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
@@ -32,7 +33,10 @@
 #include "QvUIBadge_Count.h"
 #include "QvUICombatRecordSlot.h"
 #include "QvUIEventTag.h"
+#include "QvUIIconBar.h"
 #include "QvUIInfoPanel.h"
+#include "QvUIInfoPanelSpell.h"
+#include "QvUIInfoPanelTroop.h"
 #include "QvUIInvadeSlot.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
@@ -81,7 +85,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
     {"QvDCResearch", nullptr},
-    {"QvDCInfoTroop", nullptr},
+    {"QvDCInfoTroop", &makeLoader<QvDCInfoTroopLoader>},
     {"QvDCInfoBuilding", nullptr},
     {"QvDCInviteShop", &makeLoader<QvDCInviteShopLoader>},
     {"QvDCRequireGem", &makeLoader<QvDCRequireGemLoader>},
@@ -124,10 +128,10 @@ const stUIClass kUIClasses[] = {
     {"QvUIBuildingInfoSlot", nullptr},
     {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},
     {"QvUITimeResourceButton", &makeLoader<QvUITimeResourceButtonLoader>},
-    {"QvUIIconBar", nullptr},
+    {"QvUIIconBar", &makeLoader<QvUIIconBarLoader>},
     {"QvUIInfoPanel", &makeLoader<QvUIInfoPanelLoader>},
-    {"QvUIInfoPanelTroop", nullptr},
-    {"QvUIInfoPanelSpell", nullptr},
+    {"QvUIInfoPanelTroop", &makeLoader<QvUIInfoPanelTroopLoader>},
+    {"QvUIInfoPanelSpell", &makeLoader<QvUIInfoPanelSpellLoader>},
     {"QvUIInfoPanel_1Stage", nullptr},
     {"QvUIInfoPanel_2Stage", nullptr},
     {"QvUIInfoPanel_TroopTentUpgrade", nullptr},
