@@ -9,7 +9,10 @@
 
 #include "QvDialogTestSupport.h"
 #include "QvUILoader.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
 #include "state/QvGameData.h"
+#include "testing/QvBuildingTestSupport.h"
 #include "testing/QvJSONFixture.h"
 
 namespace qvtest {
@@ -25,6 +28,13 @@ inline std::string infoStringRows() {
 
 class InfoTest : public DialogTest {
 protected:
+    static constexpr uint32_t kNow = 1700000000;
+
+    void TearDown() override {
+        DialogTest::TearDown();
+        QvSharedInstanceManager::purgeSharedInstance();
+        QvVelkLogic::purgeInstance();
+    }
     // The global row of the dialogs and the info texts besides `elements`.
     void loadInfoTables(std::vector<std::string> elements) {
         elements.push_back(tableElement("global", R"([{"type":0,"snd_ui_popup_close":"snd_close",)"
@@ -37,6 +47,22 @@ protected:
     // The player's level of each type ({"ttype", "tlevel", "cnt"} objects).
     void setArmy(const std::string& armyJSON) {
         ASSERT_TRUE(gameData()->updateArmyInfoFromJSON(parseJSON(armyJSON), false));
+    }
+    // The player's base: building objects as the server writes them.
+    void setBuildings(const std::vector<std::string>& buildings) {
+        ASSERT_TRUE(QvSharedInstanceManager::sharedInstance()->mapSystem->init(table(), 40, 40));
+        setServerNow(kNow);
+        gameData()->updateAllBuildingFromJSON(parseJSON(jsonArray(buildings)), true);
+    }
+    void setUser(const std::string& userJSON) { gameData()->updateUserInfoFromJSON(parseJSON(userJSON)); }
+    // The dialog frames' contents of class T, bottom first.
+    template <class T>
+    static std::vector<T*> openContents() {
+        std::vector<T*> found;
+        for (QvDialog* dialog : openDialogs()) {
+            if (auto* contents = dynamic_cast<T*>(dialog->getDialogContents())) found.push_back(contents);
+        }
+        return found;
     }
     // A layout loaded and put on the running scene.
     template <class T>
