@@ -8,6 +8,7 @@
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
 #include "QvDCCombat.h"
+#include "QvDCInfoBuilding.h"
 #include "QvDCInfoTroop.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInvade_Notification.h"
@@ -31,6 +32,7 @@
 #include "QvTutorialDialog.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
+#include "QvUIBuildingInfoPanels.h"
 #include "QvUICombatRecordSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIIconBar.h"
@@ -86,7 +88,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
     {"QvDCResearch", nullptr},
     {"QvDCInfoTroop", &makeLoader<QvDCInfoTroopLoader>},
-    {"QvDCInfoBuilding", nullptr},
+    {"QvDCInfoBuilding", &makeLoader<QvDCInfoBuildingLoader>},
     {"QvDCInviteShop", &makeLoader<QvDCInviteShopLoader>},
     {"QvDCRequireGem", &makeLoader<QvDCRequireGemLoader>},
     {"QvDCSocial_Friend", nullptr},
@@ -125,18 +127,18 @@ const stUIClass kUIClasses[] = {
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
     {"QvUIShopSlot", nullptr},
     {"QvUITroopSlot", &makeLoader<QvUITroopSlotLoader>},
-    {"QvUIBuildingInfoSlot", nullptr},
+    {"QvUIBuildingInfoSlot", &makeLoader<QvUIBuildingInfoSlotLoader>},
     {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},
     {"QvUITimeResourceButton", &makeLoader<QvUITimeResourceButtonLoader>},
     {"QvUIIconBar", &makeLoader<QvUIIconBarLoader>},
     {"QvUIInfoPanel", &makeLoader<QvUIInfoPanelLoader>},
     {"QvUIInfoPanelTroop", &makeLoader<QvUIInfoPanelTroopLoader>},
     {"QvUIInfoPanelSpell", &makeLoader<QvUIInfoPanelSpellLoader>},
-    {"QvUIInfoPanel_1Stage", nullptr},
-    {"QvUIInfoPanel_2Stage", nullptr},
-    {"QvUIInfoPanel_TroopTentUpgrade", nullptr},
-    {"QvUIInfoPanel_TroopCampInfo", nullptr},
-    {"QvUIInfoPanel_TownHallUpgrade", nullptr},
+    {"QvUIInfoPanel_1Stage", &makeLoader<QvUIInfoPanel_1StageLoader>},
+    {"QvUIInfoPanel_2Stage", &makeLoader<QvUIInfoPanel_2StageLoader>},
+    {"QvUIInfoPanel_TroopTentUpgrade", &makeLoader<QvUIInfoPanel_TroopTentUpgradeLoader>},
+    {"QvUIInfoPanel_TroopCampInfo", &makeLoader<QvUIInfoPanel_TroopCampInfoLoader>},
+    {"QvUIInfoPanel_TownHallUpgrade", &makeLoader<QvUIInfoPanel_TownHallUpgradeLoader>},
     {"QvUIPairLines", &makeLoader<QvUIPairLinesLoader>},
     {"QvUICombatRecordSlot", &makeLoader<QvUICombatRecordSlotLoader>},
     {"QvUISocial_Friend_Mine", nullptr},
