@@ -15,6 +15,7 @@
 #include "QvNodeLoader.h"
 
 class QvUIIconBar;
+class QvUIInfoPanel_TroopCampInfo;
 class QvBuilding;
 struct stBuildingTable;
 
@@ -70,6 +71,8 @@ private:
     void attachSpellLabInfo();
     void attachTownHallUpgrade();
 
+    // The camp panel, tagged and filled with the info text; null when it fails to load.
+    QvUIInfoPanel_TroopCampInfo* _attachCampPanel();
     const QvBuilding* _building() const;
     std::string _infoText() const;
     void _postUpgrade(bool useGem);
