@@ -66,16 +66,9 @@ QvUIIconBar* QvDCInfoBuilding::getIconBar(int index) const {
     return index >= 0 && index < kBarCount ? _iconBars[index] : nullptr;
 }
 
-void QvDCInfoBuilding::onEnter() {
-    QvDCInfoBase::onEnter();
-    eng::NotificationCenter::get()->addObserver(this, eng_callfuncO_selector(QvDCInfoBuilding::onShopOpened),
-                                                qvbase::kOnDCShopOpend);
-}
-
 void QvDCInfoBuilding::onExit() {
     QvDCInfoBase::onExit();
     auto* center = eng::NotificationCenter::get();
-    center->removeObserver(this, qvbase::kOnDCShopOpend);
     center->removeObserver(this, qvbase::kOnTrainComplete);
     center->postNotification(qvbase::kOnCloseInfoBuildingDlg);
 }

@@ -38,7 +38,6 @@ public:
     virtual int8_t getNextLevel() const { return _nextLevel; }
     virtual QvUITimeResourceButton* getUpgradeButton() const { return _btnUpgrade; }
 
-    void onEnter() override;
     void onExit() override;
     bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
