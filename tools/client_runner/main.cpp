@@ -29,7 +29,6 @@
 #include "EngMainQueue.h"
 #include "EngNotificationCenter.h"
 #include "EngPlatform.h"
-#include "EngTMXTiledMap.h"
 #include "EngTouch.h"
 #include "QvApplication.h"
 #include "QvBaseNotifications.h"
@@ -333,13 +332,8 @@ bool Runner::runAction(const stRunnerAction& action) {
                 return false;
             }
             r->gameData->setSelectTroop(0, static_cast<int8_t>(action.type));
-            // The centre of the character tile, in the tile map's space, then on screen.
-            const eng::Size tile = map->getTileSize();
-            const float halfW = tile.width * 0.5f, halfH = tile.height * 0.5f;
-            const float rows = 2.0f * map->getMapSize().height;
-            const float x = static_cast<float>(action.tileX) + 0.5f, y = static_cast<float>(action.tileY) + 0.5f;
-            const eng::Point model((x - y) * 0.5f * halfW + rows * halfW * 0.5f, (rows - (x + y) * 0.5f) * halfH);
-            const eng::Point view = director->convertToUI(map->getTiledMap()->convertToWorldSpace(model));
+            const eng::Point view = director->convertToUI(map->getWorldCoordinateFromCharTile(
+                QvTile(static_cast<int8_t>(action.tileX), static_cast<int8_t>(action.tileY))));
             print("deploy " + std::to_string(action.type) + " on " + std::to_string(action.tileX) + "," +
                   std::to_string(action.tileY));
             director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
