@@ -5,12 +5,15 @@
 #include "EngLayoutReader.h"
 #include "QvBlockInputLayer.h"
 #include "QvButton.h"
+#include "QvDCAchievement.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
 #include "QvDCCombat.h"
+#include "QvDCEvent.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
+#include "QvDCLevelUp.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
@@ -29,9 +32,12 @@
 #include "QvStaticLabelBMFont.h"
 #include "QvSystemMessage.h"
 #include "QvTutorialDialog.h"
+#include "QvUIAchievementComplete.h"
+#include "QvUIAchievementSlot.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
 #include "QvUICombatRecordSlot.h"
+#include "QvUIEventSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIInfoPanel.h"
 #include "QvUIInvadeSlot.h"
@@ -89,8 +95,8 @@ const stUIClass kUIClasses[] = {
     {"QvDCSocial_Friend", nullptr},
     {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
     {"QvDCInvade_Notification", &makeLoader<QvDCInvade_NotificationLoader>},
-    {"QvDCLevelUp", nullptr},
-    {"QvDCAchievement", nullptr},
+    {"QvDCLevelUp", &makeLoader<QvDCLevelUpLoader>},
+    {"QvDCAchievement", &makeLoader<QvDCAchievementLoader>},
     {"QvDCGlobalRanking", nullptr},
     {"QvDCGlobalRanking_User", nullptr},
     {"QvDCGlobalRanking_Clan", nullptr},
@@ -100,7 +106,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCOption", &makeLoader<QvDCOptionLoader>},
     {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
     {"QvDCPresentBoxTab", nullptr},
-    {"QvDCEvent", nullptr},
+    {"QvDCEvent", &makeLoader<QvDCEventLoader>},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
     {"QvDCSpellCreate", nullptr},
     {"QvDCClan", nullptr},
@@ -144,15 +150,15 @@ const stUIClass kUIClasses[] = {
     {"QvUIInvadeSlot", &makeLoader<QvUIInvadeSlotLoader>},
     {"QvUIGlobalRanking_User_Slot", nullptr},
     {"QvUIGlobalRanking_Clan_Slot", nullptr},
-    {"QvUIAchievementSlot", nullptr},
-    {"QvUIAchievementComplete", nullptr},
+    {"QvUIAchievementSlot", &makeLoader<QvUIAchievementSlotLoader>},
+    {"QvUIAchievementComplete", &makeLoader<QvUIAchievementCompleteLoader>},
     {"QvUISinglePlaySlot", &makeLoader<QvUISinglePlaySlotLoader>},
     {"QvUISinglePlaySlot_Boss", &makeLoader<QvUISinglePlaySlot_BossLoader>},
     {"QvUINavigationBar", &makeLoader<QvUINavigationBarLoader>},
     {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
     {"QvUIPresentBox", nullptr},
     {"QvUIPresentBoxArmy", nullptr},
-    {"QvUIEventSlot", nullptr},
+    {"QvUIEventSlot", &makeLoader<QvUIEventSlotLoader>},
     {"QvUIEventTag", &makeLoader<QvUIEventTagLoader>},
     {"QvUICombat_CrownAni", nullptr},
     {"QvUIPresentBoxArmySlot", nullptr},

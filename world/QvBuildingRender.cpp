@@ -12,6 +12,7 @@
 #include "QvActionTurretMove.h"
 #include "QvBindMember.h"
 #include "QvBuildingRenderInfo.h"
+#include "QvEffect.h"
 #include "QvEffectManager.h"
 #include "QvProjectileRender.h"
 #include "QvRenderUtil.h"
@@ -125,11 +126,16 @@ QvBuildingRender::~QvBuildingRender() {
     for (eng::Node* origin : _projectileOrigins) {
         origin->release();
     }
+    qvAssignRetained(_targeting, nullptr);
 }
 
 // Layout reading
 
-void QvBuildingRender::completedAnimationSequenceNamed(const char*) {}
+void QvBuildingRender::completedAnimationSequenceNamed(const char* name) {
+    if (_btype == kBossType && name != nullptr && std::string(name) == "boss_attack") {
+        runAnimation("boss_idle", true);
+    }
+}
 
 bool QvBuildingRender::onAssignLayoutMember(eng::Object*, const std::string& name, eng::Node* node) {
     if (name.rfind("[turret]", 0) == 0) {
@@ -569,7 +575,48 @@ void QvBuildingRender::_setBlink(bool on) {
 
 void QvBuildingRender::_setDestroy(bool destroyed, bool) {
     showNode(_ruin, destroyed);
-    showNode(_burn, !destroyed);
+    for (int tag : {static_cast<int>(kTagArt), kTagArtPart, kTagArtPartSecond}) {
+        forEachTagged(this, tag, [destroyed](eng::Node* node) { node->setVisible(!destroyed); });
+    }
+    if (destroyed) {
+        stopAllActions();
+        _unscheduleTurretIdle();
+        showNode(_burn, false);
+        _moveLootToMap();
+    } else {
+        for (eng::Sprite* turret : _turrets) {
+            turret->setVisible(false);
+        }
+        _onTurretIdle(0.0f);
+        QvRenderUtil::resetParticle(this);
+        showNode(_scaffold, (_look & kLookUpgrade) != 0);
+        showNode(_burn, true);
+    }
+    if (_btype == kBossType) {
+        runAnimation("boss_die", true);
+    }
+}
+
+// Loot effects still playing finish on the tile map, above the ruin.
+void QvBuildingRender::_moveLootToMap() {
+    QvWorldRender* world = worldRender();
+    eng::Node* mapNode = world != nullptr ? world->getTiledMapLayer() : nullptr;
+    if (mapNode == nullptr) {
+        return;
+    }
+    std::vector<eng::Node*> loot;
+    for (eng::Node* child : getChildren()) {
+        if (child->getTag() == kTagSurvivor) {
+            loot.push_back(child);
+        }
+    }
+    for (eng::Node* effect : loot) {
+        effect->retain();
+        effect->removeFromParentAndCleanup(false);
+        effect->setPosition(effect->getPosition() + getPosition());
+        mapNode->addChild(effect, _depth);
+        effect->release();
+    }
 }
 
 void QvBuildingRender::_setAreaGuide(bool on) {
@@ -755,9 +802,50 @@ void QvBuildingRender::setOperation(bool operating) {
     }
 }
 
-// The idle turn of a turret belongs to the battle side of the view.
-void QvBuildingRender::_onTurretIdle(float) {}
-void QvBuildingRender::_unscheduleTurretIdle() {}
+namespace {
+
+// A draw of the process-wide generator in [0, 1).
+float idleDraw() { return static_cast<float>(lrand48()) / 2147483648.0f; }
+
+// 5 half of the time, else uniform in 0..10.
+float idleWait() {
+    if (idleDraw() * 10.0f < 5.0f) {
+        return 5.0f;
+    }
+    return idleDraw() * 10.0f;
+}
+
+}  // namespace
+
+void QvBuildingRender::turnTurretAtDegree(float degrees) {
+    stopAllActions();
+    runAction(QvActionTurretMove::create(std::fabs(degrees) / 180.0f, degrees));
+}
+
+void QvBuildingRender::_onTurretIdle(float) {
+    float degrees = idleDraw() * 180.0f;
+    if (idleDraw() < 0.5f) {
+        degrees = -degrees;
+    }
+    const int mode = gameMode();
+    if (mode == QvWorldRender::kGameModeOwnBase || mode == QvWorldRender::kGameModeVisit) {
+        turnTurretAtDegree(degrees);
+        if (!_buying) {
+            scheduleOnce(eng_schedule_selector(QvBuildingRender::_onTurretIdleBridge), idleWait() * 0.5f);
+        }
+        return;
+    }
+    lookTurretAtDegree(degrees < 0.0f ? degrees + 360.0f : degrees);
+}
+
+void QvBuildingRender::_onTurretIdleBridge(float) {
+    scheduleOnce(eng_schedule_selector(QvBuildingRender::_onTurretIdle), idleWait() * 0.5f);
+}
+
+void QvBuildingRender::_unscheduleTurretIdle() {
+    unschedule(eng_schedule_selector(QvBuildingRender::_onTurretIdle));
+    unschedule(eng_schedule_selector(QvBuildingRender::_onTurretIdleBridge));
+}
 
 unsigned QvBuildingRender::turretSector(float degrees, int dirGap, size_t images) {
     if (images == 0 || dirGap <= 0 || degrees < 0.0f) {
@@ -852,6 +940,7 @@ void QvBuildingRender::fire(int16_t bid, int16_t tid, float flightTime, bool atT
     _log.push_back("fire " + std::to_string(bid) + " " + std::to_string(tid) + " " +
                    std::to_string(static_cast<int>(flightTime * 1000.0f)) + (atTile ? " tile " : " unit ") +
                    std::to_string(tile.x) + "," + std::to_string(tile.y));
+    _playFireEffect();
     playSound(kSoundShoot);
     QvSharedInstanceManager* r = registry();
     QvBuilding* building = r != nullptr && r->gameData != nullptr ? r->gameData->findBuilding(bid) : nullptr;
@@ -910,6 +999,73 @@ void QvBuildingRender::fire(int16_t bid, int16_t tid, float flightTime, bool atT
     if (QvWorldRender* world = worldRender()) {
         world->addProjectile(projectile, origin, eng::Point(0.0f, 0.0f));
     }
+}
+
+void QvBuildingRender::_playFireEffect() {
+    if (_fire == nullptr) {
+        return;
+    }
+    _fire->stopAllActions();
+    _fire->setPosition(_fireRest);
+    if (_btype == 160 || _btype == 170) {
+        _fire->runAction(eng::Sequence::create({eng::ScaleTo::create(0.06f, 1.15f), eng::ScaleTo::create(0.12f, 0.9f),
+                                                eng::ScaleTo::create(0.12f, 1.0f)}));
+        return;
+    }
+    const eng::Point v = QvRenderUtil::rotateCW(eng::Point(0.0f, 1.0f), _turretAngle);
+    if (_btype == 120) {
+        _fire->runAction(eng::Sequence::create({eng::MoveTo::create(0.06f, _fireRest - v * 6.0f),
+                                                eng::MoveTo::create(0.12f, _fireRest + v * 2.0f),
+                                                eng::MoveTo::create(0.12f, _fireRest)}));
+    } else if (_btype == 180) {
+        _fire->runAction(eng::Sequence::create(
+            {eng::MoveTo::create(0.06f, _fireRest - v * 6.0f), eng::MoveTo::create(0.09f, _fireRest)}));
+    }
+}
+
+void QvBuildingRender::playAttackedEffect() {
+    _log.push_back("attacked");
+    QvRenderUtil::runActionWithTag(
+        this, kTagArt,
+        eng::Sequence::create({eng::ScaleTo::create(0.01f, 1.1f), eng::ScaleTo::create(0.09f, 1.0f),
+                               eng::ScaleTo::create(0.18f, 1.05f), eng::ScaleTo::create(0.27f, 1.0f)}));
+}
+
+void QvBuildingRender::setTargeted() {
+    _log.push_back("targeted");
+    if (_targeting != nullptr) {
+        _targeting->replay();
+        return;
+    }
+    QvSharedInstanceManager* r = registry();
+    QvWorldRender* world = worldRender();
+    eng::Node* mapNode = world != nullptr ? world->getTiledMapLayer() : nullptr;
+    eng::Node* top = mapNode != nullptr ? mapNode->getChildByTag(QvWorldRender::kLayerDebug) : nullptr;
+    QvTargetedEffect* mark = r != nullptr && r->effectManager != nullptr && top != nullptr
+                                 ? r->effectManager->createTargetedEffect(_bid)
+                                 : nullptr;
+    if (mark == nullptr) {
+        return;
+    }
+    mark->setPosition(getPosition() + getCenterPosition());
+    top->addChild(mark);
+    qvAssignRetained(_targeting, mark);
+}
+
+void QvBuildingRender::onTargetedEffectFinish() {
+    _log.push_back("targeted finish");
+    _dropTargeting();
+}
+
+// The finished mark leaves its layer too, so marks do not pile up over a battle.
+void QvBuildingRender::_dropTargeting() {
+    if (_targeting == nullptr) {
+        return;
+    }
+    if (_targeting->getParent() != nullptr) {
+        qvview::trash(_targeting);
+    }
+    qvAssignRetained(_targeting, nullptr);
 }
 
 int QvBuildingRender::shotTargetType(int16_t btype, int16_t target, float radSplash, bool atTile) {

@@ -24,6 +24,7 @@ namespace eng {
 class Sprite;
 }
 class QvBuilding;
+class QvTargetedEffect;
 class QvWidgetHP;
 class QvWidgetBuildingHP;
 
@@ -75,6 +76,10 @@ public:
         kTagWidgetClanName = 1021,
         kTagBoost = 3005,
     };
+    // Parts of the art hidden with it when destroyed.
+    static constexpr int kTagArtPart = 3001;
+    static constexpr int kTagArtPartSecond = 3002;
+    static constexpr int16_t kBossType = 14000;
     static constexpr int kBaseDepth = 102400;
     static constexpr int kWidgetHPTag = kTagWidgetHP;
     static constexpr int kWidgetZ = 3;
@@ -159,7 +164,9 @@ public:
     void playCancelEffect();
     void playObstacleEffect(int count);
     void playRobResEffect(EResourceType kind, int amount, bool harvested);
-    void onTargetedEffectFinish() { _log.push_back("targeted finish"); }
+    // The mark's "finish" ended: the view lets it go and trashes it.
+    void onTargetedEffectFinish();
+    QvTargetedEffect* getTargetedEffect() const { return _targeting; }
 
     // Battle side, least form for now: each call is noted in the play log.
     void turnToTarget(int16_t tid, float speed);
@@ -168,8 +175,12 @@ public:
     void fire(int16_t bid, int16_t tid, float flightTime, bool atTile, QvTile tile);
     // The projectile target type of a shot of a defence of btype.
     static int shotTargetType(int16_t btype, int16_t target, float radSplash, bool atTile);
-    void playAttackedEffect() { _log.push_back("attacked"); }
-    void setTargeted() { _log.push_back("targeted"); }
+    // Turns by that many degrees at 180 degrees per second.
+    void turnTurretAtDegree(float degrees);
+    // The flinch of the art (tag 100).
+    void playAttackedEffect();
+    // The targeting mark over the building in the top layer, or its loop again.
+    void setTargeted();
     void setPassThrough(bool on);
     // What the view was asked to play (sounds and effects), in order.
     const std::vector<std::string>& getPlayLog() const { return _log; }
@@ -217,6 +228,10 @@ private:
     void _addWidget(eng::Node* widget, int tag);
     void _playEffect(bool onMap, const char* file, int z);
     void _onTurretIdle(float dt);
+    void _onTurretIdleBridge(float dt);
+    void _playFireEffect();
+    void _dropTargeting();
+    void _moveLootToMap();
     void _unscheduleTurretIdle();
     void _clearMarks();
     int _storeFill(const QvBuilding* building, int step, int most) const;
@@ -267,6 +282,7 @@ private:
     int _barrel = 0;
     bool _areaGuidePending = false;
     eng::Point _fireRest;
+    QvTargetedEffect* _targeting = nullptr;  // retained
 
     bool _wallLeft = false;
     bool _wallUp = false;

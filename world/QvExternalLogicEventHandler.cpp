@@ -6,6 +6,7 @@
 #include "EngTMXTiledMap.h"
 #include "QvBuildingRender.h"
 #include "QvCharacterRender.h"
+#include "QvEffect.h"
 #include "QvEffectManager.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
@@ -294,9 +295,12 @@ void QvExternalLogicEventHandler::onAlliedArmyDeployed(QvTile tile) {
     QvCombatSystem* combat = QvVelkLogic::getInstance()->getCombatSystem();
     const int mark = combat != nullptr ? combat->getAttackerClanMark() : 0;
     QvEffectManager* manager = effects();
-    eng::Node* effect = manager != nullptr ? manager->createEffect(mark > 0 ? "scene/effect/drop_guildcamp_00.ccbi"
-                                                                            : "scene/effect/drop_friend_00.ccbi")
-                                           : nullptr;
+    QvEffect* effect = manager != nullptr ? manager->createEffect(mark > 0 ? "scene/effect/drop_guildcamp_00.ccbi"
+                                                                           : "scene/effect/drop_friend_00.ccbi")
+                                          : nullptr;
+    if (effect != nullptr && mark > 0) {
+        effect->setGuildMark(mark);
+    }
     QvWorldRender* w = world();
     QvTiledMap* map = w != nullptr ? w->getTiledMap() : nullptr;
     if (effect == nullptr || map == nullptr) {
@@ -307,6 +311,7 @@ void QvExternalLogicEventHandler::onAlliedArmyDeployed(QvTile tile) {
         return;
     }
     const eng::Point at = mapNode->convertToNodeSpace(map->getWorldCoordinateFromCharTile(tile));
+    effect->setAutoDestory(false);
     effect->setPosition(at);
     mapNode->addChild(effect, static_cast<int>(102400.0f - at.y * 100.0f));
 }
@@ -367,7 +372,7 @@ void QvExternalLogicEventHandler::onSpellWork(int16_t tid, ESpellType::e type) {
 
 void QvExternalLogicEventHandler::onSpellEffect(int16_t spellId, QvTile tile) {
     if (QvEffectManager* manager = effects()) {
-        manager->createSpellActiveEffect(spellId, tile.x, tile.y);
+        manager->createSpellActiveEffect(spellId, tile);
     }
 }
 

@@ -116,6 +116,28 @@ private:
     }
 };
 
+// Notes the spell calls the handler makes instead of making views.
+class SpellSpy : public QvEffectManager {
+public:
+    QvEffect* createSpellDeployEffect(int16_t id) override { return note("spell deploy " + std::to_string(id)); }
+    QvEffect* createSpellActiveEffect(int16_t id, QvTile tile) override {
+        return note("spell active " + std::to_string(id) + " " + std::to_string(tile.x) + "," + std::to_string(tile.y));
+    }
+    QvSpellRender* createSpellRender(int16_t id) override {
+        note("spell render " + std::to_string(id));
+        return nullptr;
+    }
+    void stopSpellRender(int16_t id) override { note("spell stop " + std::to_string(id)); }
+
+    Calls calls;
+
+private:
+    QvEffect* note(const std::string& call) {
+        calls.push_back(call);
+        return nullptr;
+    }
+};
+
 constexpr int16_t kHutBid = 1;
 constexpr int16_t kTowerBid = 2;
 constexpr int16_t kNoViewBid = 99;
@@ -219,19 +241,23 @@ TEST_F(HandlerWorldTest, EveryOperationPostsAndDrivesItsViews) {
         {"leap off", [](auto& h) { h.onSpellLeap(kHutBid, false); }, {}, {"pass off"}, {}, {}},
     };
     QvExternalLogicEventHandler handler;
-    QvEffectManager* effects = QvSharedInstanceManager::sharedInstance()->effectManager;
+    SpellSpy spy;
+    QvEffectManager*& installed = QvSharedInstanceManager::sharedInstance()->effectManager;
+    QvEffectManager* real = installed;
+    installed = &spy;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PayloadRecorder recorder;
         const size_t hut = world()->getBuilding(kHutBid)->getPlayLog().size();
         const size_t tower = world()->getBuilding(kTowerBid)->getPlayLog().size();
-        const size_t effect = effects->getLog().size();
+        const size_t effect = spy.calls.size();
         c.call(handler);
         EXPECT_EQ(recorder.posted, c.posted);
         EXPECT_EQ(logSince(kHutBid, hut), c.hutLog);
         EXPECT_EQ(logSince(kTowerBid, tower), c.towerLog);
-        EXPECT_EQ(Calls(effects->getLog().begin() + static_cast<long>(effect), effects->getLog().end()), c.effectLog);
+        EXPECT_EQ(Calls(spy.calls.begin() + static_cast<long>(effect), spy.calls.end()), c.effectLog);
     }
+    installed = real;
 }
 
 TEST_F(HandlerWorldTest, DestroyedBuildingPlaysItsSoundThenPostsAndKeepsItsView) {
@@ -315,6 +341,44 @@ TEST(QvExternalLogicEventHandlerTest, DestroyEffectScaleFollowsTheFootprint) {
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(QvExternalLogicEventHandler::destroyEffectScale(c.size), c.scale) << c.size;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A view whose rows or record went away: the destroyed trap plays no sound
+// but still shakes the camera and posts; the defence turns at 180.
+TEST_F(HandlerWorldTest, AViewWithoutItsRowOrRecordStillShakesPostsAndTurns) {
+    constexpr int16_t kTrapBid = 3;
+    const std::string trapRow = R"({"btype":15010,"blevel":1,"hp":10,"size_t_x":1,"size_t_y":1,"atk_hit_tick":5})";
+    const std::string trapRes = R"({"btype":15010,"blevel":1,"ccbi":"Building/view.ccbi"})";
+    std::string rows = qvtest::buildingRows();
+    std::string res = qvtest::buildingResRows();
+    rows.insert(rows.size() - 1, "," + trapRow);
+    res.insert(res.size() - 1, "," + trapRes);
+    loadTables({qvtest::tableElement("building", rows), qvtest::tableElement("building_res", res)});
+    world()->clearWorld();
+    loadBaseFrom({{kHutBid, qvtest::kHut, 1, 10, 10}, {kTrapBid, 15010, 1, 30, 30}});
+    world()->initWorld(QvWorldRender::kGameModeBattle);
+    step(0.0f);
+    QvBuildingRender* trap = world()->getBuilding(kTrapBid);
+    ASSERT_NE(trap, nullptr);
+    loadTables({qvtest::tableElement("building_res", qvtest::buildingResRows())});
+
+    QvExternalLogicEventHandler handler;
+    PayloadRecorder recorder;
+    const size_t from = trap->getPlayLog().size();
+    handler.onChanged_BuildingDestroy(kTrapBid);
+    EXPECT_EQ(Calls(trap->getPlayLog().begin() + static_cast<long>(from), trap->getPlayLog().end()), Calls{});
+    EXPECT_EQ(world()->getShakeCount(), 1);
+    EXPECT_EQ(recorder.posted, Calls{"onChange_Building 3"});
+
+    // The trap's record goes (it would turn at 360); its view stays.
+    loadBaseFrom({{kHutBid, qvtest::kHut, 1, 10, 10}});
+    handler.onBuildingAttackBegin(kTrapBid, 7);
+    ASSERT_FALSE(trap->getPlayLog().empty());
+    EXPECT_EQ(trap->getPlayLog().back(), "turn 7 180");
 }
 
 }  // namespace

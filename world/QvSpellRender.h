@@ -1,18 +1,26 @@
 #pragma once
 
-// The view of a spell cast on the battlefield. This form keeps the id the
-// loader gives it; the spell's look comes with the spell views. Reference
-// counted; main thread only.
+// The lasting view of a working spell, by the logic's spell id. finish()
+// plays "finish", at whose end the view trashes itself. Reference counted;
+// main thread only.
 
 #include "EngLayer.h"
+#include "EngLayoutReader.h"
 #include "QvWorldNode.h"
 
-class QvSpellRender : public eng::Layer, public QvWorldNode {
+class QvSpellRender : public eng::Layer, public QvWorldNode, public eng::LayoutMemberAssigner {
 public:
     ENG_CREATE_FUNC(QvSpellRender)
 
+    // Accepts no member.
+    bool onAssignLayoutMember(eng::Object*, const std::string&, eng::Node*) override { return false; }
+    void completedAnimationSequenceNamed(const char* name) override;
+    void cleanup() override;
+
     int getID() const { return _id; }
     void setID(int id) { _id = id; }
+    // Stops the actions and runs "finish".
+    void finish();
 
 private:
     int _id = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EngAnimationManager.h"
+#include "QvGabageCollector.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "QvWorldRender.h"
@@ -33,6 +34,14 @@ inline const QvTable* table() {
 }
 // A file or sound a table names: not empty and not "None".
 inline bool isAsset(const std::string& name) { return !name.empty() && name != "None"; }
+
+// Hands a finished node to the registry's collector; nothing without one.
+inline void trash(eng::Node* node) {
+    QvSharedInstanceManager* r = registry();
+    if (r != nullptr && r->gabageCollector != nullptr) {
+        r->gabageCollector->trash(node);
+    }
+}
 
 // The view keeps (retains) the new manager and becomes its delegate; the old
 // one forgets the view.

@@ -224,6 +224,7 @@ TEST_F(QvClientRunnerTest, WithTheJavaSideTheOptionsLogoutMakesTheNextRunLogInAf
     EXPECT_TRUE(first.has("3.500 tap btnOK"));
     EXPECT_EQ(first.with("dialog").size(), 2u);
     EXPECT_TRUE(first.with("logout.php").empty());
+    EXPECT_EQ(first.with("onGameExit(true)").size(), 1u);
     for (const char* gone : {"CN_BRX_LoginData.json", "WorldData.json", "platformSign.json"}) {
         EXPECT_FALSE(std::filesystem::exists(folder / "data" / gone)) << gone;
     }

@@ -157,6 +157,9 @@ protected:
         }
     }
 
+    // The test's asset root, ending in '/'.
+    std::string assetRoot() const { return _assets->path(); }
+
     eng::Scene* scene = nullptr;
 
 private:
