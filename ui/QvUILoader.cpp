@@ -8,8 +8,11 @@
 #include "QvDCAchievement.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCClan_Info.h"
+#include "QvDCClan_Search.h"
 #include "QvDCCombat.h"
 #include "QvDCEvent.h"
+#include "QvDCGlobalRanking.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
@@ -97,9 +100,9 @@ const stUIClass kUIClasses[] = {
     {"QvDCInvade_Notification", &makeLoader<QvDCInvade_NotificationLoader>},
     {"QvDCLevelUp", &makeLoader<QvDCLevelUpLoader>},
     {"QvDCAchievement", &makeLoader<QvDCAchievementLoader>},
-    {"QvDCGlobalRanking", nullptr},
-    {"QvDCGlobalRanking_User", nullptr},
-    {"QvDCGlobalRanking_Clan", nullptr},
+    {"QvDCGlobalRanking", &makeLoader<QvDCGlobalRankingLoader>},
+    {"QvDCGlobalRanking_User", &makeLoader<QvDCGlobalRanking_UserLoader>},
+    {"QvDCGlobalRanking_Clan", &makeLoader<QvDCGlobalRanking_ClanLoader>},
     {"QvDCShopGift", nullptr},
     {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
     {"QvDCSendTroop", nullptr},
@@ -111,9 +114,9 @@ const stUIClass kUIClasses[] = {
     {"QvDCSpellCreate", nullptr},
     {"QvDCClan", nullptr},
     {"QvDCClan_Create", nullptr},
-    {"QvDCClan_Info", nullptr},
-    {"QvDCClan_Join", nullptr},
-    {"QvDCClan_Search", nullptr},
+    {"QvDCClan_Info", &makeLoader<QvDCClan_InfoLoader>},
+    {"QvDCClan_Join", &makeLoader<QvDCClan_JoinLoader>},
+    {"QvDCClan_Search", &makeLoader<QvDCClan_SearchLoader>},
     {"QvDCClan_Chat", nullptr},
     {"QvDCClan_Noti_Building", nullptr},
     {"QvDCClan_Noti_Manage", nullptr},
@@ -148,8 +151,8 @@ const stUIClass kUIClasses[] = {
     {"QvUISocial_Friend_Invite_Slot", nullptr},
     {"QvUIPresentBox_Slot", nullptr},
     {"QvUIInvadeSlot", &makeLoader<QvUIInvadeSlotLoader>},
-    {"QvUIGlobalRanking_User_Slot", nullptr},
-    {"QvUIGlobalRanking_Clan_Slot", nullptr},
+    {"QvUIGlobalRanking_User_Slot", &makeLoader<QvUIGlobalRanking_User_SlotLoader>},
+    {"QvUIGlobalRanking_Clan_Slot", &makeLoader<QvUIGlobalRanking_Clan_SlotLoader>},
     {"QvUIAchievementSlot", &makeLoader<QvUIAchievementSlotLoader>},
     {"QvUIAchievementComplete", &makeLoader<QvUIAchievementCompleteLoader>},
     {"QvUISinglePlaySlot", &makeLoader<QvUISinglePlaySlotLoader>},
@@ -167,16 +170,16 @@ const stUIClass kUIClasses[] = {
     {"QvUIFriendRankingSlot", nullptr},
     {"QvUISpellCreateSlot", nullptr},
     {"QvUISpellCreateQueueSlot", nullptr},
-    {"QvUIClanSlot", nullptr},
-    {"QvUIClanUserSlot", nullptr},
+    {"QvUIClanSlot", &makeLoader<QvUIClanSlotLoader>},
+    {"QvUIClanUserSlot", &makeLoader<QvUIClanUserSlotLoader>},
     {"QvUIClanMarkSlot", nullptr},
-    {"QvUIClanSlot_Message", nullptr},
-    {"QvUIClanInfoPanel", nullptr},
+    {"QvUIClanSlot_Message", &makeLoader<QvUIClanSlot_MessageLoader>},
+    {"QvUIClanInfoPanel", &makeLoader<QvUIClanInfoPanelLoader>},
     {"QvUIClanChatSlot", nullptr},
     {"QvUIClanChatSlot_More", nullptr},
     {"QvUIClanChatSlot_RequestJoin", nullptr},
     {"QvUIClanChatSlot_RequestTroop", nullptr},
-    {"QvUIUpDown", nullptr},
+    {"QvUIUpDown", &makeLoader<QvUIUpDownLoader>},
     {"QvWidgetBuildingBubble", nullptr},
     {"QvWidgetBuyConfirm", &makeLoader<QvWidgetBuyConfirmLoader>},
     {"QvWidgetBuildingName", nullptr},
