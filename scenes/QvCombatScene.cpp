@@ -11,11 +11,9 @@
 #include "QvUILoader.h"
 #include "QvUIManager.h"
 #include "QvWorldRender.h"
-#include "combat/QvVelkLogic.h"
 #include "map/QvMapSystem.h"
 #include "state/QvFindEnemyInfo.h"
 #include "state/QvGameData.h"
-#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -105,13 +103,7 @@ void QvCombatScene::onEnter() {
     scheduleUpdate();
 }
 
-void QvCombatScene::update(float dt) {
-    dt = dt < kMaxFrameTime ? dt : kMaxFrameTime;
-    QvVelkLogic::getInstance()->update(dt);
-    if (QvSharedInstanceManager* r = services(); r != nullptr && r->worldRender != nullptr) {
-        r->worldRender->update(dt);
-    }
-}
+void QvCombatScene::update(float dt) { QvMainScene::advanceFrame(dt); }
 
 void QvCombatScene::onExit() {
     eng::Layer::onExit();
@@ -121,15 +113,5 @@ void QvCombatScene::onExit() {
     }
     qvAssignRetained(_combatController, nullptr);
     qvAssignRetained(_workerController, nullptr);
-    if (QvSharedInstanceManager* r = services()) {
-        if (r->worldRender != nullptr) {
-            r->worldRender->clearWorld();
-        }
-        if (r->gameData != nullptr) {
-            r->gameData->clearAllBuilding();
-        }
-        if (r->characterManager != nullptr) {
-            r->characterManager->clearCharacter();
-        }
-    }
+    QvMainScene::emptyWorld();
 }

@@ -312,7 +312,9 @@ void QvMainScene::onEnterTransitionDidFinish() {
     }
 }
 
-void QvMainScene::update(float dt) {
+void QvMainScene::update(float dt) { advanceFrame(dt); }
+
+void QvMainScene::advanceFrame(float dt) {
     dt = dt < kMaxFrameTime ? dt : kMaxFrameTime;
     QvVelkLogic::getInstance()->update(dt);
     if (QvSharedInstanceManager* r = services(); r != nullptr && r->worldRender != nullptr) {
@@ -324,6 +326,11 @@ void QvMainScene::onExit() {
     eng::Layer::onExit();
     _endControllers();
     unscheduleUpdate();
+    emptyWorld();
+    setKeypadEnabled(false);
+}
+
+void QvMainScene::emptyWorld() {
     if (QvSharedInstanceManager* r = services()) {
         if (r->worldRender != nullptr) {
             r->worldRender->clearWorld();
@@ -335,7 +342,6 @@ void QvMainScene::onExit() {
             r->characterManager->clearCharacter();
         }
     }
-    setKeypadEnabled(false);
 }
 
 void QvMainScene::_endControllers() {
