@@ -19,6 +19,7 @@ import urllib.parse
 import achievements
 import buildings
 import clans
+import combat
 import combat_history
 import combat_menu
 
@@ -163,7 +164,7 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
             ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
-            ("clans", "POST")} | combat_history.CONTROLS
+            ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -334,7 +335,7 @@ class GameState:
         """The tables the endpoint modules keep (made when missing) and their handlers."""
         with self._db:
             self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
-                                   + clans.SCHEMA)
+                                   + clans.SCHEMA + combat.SCHEMA)
         self._base = buildings.Buildings(self)
         self._achievements = achievements.Achievements(self)
         self._clans = clans.Clans(self)
@@ -398,7 +399,8 @@ class GameState:
 
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
-        return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) or {
+        return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
+            or combat.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
@@ -780,6 +782,8 @@ class GameState:
         try:
             if (command, method) in combat_history.CONTROLS:
                 return combat_history.control(self, command, method, body, query)
+            if (command, method) in combat.CONTROLS:
+                return combat.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)

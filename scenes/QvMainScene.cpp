@@ -183,7 +183,7 @@ bool QvMainScene::init() {
         world->removeFromParentAndCleanup(false);
     }
     addChild(world, 2, kWorldTag);
-    _addCitizens();
+    addCitizens();
     if (!overlaps.empty() && touch != nullptr) {
         if (QvBuildingMoveController* mover = touch->getBuildingMoveController()) {
             mover->moveBuildingsToEmptyArea(overlaps);
@@ -192,7 +192,7 @@ bool QvMainScene::init() {
     return true;
 }
 
-void QvMainScene::_addCitizens() {
+void QvMainScene::addCitizens() {
     QvSharedInstanceManager* r = services();
     if (r == nullptr || r->mapSystem == nullptr || r->characterManager == nullptr) {
         return;
@@ -314,7 +314,9 @@ void QvMainScene::onEnterTransitionDidFinish() {
     }
 }
 
-void QvMainScene::update(float dt) {
+void QvMainScene::update(float dt) { advanceFrame(dt); }
+
+void QvMainScene::advanceFrame(float dt) {
     dt = dt < kMaxFrameTime ? dt : kMaxFrameTime;
     QvVelkLogic::getInstance()->update(dt);
     if (QvSharedInstanceManager* r = services(); r != nullptr && r->worldRender != nullptr) {
@@ -326,6 +328,11 @@ void QvMainScene::onExit() {
     eng::Layer::onExit();
     _endControllers();
     unscheduleUpdate();
+    emptyWorld();
+    setKeypadEnabled(false);
+}
+
+void QvMainScene::emptyWorld() {
     if (QvSharedInstanceManager* r = services()) {
         if (r->worldRender != nullptr) {
             r->worldRender->clearWorld();
@@ -337,7 +344,6 @@ void QvMainScene::onExit() {
             r->characterManager->clearCharacter();
         }
     }
-    setKeypadEnabled(false);
 }
 
 void QvMainScene::_endControllers() {
