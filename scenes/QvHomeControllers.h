@@ -42,18 +42,20 @@ QV_HOME_FEATURE_CONTROLLER(QvGlobalRankingController, "onCrownButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvWorkerController);
 QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");
 
-// Made with a flag (false in the home scene).
+// Clan troops standing in the clan camp: the visited player's (flag true,
+// a visit) or the player's own (false, the home base).
 class QvAlliedTroopController : public QvHomeFeatureController {
 public:
-    static QvAlliedTroopController* create(bool inCombat) {
-        return eng::createObject<QvAlliedTroopController>(inCombat);
+    static QvAlliedTroopController* create(bool showTarget) {
+        return eng::createObject<QvAlliedTroopController>(showTarget);
     }
-    bool init(bool inCombat) {
-        _inCombat = inCombat;
-        return observe({});
-    }
-    bool isInCombat() const { return _inCombat; }
+    // Puts each troop of types 1 to 10 on a free tile of the camp, with its
+    // view; nothing without a camp.
+    bool init(bool showTarget);
+    // A visit forgets the visited player's clan troops.
+    void uninit() override;
+    bool isInCombat() const { return _showTarget; }
 
 private:
-    bool _inCombat = false;
+    bool _showTarget = false;
 };

@@ -24,6 +24,7 @@
 #include "QvHUDLoading.h"
 #include "QvOptionController.h"
 #include "QvProgressBar.h"
+#include "QvReplayControllers.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
 #include "QvSystemMessage.h"
@@ -39,6 +40,7 @@
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
 #include "QvUITroopSlot.h"
+#include "QvVisitControllers.h"
 #include "QvWidgetBuyConfirm.h"
 #include "files/QvCCDataCache.h"
 
@@ -66,8 +68,8 @@ const stUIClass kUIClasses[] = {
     {"QvHUDFindEnemy", nullptr},
     {"QvHUDCombat", nullptr},
     {"QvHUDLoading", &makeLoader<QvHUDLoadingLoader>},
-    {"QvHUDReplay", nullptr},
-    {"QvHUDVisit", nullptr},
+    {"QvHUDReplay", &makeLoader<QvHUDReplayLoader>},
+    {"QvHUDVisit", &makeLoader<QvHUDVisitLoader>},
     {"QvSystemMessage", &makeLoader<QvSystemMessageLoader>},
     {"QvBlockInputLayer", &makeLoader<QvBlockInputLayerLoader>},
     {"QvDialog", &makeLoader<QvDialogLoader>},
