@@ -173,6 +173,7 @@ TEST_F(QvCombatReadyControllerTest, EachChoiceSendsItsRequestsSetsItsModeAndOpen
 
         post(c.notification, c.payload());
         settle();
+        settle();  // the request of a loading step that has just entered
         EXPECT_EQ(c.requests, newRequests());
         EXPECT_EQ(c.mode, mode());
         switch (c.scene) {
