@@ -90,7 +90,15 @@ void QvReplayLoadingController::_onTimerEnd(float) {
     _tryNextScene();
 }
 
+void QvReplayLoadingController::onUninit() {
+    _left = true;
+    eng::Director::get()->getScheduler()->unscheduleAllForTarget(this);
+}
+
 void QvReplayLoadingController::_onReplayDataReceived(int status, rapidjson::Document& answer) {
+    if (_left) {
+        return;
+    }
     int error = 0;
     if (!QvSceneFlow::readError(status, answer, error)) {
         // An unusable answer would leave the loading screen for good.

@@ -40,6 +40,8 @@ public:
     bool init() { return true; }
 
     void onInit() override;
+    // An answer after the scene has left is not used.
+    void onUninit() override;
 
     virtual int32_t getCID() const { return _cid; }
     virtual void setCID(int32_t cid) { _cid = cid; }
@@ -53,6 +55,7 @@ private:
     rapidjson::Document _answer;
     bool _answerReceived = false;
     bool _timerDone = false;
+    bool _left = false;
 };
 
 class QvReplayController : public QvISceneController {

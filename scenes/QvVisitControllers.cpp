@@ -63,7 +63,15 @@ void QvVisitLoadingController::_onTimerEnd(float) {
     _tryNextScene();
 }
 
+void QvVisitLoadingController::onUninit() {
+    _left = true;
+    eng::Director::get()->getScheduler()->unscheduleAllForTarget(this);
+}
+
 void QvVisitLoadingController::_onVisitResponse(int status, rapidjson::Document& answer) {
+    if (_left) {
+        return;
+    }
     int error = 0;
     if (!QvSceneFlow::readError(status, answer, error)) {
         // A failed request or an unusable answer: back to the base.

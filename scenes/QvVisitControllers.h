@@ -32,6 +32,8 @@ public:
     bool init() { return true; }
 
     void onInit() override;
+    // An answer after the scene has left is not used.
+    void onUninit() override;
 
     virtual int getVisitTargetType() const { return _visitTargetType; }
     virtual void setVisitTargetType(int type) { _visitTargetType = type; }
@@ -48,6 +50,7 @@ private:
     rapidjson::Document _army;
     bool _answerKept = false;
     bool _timerDone = false;
+    bool _left = false;
 };
 
 class QvVisitController : public QvISceneController {

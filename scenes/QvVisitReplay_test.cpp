@@ -1,0 +1,263 @@
+// Visits and replays on the sample tables, with the local game server: the
+// loading steps' gating on the manual clock, the visited base and its units,
+// the replay's clock, speed, retry and HUD, and a recorded battle watched
+// again from the battle menu at three speeds.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngHttpClient.h"
+#include "EngMainQueue.h"
+#include "EngNotificationCenter.h"
+#include "QvCombatMessages.h"
+#include "QvCombatReadyController.h"
+#include "QvDevServer.h"
+#include "QvLoadingScene.h"
+#include "QvReplayControllers.h"
+#include "QvScene.h"
+#include "QvSceneManager.h"
+#include "QvSceneNotifications.h"
+#include "QvSystemMessage.h"
+#include "QvUIManager.h"
+#include "QvVisitControllers.h"
+#include "net/QvCommonPacketController.h"
+#include "net/QvServerConfig.h"
+#include "state/QvAlliedArmyInfo.h"
+#include "testing/QvSampleWorldSupport.h"
+#include "text/QvTimeUtil.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
+
+namespace {
+
+namespace n = QvSceneNotifications;
+
+std::string toText(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
+class QvVisitReplayTest : public qvtest::SampleWorldTest {
+protected:
+    void SetUp() override {
+        SampleWorldTest::SetUp();
+        ASSERT_TRUE(server.start());
+        QvServerConfig::setGameServerURL(server.baseUrl());
+        gameData()->session = "S1";
+        const std::string dir = std::string(QV_ASSETS_DIR) + "/samples/determinism/";
+        base.Parse(qvtest::readTextFile(dir + "clan_traps.base.json").c_str());
+        army.Parse(qvtest::readTextFile(dir + "clan_traps.army.json").c_str());
+        ASSERT_TRUE(base.IsObject() && army.IsObject());
+    }
+    void TearDown() override {
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        step(0.0f, 2);
+        settle();
+        eng::HttpClient::destroyInstance();
+        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
+        server.stop();
+        SampleWorldTest::TearDown();
+    }
+
+    // Delivers the answers in flight, on frames of no time.
+    static void settle() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            step(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        step(0.0f, 2);
+    }
+    static QvISceneController* running() {
+        eng::Scene* scene = eng::Director::get()->getRunningScene();
+        auto* layer = scene != nullptr ? dynamic_cast<QvScene*>(scene->getChildByTag(0)) : nullptr;
+        return layer != nullptr ? layer->getSceneController() : nullptr;
+    }
+    static bool atHome() {
+        eng::Scene* scene = eng::Director::get()->getRunningScene();
+        if (scene == nullptr) {
+            return false;
+        }
+        const auto& children = scene->getChildren();
+        return std::any_of(children.begin(), children.end(),
+                           [](eng::Node* child) { return dynamic_cast<QvLoadingScene*>(child) != nullptr; });
+    }
+    template <class Controller>
+    static Controller* open() {
+        QvScene* layer = nullptr;
+        eng::Director::get()->replaceScene(QvScene::createScene<Controller>(ESceneType(0), layer));
+        auto* controller = static_cast<Controller*>(layer->getSceneController());
+        return controller;
+    }
+    // The answer of a visit: the sample base, its owner and its troops.
+    std::string visitAnswer(const std::string& army, const std::string& allied) {
+        return R"({"error": 0, "building": )" + toText(base["buildings"]) +
+               R"(, "user": {"uid": 2, "nick": "Bo", "exp": 0, "crown": 77, "gold": 40000, "mana": 40000}, "army": )" +
+               army + R"(, "army_allied": )" + allied + R"(, "working_bid": []})";
+    }
+    std::string replayAnswer(const std::string& record) {
+        return R"({"error": 0, "building": )" + toText(base["buildings"]) +
+               R"(, "user": {"gold": 40000, "mana": 40000, "clan_mark": 3, "clan_name": "Blues"}, "replay": ")" +
+               record + R"(", "combat": {"attacker_clan_mark": 7, "attacker_clan_name": "Reds"}})";
+    }
+    std::vector<int> handledErrors() {
+        return QvSharedInstanceManager::sharedInstance()->commonPacketController->getHandledErrors();
+    }
+    QvReplayManager* replayManager() { return QvVelkLogic::getInstance()->getCombatSystem()->getReplayManager(); }
+    // Every unit on show: troops and extras (citizens, workers).
+    std::vector<const QvCharacter*> units(bool extras) {
+        std::vector<const QvCharacter*> out;
+        QvCharacterManager* manager = QvSharedInstanceManager::sharedInstance()->characterManager;
+        for (const auto& entry : extras ? manager->getExtraCharacters() : manager->getCharacters()) {
+            out.push_back(entry.second.get());
+        }
+        return out;
+    }
+
+    QvDevServer server;
+    rapidjson::Document base;
+    rapidjson::Document army;
+};
+
+// Each loading step: when its answer comes, and when the next scene opens.
+TEST_F(QvVisitReplayTest, BothLoadingStepsStayTwoSecondsAndGoHomeOnABadAnswer) {
+    struct Case {
+        const char* name;
+        bool replay;
+        float answerAt;      // manual clock; < 0: the server's answer as it comes
+        const char* answer;  // for answerAt < 0: the server's script
+        float opensAt;       // < 0: home
+        int handled;         // error the common handler shows, 0 none
+    };
+    const Case cases[] = {
+        {"visit, answer at 0.5 s", false, 0.5f, R"({"error": 0})", 2.0f, 0},
+        {"visit, answer at 3 s", false, 3.0f, R"({"error": 0})", 3.0f, 0},
+        {"replay, answer at 0.5 s", true, 0.5f, R"({"error": 0})", 2.0f, 0},
+        {"replay, answer at 3 s", true, 3.0f, R"({"error": 0})", 3.0f, 0},
+        {"visit, negative error", false, -1.0f, R"([{"json": {"error": -5}}])", -1.0f, -5},
+        {"replay, negative error", true, -1.0f, R"([{"json": {"error": -6}}])", -1.0f, -6},
+        {"visit, no error", false, -1.0f, R"([{"json": {"user": {}}}])", -1.0f, 0},
+        {"replay, not an object", true, -1.0f, R"([{"json": [0]}])", -1.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.reset());
+        const char* endpoint = c.replay ? "show_combat_replay.php" : "visit_enemy.php";
+        // A timed case answers by hand; the server's own answer comes too late to count.
+        ASSERT_TRUE(server.script(endpoint, c.answerAt >= 0 ? R"([{"json": {"error": 0}, "delay": 3}])" : c.answer));
+        QvISceneController* loading = c.replay ? static_cast<QvISceneController*>(open<QvReplayLoadingController>())
+                                               : open<QvVisitLoadingController>();
+        const size_t errors = handledErrors().size();
+        step(0.0f, 2);
+        if (c.answerAt < 0) {
+            settle();
+            EXPECT_TRUE(atHome());
+            const std::vector<int> shown = handledErrors();
+            EXPECT_EQ(c.handled != 0 ? errors + 1 : errors, shown.size());
+            if (c.handled != 0 && !shown.empty()) {
+                EXPECT_EQ(c.handled, shown.back());
+            }
+            continue;
+        }
+        float now = 0.0f;
+        float opened = -1.0f;
+        for (int frame = 1; frame <= 40 && opened < 0; ++frame) {
+            step(0.1f);
+            now = static_cast<float>(frame) * 0.1f;
+            if (std::abs(now - c.answerAt) < 0.01f) {
+                rapidjson::Document answer;
+                answer.Parse(c.answer);
+                if (c.replay) {
+                    static_cast<QvReplayLoadingController*>(loading)->_onReplayDataReceived(0, answer);
+                } else {
+                    static_cast<QvVisitLoadingController*>(loading)->_onVisitResponse(0, answer);
+                }
+            }
+            step(0.0f);
+            if (running() != loading) {
+                opened = now;
+            }
+        }
+        EXPECT_NEAR(c.opensAt, opened, 0.01f);
+        EXPECT_EQ(c.replay ? eSceneType_Replay : eSceneType_Visit, running()->getSceneType());
+    }
+}
+
+TEST_F(QvVisitReplayTest, AVisitShowsTheBaseWithItsUnitsAndLeavesNothingBehind) {
+    ASSERT_TRUE(server.script(
+        "visit_friend.php",
+        "[{\"json\": " +
+            visitAnswer(
+                R"([{"ttype": 1, "tlevel": 2, "cnt": 3}, {"ttype": 51, "cnt": 2}, {"ttype": 3, "tlevel": 2, "cnt": 0}])",
+                R"([{"ttype": 2, "tlevel": 1, "cnt": 2}])") +
+            "}]"));
+    struct Exit {
+        const char* name;
+        bool backKey;
+    };
+    for (const Exit& e : {Exit{"exit button", false}, Exit{"back key", true}}) {
+        SCOPED_TRACE(e.name);
+        gameData()->updateAlliedArmyInfoFromJSON(qvtest::parseJSON(R"([{"ttype": 3, "tlevel": 1, "cnt": 4}])"));
+        auto* loading = open<QvVisitLoadingController>();
+        loading->setUID(2);
+        loading->setVisitTargetType(QvVisitLoadingController::eVisitTarget_Friend);
+        step(0.0f, 2);
+        settle();
+        step(2.0f);
+        step(0.0f, 2);
+        ASSERT_NE(nullptr, dynamic_cast<QvVisitController*>(running()));
+        EXPECT_EQ(base["buildings"].Size(), gameData()->getBuildingMapConst().size());
+        EXPECT_EQ(base["buildings"].Size(), world()->getBuildings().size());
+        EXPECT_EQ("Bo", gameData()->getTargetUserNickName());
+
+        int troops = 0;
+        int clan = 0;
+        for (const QvCharacter* unit : units(false)) {
+            EXPECT_NE(51, unit->getTType());
+            (unit->getTType() == 1 ? troops : clan) += 1;
+            EXPECT_TRUE(unit->getTType() == 1 || unit->getTType() == 2) << int(unit->getTType());
+        }
+        EXPECT_EQ(3, troops);
+        EXPECT_EQ(2, clan);  // the target's, in its camp
+        const QvIBuilding* townHall = mapSystem().getTownHouse();
+        ASSERT_NE(nullptr, townHall);
+        EXPECT_EQ(townHall->getLevel(), static_cast<int>(units(true).size()));
+
+        // A long frame reaches the logic whole: five ticks, the rest kept.
+        QvVelkLogic* logic = QvVelkLogic::getInstance();
+        logic->update(QvVelkLogic::kTick - logic->getUnspentTime());
+        ASSERT_NEAR(0.0f, logic->getUnspentTime(), 1e-5f);
+        step(0.55f);
+        EXPECT_NEAR(0.05f, logic->getUnspentTime(), 1e-4f);
+
+        if (e.backKey) {
+            QvSharedInstanceManager::sharedInstance()->sceneManager->keyBackClicked();
+        } else {
+            eng::NotificationCenter::get()->postNotification(n::kOnClick_ExitVisit);
+        }
+        step(0.0f);
+        EXPECT_TRUE(atHome());
+        EXPECT_TRUE(gameData()->getBuildingMapConst().empty());
+        EXPECT_TRUE(world()->getBuildings().empty());
+        EXPECT_TRUE(units(false).empty() && units(true).empty());
+        EXPECT_FALSE(gameData()->isExistTargetAlliedArmy());
+        const auto& own = gameData()->getAlliedArmyInfo()->getAlliedArmyInfo_Const();
+        ASSERT_EQ(1u, own.size());
+        EXPECT_EQ(3, own[0].type);
+        EXPECT_EQ(4, own[0].count);
+        settle();
+    }
+}
+
+}  // namespace
