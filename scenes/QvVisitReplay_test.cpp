@@ -260,4 +260,150 @@ TEST_F(QvVisitReplayTest, AVisitShowsTheBaseWithItsUnitsAndLeavesNothingBehind) 
     }
 }
 
+// The notices of the system-message layer, in order.
+class Notices : public eng::Object {
+public:
+    Notices() {
+        eng::NotificationCenter::get()->addObserver(this, n::kOnStringSystemMessage, [this](eng::Object* p) {
+            if (auto* m = dynamic_cast<MSG_onStringSystemMessage*>(p)) texts.push_back(m->gettext());
+        });
+    }
+    ~Notices() override { eng::NotificationCenter::get()->removeAllObservers(this); }
+    std::vector<std::string> texts;
+};
+
+int systemMessageLayers() {
+    int count = 0;
+    for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
+        count += dynamic_cast<QvSystemMessage*>(child) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(QvVisitReplayTest, AReplayPlaysItsRecordToTheEndAtTheChosenSpeedAndAgainAtOneTimes) {
+    const std::string record = this->record(base, army);
+    ASSERT_FALSE(record.empty());
+    TearDown();
+    SetUp();
+    auto* replay = open<QvReplayController>();
+    replay->setData(qvtest::parseJSON(replayAnswer(record)));
+    step(0.0f, 2);
+    QvHUDReplay* hud = replay->getHUD();
+    ASSERT_NE(nullptr, hud);
+    EXPECT_EQ(QvReplayManager::kModePlayback, replayManager()->getMode());
+    EXPECT_EQ(7, QvVelkLogic::getInstance()->getCombatSystem()->getAttackerClanMark());
+    EXPECT_EQ("Blues", QvVelkLogic::getInstance()->getCombatSystem()->getDefenderClanName());
+    EXPECT_EQ(1, systemMessageLayers());
+    const float total = static_cast<float>(replayManager()->getTotalTick());
+    ASSERT_GT(total, 0.0f);
+
+    // Speed 4 chosen in the wait: the first frame played runs at 4x.
+    hud->_onClickSpeedButton(nullptr);
+    hud->_onClickSpeedButton(nullptr);
+    EXPECT_EQ(4, hud->getSpeed());
+    step(1.0f);
+    EXPECT_FALSE(replay->isPlaying());
+    EXPECT_EQ(0.0f, replay->getElapsed());
+    step(2.0f);
+    ASSERT_TRUE(replay->isPlaying());
+    step(0.05f);
+    EXPECT_FLOAT_EQ(0.2f, replay->getElapsed());
+
+    int finished = 0;
+    eng::NotificationCenter::get()->addObserver(hud, n::kOnReplayFinish, [&finished](eng::Object*) { ++finished; });
+    float before = replay->getElapsed();
+    for (int frame = 0; frame < 100000 && replay->isPlaying(); ++frame) {
+        before = replay->getElapsed();
+        step(1.0f / 30.0f);
+    }
+    eng::NotificationCenter::get()->removeObserver(hud, n::kOnReplayFinish);
+    // The first frame past the record's last tick, not one before.
+    EXPECT_EQ(1, finished);
+    EXPECT_LE(before / QvVelkLogic::kTick, total);
+    EXPECT_GT(replay->getElapsed() / QvVelkLogic::kTick, total);
+    step(0.0f);
+    auto* time = dynamic_cast<eng::LabelBMFont*>(hud->getMember("textTime"));
+    ASSERT_NE(nullptr, time);
+    EXPECT_EQ(QvTimeUtil::getDHMSTimeString(0), time->getString());
+    EXPECT_TRUE(hud->getMember("btnRetry")->isVisible());
+    EXPECT_TRUE(hud->getMember("kBG")->isVisible());
+
+    // Again: 1x on both sides, one system-message layer still.
+    hud->_onClickRetryButton(nullptr);
+    step(0.0f);
+    ASSERT_NE(nullptr, replay->getHUD());
+    EXPECT_NE(hud, replay->getHUD());
+    EXPECT_EQ(1, replay->getSpeed());
+    EXPECT_EQ(1, replay->getHUD()->getSpeed());
+    EXPECT_EQ(1, systemMessageLayers());
+    EXPECT_FALSE(replay->getHUD()->getMember("btnRetry")->isVisible());
+    step(3.0f);
+    ASSERT_TRUE(replay->isPlaying());
+    // Equality with the last tick does not end it.
+    const float exact = total * QvVelkLogic::kTick;
+    if (exact / QvVelkLogic::kTick == total) {
+        step(exact);
+        EXPECT_TRUE(replay->isPlaying());
+        step(0.01f);
+    } else {
+        step(exact + 0.01f);
+    }
+    EXPECT_FALSE(replay->isPlaying());
+
+    // Leaving puts the replay manager back to recording.
+    replay->getHUD()->_onClickExitButton(nullptr);
+    step(0.0f, 2);
+    EXPECT_TRUE(atHome());
+    EXPECT_EQ(QvReplayManager::kModeRecord, replayManager()->getMode());
+    EXPECT_TRUE(gameData()->getBuildingMapConst().empty());
+}
+
+TEST_F(QvVisitReplayTest, TheReplayHUDShowsCrownsAndShieldNotices) {
+    auto* replay = open<QvReplayController>();
+    replay->setData(qvtest::parseJSON(replayAnswer("")));
+    step(0.0f, 2);
+    // A record that does not import: the version error, OK goes home.
+    EXPECT_EQ(QvReplayManager::kModeRecord, replayManager()->getMode());
+    ASSERT_FALSE(QvUIManager::getUINode()->getChildren().empty());
+    QvHUDReplay* hud = replay->getHUD();
+    ASSERT_NE(nullptr, hud);
+
+    const struct {
+        int grade;
+        bool shown[3];
+    } grades[] = {{1, {true, false, false}},
+                  {0, {true, false, false}},
+                  {3, {true, true, true}},
+                  {4, {true, true, true}},
+                  {2, {true, true, false}}};
+    for (const auto& g : grades) {
+        SCOPED_TRACE(g.grade);
+        MSG_onChange_CombatAccomplish message;
+        message.setgrade(g.grade);
+        eng::NotificationCenter::get()->postNotification(n::kOnChangeCombatAccomplish, &message);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(g.shown[i], hud->getMember("kCrown" + std::to_string(i + 1))->isVisible()) << i;
+        }
+    }
+
+    // Both thresholds (40 % and 90 %) in one frame: the large shield first.
+    QvCombatHQ* hq = QvVelkLogic::getInstance()->getCombatSystem()->getCombatHQ();
+    for (int mode : {1, 3}) {
+        SCOPED_TRACE(mode);
+        replayManager()->setFindEnemyMode(mode);
+        hq->setNumBuildingCombatObjective(10);
+        hq->setNumAccomplishCombatObjective(0);
+        hud->update(0.0f);
+        Notices notices;
+        hq->setNumAccomplishCombatObjective(9);
+        hud->update(0.0f);
+        hud->update(0.0f);
+        const std::vector<std::string> expected =
+            mode == 3 ? std::vector<std::string>()
+                      : std::vector<std::string>{"The defender earned a 16-hour shield.",
+                                                 "The defender earned a 12-hour shield."};
+        EXPECT_EQ(expected, notices.texts);
+    }
+}
+
 }  // namespace
