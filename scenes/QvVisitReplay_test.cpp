@@ -20,7 +20,9 @@
 #include "EngNotificationCenter.h"
 #include "QvCombatMessages.h"
 #include "QvCombatReadyController.h"
+#include "QvDCText.h"
 #include "QvDevServer.h"
+#include "QvDialog.h"
 #include "QvLoadingScene.h"
 #include "QvReplayControllers.h"
 #include "QvScene.h"
@@ -32,7 +34,9 @@
 #include "net/QvCommonPacketController.h"
 #include "net/QvServerConfig.h"
 #include "state/QvAlliedArmyInfo.h"
+#include "testing/QvDialogTestSupport.h"
 #include "testing/QvSampleWorldSupport.h"
+#include "text/QvTableUtil.h"
 #include "text/QvTimeUtil.h"
 #include "units/QvCharacter.h"
 #include "units/QvCharacterManager.h"
@@ -403,6 +407,36 @@ TEST_F(QvVisitReplayTest, TheReplayHUDShowsCrownsAndShieldNotices) {
                       : std::vector<std::string>{"The defender earned a 16-hour shield.",
                                                  "The defender earned a 12-hour shield."};
         EXPECT_EQ(expected, notices.texts);
+    }
+}
+
+TEST_F(QvVisitReplayTest, AReplayThatCannotBeShownSaysWhyAndItsOKGoesHome) {
+    const struct {
+        const char* name;
+        std::string document;
+        const char* text;
+    } cases[] = {
+        {"not an object", "[1]", "Error_Replay_Invalid_Text"},
+        {"no record", R"({"error": 0})", "Error_Replay_Ver_Text"},
+        {"a record of another version", replayAnswer("999|garbage"), "Error_Replay_Ver_Text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* replay = open<QvReplayController>();
+        replay->setData(qvtest::parseJSON(c.document));
+        step(0.0f, 2);
+        const std::vector<QvDialog*> dialogs = qvtest::openDialogs();
+        ASSERT_EQ(1u, dialogs.size());
+        auto* contents = dynamic_cast<QvDCText*>(dialogs[0]->getDialogContents());
+        ASSERT_NE(nullptr, contents);
+        EXPECT_EQ(QvTableUtil::getString(c.text), contents->getTextLabel()->getString());
+        step(5.0f);
+        EXPECT_FALSE(replay->isPlaying());
+        dialogs[0]->onOKButton(nullptr);
+        step(0.0f, 2);
+        EXPECT_TRUE(atHome());
+        EXPECT_EQ(QvReplayManager::kModeRecord, replayManager()->getMode());
+        settle();
     }
 }
 
