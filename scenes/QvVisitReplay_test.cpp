@@ -440,4 +440,89 @@ TEST_F(QvVisitReplayTest, AReplayThatCannotBeShownSaysWhyAndItsOKGoesHome) {
     }
 }
 
+// Stars, destruction and the destroyed buildings of the shown base (the
+// loot is left out: the replay refills the mines by the clock).
+std::vector<std::string> battleEnd(const std::vector<std::string>& figures) {
+    std::vector<std::string> end(figures.begin(), figures.begin() + 2);
+    std::string destroyed = "destroyed ids";
+    for (const auto& entry : QvSharedInstanceManager::sharedInstance()->gameData->getBuildingMapConst()) {
+        if (entry.second->getDestroy()) {
+            destroyed += " " + std::to_string(entry.first);
+        }
+    }
+    end.push_back(destroyed);
+    return end;
+}
+
+// A battle recorded on the server's log, watched from the battle menu over
+// HTTP at 1x, 2x and 4x, then its defender's base visited.
+TEST_F(QvVisitReplayTest, ARecordedBattleReplaysFromTheMenuAtThreeSpeedsAndItsTargetCanBeVisited) {
+    // The server keeps no mine stocks: the battle is fought on the base it keeps.
+    const auto keptBase = [this] {
+        for (auto& building : base["buildings"].GetArray()) {
+            building.RemoveMember("gold");
+            building.RemoveMember("mana");
+        }
+    };
+    keptBase();
+    const std::string record = this->record(base, army);
+    const std::vector<std::string> expected = battleEnd(recorded);
+    TearDown();
+    SetUp();
+    keptBase();
+    rapidjson::Document text;
+    text.SetString(record.c_str(), static_cast<rapidjson::SizeType>(record.size()), text.GetAllocator());
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo", "gold": 40000, "mana": 40000},)"
+                                          R"( "building": )" +
+                                              toText(base["buildings"]) + "}"));
+    const rapidjson::Document account = qvtest::parseJSON(server.query("account?session=S2"));
+    ASSERT_TRUE(account.IsObject() && account.HasMember("user"));
+    const int target = account["user"]["uid"].GetInt();
+    ASSERT_TRUE(server.control("combat", R"({"attacker_uid": 1, "defender_uid": )" + std::to_string(target) + "}"));
+    ASSERT_TRUE(server.control("replay", R"({"cid": 1, "replay": )" + toText(text) + "}"));
+
+    QvCombatReadyController* menu = QvCombatReadyController::create();
+    menu->retain();
+    const struct {
+        int speed;
+        long seed;
+    } runs[] = {{1, 11}, {2, 22}, {4, 33}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.speed);
+        eng::NotificationCenter::get()->postNotification(n::kOnClickReplay, MSG_onClickReplay::create(1));
+        settle();
+        settle();
+        ASSERT_NE(nullptr, dynamic_cast<QvReplayLoadingController*>(running()));
+        step(2.0f);
+        step(0.0f, 2);
+        auto* replay = dynamic_cast<QvReplayController*>(running());
+        ASSERT_NE(nullptr, replay);
+        ASSERT_NE(nullptr, replay->getHUD());
+        for (int tap = 1; tap < run.speed; tap *= 2) {
+            replay->getHUD()->_onClickSpeedButton(nullptr);
+        }
+        srand48(run.seed);
+        step(3.0f);
+        for (int frame = 0; frame < 100000 && replay->isPlaying(); ++frame) {
+            step(1.0f / 30.0f);
+        }
+        EXPECT_EQ(expected, battleEnd(outcome()));
+        replay->getHUD()->_onClickExitButton(nullptr);
+        step(0.0f, 2);
+        EXPECT_TRUE(atHome());
+        settle();
+    }
+
+    eng::NotificationCenter::get()->postNotification(n::kOnClickVisit, MSG_onClickVisit::create(target, true, "Bo"));
+    settle();
+    settle();
+    step(2.0f);
+    step(0.0f, 2);
+    ASSERT_NE(nullptr, dynamic_cast<QvVisitController*>(running()));
+    EXPECT_EQ(base["buildings"].Size(), gameData()->getBuildingMapConst().size());
+    EXPECT_EQ("Bo", gameData()->getTargetUserNickName());
+    menu->uninit();
+    menu->release();
+}
+
 }  // namespace
