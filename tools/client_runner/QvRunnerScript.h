@@ -12,7 +12,9 @@
 // Each action runs once: at a virtual time in seconds, or `delay` seconds
 // (default 0) after the first time a scene of that class was entered. It
 // posts a notification (with "bid", the building action's payload carrying
-// that building id; without, no payload), taps the topmost visible layout
+// that building id; with "fields", an object, the payload of that name built
+// from them, e.g. {"uid": 2, "enemy": true, "nick": "Bo"} for "onClickVisit";
+// without either, no payload), taps the topmost visible layout
 // member of that name, presses the back key, sends the app to the
 // background for that many seconds, or prints what the topmost visible
 // layout member of that name shows (a label's text, a bar's percent). "end" (default 5.0) is when the run
@@ -30,6 +32,7 @@ struct stRunnerAction {
     Kind kind = Kind::Post;
     std::string name;      // notification or member
     int bid = -1;          // a Post's building id, -1 for none
+    std::string fields;    // a Post's payload fields as JSON text, empty for none
     double seconds = 0.0;  // for Background
     bool done = false;
 };

@@ -12,11 +12,12 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
         {"after": "QvMainScene", "delay": 0.5, "tap": "btnOK"},
         {"at": 3, "back": true},
         {"after": "QvLoadingScene", "background": 10},
-        {"at": 4, "read": "textGold"}]})",
+        {"at": 4, "read": "textGold"},
+        {"after": "QvScene", "post": "onClickVisit", "fields": {"uid": 2, "enemy": true}}]})",
                                     script, error))
         << error;
     EXPECT_EQ(script.end, 6.5);
-    ASSERT_EQ(script.actions.size(), 5u);
+    ASSERT_EQ(script.actions.size(), 6u);
     EXPECT_EQ(script.actions[0].kind, stRunnerAction::Kind::Post);
     EXPECT_EQ(script.actions[0].at, 1.5);
     EXPECT_EQ(script.actions[0].name, "onRefreshUserData");
@@ -29,6 +30,9 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
     EXPECT_EQ(script.actions[3].delay, 0.0);
     EXPECT_EQ(script.actions[4].kind, stRunnerAction::Kind::Read);
     EXPECT_EQ(script.actions[4].name, "textGold");
+    EXPECT_EQ(script.actions[5].kind, stRunnerAction::Kind::Post);
+    EXPECT_EQ(script.actions[5].fields, R"({"uid":2,"enemy":true})");
+    EXPECT_TRUE(script.actions[0].fields.empty());
 
     ASSERT_TRUE(qvParseRunnerScript("{}", script, error));
     EXPECT_EQ(script.end, 5.0);
@@ -56,6 +60,9 @@ TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
         {R"({"actions": [{"at": 1, "read": ""}]})", "\"read\" that is no name"},
         {R"({"actions": [{"at": 1, "post": ""}]})", "\"post\" that is no name"},
         {R"({"actions": [{"at": 1, "tap": 7}]})", "\"tap\" that is no name"},
+        {R"({"actions": [{"at": 1, "tap": "b", "fields": {}}]})", "\"fields\""},
+        {R"({"actions": [{"at": 1, "post": "x", "fields": [1]}]})", "\"fields\""},
+        {R"({"actions": [{"at": 1, "post": "x", "bid": 2, "fields": {}}]})", "\"fields\""},
         {R"({"actions": [{"at": 1e300, "back": true}]})", "\"at\""},
         {R"({"actions": [{"at": 1, "delay": 1, "back": true}]})", "\"delay\""},
         {R"({"actions": [{"at": 1, "back": false}]})", "\"back\" other than true"},
