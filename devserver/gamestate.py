@@ -22,6 +22,7 @@ import clans
 import combat
 import combat_history
 import combat_menu
+import visits
 
 STATE_FILE = "state.db"
 SCHEMA_VERSION = 3
@@ -164,7 +165,7 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
             ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
-            ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS
+            ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS | visits.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -400,7 +401,7 @@ class GameState:
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
         return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
-            or combat.handler(self, endpoint) or {
+            or combat.handler(self, endpoint) or visits.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
@@ -784,6 +785,8 @@ class GameState:
                 return combat_history.control(self, command, method, body, query)
             if (command, method) in combat.CONTROLS:
                 return combat.control(self, command, method, body, query)
+            if (command, method) in visits.CONTROLS:
+                return visits.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)

@@ -2,14 +2,16 @@
 
 #include "EngDirector.h"
 #include "EngNotificationCenter.h"
-#include "QvBattleLoadingControllers.h"
 #include "QvCombatMessages.h"
 #include "QvDCCombat.h"
 #include "QvFindEnemyScene.h"
+#include "QvReplayControllers.h"
 #include "QvScene.h"
+#include "QvSceneFlow.h"
 #include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvUIManager.h"
+#include "QvVisitControllers.h"
 #include "net/QvCommonPacketController.h"
 #include "net/QvRemoteAPI.h"
 #include "net/QvServerConfig.h"
@@ -33,18 +35,6 @@ void replaceScene(eng::Scene* scene) {
     if (scene != nullptr) {
         eng::Director::get()->replaceScene(scene);
     }
-}
-
-template <class Controller>
-Controller* replaceBySceneOf(ESceneType type) {
-    QvScene* layer = nullptr;
-    eng::Scene* scene = QvScene::createScene<Controller>(type, layer);
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    auto* controller = static_cast<Controller*>(layer->getSceneController());
-    replaceScene(scene);
-    return controller;
 }
 
 }  // namespace
@@ -137,7 +127,7 @@ void QvCombatReadyController::onClickVisit(eng::Object* payload) {
     const int uid = message->getuid();
     const int kind = message->getenemy() ? QvVisitLoadingController::eVisitTarget_Enemy
                                          : QvVisitLoadingController::eVisitTarget_Friend;
-    if (auto* controller = replaceBySceneOf<QvVisitLoadingController>(eSceneType_VisitLoading)) {
+    if (auto* controller = QvSceneFlow::replaceBySceneOf<QvVisitLoadingController>(eSceneType_VisitLoading)) {
         controller->setUID(uid);
         controller->setVisitTargetType(kind);
     }
@@ -188,7 +178,7 @@ void QvCombatReadyController::onCheckReplayEnableResponse(int status, rapidjson:
     if (!_readError(status, answer, error) || error < 0 || !QvJSONReadUtil::readInt(answer, "cid", cid)) {
         return;
     }
-    if (auto* controller = replaceBySceneOf<QvReplayLoadingController>(eSceneType_ReplayLoading)) {
+    if (auto* controller = QvSceneFlow::replaceBySceneOf<QvReplayLoadingController>(eSceneType_ReplayLoading)) {
         controller->setCID(cid);
     }
 }

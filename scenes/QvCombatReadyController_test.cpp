@@ -2,14 +2,15 @@
 // server, the find-enemy mode it leaves and the scene it opens.
 
 #include "QvCombatReadyController.h"
-#include "QvBattleLoadingControllers.h"
 #include "QvCombatMessages.h"
 #include "QvDCCombat.h"
 #include "QvDevServer.h"
 #include "QvFindEnemyScene.h"
+#include "QvReplayControllers.h"
 #include "QvScene.h"
 #include "QvSceneNotifications.h"
 #include "QvUIManager.h"
+#include "QvVisitControllers.h"
 #include "net/QvCommonPacketController.h"
 #include "net/QvServerConfig.h"
 #include "testing/QvDialogTestSupport.h"
@@ -142,21 +143,21 @@ TEST_F(QvCombatReadyControllerTest, EachChoiceSendsItsRequestsSetsItsModeAndOpen
         {"replay",
          n::kOnClickReplay,
          [] { return static_cast<eng::Object*>(MSG_onClickReplay::create(41)); },
-         {"show_combat_replay_check.php cid=41&session=S1"},
+         {"show_combat_replay_check.php cid=41&session=S1", "show_combat_replay.php session=S1&cid=41"},
          0,
          kReplayLoading,
          41},
         {"enemy visit",
          n::kOnClickVisit,
          [] { return static_cast<eng::Object*>(MSG_onClickVisit::create(5, true, "Nick")); },
-         {},
+         {"visit_enemy.php session=S1&target_uid=5"},
          0,
          kVisitLoading,
          0},
         {"friend visit",
          n::kOnClickVisit,
          [] { return static_cast<eng::Object*>(MSG_onClickVisit::create(5, false, "Nick")); },
-         {},
+         {"visit_friend.php session=S1&target_uid=5"},
          0,
          kVisitLoading,
          1},
@@ -170,6 +171,10 @@ TEST_F(QvCombatReadyControllerTest, EachChoiceSendsItsRequestsSetsItsModeAndOpen
         ASSERT_TRUE(server.script("quill_combat_check.php", R"([{"json": {"error": 0, "quill_id": "Q 9"}}])"));
         ASSERT_TRUE(server.script("update_training.php", R"([{"json": {"error": 0}}])"));
         scriptSearches();
+        // The loading steps wait for their 2 s on the manual clock.
+        for (const char* loading : {"show_combat_replay.php", "visit_enemy.php", "visit_friend.php"}) {
+            ASSERT_TRUE(server.script(loading, R"([{"json": {"error": 0}}])"));
+        }
         eng::Director::get()->replaceScene(eng::Scene::create());
         step(0.0f);
         eng::Node* before = mainLayer();
@@ -177,6 +182,7 @@ TEST_F(QvCombatReadyControllerTest, EachChoiceSendsItsRequestsSetsItsModeAndOpen
 
         post(c.notification, c.payload());
         settle();
+        settle();  // the request of a loading step that has just entered
         EXPECT_EQ(c.requests, newRequests());
         EXPECT_EQ(c.mode, mode());
         switch (c.scene) {

@@ -1,5 +1,7 @@
 #include "QvScene.h"
 
+#include "QvUIManager.h"
+
 void QvISceneController::update(float) {}
 void QvISceneController::onInit() {}
 void QvISceneController::onUninit() {}
@@ -19,6 +21,7 @@ eng::Scene* QvScene::_createScene(QvScene* layer, QvISceneController* controller
     }
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(layer, 0, 0);
+    QvUIManager::attachUINode(scene);
     return scene;
 }
 

@@ -6,6 +6,8 @@
 
 #include "QvCoreNotifications.h"
 #include "QvPlatformNotifications.h"
+#include "QvUINotifications.h"
+#include "QvWorldNotifications.h"
 
 namespace QvSceneNotifications {
 
@@ -38,5 +40,15 @@ constexpr const char* kOnOpenSinglePlayDialog = QvCoreNotifications::kOnOpenSing
 constexpr const char* kOnCloseSinglePlayDialog = "onCloseSinglePlayDialog";
 constexpr const char* kOnNewContentsChanged = QvCoreNotifications::kOnNewContentsChanged;
 constexpr const char* kOnSystemMessage = QvCoreNotifications::kOnSystemMessage;
+
+// The visit HUD's exit button.
+constexpr const char* kOnClick_ExitVisit = "onClick_ExitVisit";
+// The replay HUD's buttons, and the end of a replay's record.
+constexpr const char* kOnHUDReplayExitButtonClicked = "onHUDReplayExitButtonClicked";
+constexpr const char* kOnHUDReplayRetryButtonClicked = "onHUDReplayRetryButtonClicked";
+constexpr const char* kOnHUDReplaySpeedChanged = "onHUDReplaySpeedChanged";
+constexpr const char* kOnReplayFinish = "onReplayFinish";
+constexpr const char* kOnChangeCombatAccomplish = qvworld::kOnChangeCombatAccomplish;
+constexpr const char* kOnStringSystemMessage = QvUINotifications::kOnStringSystemMessage;
 
 }  // namespace QvSceneNotifications

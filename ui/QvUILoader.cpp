@@ -35,6 +35,7 @@
 #include "QvHUDLoading.h"
 #include "QvOptionController.h"
 #include "QvProgressBar.h"
+#include "QvReplayControllers.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
 #include "QvSystemMessage.h"
@@ -58,6 +59,7 @@
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
 #include "QvUITroopSlot.h"
+#include "QvVisitControllers.h"
 #include "QvWidgetBuyConfirm.h"
 #include "files/QvCCDataCache.h"
 
@@ -85,8 +87,8 @@ const stUIClass kUIClasses[] = {
     {"QvHUDFindEnemy", &makeLoader<QvHUDFindEnemyLoader>},
     {"QvHUDCombat", nullptr},
     {"QvHUDLoading", &makeLoader<QvHUDLoadingLoader>},
-    {"QvHUDReplay", nullptr},
-    {"QvHUDVisit", nullptr},
+    {"QvHUDReplay", &makeLoader<QvHUDReplayLoader>},
+    {"QvHUDVisit", &makeLoader<QvHUDVisitLoader>},
     {"QvSystemMessage", &makeLoader<QvSystemMessageLoader>},
     {"QvBlockInputLayer", &makeLoader<QvBlockInputLayerLoader>},
     {"QvDialog", &makeLoader<QvDialogLoader>},

@@ -22,16 +22,11 @@
 #include "combat/QvVelkLogic.h"
 #include "state/QvBuilding.h"
 #include "state/QvBuildingMessages.h"
-#include "testing/QvWorldTestSupport.h"
+#include "testing/QvSampleWorldSupport.h"
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using qvtest::readTextFile;
 
 // What a battle ends in, as text lines, so runs compare line by line.
 using State = std::vector<std::string>;
@@ -70,122 +65,11 @@ private:
     }
 };
 
-class QvBattleReplayTest : public qvtest::WorldTest {
+class QvBattleReplayTest : public qvtest::SampleWorldTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        const std::string text = readText(std::string(QV_ASSETS_DIR) + "/Table.json");
-        ASSERT_TRUE(table()->loadFromJSONText(text));
-        writeMissingLayouts(text);
-    }
-
-    // A plain layout of its class for every view the tables name and the
-    // assets lack, so that every building, unit, shot and spell has a view.
-    void writeMissingLayouts(const std::string& text) {
-        const std::pair<const char*, const char*> kinds[] = {{"building_res", "QvBuildingRender"},
-                                                             {"troop_res", "QvCharacterRender"},
-                                                             {"proj_res", "QvProjectileRender"},
-                                                             {"spell_res", "QvSpellRender"}};
-        rapidjson::Document doc;
-        doc.Parse(text.c_str());
-        ASSERT_TRUE(doc.IsArray());
-        for (const auto& element : doc.GetArray()) {
-            for (const auto& [name, root] : kinds) {
-                if (element["name"] != name) {
-                    continue;
-                }
-                for (const auto& row : element["data"].GetArray()) {
-                    const std::string file = assetRoot() + row["ccbi"].GetString();
-                    if (row["ccbi"] == "None" || std::filesystem::exists(file)) {
-                        continue;
-                    }
-                    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-                    std::ofstream(file) << R"({"qvl": 1, "root": {"class": ")" << root
-                                        << R"("}, "sequences": [{"name": "finish", "duration": 0.5}]})";
-                }
-            }
-        }
-    }
-
-    // The sample base in the player state and on the map, ready for battle,
-    // its clan camp holding its troops; the world view shows it in mode.
-    void prepare(const rapidjson::Document& base, QvWorldRender::GameMode mode) {
-        rapidjson::Document buildings;
-        buildings.CopyFrom(base["buildings"], buildings.GetAllocator());
-        ASSERT_EQ(gameData()->updateAllBuildingFromJSON(buildings, false), 0);
-        std::vector<QvIBuilding*> all;
-        for (const auto& entry : gameData()->getBuildingMapConst()) {
-            all.push_back(gameData()->findBuilding(entry.first));
-        }
-        QvUtil::updateResourceStorageAmount(all, base["gold"].GetFloat(), base["mana"].GetFloat(), false);
-        QvMapSystem& map = mapSystem();
-        map.updateMapInfo();
-        map.prepareForBattle();
-        QvVelkLogic* logic = QvVelkLogic::getInstance();
-        logic->onCombatReady(0, true, true);
-        if (const QvIBuilding* camp = map.getGuildCamp()) {
-            const QvPoint centre = camp->getCharTileCenter();
-            const QvTile tile(static_cast<int8_t>(centre.x), static_cast<int8_t>(centre.y));
-            for (const auto& group : base["clan_army"].GetArray()) {
-                logic->getCombatSystem()->addTargetAlliedArmy(static_cast<int8_t>(group["ttype"].GetInt()),
-                                                              static_cast<int8_t>(group["tlevel"].GetInt()),
-                                                              static_cast<int16_t>(group["count"].GetInt()), tile);
-            }
-        }
-        world()->initWorld(mode);
-        step(0.0f);
-    }
-
-    // Plays the sample army; the record of the battle.
-    std::string record(const rapidjson::Document& base, const rapidjson::Document& army) {
-        prepare(base, QvWorldRender::kGameModeBattle);
-        QvVelkLogic* logic = QvVelkLogic::getInstance();
-        QvCombatSystem* combat = logic->getCombatSystem();
-        const auto& deploys = army["deploys"].GetArray();
-        int troops = 0;
-        bool clan = false;
-        for (const auto& d : deploys) {
-            const bool isClan = d.HasMember("clan") && d["clan"].GetBool();
-            clan = clan || isClan;
-            troops += isClan ? 0 : d["count"].GetInt();
-        }
-        combat->setAllArmyCount(troops, clan);
-        logic->onCombatStart();
-        for (int tick = 1; combat->getInCombat(); ++tick) {
-            for (const auto& d : deploys) {
-                if (d["tick"].GetInt() != tick) {
-                    continue;
-                }
-                const auto type = static_cast<int8_t>(d["ttype"].GetInt());
-                const auto level = static_cast<int8_t>(d["tlevel"].GetInt());
-                const QvTile tile(static_cast<int8_t>(d["x"].GetInt()), static_cast<int8_t>(d["y"].GetInt()));
-                for (int i = 0; i < d["count"].GetInt(); ++i) {
-                    if (d.HasMember("clan") && d["clan"].GetBool()) {
-                        combat->addAlliedTroop(type, level, tile);
-                    } else {
-                        combat->deployTroop(type, level, QvCombatSystem::eDeployFlag::eAttacker, tile, false);
-                    }
-                }
-            }
-            logic->update(QvVelkLogic::kTick);
-            world()->update(QvVelkLogic::kTick);
-        }
-        recorded = outcome();
-        return combat->getReplayManager()->exportReplayData();
-    }
-
-    // Stars, destruction and loot of the combat.
-    static State outcome() {
-        const QvCombatHQ* hq = QvVelkLogic::getInstance()->getCombatSystem()->getCombatHQ();
-        return {"stars " + std::to_string(hq->getStarPoint()),
-                "destroyed " + std::to_string(hq->getNumAccomplishCombatObjective()) + " of " +
-                    std::to_string(hq->getNumBuildingCombatObjective()),
-                "loot " + std::to_string(hq->getRobbedGold()) + " " + std::to_string(hq->getRobbedMana())};
-    }
-
     // Replays the record at speed frame by frame, the logic then the world
     // view, stopped at the record's total tick; the end state.
-    State replay(const rapidjson::Document& base, const std::string& text, int speed, long seed) {
+    std::vector<std::string> replay(const rapidjson::Document& base, const std::string& text, int speed, long seed) {
         srand48(seed);
         Posted posted;
         prepare(base, QvWorldRender::kGameModeReplay);
@@ -225,8 +109,6 @@ protected:
         return state;
     }
 
-    State recorded;  // the outcome of the recorded battle
-
     void restart() {
         TearDown();
         SetUp();
@@ -237,8 +119,8 @@ TEST_F(QvBattleReplayTest, SampleBattleReplaysToTheSameEndAtOneTwoAndFourTimesSp
     const std::string dir = std::string(QV_ASSETS_DIR) + "/samples/determinism/";
     rapidjson::Document base;
     rapidjson::Document army;
-    base.Parse(readText(dir + "clan_traps.base.json").c_str());
-    army.Parse(readText(dir + "clan_traps.army.json").c_str());
+    base.Parse(readTextFile(dir + "clan_traps.base.json").c_str());
+    army.Parse(readTextFile(dir + "clan_traps.army.json").c_str());
     ASSERT_TRUE(base.IsObject());
     ASSERT_TRUE(army.IsObject());
 

@@ -453,3 +453,29 @@ TEST_F(QvClientRunnerTest, FromHomeIntoBattleTwoDeploysStartItAndTheSpentArmyIsR
     }
     EXPECT_TRUE(textTarget);
 }
+
+TEST_F(QvClientRunnerTest, AVisitFromAPostedPayloadOpensTheBaseAndItsExitGoesHome) {
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    ASSERT_TRUE(server.control("combat", R"({"attacker_uid": 1, "defender_uid": 2})"));
+    ASSERT_TRUE(server.control("replay", R"({"cid": 1, "replay": "no record"})"));
+    const stRun result = run(
+        {"--session", "S1", "--script",
+         writeScript(
+             R"({"end": 16.0, "actions": [)"
+             R"({"after": "QvMainScene", "delay": 0.5, "post": "onClickVisit", "fields": {"uid": 2, "enemy": true}},)"
+             R"({"after": "QvScene", "delay": 3.0, "read": "textNick"},)"
+             R"({"after": "QvScene", "delay": 3.5, "tap": "btnExit"},)"
+             R"({"at": 11.0, "post": "onClickReplay", "fields": {"cid": 1}},)"
+             R"({"at": 15.0, "tap": "btnOK"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.with("request POST visit_enemy.php session=S1&target_uid=2").size(), 1u);
+    // The loading step holds 2 s, then the visited player's name shows.
+    EXPECT_TRUE(result.has("2.500 scene QvScene"));
+    EXPECT_TRUE(result.has("4.500 scene QvScene"));
+    EXPECT_TRUE(result.has("5.500 read textNick \"Bo\""));
+    EXPECT_EQ(result.with("request POST show_combat_replay_check.php cid=1&session=S1").size(), 1u);
+    EXPECT_EQ(result.with("request POST show_combat_replay.php session=S1&cid=1").size(), 1u);
+    // The record does not import: its error's OK goes home.
+    EXPECT_TRUE(result.has("15.000 tap btnOK"));
+    EXPECT_GE(result.with("scene QvLoadingScene").size(), 3u);
+}

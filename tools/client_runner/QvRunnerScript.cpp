@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cmath>
 #include <set>
@@ -23,7 +25,7 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         return false;
     }
     static const std::set<std::string> known = {"at",  "after", "delay",      "post", "bid",    "btype", "gid",
-                                                "tap", "back",  "background", "read", "deploy", "tile"};
+                                                "tap", "back",  "background", "read", "deploy", "tile",  "fields"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -111,6 +113,16 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         action.type = type.GetInt();
         action.tileX = tile[0].GetInt();
         action.tileY = tile[1].GetInt();
+    }
+    if (value.HasMember("fields")) {
+        if (action.kind != stRunnerAction::Kind::Post || action.bid >= 0 || !value["fields"].IsObject()) {
+            error = "has \"fields\" that are no object of a post without \"bid\"";
+            return false;
+        }
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        value["fields"].Accept(writer);
+        action.fields = buffer.GetString();
     }
     if (value.HasMember("back")) {
         if (!value["back"].IsBool() || !value["back"].GetBool()) {

@@ -14,7 +14,9 @@
 // (default 0) after the first time a scene of that class was entered. It
 // posts a notification (with "bid", the building action's payload carrying
 // that building id, with "btype" a building to buy, with "gid" a shop item
-// to buy; without, no payload), taps the topmost visible layout
+// to buy; with "fields", an object, the payload of that name built from
+// them, e.g. {"uid": 2, "enemy": true, "nick": "Bo"} for "onClickVisit";
+// without any, no payload), taps the topmost visible layout
 // member of that name, presses the back key, sends the app to the
 // background for that many seconds, or prints what the topmost visible
 // layout member of that name shows (a label's text, a bar's percent), or
@@ -38,6 +40,7 @@ struct stRunnerAction {
     // A Post's "btype" (a building to buy) or "gid" (a shop item) with its
     // value; no key for none.
     std::pair<const char*, int> item{nullptr, 0};
+    std::string fields;    // a Post's payload fields as JSON text, empty for none
     double seconds = 0.0;  // for Background
     int type = 0;          // a Deploy's troop or spell type
     int tileX = 0;         // a Deploy's character tile

@@ -46,6 +46,13 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
     EXPECT_EQ(std::string(script.actions[1].item.first), "gid");
     EXPECT_EQ(script.actions[1].bid, -1);
 
+    ASSERT_TRUE(qvParseRunnerScript(
+        R"({"actions": [{"at": 1, "post": "onClickVisit", "fields": {"uid": 2, "enemy": true}}]})", script, error))
+        << error;
+    ASSERT_EQ(script.actions.size(), 1u);
+    EXPECT_EQ(script.actions[0].kind, stRunnerAction::Kind::Post);
+    EXPECT_EQ(script.actions[0].fields, R"({"uid":2,"enemy":true})");
+
     ASSERT_TRUE(qvParseRunnerScript("{}", script, error));
     EXPECT_EQ(script.end, 5.0);
     EXPECT_TRUE(script.actions.empty());
@@ -72,6 +79,9 @@ TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
         {R"({"actions": [{"at": 1, "read": ""}]})", "\"read\" that is no name"},
         {R"({"actions": [{"at": 1, "post": ""}]})", "\"post\" that is no name"},
         {R"({"actions": [{"at": 1, "tap": 7}]})", "\"tap\" that is no name"},
+        {R"({"actions": [{"at": 1, "tap": "b", "fields": {}}]})", "\"fields\""},
+        {R"({"actions": [{"at": 1, "post": "x", "fields": [1]}]})", "\"fields\""},
+        {R"({"actions": [{"at": 1, "post": "x", "bid": 2, "fields": {}}]})", "\"fields\""},
         {R"({"actions": [{"at": 1e300, "back": true}]})", "\"at\""},
         {R"({"actions": [{"at": 1, "delay": 1, "back": true}]})", "\"delay\""},
         {R"({"actions": [{"at": 1, "back": false}]})", "\"back\" other than true"},

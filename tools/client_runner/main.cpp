@@ -32,6 +32,7 @@
 #include "EngTouch.h"
 #include "QvApplication.h"
 #include "QvBaseNotifications.h"
+#include "QvCombatMessages.h"
 #include "QvCombatScene.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
@@ -42,6 +43,7 @@
 #include "QvProgressBar.h"
 #include "QvRunnerScript.h"
 #include "QvScene.h"
+#include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTiledMap.h"
 #include "QvUIManager.h"
@@ -54,6 +56,8 @@
 #ifdef QV_RUNNER_JVM
 #include "QvJavaVM.h"
 #endif
+
+#include <rapidjson/document.h>
 
 #include <chrono>
 #include <cstdio>
@@ -183,6 +187,28 @@ std::string sceneName(eng::Scene* scene) {
     return "Scene";
 }
 
+// The battle menu's payload of that notification from its fields; null for
+// another name or fields missing or of the wrong kind.
+eng::Object* scenePayload(const std::string& name, const std::string& fields) {
+    rapidjson::Document doc;
+    doc.Parse(fields.c_str());
+    if (!doc.IsObject()) {
+        return nullptr;
+    }
+    if (name == QvSceneNotifications::kOnClickVisit) {
+        if (!doc.HasMember("uid") || !doc["uid"].IsInt() || (doc.HasMember("enemy") && !doc["enemy"].IsBool()) ||
+            (doc.HasMember("nick") && !doc["nick"].IsString())) {
+            return nullptr;
+        }
+        return MSG_onClickVisit::create(doc["uid"].GetInt(), doc.HasMember("enemy") && doc["enemy"].GetBool(),
+                                        doc.HasMember("nick") ? doc["nick"].GetString() : "");
+    }
+    if (name == QvSceneNotifications::kOnClickReplay) {
+        return doc.HasMember("cid") && doc["cid"].IsInt() ? MSG_onClickReplay::create(doc["cid"].GetInt()) : nullptr;
+    }
+    return nullptr;
+}
+
 // The last visible node of that layout member name, in drawing order.
 eng::Node* findMember(eng::Node* node, const std::string& name) {
     if (node == nullptr || !node->isVisible()) {
@@ -297,6 +323,17 @@ bool Runner::runAction(const stRunnerAction& action) {
                     building ? static_cast<eng::Object*>(MSG_onStartBuyBuilding::create(action.item.second))
                              : MSG_onRequestBuyItem::create(action.item.second);
                 print("post " + action.name + " " + action.item.first + " " + std::to_string(action.item.second));
+                eng::NotificationCenter::get()->postNotification(action.name, payload);
+                return true;
+            }
+            if (!action.fields.empty()) {
+                eng::Object* payload = scenePayload(action.name, action.fields);
+                if (payload == nullptr) {
+                    std::fprintf(stderr, "client_runner: no payload of \"%s\" from %s\n", action.name.c_str(),
+                                 action.fields.c_str());
+                    return false;
+                }
+                print("post " + action.name + " " + action.fields);
                 eng::NotificationCenter::get()->postNotification(action.name, payload);
                 return true;
             }
