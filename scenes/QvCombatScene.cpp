@@ -10,6 +10,7 @@
 #include "QvSystemMessage.h"
 #include "QvUILoader.h"
 #include "QvUIManager.h"
+#include "QvWorkerController.h"
 #include "QvWorldRender.h"
 #include "map/QvMapSystem.h"
 #include "state/QvFindEnemyInfo.h"

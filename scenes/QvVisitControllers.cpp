@@ -15,6 +15,7 @@
 #include "QvUILoader.h"
 #include "QvUIManager.h"
 #include "QvUtil.h"
+#include "QvWorkerController.h"
 #include "QvWorldRender.h"
 #include "combat/QvVelkLogic.h"
 #include "files/QvJSONFileUtil.h"

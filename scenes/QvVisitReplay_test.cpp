@@ -236,7 +236,12 @@ TEST_F(QvVisitReplayTest, AVisitShowsTheBaseWithItsUnitsAndLeavesNothingBehind) 
         EXPECT_EQ(2, clan);  // the target's, in its camp
         const QvIBuilding* townHall = mapSystem().getTownHouse();
         ASSERT_NE(nullptr, townHall);
-        EXPECT_EQ(townHall->getLevel(), static_cast<int>(units(true).size()));
+        // A citizen per town-hall level and a worker per builder's hut.
+        int huts = 0;
+        for (const auto& building : base["buildings"].GetArray()) {
+            huts += building["btype"].GetInt() == 60;
+        }
+        EXPECT_EQ(townHall->getLevel() + huts, static_cast<int>(units(true).size()));
 
         // A long frame reaches the logic whole: five ticks, the rest kept.
         QvVelkLogic* logic = QvVelkLogic::getInstance();
