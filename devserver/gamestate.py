@@ -17,6 +17,7 @@ import time
 import urllib.parse
 
 import buildings
+import combat
 import combat_history
 import combat_menu
 
@@ -160,7 +161,8 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
-            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET")} | combat_history.CONTROLS
+            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET")} | combat_history.CONTROLS \
+    | combat.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -314,7 +316,7 @@ class GameState:
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
             with self._db:
-                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA)
+                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + combat.SCHEMA)
             self._base = buildings.Buildings(self)
             return
         if version not in (0, 1, 2):
@@ -328,7 +330,7 @@ class GameState:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
         with self._db:
-            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA)
+            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + combat.SCHEMA)
         self._base = buildings.Buildings(self)
 
     def close(self):
@@ -390,7 +392,8 @@ class GameState:
 
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
-        return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) or {
+        return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
+            or combat.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
@@ -771,6 +774,8 @@ class GameState:
         try:
             if (command, method) in combat_history.CONTROLS:
                 return combat_history.control(self, command, method, body, query)
+            if (command, method) in combat.CONTROLS:
+                return combat.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)
