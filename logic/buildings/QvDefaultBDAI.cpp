@@ -64,24 +64,28 @@ void QvDefaultBDAI::onBuildingDestroy(int16_t bid) { finishOnOwnDestroy(_buildin
 
 QvState_BDIdle::QvState_BDIdle(stBuildingFSMProc* proc) : QvIFSMState(EBuildingState::IDLE, proc) {}
 
-void QvState_BDIdle::onEnter(int /*previous*/) {}
+// A building keeps its type and level through a battle, so its row is looked
+// up once per entry rather than every tick.
+void QvState_BDIdle::onEnter(int /*previous*/) {
+    _row = _proc->building ? _proc->building->getBuildingTable() : nullptr;
+}
 
 int QvState_BDIdle::onUpdate(float /*dt*/, int& next) {
     const QvIBuilding* building = _proc->building;
-    const stBuildingTable* row = building ? building->getBuildingTable() : nullptr;
+    const stBuildingTable* row = building ? _row : nullptr;
     QvCharacterManager* manager = QvVelkLogic::getInstance()->getCharacterManager();
     // An attack that cannot end would hold its first target for good.
     if (!row || !manager || row->spd_atk_tick <= 0) {
         return STAY;
     }
     const QvPoint centre = building->getCharTileCenter();
-    std::vector<QvCharacter*> found;
+    _found.clear();
     if (manager->findCharacters(centre, QvUtil::wholeTiles(row->rng_min), QvUtil::wholeTiles(row->rng_max),
-                                searchMask(*row), found) == 0) {
+                                searchMask(*row), _found) == 0) {
         return STAY;
     }
-    QvUtil::sortCharactersByDistance(found, toTile(centre));
-    _proc->targetTid = found.front()->getTID();
+    QvUtil::sortCharactersByDistance(_found, toTile(centre));
+    _proc->targetTid = _found.front()->getTID();
     next = EBuildingState::ATTACK;
     return CHANGE;
 }

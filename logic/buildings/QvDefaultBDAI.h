@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "QvFSM.h"
 #include "QvPosition.h"
 #include "buildings/QvIBuildingAI.h"
+
+class QvCharacter;
+struct stBuildingTable;
 
 // Combat AI of a defensive building: waits for an attacking unit of a kind it
 // can hit within its range, takes the nearest, fires at it in the table's
@@ -47,6 +51,10 @@ public:
     explicit QvState_BDIdle(stBuildingFSMProc* proc);
     void onEnter(int previous) override;
     int onUpdate(float dt, int& next) override;
+
+private:
+    const stBuildingTable* _row = nullptr;  // the building's row, looked up on entry
+    std::vector<QvCharacter*> _found;
 };
 
 // Attacks the target in the table's rhythm: the hit on "atk_hit_tick", the

@@ -55,9 +55,10 @@ float QvHeuristic::GetDistance(QvTile a, QvTile b) { return octile(a.x, a.y, b.x
 QvAStar::QvAStar(const QvWalkableMap* map)
     : _map(map), _width(map ? map->getWidth() : 0), _height(map ? map->getHeight() : 0) {
     const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
-    _openF.resize(cells + 1);
-    _openCell.resize(cells + 1 + kFindBlock);
+    _openKey.resize(cells + 1);
+    _openCell.resize(cells + 1);
     _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
+    _openAt.resize(_cells.size());
     _cellTiles.reserve(_cells.size());
     for (int y = -1; y <= _height; ++y) {
         for (int x = -1; x <= _width; ++x) {
@@ -156,105 +157,58 @@ void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool 
     }
 }
 
-// Insertion: append, then move up while the parent has a strictly greater f.
-void QvAStar::_heapPush(float f, uint16_t cell) {
-    float* heapF = _openF.data();
-    uint16_t* heapCell = _openCell.data();
-    size_t hole = _openSize++;
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 2;
-        if (!(heapF[parent] > f)) {
-            break;
-        }
-        heapF[hole] = heapF[parent];
-        heapCell[hole] = heapCell[parent];
-        hole = parent;
-    }
-    heapF[hole] = f;
-    heapCell[hole] = cell;
+// Float bits that compare as unsigned integers the way the floats compare
+// (no NaN reaches here; adding zero turns -0 into +0).
+uint32_t QvAStar::orderedBits(float f) {
+    const uint32_t bits = bitsOf(f + 0.0f);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 
-// Removal of the top: take the last entry out, walk a hole down from the top
-// into the child of smaller f (the right one on a tie) while it has two
-// children, then into a lone left child, and put the last entry back in by
-// insertion from the hole.
-uint16_t QvAStar::_heapPop() {
-    float* heapF = _openF.data();
+// Moves an entry up from the hole while the parent's key is greater.
+void QvAStar::_siftUp(size_t hole, uint64_t key, uint16_t cell) {
+    uint64_t* heapKey = _openKey.data();
     uint16_t* heapCell = _openCell.data();
+    uint16_t* at = _openAt.data();
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (heapKey[parent] < key) {
+            break;
+        }
+        heapKey[hole] = heapKey[parent];
+        heapCell[hole] = heapCell[parent];
+        at[heapCell[hole]] = static_cast<uint16_t>(hole);
+        hole = parent;
+    }
+    heapKey[hole] = key;
+    heapCell[hole] = cell;
+    at[cell] = static_cast<uint16_t>(hole);
+}
+
+// Takes the top out: the hole at the top goes down into the child of smaller
+// key to the bottom (a key of all ones past the end stands for a missing
+// right child), then the last entry moves up from there.
+uint16_t QvAStar::_heapPop() {
+    uint64_t* heapKey = _openKey.data();
+    uint16_t* heapCell = _openCell.data();
+    uint16_t* at = _openAt.data();
     const uint16_t top = heapCell[0];
     const size_t n = --_openSize;
     if (n == 0) {
         return top;
     }
-    const float lastF = heapF[n];
+    const uint64_t lastKey = heapKey[n];
     const uint16_t lastCell = heapCell[n];
+    heapKey[n] = UINT64_MAX;
     size_t hole = 0;
-    for (;;) {
-        const size_t left = 2 * hole + 1;
-        const size_t right = left + 1;
-        if (right < n) {
-            const size_t child = heapF[right] > heapF[left] ? left : right;
-            heapF[hole] = heapF[child];
-            heapCell[hole] = heapCell[child];
-            hole = child;
-        } else {
-            if (left < n) {
-                heapF[hole] = heapF[left];
-                heapCell[hole] = heapCell[left];
-                hole = left;
-            }
-            break;
-        }
+    for (size_t child = 1; child < n; child = 2 * hole + 1) {
+        child += heapKey[child + 1] < heapKey[child] ? 1 : 0;
+        heapKey[hole] = heapKey[child];
+        heapCell[hole] = heapCell[child];
+        at[heapCell[hole]] = static_cast<uint16_t>(hole);
+        hole = child;
     }
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 2;
-        if (!(heapF[parent] > lastF)) {
-            break;
-        }
-        heapF[hole] = heapF[parent];
-        heapCell[hole] = heapCell[parent];
-        hole = parent;
-    }
-    heapF[hole] = lastF;
-    heapCell[hole] = lastCell;
+    _siftUp(hole, lastKey, lastCell);
     return top;
-}
-
-// Takes the entry out by moving every later entry one place toward the front.
-// The heap order is left as it falls: routes depend on this exact rule. A cell
-// is open at most once, so the first match is the entry; the find compares a
-// block of cells at a time.
-void QvAStar::_removeFromOpen(uint16_t cell) {
-    // Two blocks of eight 16-bit cells, one machine vector each.
-    typedef uint16_t Block __attribute__((vector_size(16)));
-    uint16_t* heapCell = _openCell.data();
-    const size_t n = _openSize;
-    size_t at = 0;
-    for (;; at += kFindBlock) {
-        if (at >= n) {
-            return;
-        }
-        Block low;
-        Block high;
-        std::memcpy(&low, heapCell + at, sizeof low);
-        std::memcpy(&high, heapCell + at + 8, sizeof high);
-        const Block hits = (low == cell) | (high == cell);
-        uint64_t words[2];
-        std::memcpy(words, &hits, sizeof words);
-        if (words[0] | words[1]) {
-            break;
-        }
-    }
-    while (heapCell[at] != cell) {
-        ++at;
-    }
-    if (at >= n) {
-        return;
-    }
-    float* heapF = _openF.data();
-    std::memmove(heapF + at, heapF + at + 1, (n - at - 1) * sizeof(float));
-    std::memmove(heapCell + at, heapCell + at + 1, (n - at - 1) * sizeof(uint16_t));
-    --_openSize;
 }
 
 // Every step costs at least its octile length, as long as no tile costs less
@@ -343,6 +297,7 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
 bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
                       stRemembered& answer, int32_t& last) {
     _openSize = 0;
+    _made = 0;
     _closedTop = -1;
     if (++_stamp >= 0x7fffffffu) {  // marks are about to wrap: old ones could match again
         std::fill(_cells.begin(), _cells.end(), stCell());
@@ -361,7 +316,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to);
     const size_t startCell = _cellOf(from);
     cells[startCell] = {openMark, -1, 0.0f, startH + 0.0f};
-    _heapPush(cells[startCell].f, static_cast<uint16_t>(startCell));
+    _siftUp(_openSize++, _keyOf(cells[startCell].f), static_cast<uint16_t>(startCell));
 
     int iterations = 0;
     int32_t goal = -1;
@@ -419,11 +374,10 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
                 continue;  // the open node is at least as good
             }
             const float f = weight * octile(tileAt.x + kStepX[d], tileAt.y + kStepY[d], to.x, to.y) + g;
-            if (open) {
-                _removeFromOpen(static_cast<uint16_t>(next));
-            }
             entry = {openMark, current, g, f};
-            _heapPush(f, static_cast<uint16_t>(next));
+            // A lower g never raises f, and the newer entry wins a tie: the
+            // key only falls.
+            _siftUp(open ? _openAt[next] : _openSize++, _keyOf(f), static_cast<uint16_t>(next));
         }
     }
 

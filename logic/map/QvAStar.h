@@ -29,9 +29,14 @@ struct QvHeuristic {
 // when the goal is not reached and a mode that stops in front of the first
 // wall. A tile holds at most one node, so nodes live in a per-tile record
 // (stamped per search, never cleared); the open list and the records are
-// sized to the map once; once the
-// remembered searches below have grown to their routes' lengths, a search
-// allocates nothing (besides growing the caller's tile list on first use).
+// sized to the map once; once the remembered searches below have grown to
+// their routes' lengths, a search allocates nothing (besides growing the
+// caller's tile list on first use).
+//
+// The open node taken next is the one of least f, and of those the one
+// entered last (a node whose g falls is entered anew). No two open nodes
+// tie under this rule, so the order of expansion, and every route, is
+// decided by it alone and not by how the heap is built.
 //
 // Tile costs are read from the map's stored costs (kept here per wall rule,
 // with a blocked border round the map, and brought up to date from the map's
@@ -121,9 +126,10 @@ private:
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
     }
     QvTile _tileOf(int32_t cell) const { return _cellTiles[static_cast<size_t>(cell)]; }
-    void _heapPush(float f, uint16_t cell);
+    uint64_t _keyOf(float f) { return uint64_t{orderedBits(f)} << 32 | ~_made++; }
+    static uint32_t orderedBits(float f);
+    void _siftUp(size_t hole, uint64_t key, uint16_t cell);
     uint16_t _heapPop();
-    void _removeFromOpen(uint16_t cell);
     void _buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const;
 
     const QvWalkableMap* _map;
@@ -131,17 +137,19 @@ private:
     int _height;
     float _heuristicWeight = kDefaultHeuristicWeight;
 
-    // The open list, a binary heap on f with the smallest on top, kept as two
-    // arrays of the same length: the entries' f, and their cells (a bordered
-    // grid of at most 129 x 129 cells numbers them in 16 bits). The cells'
-    // array has room for a whole block past the end, so that a find reads
-    // blocks without a bound test of its own.
-    static constexpr size_t kFindBlock = 16;
-    std::vector<float> _openF;
+    // The open list, a binary heap with the least key on top, kept as two
+    // arrays of the same length: the entries' keys and their cells (a
+    // bordered grid of at most 129 x 129 cells numbers them in 16 bits); each
+    // open cell knows its place in it. A key orders by f, then the entry made
+    // last first: the bits of f mapped so that they compare as unsigned, over
+    // the complement of the search's count of entries made. No two keys are
+    // equal, so the order of expansion does not depend on the heap's shape.
+    std::vector<uint64_t> _openKey;
     std::vector<uint16_t> _openCell;
+    std::vector<uint16_t> _openAt;  // per cell, its place in the open list while open
     size_t _openSize = 0;
-    // The closed list is a heap under the same rule that only ever grows and
-    // whose top alone is read: its top is the first closed node of least f.
+    uint32_t _made = 0;  // entries made in this search
+    // The closed list's top: the first closed node of least f.
     int32_t _closedTop = -1;
     std::vector<stCell> _cells;  // (width + 2) x (height + 2), the border unused
     uint32_t _stamp = 0;

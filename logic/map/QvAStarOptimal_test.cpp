@@ -1,10 +1,7 @@
 // The path finder against a yardstick of its own: a plain Dijkstra search
 // over the same costs gives the least route cost, which no route found can
-// undercut and which the search with heuristic weight 1 nearly always
-// reaches. Not always: a node replaced in the open list is taken out by
-// shifting the entries after it, which leaves the heap unsorted there, so a
-// later pop can miss the node of least f (about one question in a hundred
-// on these maps; with the heap sorted again every answer is the least).
+// undercut and which the search with heuristic weight 1 reaches on these
+// maps for every question.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,11 +87,11 @@ TEST(QvAStarOptimal, NeverCheaperThanTheLeastCostAndEqualToItAtWeightOne) {
             }
         }
     }
-    // Most questions have an answer; at weight 1 nearly all of them are the
+    // Most questions have an answer; at weight 1 all of them are the
     // cheapest, while the default weight trades cheapness for speed.
     EXPECT_GT(reached, 400);
-    EXPECT_LE(missed * 100, reached * 3) << missed << " of " << reached << " routes at weight 1 not the cheapest";
-    EXPECT_GT(detours, missed);
+    EXPECT_EQ(0, missed) << missed << " of " << reached << " routes at weight 1 not the cheapest";
+    EXPECT_GT(detours, 0);
 }
 
 // Small corridors whose best route is worked out by hand.

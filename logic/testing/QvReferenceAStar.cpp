@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <set>
 #include <vector>
 
 namespace {
@@ -27,46 +28,14 @@ float heuristic(QvTile a, QvTile b) {
     return static_cast<float>(dx + dy - 2 * m) + 1.414f * static_cast<float>(m);
 }
 
-// Binary heap on f, smallest on top: a node moves up past a parent of
-// strictly greater f.
-void push(std::vector<stNode*>& heap, stNode* node) {
-    heap.push_back(node);
-    size_t i = heap.size() - 1;
-    while (i > 0 && heap[(i - 1) / 2]->f > node->f) {
-        heap[i] = heap[(i - 1) / 2];
-        i = (i - 1) / 2;
-    }
-    heap[i] = node;
-}
-
-// The hole left by the top goes down to the child of smaller f (the right
-// one on a tie) down to the bottom, then the last entry moves up from there.
-stNode* pop(std::vector<stNode*>& heap) {
-    stNode* top = heap.front();
-    stNode* last = heap.back();
-    heap.pop_back();
-    const size_t n = heap.size();
-    if (n == 0) {
-        return top;
-    }
-    size_t hole = 0;
-    while (2 * hole + 2 < n) {
-        const size_t left = 2 * hole + 1;
-        const size_t child = heap[left + 1]->f > heap[left]->f ? left : left + 1;
-        heap[hole] = heap[child];
-        hole = child;
-    }
-    if (2 * hole + 1 < n) {
-        heap[hole] = heap[2 * hole + 1];
-        hole = 2 * hole + 1;
-    }
-    while (hole > 0 && heap[(hole - 1) / 2]->f > last->f) {
-        heap[hole] = heap[(hole - 1) / 2];
-        hole = (hole - 1) / 2;
-    }
-    heap[hole] = last;
-    return top;
-}
+// An open entry: f, then the entry made later first. No two are alike, so
+// the least is the same whatever holds them.
+struct stOpen {
+    float f;
+    long made;
+    stNode* node;
+    bool operator<(const stOpen& o) const { return f < o.f || (f == o.f && made > o.made); }
+};
 
 }  // namespace
 
@@ -83,9 +52,15 @@ bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIt
     enum { kNone, kOpen, kClosed };
     std::vector<int> state(static_cast<size_t>(width * height), kNone);
     std::vector<stNode*> openNode(static_cast<size_t>(width * height), nullptr);
+    std::vector<long> openMade(static_cast<size_t>(width * height), 0);
     std::deque<stNode> nodes;  // never moves a node
-    std::vector<stNode*> open;
-    std::vector<stNode*> closed;  // a heap under the same rule, only its top read
+    std::set<stOpen> open;
+    long made = 0;
+    const stNode* closedTop = nullptr;  // the first closed node of least f
+    auto push = [&](stNode* node) {
+        open.insert({node->f, made, node});
+        openMade[static_cast<size_t>(node->tile.x + node->tile.y * width)] = made++;
+    };
 
     auto make = [&nodes](stNode* parent, QvTile tile, int direction, float g, float h) {
         nodes.push_back(stNode{parent, tile, g, h, h + g, direction});
@@ -94,7 +69,7 @@ bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIt
     auto at = [width](QvTile t) { return static_cast<size_t>(t.x + t.y * width); };
 
     stNode* start = make(nullptr, from, QvAStar::kStartDirection, 0.0f, _weight * heuristic(from, to));
-    push(open, start);
+    push(start);
     state[at(from)] = kOpen;
     openNode[at(from)] = start;
 
@@ -104,14 +79,17 @@ bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIt
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
         }
-        stNode* current = pop(open);
+        stNode* current = open.begin()->node;
+        open.erase(open.begin());
         state[at(current->tile)] = kNone;
         openNode[at(current->tile)] = nullptr;
         if (current->tile == to) {
             goal = current;
             continue;
         }
-        push(closed, current);
+        if (!closedTop || closedTop->f > current->f) {
+            closedTop = current;
+        }
         state[at(current->tile)] = kClosed;
         for (int d = 0; d < 8; ++d) {
             const int direction = d + 2;
@@ -141,12 +119,12 @@ bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIt
             if (state[at(tile)] == kOpen) {
                 stNode* old = openNode[at(tile)];
                 if (node->g < old->g) {
-                    open.erase(std::find(open.begin(), open.end(), old));
-                    push(open, node);
+                    open.erase({old->f, openMade[at(tile)], old});
+                    push(node);
                     openNode[at(tile)] = node;
                 }
             } else {
-                push(open, node);
+                push(node);
                 state[at(tile)] = kOpen;
                 openNode[at(tile)] = node;
             }
@@ -154,7 +132,7 @@ bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIt
     }
 
     if (path) {
-        const stNode* last = goal ? goal : !open.empty() ? open.front() : !closed.empty() ? closed.front() : nullptr;
+        const stNode* last = goal ? goal : !open.empty() ? open.begin()->node : closedTop;
         if (last) {
             path->tiles.clear();
             path->wallBid = -1;

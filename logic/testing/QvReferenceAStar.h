@@ -5,8 +5,9 @@
 
 // Test support: a plain, unoptimised copy of the path finder's search, kept
 // as the yardstick that the real one must match route for route: the same
-// open-list heap rule, the same removal of a replaced open node by shifting
-// the later entries, the same partial route and wall handling.
+// open-list order (least f, then the entry made last; a replaced open node
+// leaves and its better copy enters), kept in an ordered set instead of a
+// heap, the same partial route and wall handling.
 class QvReferenceAStar {
 public:
     explicit QvReferenceAStar(const QvWalkableMap* map) : _map(map) {}

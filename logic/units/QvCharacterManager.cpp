@@ -288,14 +288,15 @@ void QvCharacterManager::_buildIndex() const {
     for (size_t i = 0; i < _troopList.size(); ++i) {
         _blockTroops[_candidates[blockOfTroop(_troopList[i])]++] = static_cast<uint16_t>(i);
     }
-    _candidateBits.assign((_troopList.size() + 63) / 64, 0);
     _indexBuilt = true;
     _indexAt = _tileChanges;
 }
 
 // A troop passes only when both whole-tile differences are below the
-// distance, so its tile lies strictly between pos - max and pos + max.
-bool QvCharacterManager::_gather(QvPoint pos, int8_t maxDist) const {
+// distance, so its tile lies strictly between pos - max and pos + max: only
+// the blocks over that square are walked, and the troops that pass are put
+// in list order afterwards (seldom more than a few).
+bool QvCharacterManager::_gather(QvPoint pos, int8_t minDist, int8_t maxDist, int filter, bool firstOnly) const {
     if (!(std::fabs(pos.x) < 1000.0f && std::fabs(pos.y) < 1000.0f) || !_useIndex()) {
         return false;
     }
@@ -309,26 +310,21 @@ bool QvCharacterManager::_gather(QvPoint pos, int8_t maxDist) const {
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kBlocks * kBlocks / 2) {
         return false;  // most of the map: the list is as quick
     }
-    // Marked in a bit per list position, then read back in list order.
-    size_t firstWord = _candidateBits.size();
-    size_t lastWord = 0;
+    _candidates.clear();
     for (int by = y0; by <= y1; ++by) {
         const size_t row = static_cast<size_t>(by * kBlocks);
         const uint32_t end = _blockStart[row + static_cast<size_t>(x1) + 1];
         for (uint32_t k = _blockStart[row + static_cast<size_t>(x0)]; k < end; ++k) {
-            const size_t i = _blockTroops[k];
-            _candidateBits[i / 64] |= uint64_t{1} << (i % 64);
-            firstWord = std::min(firstWord, i / 64);
-            lastWord = std::max(lastWord, i / 64);
+            const uint16_t i = _blockTroops[k];
+            if (_passes(*_troopList[i], pos, minDist, maxDist, filter)) {
+                _candidates.push_back(i);
+                if (firstOnly) {
+                    return true;
+                }
+            }
         }
     }
-    _candidates.clear();
-    for (size_t w = firstWord; w <= lastWord && w < _candidateBits.size(); ++w) {
-        for (uint64_t bits = _candidateBits[w]; bits != 0; bits &= bits - 1) {
-            _candidates.push_back(static_cast<uint16_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
-        }
-        _candidateBits[w] = 0;
-    }
+    std::sort(_candidates.begin(), _candidates.end());  // list positions are distinct
     return true;
 }
 
@@ -337,12 +333,9 @@ int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDi
     if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
         return 0;
     }
-    if (maxDist > 0 && _gather(pos, maxDist)) {
+    if (maxDist > 0 && _gather(pos, minDist, maxDist, filter, false)) {
         for (const uint16_t i : _candidates) {
-            QvCharacter* c = _troopList[i];
-            if (_passes(*c, pos, minDist, maxDist, filter)) {
-                out.push_back(c);
-            }
+            out.push_back(_troopList[i]);
         }
         return static_cast<int>(out.size());
     }
@@ -358,13 +351,8 @@ bool QvCharacterManager::isCharacter(QvPoint pos, int8_t minDist, int8_t maxDist
     if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
         return false;
     }
-    if (maxDist > 0 && _gather(pos, maxDist)) {
-        for (const uint16_t i : _candidates) {
-            if (_passes(*_troopList[i], pos, minDist, maxDist, filter)) {
-                return true;
-            }
-        }
-        return false;
+    if (maxDist > 0 && _gather(pos, minDist, maxDist, filter, true)) {
+        return !_candidates.empty();
     }
     for (const QvCharacter* c : _troopList) {
         if (_passes(*c, pos, minDist, maxDist, filter)) {

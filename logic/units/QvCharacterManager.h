@@ -102,10 +102,10 @@ private:
     // rebuilds it at the second search of a state, the first walks the list.
     bool _useIndex() const;
     void _buildIndex() const;
-    // Gathers into _candidates the list positions of the troops whose tile
-    // may lie within the distance of the position, ascending; false when the
-    // index does not narrow the search.
-    bool _gather(QvPoint pos, int8_t maxDist) const;
+    // Gathers into _candidates the list positions of the troops that pass
+    // the search, ascending (only the first found with firstOnly); false
+    // when the index does not narrow the search.
+    bool _gather(QvPoint pos, int8_t minDist, int8_t maxDist, int filter, bool firstOnly) const;
 
     // Bumped whenever a troop's tile changes or the troop list does (first,
     // so that it outlives the units that bump it).
@@ -124,7 +124,6 @@ private:
     mutable std::vector<uint32_t> _blockStart;  // kBlocks * kBlocks + 1
     mutable std::vector<uint16_t> _blockTroops;
     mutable std::vector<uint16_t> _candidates;
-    mutable std::vector<uint64_t> _candidateBits;  // one per list position, kept clear
-    Units _extras;                                 // citizens and workers
+    Units _extras;  // citizens and workers
     int16_t _tidCounter = 0;
 };

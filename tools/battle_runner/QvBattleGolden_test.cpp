@@ -96,17 +96,17 @@ struct stGolden {
 
 TEST_F(QvBattleGoldenTest, SampleBattlesPlayAsRecorded) {
     const stGolden cases[] = {
-        {"sample base, sample army", "samples/base.json", "samples/army.json", false, 7759, "0xff45458efadbd0d2",
-         "0x46a747051718b470", "0x064abfc1719de581", 3, 22, 859, 63, 17, 1177278460u, 1177278465u},
+        {"sample base, sample army", "samples/base.json", "samples/army.json", false, 7797, "0x83a306cf4d0c7165",
+         "0xa07531d4d76869da", "0x0f20a1ef2ba0bf16", 3, 22, 858, 63, 17, 1177278464u, 1177278465u},
         // The largest base with its walls alone, as the on-time battle has it.
         {"largest base without defences, full army", "samples/determinism/on_time.base.json", "samples/army_full.json",
-         false, 9488, "0x63817e6171bb216d", "0x293a6c0a87f18fdb", "0x7f2044a279cba274", 3, 37, 1018, 117, 0,
-         1219959555u, 1219959551u},
+         false, 9482, "0x026bf95a6b7ca380", "0xb4a504ff0fd18528", "0x7f2044a279cba274", 3, 37, 1018, 117, 0,
+         1219959550u, 1219959551u},
         {"largest base without defences, 180 s", "samples/determinism/on_time.base.json", "samples/army_full.json",
-         true, 20004, "0x695a911c06473c8d", "0x10c834e64a07ea42", "0x312b82515113ca59", 2, 35, 1800, 117, 0,
-         1218477373u, 1219959559u},
-        {"largest base, 180 s", "samples/base_large.json", "samples/army_full.json", true, 6972, "0x52cc677ef0c19cf9",
-         "0x72d0d966119ffc06", "0x312b82515113ca59", 0, 19, 1800, 117, 98, 1210770947u, 1209170949u},
+         true, 19994, "0x3ab657b9c5b17ba6", "0x730cc8a37c22ad1f", "0x312b82515113ca59", 2, 35, 1800, 117, 0,
+         1218354584u, 1219959556u},
+        {"largest base, 180 s", "samples/base_large.json", "samples/army_full.json", true, 6750, "0xae5fd65495c9f6fd",
+         "0x3a74d38ed528fa32", "0x312b82515113ca59", 0, 19, 1800, 117, 98, 1210770948u, 1209170947u},
     };
     for (const stGolden& c : cases) {
         SCOPED_TRACE(c.name);
