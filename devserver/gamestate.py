@@ -19,6 +19,7 @@ import urllib.parse
 import buildings
 import combat
 import combat_history
+import combat_result
 import combat_menu
 
 STATE_FILE = "state.db"
@@ -162,7 +163,7 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
             ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET")} | combat_history.CONTROLS \
-    | combat.CONTROLS
+    | combat.CONTROLS | combat_result.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -316,7 +317,8 @@ class GameState:
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
             with self._db:
-                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + combat.SCHEMA)
+                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + combat.SCHEMA
+                                   + combat_result.SCHEMA)
             self._base = buildings.Buildings(self)
             return
         if version not in (0, 1, 2):
@@ -330,7 +332,8 @@ class GameState:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
         with self._db:
-            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + combat.SCHEMA)
+            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + combat.SCHEMA
+                                   + combat_result.SCHEMA)
         self._base = buildings.Buildings(self)
 
     def close(self):
@@ -393,7 +396,7 @@ class GameState:
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
         return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
-            or combat.handler(self, endpoint) or {
+            or combat.handler(self, endpoint) or combat_result.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
@@ -776,6 +779,8 @@ class GameState:
                 return combat_history.control(self, command, method, body, query)
             if (command, method) in combat.CONTROLS:
                 return combat.control(self, command, method, body, query)
+            if (command, method) in combat_result.CONTROLS:
+                return combat_result.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)
