@@ -43,6 +43,13 @@ protected:
         server.stop();
     }
 
+    // Each search finds a target base, so that the search screen waits for its switch.
+    void scriptSearches() {
+        for (const char* endpoint :
+             {"find_target.php", "singleplay_find_target.php", "revenge.php", "quill_combat_find_target.php"}) {
+            ASSERT_TRUE(server.script(endpoint, R"([{"json": {"error": 0, "target": {"building": []}}}])"));
+        }
+    }
     static void post(const char* name, eng::Object* payload = nullptr) {
         eng::NotificationCenter::get()->postNotification(name, payload);
     }
@@ -106,28 +113,29 @@ TEST_F(QvCombatReadyControllerTest, EachChoiceSendsItsRequestsSetsItsModeAndOpen
         {"find match",
          n::kOnClick_FindMatch,
          [] { return static_cast<eng::Object*>(nullptr); },
-         {update},
+         {update, "find_target.php session=S1"},
          1,
          kFindEnemy,
          0},
         {"campaign",
          n::kOnClickSinglePlay,
          [] { return static_cast<eng::Object*>(MSG_onClickSinglePlay::create(7)); },
-         {update},
+         {update, "singleplay_find_target.php session=S1&singleplay_id=7"},
          6,
          kFindEnemy,
          0},
         {"revenge",
          n::kOnClickRevenge,
          [] { return static_cast<eng::Object*>(MSG_onClickRevenge::create(41)); },
-         {"revenge_check.php cid=41&session=S1", update},
+         {"revenge_check.php cid=41&session=S1", update, "revenge.php session=S1&cid=41"},
          2,
          kFindEnemy,
          0},
         {"friend battle",
          n::kOnClickFindMatchByQuillID,
          [] { return static_cast<eng::Object*>(MSG_onClickFindMatchByQuillID::create("Q 9")); },
-         {"quill_combat_check.php quill_id=Q%209&session=S1", update},
+         {"quill_combat_check.php quill_id=Q%209&session=S1", update,
+          "quill_combat_find_target.php session=S1&quill_id=Q%209"},
          3,
          kFindEnemy,
          0},
@@ -161,6 +169,7 @@ TEST_F(QvCombatReadyControllerTest, EachChoiceSendsItsRequestsSetsItsModeAndOpen
         ASSERT_TRUE(server.script("show_combat_replay_check.php", R"([{"json": {"error": 0, "cid": 41}}])"));
         ASSERT_TRUE(server.script("quill_combat_check.php", R"([{"json": {"error": 0, "quill_id": "Q 9"}}])"));
         ASSERT_TRUE(server.script("update_training.php", R"([{"json": {"error": 0}}])"));
+        scriptSearches();
         eng::Director::get()->replaceScene(eng::Scene::create());
         step(0.0f);
         eng::Node* before = mainLayer();
@@ -283,6 +292,7 @@ TEST_F(QvCombatReadyControllerTest, TheArmyAnswerIsAppliedAndUnlocksEveryQueueEv
         controller->retain();
         gameData()->setTrainingQueueLock(3, true);
         ASSERT_TRUE(server.script("update_training.php", std::string("[{\"json\": ") + c.answer + "}]"));
+        scriptSearches();
         qvtest::NotificationRecorder recorder({"onChange_Army"});
         post(n::kOnClick_FindMatch);
         settle();

@@ -1,6 +1,46 @@
 #include "QvCombatScene.h"
 
+#include "EngNotificationCenter.h"
+#include "QvCombatController.h"
+#include "QvCombatTouchController.h"
+#include "QvHomeControllers.h"
+#include "QvRetained.h"
+#include "QvSharedInstanceManager.h"
+#include "QvSystemMessage.h"
+#include "QvUILoader.h"
 #include "QvUIManager.h"
+#include "QvWorldRender.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "state/QvFindEnemyInfo.h"
+#include "state/QvGameData.h"
+#include "units/QvCharacterManager.h"
+
+namespace {
+
+QvSharedInstanceManager* services() {
+    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
+}
+
+bool isCampaignMode() {
+    QvSharedInstanceManager* r = services();
+    if (r == nullptr || r->gameData == nullptr) {
+        return false;
+    }
+    const int mode = static_cast<int>(r->gameData->getFindEnemyInfo()->getFindEnemyMode());
+    return mode >= 4 && mode <= 6;
+}
+
+}  // namespace
+
+QvCombatScene::~QvCombatScene() {
+    if (_combatController != nullptr) {
+        _combatController->uninit();
+    }
+    qvAssignRetained(_combatController, nullptr);
+    qvAssignRetained(_workerController, nullptr);
+}
 
 eng::Scene* QvCombatScene::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -11,4 +51,102 @@ eng::Scene* QvCombatScene::createScene() {
     scene->addChild(layer, 0, 0);
     QvUIManager::attachUINode(scene);
     return scene;
+}
+
+bool QvCombatScene::init() {
+    if (!eng::Layer::init()) {
+        return false;
+    }
+    setAnchorPoint(eng::Point(0, 0));
+    if (QvCombatTouchController* touch = QvCombatTouchController::create()) {
+        addChild(touch, 1, kTouchControllerTag);
+    }
+    QvSharedInstanceManager* r = services();
+    QvWorldRender* world = r != nullptr ? r->worldRender : nullptr;
+    if (world != nullptr) {
+        world->clearWorld();
+        if (isCampaignMode()) {
+            world->setSIGBackground();
+        } else {
+            world->setBackground();
+        }
+        world->initWorld(QvWorldRender::kGameModeBattle);
+        if (world->getParent() != nullptr) {
+            world->removeFromParentAndCleanup(false);
+        }
+        addChild(world, 2, kWorldTag);
+    }
+    if (r != nullptr && r->mapSystem != nullptr) {
+        r->mapSystem->prepareForBattle();
+    }
+    if (world != nullptr) {
+        world->setOnBattle(false);
+    }
+    qvAssignRetained(_workerController, QvWorkerController::create());
+    if (!isCampaignMode()) {
+        _addCitizens();
+    }
+    return true;
+}
+
+void QvCombatScene::_addCitizens() {
+    QvSharedInstanceManager* r = services();
+    if (r == nullptr || r->mapSystem == nullptr || r->characterManager == nullptr) {
+        return;
+    }
+    const QvIBuilding* townHall = r->mapSystem->getTownHouse();
+    if (townHall == nullptr) {
+        return;
+    }
+    for (int i = 0; i < townHall->getLevel(); ++i) {
+        const QvCharacter* citizen = r->characterManager->addCitizen(townHall->getBID());
+        if (citizen != nullptr && r->worldRender != nullptr) {
+            r->worldRender->updateCharacter(citizen);
+        }
+    }
+}
+
+void QvCombatScene::onEnter() {
+    eng::Layer::onEnter();
+    qvAssignRetained(_combatController, QvCombatController::create());
+    QvSharedInstanceManager* r = services();
+    if (r != nullptr && r->worldRender != nullptr && r->worldRender->getParent() == this) {
+        r->worldRender->doIntroCameraEffect();
+    }
+    if (eng::Node* ui = QvUIManager::getUINode(); ui != nullptr && getParent() != nullptr) {
+        if (QvSystemMessage* messages = QvUILoader::loadSystemMessage("UI/QvSystemMessage.ccbi")) {
+            ui->addChild(messages, QvUIManager::kZOrderSystemMessage);
+        }
+    }
+    eng::NotificationCenter::get()->postNotification("onCombatSceneOpen");
+    scheduleUpdate();
+}
+
+void QvCombatScene::update(float dt) {
+    dt = dt < kMaxFrameTime ? dt : kMaxFrameTime;
+    QvVelkLogic::getInstance()->update(dt);
+    if (QvSharedInstanceManager* r = services(); r != nullptr && r->worldRender != nullptr) {
+        r->worldRender->update(dt);
+    }
+}
+
+void QvCombatScene::onExit() {
+    eng::Layer::onExit();
+    unscheduleUpdate();
+    if (_combatController != nullptr) {
+        _combatController->uninit();
+    }
+    qvAssignRetained(_combatController, nullptr);
+    qvAssignRetained(_workerController, nullptr);
+    if (QvSharedInstanceManager* r = services()) {
+        if (r->worldRender != nullptr) {
+            r->worldRender->clearWorld();
+        }
+        if (r->gameData != nullptr) {
+            r->gameData->clearAllBuilding();
+        }
+        if (r->characterManager != nullptr) {
+            r->characterManager->clearCharacter();
+        }
+    }
 }

@@ -1,6 +1,20 @@
 #include "QvHomeControllers.h"
 
 #include "EngNotificationCenter.h"
+#include "QvCoreNotifications.h"
+#include "QvSharedInstanceManager.h"
+#include "QvUtil.h"
+#include "QvWorldRender.h"
+#include "buildings/QvIBuilding.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvVelkLogic.h"
+#include "map/QvMapSystem.h"
+#include "state/QvAlliedArmyInfo.h"
+#include "state/QvGameData.h"
+#include "tables/QvTable.h"
+#include "tables/QvTableRows.h"
+#include "units/QvCharacter.h"
+#include "units/QvCharacterManager.h"
 
 QvHomeFeatureController::~QvHomeFeatureController() { eng::NotificationCenter::get()->removeAllObservers(this); }
 
@@ -17,4 +31,109 @@ void QvHomeFeatureController::uninit() {
         eng::NotificationCenter::get()->removeObserver(this, name);
     }
     _observed.clear();
+}
+
+// Clan troops
+
+namespace {
+
+QvSharedInstanceManager* services() {
+    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
+}
+
+const QvAlliedArmyInfo::ArmyList* alliedList(bool target) {
+    QvSharedInstanceManager* r = services();
+    if (r == nullptr || r->gameData == nullptr) {
+        return nullptr;
+    }
+    const QvAlliedArmyInfo* info = r->gameData->getAlliedArmyInfo();
+    return target ? &info->getTargetAlliedArmyInfo_Const() : &info->getAlliedArmyInfo_Const();
+}
+
+}  // namespace
+
+QvAlliedTroopController* QvAlliedTroopController::create(bool target) {
+    auto* controller = new QvAlliedTroopController(target);
+    if (!controller->init()) {
+        delete controller;
+        return nullptr;
+    }
+    controller->autorelease();
+    return controller;
+}
+
+QvAlliedTroopController::QvAlliedTroopController(bool target) : _target(target) {
+    eng::NotificationCenter::get()->addObserver(
+        this, static_cast<eng::SEL_CallFuncO>(&QvAlliedTroopController::_onAlliedArmyHasChanged),
+        QvCoreNotifications::kOnAlliedArmyHasChanged);
+}
+
+QvAlliedTroopController::~QvAlliedTroopController() {
+    eng::NotificationCenter::get()->removeAllObservers(this);
+    uninit();
+}
+
+bool QvAlliedTroopController::init() {
+    QvSharedInstanceManager* r = services();
+    const QvAlliedArmyInfo::ArmyList* list = alliedList(_target);
+    if (list == nullptr || list->empty() || r->mapSystem == nullptr || r->characterManager == nullptr) {
+        return true;
+    }
+    const QvIBuilding* camp = r->mapSystem->getGuildCamp();
+    if (camp == nullptr) {
+        return true;
+    }
+    for (const QvArmyInfo::ArmyInfo& entry : *list) {
+        if (entry.type < 1 || entry.type > 10) {
+            continue;
+        }
+        const stTroopTable* row =
+            r->table != nullptr ? r->table->getTroop(entry.type, static_cast<uint8_t>(entry.level)) : nullptr;
+        const bool flying = row != nullptr && row->isflying == 1;
+        for (int i = 0; i < entry.count; ++i) {
+            const QvTile tile = QvUtil::getRandomPos(camp, r->mapSystem, flying);
+            const QvCharacter* troop =
+                r->characterManager->addCharacter(entry.type, entry.level, tile.x, tile.y, kDeployFlagsVillage);
+            if (troop != nullptr && r->worldRender != nullptr) {
+                r->worldRender->updateCharacter(troop);
+            }
+        }
+    }
+    return true;
+}
+
+void QvAlliedTroopController::uninit() {
+    if (QvSharedInstanceManager* r = services(); r != nullptr && r->gameData != nullptr) {
+        r->gameData->clearTargetAlliedArmyInfo();
+    }
+}
+
+void QvAlliedTroopController::_onAlliedArmyHasChanged(eng::Object*) {
+    QvSharedInstanceManager* r = services();
+    const QvAlliedArmyInfo::ArmyList* list = alliedList(_target);
+    if (list == nullptr || r->characterManager == nullptr) {
+        return;
+    }
+    QvAlliedArmyInfo::ArmyList missing = *list;
+    std::vector<QvCharacter*> standing;
+    r->characterManager->getAlliedCharacters(standing);
+    for (const QvCharacter* troop : standing) {
+        for (QvArmyInfo::ArmyInfo& entry : missing) {
+            if (entry.type == troop->getTType() && entry.level == troop->getTLevel()) {
+                --entry.count;
+            }
+        }
+    }
+    if (r->mapSystem == nullptr || r->mapSystem->getGuildCamp() == nullptr) {
+        return;
+    }
+    QvCombatSystem* system = QvVelkLogic::getInstance()->getCombatSystem();
+    if (system == nullptr) {
+        return;
+    }
+    for (const QvArmyInfo::ArmyInfo& entry : missing) {
+        for (int i = 0; i < entry.count; ++i) {
+            system->deployTroop(entry.type, entry.level, kDeployFlagsVillage, QvTile(kEntryX, kEntryY), true);
+        }
+    }
 }

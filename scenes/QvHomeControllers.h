@@ -42,18 +42,25 @@ QV_HOME_FEATURE_CONTROLLER(QvGlobalRankingController, "onCrownButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvWorkerController);
 QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");
 
-// Made with a flag (false in the home scene).
-class QvAlliedTroopController : public QvHomeFeatureController {
+// The clan troops living in the clan camp: the visited player's (flag set)
+// or the player's own. init places them in the camp; a change of the clan
+// troops sends each troop not yet standing there walking in from character
+// tile (96, 50). uninit forgets the visited player's clan troops.
+class QvAlliedTroopController : public eng::Object {
 public:
-    static QvAlliedTroopController* create(bool inCombat) {
-        return eng::createObject<QvAlliedTroopController>(inCombat);
-    }
-    bool init(bool inCombat) {
-        _inCombat = inCombat;
-        return observe({});
-    }
-    bool isInCombat() const { return _inCombat; }
+    static constexpr int kDeployFlagsVillage = 6;
+    static constexpr int8_t kEntryX = 96;
+    static constexpr int8_t kEntryY = 50;
+
+    static QvAlliedTroopController* create(bool target);
+    explicit QvAlliedTroopController(bool target);
+    ~QvAlliedTroopController() override;
+
+    bool init();
+    void uninit();
+    void _onAlliedArmyHasChanged(eng::Object* payload);
+    bool isInCombat() const { return _target; }
 
 private:
-    bool _inCombat = false;
+    bool _target;
 };

@@ -20,6 +20,7 @@
 #include "QvDialog.h"
 #include "QvDialogContents.h"
 #include "QvEditBox.h"
+#include "QvFindEnemyScene.h"
 #include "QvHUD.h"
 #include "QvHUDLoading.h"
 #include "QvOptionController.h"
@@ -63,7 +64,7 @@ const stUIClass kUIClasses[] = {
     {"QvEditBox", &makeLoader<QvEditBoxLoader>},
     {"QvHUD", &makeLoader<QvHUDLoader>},
     {"QvHUDBottomMenu", nullptr},
-    {"QvHUDFindEnemy", nullptr},
+    {"QvHUDFindEnemy", &makeLoader<QvHUDFindEnemyLoader>},
     {"QvHUDCombat", nullptr},
     {"QvHUDLoading", &makeLoader<QvHUDLoadingLoader>},
     {"QvHUDReplay", nullptr},

@@ -93,6 +93,10 @@ public:
     virtual std::string getTargetClanName() const { return _targetClanName; }
     virtual int32_t getSelectTroopMode() const { return _selectTroopMode; }
     virtual int8_t getSelectTroopType() const { return _selectTroopType; }
+    void setSelectTroop(int32_t mode, int8_t type) {
+        _selectTroopMode = mode;
+        _selectTroopType = type;
+    }
     virtual QvFindEnemyInfo* getFindEnemyInfo() { return &_findEnemyInfo; }
     virtual void setFindEnemyInfo(const QvFindEnemyInfo& info) { _findEnemyInfo = info; }
     virtual QvFindEnemyInfo* getLastFindEnemyInfo() { return &_lastFindEnemyInfo; }
