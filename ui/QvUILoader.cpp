@@ -8,6 +8,7 @@
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
 #include "QvDCCombat.h"
+#include "QvDCCombatResult.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
@@ -78,7 +79,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCShop", nullptr},
     {"QvDCTroopCreate", nullptr},
     {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
-    {"QvDCCombatResult", nullptr},
+    {"QvDCCombatResult", &makeLoader<QvDCCombatResultLoader>},
     {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
     {"QvDCResearch", nullptr},
