@@ -68,7 +68,7 @@ void postText(const std::string& text) {
 }
 
 std::string withFirst(std::string text, const std::string& key, const std::string& value) {
-    QvStringUtil::findAndReplace(text, key, value, false);
+    QvStringUtil::findAndReplace(text, key, value, true);
     return text;
 }
 
@@ -209,7 +209,7 @@ void QvCombatController::onReceiveCombatResult(int status, rapidjson::Document& 
             r->commonPacketController->HandleError(error);
         }
         std::string text = QvTableUtil::getString("Error_TimeOut_Text");
-        QvStringUtil::findAndReplace(text, "{num}", std::to_string(error), true);
+        QvStringUtil::findAndReplace(text, "{num}", std::to_string(error));
         QvUIManager::ShowTextDialogConfirm(text, QvTableUtil::getString("Error_TimeOut_Title"), this,
                                            eng_callfuncN_selector(QvCombatController::_onReturnTown), this,
                                            eng_callfuncN_selector(QvCombatController::_onReturnTown));

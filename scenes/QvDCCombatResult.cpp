@@ -377,7 +377,7 @@ void QvDCCombatResult::_endGemRoll(const char* label, const char* jackpotSID, co
         qvSetLabelText(node, "+" + std::to_string(_gem));
     }
     std::string text = QvTableUtil::getString(_gem == 10 ? jackpotSID : doneSID);
-    QvStringUtil::findAndReplace(text, "{num}", std::to_string(_gem), true);
+    QvStringUtil::findAndReplace(text, "{num}", std::to_string(_gem));
     auto* message = new MSG_onStringSystemMessage();
     message->autorelease();
     message->settype(0);
