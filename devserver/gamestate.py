@@ -16,7 +16,9 @@ import threading
 import time
 import urllib.parse
 
+import achievements
 import buildings
+import clans
 import combat
 import combat_history
 import combat_result
@@ -47,7 +49,7 @@ USER_FIELDS = {
     "gem": 500,
     "tutorial": -1,
     "achievement_review": 0,
-    "achievement_level": 0,
+    "achievement_level": 2,  # the level whose reward waits: the first level-up
     "cooltime1": 0,
     "cooltime2": 0,
     "cooltime3": 0,
@@ -162,8 +164,8 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
-            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET")} | combat_history.CONTROLS \
-    | combat.CONTROLS | combat_result.CONTROLS
+            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
+            ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS | combat_result.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -316,10 +318,7 @@ class GameState:
         self._db.execute("PRAGMA foreign_keys = ON")
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
-            with self._db:
-                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + combat.SCHEMA
-                                   + combat_result.SCHEMA)
-            self._base = buildings.Buildings(self)
+            self._open_modules()
             return
         if version not in (0, 1, 2):
             raise StateError("state database of unknown version %d" % version)
@@ -331,10 +330,16 @@ class GameState:
             else:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
+        self._open_modules()
+
+    def _open_modules(self):
+        """The tables the endpoint modules keep (made when missing) and their handlers."""
         with self._db:
-            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + combat.SCHEMA
-                                   + combat_result.SCHEMA)
+            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
+                                   + clans.SCHEMA + combat.SCHEMA + combat_result.SCHEMA)
         self._base = buildings.Buildings(self)
+        self._achievements = achievements.Achievements(self)
+        self._clans = clans.Clans(self)
 
     def close(self):
         with self._lock:
@@ -409,7 +414,8 @@ class GameState:
             "hvo_recover_user.php": self._hvo_recover_user,
             "cn_ikr_request_login.php": self._cn_ikr_request_login,
         }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint) \
-            or self._base.handler(endpoint)
+            or self._base.handler(endpoint) or self._achievements.handler(endpoint) \
+            or self._clans.handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""
@@ -429,7 +435,7 @@ class GameState:
                 "army_allied": [],
                 "research": dict(_EMPTY_RESEARCH),
                 "social": dict(_EMPTY_SOCIAL),
-                "achievement": [],
+                "achievement": self._achievements.levels(uid),
                 "record": dict(_EMPTY_RECORD),
                 "singleplay": [],
                 "last_defence_history": [],
@@ -795,6 +801,8 @@ class GameState:
                 self.set_member(request)
             if command == "receipt":
                 self.add_receipt(request)
+            if command == "clans":
+                self._clans.seed(request)
             if command == "clock":
                 _check_object(request, "clock", ["time"])
                 self.set_clock(request.get("time"))

@@ -4,15 +4,19 @@
 #include <utility>
 
 #include "EngNotificationCenter.h"
+#include "QvAchievementController.h"
 #include "QvBuildingMoveController.h"
 #include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
 #include "QvCombatReadyController.h"
+#include "QvGlobalRankingController.h"
 #include "QvHomeControllers.h"
+#include "QvMainSceneController.h"
 #include "QvMainTouchController.h"
 #include "QvOptionController.h"
 #include "QvPlatformUtil.h"
 #include "QvReceiptBillingController.h"
+#include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
 #include "QvSystemMessage.h"
@@ -236,7 +240,7 @@ void QvMainScene::onEnter() {
         r->worldRender->doIntroCameraEffect();
     }
     setKeypadEnabled(true);
-    eng::NotificationCenter::get()->postNotification("onMainSceneOpne");
+    eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnMainSceneOpne);
     scheduleUpdate();
     const bool inTutorial = r != nullptr && r->tutorialController != nullptr && r->tutorialController->inTutorial();
     if (!inTutorial && r != nullptr) {
@@ -254,7 +258,7 @@ void QvMainScene::onEnter() {
         }
     }
     _showStartUpDialogs();
-    eng::NotificationCenter::get()->postNotification("onRequestUpdateCombatHistory");
+    eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnRequestUpdateCombatHistory);
     _showEventDialog();
     if (ms_bFirstMainScene) {
         QvPlatformUtil::onGameStart();

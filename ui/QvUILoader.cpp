@@ -5,13 +5,19 @@
 #include "EngLayoutReader.h"
 #include "QvBlockInputLayer.h"
 #include "QvButton.h"
+#include "QvDCAchievement.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCClan_Info.h"
+#include "QvDCClan_Search.h"
 #include "QvDCCombat.h"
 #include "QvDCCombatResult.h"
+#include "QvDCEvent.h"
+#include "QvDCGlobalRanking.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
+#include "QvDCLevelUp.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
@@ -30,9 +36,12 @@
 #include "QvStaticLabelBMFont.h"
 #include "QvSystemMessage.h"
 #include "QvTutorialDialog.h"
+#include "QvUIAchievementComplete.h"
+#include "QvUIAchievementSlot.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
 #include "QvUICombatRecordSlot.h"
+#include "QvUIEventSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIInfoPanel.h"
 #include "QvUIInvadeSlot.h"
@@ -90,25 +99,25 @@ const stUIClass kUIClasses[] = {
     {"QvDCSocial_Friend", nullptr},
     {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
     {"QvDCInvade_Notification", &makeLoader<QvDCInvade_NotificationLoader>},
-    {"QvDCLevelUp", nullptr},
-    {"QvDCAchievement", nullptr},
-    {"QvDCGlobalRanking", nullptr},
-    {"QvDCGlobalRanking_User", nullptr},
-    {"QvDCGlobalRanking_Clan", nullptr},
+    {"QvDCLevelUp", &makeLoader<QvDCLevelUpLoader>},
+    {"QvDCAchievement", &makeLoader<QvDCAchievementLoader>},
+    {"QvDCGlobalRanking", &makeLoader<QvDCGlobalRankingLoader>},
+    {"QvDCGlobalRanking_User", &makeLoader<QvDCGlobalRanking_UserLoader>},
+    {"QvDCGlobalRanking_Clan", &makeLoader<QvDCGlobalRanking_ClanLoader>},
     {"QvDCShopGift", nullptr},
     {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
     {"QvDCSendTroop", nullptr},
     {"QvDCOption", &makeLoader<QvDCOptionLoader>},
     {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
     {"QvDCPresentBoxTab", nullptr},
-    {"QvDCEvent", nullptr},
+    {"QvDCEvent", &makeLoader<QvDCEventLoader>},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
     {"QvDCSpellCreate", nullptr},
     {"QvDCClan", nullptr},
     {"QvDCClan_Create", nullptr},
-    {"QvDCClan_Info", nullptr},
-    {"QvDCClan_Join", nullptr},
-    {"QvDCClan_Search", nullptr},
+    {"QvDCClan_Info", &makeLoader<QvDCClan_InfoLoader>},
+    {"QvDCClan_Join", &makeLoader<QvDCClan_JoinLoader>},
+    {"QvDCClan_Search", &makeLoader<QvDCClan_SearchLoader>},
     {"QvDCClan_Chat", nullptr},
     {"QvDCClan_Noti_Building", nullptr},
     {"QvDCClan_Noti_Manage", nullptr},
@@ -143,17 +152,17 @@ const stUIClass kUIClasses[] = {
     {"QvUISocial_Friend_Invite_Slot", nullptr},
     {"QvUIPresentBox_Slot", nullptr},
     {"QvUIInvadeSlot", &makeLoader<QvUIInvadeSlotLoader>},
-    {"QvUIGlobalRanking_User_Slot", nullptr},
-    {"QvUIGlobalRanking_Clan_Slot", nullptr},
-    {"QvUIAchievementSlot", nullptr},
-    {"QvUIAchievementComplete", nullptr},
+    {"QvUIGlobalRanking_User_Slot", &makeLoader<QvUIGlobalRanking_User_SlotLoader>},
+    {"QvUIGlobalRanking_Clan_Slot", &makeLoader<QvUIGlobalRanking_Clan_SlotLoader>},
+    {"QvUIAchievementSlot", &makeLoader<QvUIAchievementSlotLoader>},
+    {"QvUIAchievementComplete", &makeLoader<QvUIAchievementCompleteLoader>},
     {"QvUISinglePlaySlot", &makeLoader<QvUISinglePlaySlotLoader>},
     {"QvUISinglePlaySlot_Boss", &makeLoader<QvUISinglePlaySlot_BossLoader>},
     {"QvUINavigationBar", &makeLoader<QvUINavigationBarLoader>},
     {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
     {"QvUIPresentBox", nullptr},
     {"QvUIPresentBoxArmy", nullptr},
-    {"QvUIEventSlot", nullptr},
+    {"QvUIEventSlot", &makeLoader<QvUIEventSlotLoader>},
     {"QvUIEventTag", &makeLoader<QvUIEventTagLoader>},
     {"QvUICombat_CrownAni", nullptr},
     {"QvUIPresentBoxArmySlot", nullptr},
@@ -162,16 +171,16 @@ const stUIClass kUIClasses[] = {
     {"QvUIFriendRankingSlot", nullptr},
     {"QvUISpellCreateSlot", nullptr},
     {"QvUISpellCreateQueueSlot", nullptr},
-    {"QvUIClanSlot", nullptr},
-    {"QvUIClanUserSlot", nullptr},
+    {"QvUIClanSlot", &makeLoader<QvUIClanSlotLoader>},
+    {"QvUIClanUserSlot", &makeLoader<QvUIClanUserSlotLoader>},
     {"QvUIClanMarkSlot", nullptr},
-    {"QvUIClanSlot_Message", nullptr},
-    {"QvUIClanInfoPanel", nullptr},
+    {"QvUIClanSlot_Message", &makeLoader<QvUIClanSlot_MessageLoader>},
+    {"QvUIClanInfoPanel", &makeLoader<QvUIClanInfoPanelLoader>},
     {"QvUIClanChatSlot", nullptr},
     {"QvUIClanChatSlot_More", nullptr},
     {"QvUIClanChatSlot_RequestJoin", nullptr},
     {"QvUIClanChatSlot_RequestTroop", nullptr},
-    {"QvUIUpDown", nullptr},
+    {"QvUIUpDown", &makeLoader<QvUIUpDownLoader>},
     {"QvWidgetBuildingBubble", nullptr},
     {"QvWidgetBuyConfirm", &makeLoader<QvWidgetBuyConfirmLoader>},
     {"QvWidgetBuildingName", nullptr},

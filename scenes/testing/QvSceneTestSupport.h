@@ -16,6 +16,7 @@
 #include "QvUIManager.h"
 #include "net/QvServerConfig.h"
 #include "testing/QvDialogTestSupport.h"
+#include "testing/QvServerTestSupport.h"
 
 namespace qvtest {
 
@@ -23,10 +24,7 @@ class SceneServerTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        eng::HttpClient::getInstance()->setTimeoutForConnectMs(2000);
-        eng::HttpClient::getInstance()->setTimeoutForReadMs(3000);
+        ASSERT_TRUE(startServerForClient(server));
         gameData()->session = "S1";
     }
     void TearDown() override {
@@ -52,15 +50,7 @@ public:
 
 protected:
     // "endpoint body" of each request the server saw since the last call.
-    std::vector<std::string> requests() {
-        std::vector<std::string> lines;
-        const std::vector<stDevRequest> all = server.requests();
-        for (size_t i = _seen; i < all.size(); ++i) {
-            lines.push_back(all[i].endpoint + " " + all[i].body);
-        }
-        _seen = all.size();
-        return lines;
-    }
+    std::vector<std::string> requests() { return _record.newRequests(); }
 
 public:
     // The dialog frames on the running scene's UI root, bottom first.
@@ -80,7 +70,7 @@ protected:
     QvDevServer server;
 
 private:
-    size_t _seen = 0;
+    ServerRecord _record{server};
 };
 
 }  // namespace qvtest
