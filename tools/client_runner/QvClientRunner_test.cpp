@@ -418,3 +418,38 @@ TEST_F(QvClientRunnerTest, TheBattleButtonAndTheDialogsSearchButtonOpenTheSearch
     }
     EXPECT_TRUE(logged);
 }
+
+TEST_F(QvClientRunnerTest, FromHomeIntoBattleTwoDeploysStartItAndTheSpentArmyIsReportedAt5s) {
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    const stRun result =
+        run({"--session", "S1", "--script",
+             writeScript(R"({"end": 13.0, "actions": [{"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},)"
+                         R"({"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},)"
+                         R"({"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},)"
+                         R"({"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    ASSERT_EQ(result.with("request POST find_target.php session=S1").size(), 1u) << result.errors;
+    const std::vector<std::string> battle = result.with("scene QvCombatScene");
+    ASSERT_EQ(battle.size(), 1u);
+    const double entered = std::stod(battle[0]);
+    const std::vector<std::string> starts = result.with("request POST combat_start.php session=S1&target=2");
+    ASSERT_EQ(starts.size(), 1u);
+    const double started = std::stod(starts[0]);
+    EXPECT_NEAR(started, entered + 0.5, 0.05);
+    const std::vector<std::string> reports = result.with("request POST combat_pre_expend.php ");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NEAR(std::stod(reports[0]), started + 5.0, 0.05);
+    EXPECT_NE(reports[0].find("session=S1&cid=1&target=2&expend_army=%281%2C2%29&expend_army_allied=0"),
+              std::string::npos)
+        << reports[0];
+
+    // The target went as text, the army escaped, and the server kept the report.
+    bool textTarget = false;
+    for (const stDevRequest& request : server.requests()) {
+        if (request.endpoint == "combat_start.php") {
+            textTarget =
+                request.params == std::vector<std::pair<std::string, std::string>>{{"session", "S1"}, {"target", "2"}};
+        }
+    }
+    EXPECT_TRUE(textTarget);
+}

@@ -22,8 +22,8 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "is not an object";
         return false;
     }
-    static const std::set<std::string> known = {"at",  "after", "delay",      "post", "bid",
-                                                "tap", "back",  "background", "read"};
+    static const std::set<std::string> known = {"at",   "after",      "delay", "post",   "bid", "tap",
+                                                "back", "background", "read",  "deploy", "tile"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -31,7 +31,8 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             error = "has an unknown key \"" + key + "\"";
             return false;
         }
-        verbs += key == "post" || key == "tap" || key == "back" || key == "background" || key == "read";
+        verbs +=
+            key == "post" || key == "tap" || key == "back" || key == "background" || key == "read" || key == "deploy";
     }
     const bool hasAt = value.HasMember("at");
     const bool hasAfter = value.HasMember("after");
@@ -40,7 +41,7 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         return false;
     }
     if (verbs != 1) {
-        error = "needs exactly one of \"post\", \"tap\", \"back\", \"background\" and \"read\"";
+        error = "needs exactly one of \"post\", \"tap\", \"back\", \"background\", \"read\" and \"deploy\"";
         return false;
     }
     if (hasAt && !readTime(value["at"], action.at)) {
@@ -77,6 +78,27 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             return false;
         }
         action.bid = value["bid"].GetInt();
+    }
+    if (value.HasMember("deploy") != value.HasMember("tile")) {
+        error = "needs \"deploy\" and \"tile\" together";
+        return false;
+    }
+    if (value.HasMember("deploy")) {
+        const rapidjson::Value& type = value["deploy"];
+        const rapidjson::Value& tile = value["tile"];
+        if (!type.IsInt() || type.GetInt() < 1 || type.GetInt() > 127) {
+            error = "has a \"deploy\" that is no troop or spell type";
+            return false;
+        }
+        if (!tile.IsArray() || tile.Size() != 2 || !tile[0].IsInt() || !tile[1].IsInt() || tile[0].GetInt() < 0 ||
+            tile[0].GetInt() > 127 || tile[1].GetInt() < 0 || tile[1].GetInt() > 127) {
+            error = "has a \"tile\" that is no character tile [x, y]";
+            return false;
+        }
+        action.kind = stRunnerAction::Kind::Deploy;
+        action.type = type.GetInt();
+        action.tileX = tile[0].GetInt();
+        action.tileY = tile[1].GetInt();
     }
     if (value.HasMember("back")) {
         if (!value["back"].IsBool() || !value["back"].GetBool()) {

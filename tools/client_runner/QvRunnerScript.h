@@ -7,7 +7,8 @@
 //       {"after": "QvMainScene", "delay": 0.5, "tap": "btnOK"},
 //       {"at": 3.0, "back": true},
 //       {"at": 4.0, "background": 10.0},
-//       {"after": "QvMainScene", "delay": 1.0, "read": "textGold"}]}
+//       {"after": "QvMainScene", "delay": 1.0, "read": "textGold"},
+//       {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [60, 20]}]}
 //
 // Each action runs once: at a virtual time in seconds, or `delay` seconds
 // (default 0) after the first time a scene of that class was entered. It
@@ -15,14 +16,16 @@
 // that building id; without, no payload), taps the topmost visible layout
 // member of that name, presses the back key, sends the app to the
 // background for that many seconds, or prints what the topmost visible
-// layout member of that name shows (a label's text, a bar's percent). "end" (default 5.0) is when the run
-// stops at the latest.
+// layout member of that name shows (a label's text, a bar's percent), or
+// deploys on a character tile of the battlefield: picks the troop or spell
+// type, then taps the tile's screen point on the touch layer. "end" (default
+// 5.0) is when the run stops at the latest.
 
 #include <string>
 #include <vector>
 
 struct stRunnerAction {
-    enum class Kind { Post, Tap, Back, Background, Read };
+    enum class Kind { Post, Tap, Back, Background, Read, Deploy };
 
     double at = 0.0;         // when no scene is named
     std::string afterScene;  // empty: `at` holds
@@ -31,6 +34,9 @@ struct stRunnerAction {
     std::string name;      // notification or member
     int bid = -1;          // a Post's building id, -1 for none
     double seconds = 0.0;  // for Background
+    int type = 0;          // a Deploy's troop or spell type
+    int tileX = 0;         // a Deploy's character tile
+    int tileY = 0;
     bool done = false;
 };
 

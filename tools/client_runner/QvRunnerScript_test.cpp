@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
@@ -12,11 +14,12 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
         {"after": "QvMainScene", "delay": 0.5, "tap": "btnOK"},
         {"at": 3, "back": true},
         {"after": "QvLoadingScene", "background": 10},
-        {"at": 4, "read": "textGold"}]})",
+        {"at": 4, "read": "textGold"},
+        {"after": "QvCombatScene", "deploy": 51, "tile": [60, 3]}]})",
                                     script, error))
         << error;
     EXPECT_EQ(script.end, 6.5);
-    ASSERT_EQ(script.actions.size(), 5u);
+    ASSERT_EQ(script.actions.size(), 6u);
     EXPECT_EQ(script.actions[0].kind, stRunnerAction::Kind::Post);
     EXPECT_EQ(script.actions[0].at, 1.5);
     EXPECT_EQ(script.actions[0].name, "onRefreshUserData");
@@ -29,6 +32,9 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
     EXPECT_EQ(script.actions[3].delay, 0.0);
     EXPECT_EQ(script.actions[4].kind, stRunnerAction::Kind::Read);
     EXPECT_EQ(script.actions[4].name, "textGold");
+    EXPECT_EQ(script.actions[5].kind, stRunnerAction::Kind::Deploy);
+    EXPECT_EQ((std::vector<int>{51, 60, 3}),
+              (std::vector<int>{script.actions[5].type, script.actions[5].tileX, script.actions[5].tileY}));
 
     ASSERT_TRUE(qvParseRunnerScript("{}", script, error));
     EXPECT_EQ(script.end, 5.0);
@@ -61,6 +67,11 @@ TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
         {R"({"actions": [{"at": 1, "back": false}]})", "\"back\" other than true"},
         {R"({"actions": [{"at": 1, "background": -2}]})", "\"background\""},
         {R"({"actions": [{"after": "", "back": true}]})", "\"after\""},
+        {R"({"actions": [{"at": 1, "deploy": 1}]})", "\"deploy\" and \"tile\" together"},
+        {R"({"actions": [{"at": 1, "tile": [1, 2], "back": true}]})", "\"deploy\" and \"tile\" together"},
+        {R"({"actions": [{"at": 1, "deploy": 0, "tile": [1, 2]}]})", "no troop or spell type"},
+        {R"({"actions": [{"at": 1, "deploy": 1, "tile": [1, 200]}]})", "no character tile"},
+        {R"({"actions": [{"at": 1, "deploy": 1, "tile": [1]}]})", "no character tile"},
         {R"({"actions": [{"at": 0, "back": true}, {"at": 0, "press": true}]})", "action 1 has an unknown key"},
     };
     for (const stCase& c : cases) {

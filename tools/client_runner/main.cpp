@@ -32,6 +32,7 @@
 #include "EngTouch.h"
 #include "QvApplication.h"
 #include "QvBaseNotifications.h"
+#include "QvCombatScene.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvFindEnemyScene.h"
@@ -42,7 +43,9 @@
 #include "QvRunnerScript.h"
 #include "QvScene.h"
 #include "QvSharedInstanceManager.h"
+#include "QvTiledMap.h"
 #include "QvUIManager.h"
+#include "QvWorldRender.h"
 #include "files/QvPackagedFileUtil.h"
 #include "net/QvServerConfig.h"
 #include "state/QvGameData.h"
@@ -174,6 +177,7 @@ std::string sceneName(eng::Scene* scene) {
         if (dynamic_cast<QvLoadingScene*>(child)) return "QvLoadingScene";
         if (dynamic_cast<QvMainScene*>(child)) return "QvMainScene";
         if (dynamic_cast<QvFindEnemyScene*>(child)) return "QvFindEnemyScene";
+        if (dynamic_cast<QvCombatScene*>(child)) return "QvCombatScene";
         if (dynamic_cast<QvScene*>(child)) return "QvScene";
     }
     return "Scene";
@@ -316,6 +320,22 @@ bool Runner::runAction(const stRunnerAction& action) {
             const eng::Point view =
                 director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
             print("tap " + action.name);
+            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
+            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            return true;
+        }
+        case stRunnerAction::Kind::Deploy: {
+            QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
+            QvTiledMap* map = r->worldRender != nullptr ? r->worldRender->getTiledMap() : nullptr;
+            if (map == nullptr || map->getTiledMap() == nullptr || r->gameData == nullptr) {
+                std::fprintf(stderr, "client_runner: at %.3f s no battlefield to deploy on\n", now());
+                return false;
+            }
+            r->gameData->setSelectTroop(0, static_cast<int8_t>(action.type));
+            const eng::Point view = director->convertToUI(map->getWorldCoordinateFromCharTile(
+                QvTile(static_cast<int8_t>(action.tileX), static_cast<int8_t>(action.tileY))));
+            print("deploy " + std::to_string(action.type) + " on " + std::to_string(action.tileX) + "," +
+                  std::to_string(action.tileY));
             director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
             director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
             return true;
