@@ -74,14 +74,18 @@ def handler(state, endpoint):
 
 
 def control(state, command, method, body, query):
-    """GET /_control/replay?cid=N: {"ok": true, "replay_ver", "replay"} kept for the battle."""
+    """GET /_control/replay?cid=N: {"ok": true, "replay_ver", "replay", "result_star",
+    "destroy_rate", "destroy"} kept for the battle, the score as the server made it."""
     value = dict(urllib.parse.parse_qsl(query or "")).get("cid", "")
     cid = int(value) if value.isdigit() else None
     with state._lock:
-        row = state._db.execute("SELECT replay_ver, replay FROM combat_replays WHERE cid = ?", (cid,)).fetchone()
+        row = state._db.execute("SELECT r.replay_ver, r.replay, h.record FROM combat_replays r JOIN combat_history h "
+                                "ON h.cid = r.cid WHERE r.cid = ?", (cid,)).fetchone()
     if row is None:
         raise gamestate.StateError("no replay kept for that cid")
-    return {"ok": True, "replay_ver": row[0], "replay": row[1]}
+    record = json.loads(row[2])
+    return {"ok": True, "replay_ver": row[0], "replay": row[1], "result_star": record["result_star"],
+            "destroy_rate": record["destroy_rate"], "destroy": record.get("destroy", "")}
 
 
 # ---- parameter forms
@@ -262,6 +266,7 @@ def _combat_result(state, record, uid, friend):
              "attacker_exp": attacker_user["exp"], "defender_exp": defender_user["exp"],
              "attacker_crown": attacker_user["crown"], "defender_crown": defender_user["crown"],
              "steal_gold": gold, "steal_mana": mana, "result_star": stars, "destroy_rate": percent,
+             "destroy": ",".join(str(b) for b in destroyed),
              "crown_diff_defender": -crowns, "replay_ver": REPLAY_VERSION if replay is not None else 0,
              "expend_army": rows, "expend_army_allied": 1 if allied == 1 else 0}
     if friend:
