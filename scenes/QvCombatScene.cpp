@@ -4,13 +4,13 @@
 #include "QvCombatController.h"
 #include "QvCombatTouchController.h"
 #include "QvHomeControllers.h"
+#include "QvMainScene.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSystemMessage.h"
 #include "QvUILoader.h"
 #include "QvUIManager.h"
 #include "QvWorldRender.h"
-#include "buildings/QvIBuilding.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvMapSystem.h"
 #include "state/QvFindEnemyInfo.h"
@@ -84,26 +84,9 @@ bool QvCombatScene::init() {
     }
     qvAssignRetained(_workerController, QvWorkerController::create());
     if (!isCampaignMode()) {
-        _addCitizens();
+        QvMainScene::addCitizens();
     }
     return true;
-}
-
-void QvCombatScene::_addCitizens() {
-    QvSharedInstanceManager* r = services();
-    if (r == nullptr || r->mapSystem == nullptr || r->characterManager == nullptr) {
-        return;
-    }
-    const QvIBuilding* townHall = r->mapSystem->getTownHouse();
-    if (townHall == nullptr) {
-        return;
-    }
-    for (int i = 0; i < townHall->getLevel(); ++i) {
-        const QvCharacter* citizen = r->characterManager->addCitizen(townHall->getBID());
-        if (citizen != nullptr && r->worldRender != nullptr) {
-            r->worldRender->updateCharacter(citizen);
-        }
-    }
 }
 
 void QvCombatScene::onEnter() {

@@ -30,8 +30,6 @@ public:
     QvCombatController* getCombatController() const { return _combatController; }
 
 private:
-    void _addCitizens();
-
     QvCombatController* _combatController = nullptr;  // retained
     QvWorkerController* _workerController = nullptr;  // retained
 };

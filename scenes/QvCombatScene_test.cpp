@@ -304,3 +304,22 @@ TEST_F(QvCombatSceneTest, TheFirstTutorialStepLendsFiveTroopsAndNeverStartsByIts
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QvCombatSceneTest, ForeignPayloadsAndANonIntegerCidAreIgnored) {
+    openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
+    gameData()->setSelectTroop(0, 1);
+    eng::NotificationCenter::get()->postNotification("onClickGenTroopOnCombat", MSG_onSystemMessage::create("x"));
+    eng::NotificationCenter::get()->postNotification("onClickGenTroopOnCombat");
+    EXPECT_TRUE(controller()->isWaitingForStart());
+    for (const char* answer : {R"({"error": 0, "cid": "9"})", R"({"error": 0, "cid": 9.5})", R"({"cid": 9})", "[9]"}) {
+        rapidjson::Document document = qvtest::parseJSON(answer);
+        controller()->onReceiveCombatStart(0, document);
+        EXPECT_EQ(0, controller()->getCombatID()) << answer;
+    }
+    EXPECT_NE(nullptr, battle());
+    EXPECT_TRUE(requests().empty());
+}
+
+}  // namespace

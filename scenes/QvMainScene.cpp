@@ -181,7 +181,7 @@ bool QvMainScene::init() {
         world->removeFromParentAndCleanup(false);
     }
     addChild(world, 2, kWorldTag);
-    _addCitizens();
+    addCitizens();
     if (!overlaps.empty() && touch != nullptr) {
         if (QvBuildingMoveController* mover = touch->getBuildingMoveController()) {
             mover->moveBuildingsToEmptyArea(overlaps);
@@ -190,7 +190,7 @@ bool QvMainScene::init() {
     return true;
 }
 
-void QvMainScene::_addCitizens() {
+void QvMainScene::addCitizens() {
     QvSharedInstanceManager* r = services();
     if (r == nullptr || r->mapSystem == nullptr || r->characterManager == nullptr) {
         return;

@@ -65,8 +65,11 @@ public:
     static void resetFirstMainSceneForTesting() { ms_bFirstMainScene = true; }
     static void setFirstMainSceneForTesting(bool first) { ms_bFirstMainScene = first; }
 
+    // As many citizens as the shown base's town hall has levels, with their
+    // views; none without a town hall.
+    static void addCitizens();
+
 private:
-    void _addCitizens();
     void _createControllers();
     void _endControllers();
     void _releaseControllers();
