@@ -44,6 +44,7 @@
 #include "QvUIBadge_Count.h"
 #include "QvUIBuildingInfoPanels.h"
 #include "QvUICombatRecordSlot.h"
+#include "QvUICombat_CrownAni.h"
 #include "QvUIEventSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIIconBar.h"
@@ -170,7 +171,7 @@ const stUIClass kUIClasses[] = {
     {"QvUIPresentBoxArmy", nullptr},
     {"QvUIEventSlot", &makeLoader<QvUIEventSlotLoader>},
     {"QvUIEventTag", &makeLoader<QvUIEventTagLoader>},
-    {"QvUICombat_CrownAni", nullptr},
+    {"QvUICombat_CrownAni", &makeLoader<QvUICombat_CrownAniLoader>},
     {"QvUIPresentBoxArmySlot", nullptr},
     {"QvUIBadge_Count", &makeLoader<QvUIBadge_CountLoader>},
     {"QvUIFriendRanking", nullptr},
