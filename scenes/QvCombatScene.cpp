@@ -10,6 +10,7 @@
 #include "QvSystemMessage.h"
 #include "QvUILoader.h"
 #include "QvUIManager.h"
+#include "QvWorkerController.h"
 #include "QvWorldRender.h"
 #include "combat/QvVelkLogic.h"
 #include "map/QvMapSystem.h"

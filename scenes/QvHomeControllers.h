@@ -34,9 +34,7 @@ private:
 
 QV_HOME_FEATURE_CONTROLLER(QvResearchController);
 QV_HOME_FEATURE_CONTROLLER(QvSpellTrainingController);
-QV_HOME_FEATURE_CONTROLLER(QvShoppingController, "onShopButtonClicked", "onBuyConfirm");
 QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
-QV_HOME_FEATURE_CONTROLLER(QvWorkerController);
 QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");
 
 // The clan troops living in the clan camp: the visited player's (flag set)

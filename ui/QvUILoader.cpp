@@ -23,6 +23,8 @@
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
+#include "QvDCShop.h"
+#include "QvDCShopGift.h"
 #include "QvDCSinglePlay.h"
 #include "QvDCText.h"
 #include "QvDCUserPopup.h"
@@ -54,6 +56,7 @@
 #include "QvUIInvadeSlot.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
+#include "QvUIShopSlot.h"
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
 #include "QvUITroopSlot.h"
@@ -92,7 +95,7 @@ const stUIClass kUIClasses[] = {
     {"QvDialogContents", &makeLoader<QvDialogContentsLoader>},
     {"QvDCText", &makeLoader<QvDCTextLoader>},
     {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
-    {"QvDCShop", nullptr},
+    {"QvDCShop", &makeLoader<QvDCShopLoader>},
     {"QvDCTroopCreate", nullptr},
     {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
     {"QvDCCombatResult", &makeLoader<QvDCCombatResultLoader>},
@@ -111,7 +114,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCGlobalRanking", &makeLoader<QvDCGlobalRankingLoader>},
     {"QvDCGlobalRanking_User", &makeLoader<QvDCGlobalRanking_UserLoader>},
     {"QvDCGlobalRanking_Clan", &makeLoader<QvDCGlobalRanking_ClanLoader>},
-    {"QvDCShopGift", nullptr},
+    {"QvDCShopGift", &makeLoader<QvDCShopGiftLoader>},
     {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
     {"QvDCSendTroop", nullptr},
     {"QvDCOption", &makeLoader<QvDCOptionLoader>},
@@ -137,7 +140,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCClan_Tournament_Noti", nullptr},
     {"QvDCBlockLogin", &makeLoader<QvDCBlockLoginLoader>},
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
-    {"QvUIShopSlot", nullptr},
+    {"QvUIShopSlot", &makeLoader<QvUIShopSlotLoader>},
     {"QvUITroopSlot", &makeLoader<QvUITroopSlotLoader>},
     {"QvUIBuildingInfoSlot", &makeLoader<QvUIBuildingInfoSlotLoader>},
     {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},

@@ -36,6 +36,16 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
     EXPECT_EQ((std::vector<int>{51, 60, 3}),
               (std::vector<int>{script.actions[5].type, script.actions[5].tileX, script.actions[5].tileY}));
 
+    ASSERT_TRUE(qvParseRunnerScript(R"({"actions": [{"at": 1, "post": "onStartBuyBuilding", "btype": 110},
+        {"at": 2, "post": "onRequestBuyItem", "gid": 7}]})",
+                                    script, error))
+        << error;
+    ASSERT_EQ(script.actions.size(), 2u);
+    EXPECT_EQ(std::string(script.actions[0].item.first), "btype");
+    EXPECT_EQ(script.actions[0].item.second, 110);
+    EXPECT_EQ(std::string(script.actions[1].item.first), "gid");
+    EXPECT_EQ(script.actions[1].bid, -1);
+
     ASSERT_TRUE(qvParseRunnerScript("{}", script, error));
     EXPECT_EQ(script.end, 5.0);
     EXPECT_TRUE(script.actions.empty());
@@ -73,6 +83,10 @@ TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
         {R"({"actions": [{"at": 1, "deploy": 1, "tile": [1, 200]}]})", "no character tile"},
         {R"({"actions": [{"at": 1, "deploy": 1, "tile": [1]}]})", "no character tile"},
         {R"({"actions": [{"at": 0, "back": true}, {"at": 0, "press": true}]})", "action 1 has an unknown key"},
+        {R"({"actions": [{"at": 1, "tap": "btnOK", "btype": 110}]})", "\"btype\" that is no id of a post"},
+        {R"({"actions": [{"at": 1, "post": "x", "bid": 3, "gid": 7}]})", "\"gid\" that is no id of a post"},
+        {R"({"actions": [{"at": 1, "post": "x", "btype": 110, "gid": 7}]})", "\"gid\" that is no id of a post"},
+        {R"({"actions": [{"at": 1, "post": "x", "gid": -7}]})", "\"gid\" that is no id of a post"},
     };
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.text);
