@@ -12,11 +12,9 @@
 #include "QvUIManager.h"
 #include "QvWorkerController.h"
 #include "QvWorldRender.h"
-#include "combat/QvVelkLogic.h"
 #include "map/QvMapSystem.h"
 #include "state/QvFindEnemyInfo.h"
 #include "state/QvGameData.h"
-#include "units/QvCharacterManager.h"
 
 namespace {
 
@@ -106,13 +104,7 @@ void QvCombatScene::onEnter() {
     scheduleUpdate();
 }
 
-void QvCombatScene::update(float dt) {
-    dt = dt < kMaxFrameTime ? dt : kMaxFrameTime;
-    QvVelkLogic::getInstance()->update(dt);
-    if (QvSharedInstanceManager* r = services(); r != nullptr && r->worldRender != nullptr) {
-        r->worldRender->update(dt);
-    }
-}
+void QvCombatScene::update(float dt) { QvMainScene::advanceFrame(dt); }
 
 void QvCombatScene::onExit() {
     eng::Layer::onExit();
@@ -122,15 +114,5 @@ void QvCombatScene::onExit() {
     }
     qvAssignRetained(_combatController, nullptr);
     qvAssignRetained(_workerController, nullptr);
-    if (QvSharedInstanceManager* r = services()) {
-        if (r->worldRender != nullptr) {
-            r->worldRender->clearWorld();
-        }
-        if (r->gameData != nullptr) {
-            r->gameData->clearAllBuilding();
-        }
-        if (r->characterManager != nullptr) {
-            r->characterManager->clearCharacter();
-        }
-    }
+    QvMainScene::emptyWorld();
 }

@@ -314,7 +314,9 @@ void QvMainScene::onEnterTransitionDidFinish() {
     }
 }
 
-void QvMainScene::update(float dt) {
+void QvMainScene::update(float dt) { advanceFrame(dt); }
+
+void QvMainScene::advanceFrame(float dt) {
     dt = dt < kMaxFrameTime ? dt : kMaxFrameTime;
     QvVelkLogic::getInstance()->update(dt);
     if (QvSharedInstanceManager* r = services(); r != nullptr && r->worldRender != nullptr) {
@@ -326,6 +328,11 @@ void QvMainScene::onExit() {
     eng::Layer::onExit();
     _endControllers();
     unscheduleUpdate();
+    emptyWorld();
+    setKeypadEnabled(false);
+}
+
+void QvMainScene::emptyWorld() {
     if (QvSharedInstanceManager* r = services()) {
         if (r->worldRender != nullptr) {
             r->worldRender->clearWorld();
@@ -337,7 +344,6 @@ void QvMainScene::onExit() {
             r->characterManager->clearCharacter();
         }
     }
-    setKeypadEnabled(false);
 }
 
 void QvMainScene::_endControllers() {

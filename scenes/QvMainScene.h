@@ -68,6 +68,10 @@ public:
     // As many citizens as the shown base's town hall has levels, with their
     // views; none without a town hall.
     static void addCitizens();
+    // The logic, then the world view, by the frame time (at most one tick).
+    static void advanceFrame(float dt);
+    // Clears the world view, the shown base and every character.
+    static void emptyWorld();
 
 private:
     void _createControllers();
