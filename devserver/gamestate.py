@@ -21,6 +21,7 @@ import buildings
 import clans
 import combat
 import combat_history
+import combat_result
 import combat_menu
 import visits
 
@@ -165,7 +166,7 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
             ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
-            ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS | visits.CONTROLS
+            ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS | visits.CONTROLS | combat_result.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -336,7 +337,7 @@ class GameState:
         """The tables the endpoint modules keep (made when missing) and their handlers."""
         with self._db:
             self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
-                                   + clans.SCHEMA + combat.SCHEMA)
+                                   + clans.SCHEMA + combat.SCHEMA + combat_result.SCHEMA)
         self._base = buildings.Buildings(self)
         self._achievements = achievements.Achievements(self)
         self._clans = clans.Clans(self)
@@ -401,7 +402,8 @@ class GameState:
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
         return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
-            or combat.handler(self, endpoint) or visits.handler(self, endpoint) or {
+            or combat.handler(self, endpoint) or visits.handler(self, endpoint) \
+            or combat_result.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
@@ -787,6 +789,8 @@ class GameState:
                 return combat.control(self, command, method, body, query)
             if (command, method) in visits.CONTROLS:
                 return visits.control(self, command, method, body, query)
+            if (command, method) in combat_result.CONTROLS:
+                return combat_result.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)

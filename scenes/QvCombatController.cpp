@@ -107,6 +107,7 @@ QvCombatController* QvCombatController::create() {
 QvCombatController::QvCombatController() {
     eng::NotificationCenter::get()->addObserver(
         this, static_cast<eng::SEL_CallFuncO>(&QvCombatController::onClickGenTroopOnCombat), kOnClickGenTroopOnCombat);
+    _observeEnd();
 }
 
 QvCombatController::~QvCombatController() { uninit(); }
@@ -170,6 +171,7 @@ void QvCombatController::uninit() {
     eng::Scheduler* scheduler = eng::Director::get()->getScheduler();
     scheduler->unschedule(eng_schedule_selector(QvCombatController::onStartCombatTimer), this);
     scheduler->unschedule(eng_schedule_selector(QvCombatController::_onCheckExpendArmyInCombat), this);
+    scheduler->unschedule(eng_schedule_selector(QvCombatController::onEndCombatTimer), this);
     QvGameData* data = gameData();
     if (data != nullptr && data->getTutorialStep() == 1) {
         applyArmy(kTutorialArmyTaken);

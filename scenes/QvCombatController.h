@@ -11,7 +11,12 @@
 #include <string>
 
 #include "EngGeometry.h"
+#include "EngNode.h"
 #include "EngObject.h"
+#include "QvCombatResultReport.h"
+
+class QvDCCombatResult;
+class QvRemoteAPIParam;
 #include "rapidjson/document.h"
 
 // The point of a deploy, in scene coordinates.
@@ -30,17 +35,29 @@ private:
     eng::Point _point;
 };
 
+// The tutorial's battle end: the spent-army text it continues with.
+class MSG_onChangeTutorialStepEX : public eng::Object {
+public:
+    static MSG_onChangeTutorialStepEX* create(const std::string& text) {
+        auto* message = eng::createObject<MSG_onChangeTutorialStepEX>();
+        message->_text = text;
+        return message;
+    }
+    bool init() { return true; }
+    const std::string& getstrEx() const { return _text; }
+
+private:
+    std::string _text;
+};
+
 class QvCombatController : public eng::Object {
 public:
     static constexpr float kFirstReport = 5.0f;
     static constexpr float kReportInterval = 30.0f;
     static constexpr int kPlaceRings = 10;
 
-    struct _armyInfo {
-        int8_t type = 0;
-        int8_t level = 0;
-        int16_t count = 0;
-    };
+    static constexpr float kEndPause = 3.0f;
+    using _armyInfo = QvCombatResultReport::KilledTroop;
 
     static QvCombatController* create();
     QvCombatController();
@@ -57,17 +74,36 @@ public:
     // "(type,count)" per spent type, ascending, joined by ","; empty without any.
     std::string _getCurExpendArmy() const;
 
+    // The end of the battle (QvCombatControllerEnd.cpp).
+    void onEndCombat(eng::Object* object);
+    void onEndCombatTimer(float dt);
+    void sendCombatResult();
+    void sendQuillCombatResult();
+    void sendSinglePlayCombatResult();
+    void sendFakeCombatResult();
+    void onReceiveCombatResult(int status, rapidjson::Document& answer);
+    void _onReturnTown(eng::Object* object);
+    void onClickExitCombat(eng::Object* object);
+    void onExitCombat(eng::Object* object);
+    void onClickFindNext(eng::Object* object);
+    void onTargetAlliedTroopKilled(eng::Object* payload);
+    bool isResultSent() const { return _resultSent; }
+
     bool isWaitingForStart() const { return _waitingForStart; }
     int32_t getCombatID() const { return _combatID; }
 
 private:
     bool _deployCheckFailed(int mode, int8_t type) const;
     void _refuse(const char* sid) const;
+    void _observeEnd();
+    void _sendCancel(bool withCID);
+    void _sendResult(QvRemoteAPIParam* param);
+    void _applyResult(rapidjson::Document& answer, int mode, QvDCCombatResult* dialog);
 
     bool _waitingForStart = true;
     int32_t _combatID = 0;
     bool _resultSent = false;  // for the end of battle
-    std::map<int8_t, _armyInfo> _killedTargetAllied;
+    QvCombatResultReport::KilledTroops _killedTargetAllied;
     std::string _lastReportedArmy;
     bool _lastReportedAllied = false;
     bool _uninited = false;

@@ -19,6 +19,10 @@ constexpr const char* kOnRequestUpdateCombatHistory = "onRequestUpdateCombatHist
 constexpr const char* kOnMainSceneOpne = "onMainSceneOpne";
 // The back key in a battle outside the tutorial.
 constexpr const char* kOnClick_ExitCombat = "onClick_ExitCombat";
+// The battle HUD's next-match button.
+constexpr const char* kOnClick_FindNextTarget = "onClick_FindNextTarget";
+// The tutorial's battle ended (MSG_onChangeTutorialStepEX: the spent army).
+constexpr const char* kOnChangeTutorialStepEX = "onChangeTutorialStepEX";
 // The options' logout, and the Java side's exit.
 constexpr const char* kOnExitGame = "onExitGame";
 constexpr const char* kOnExitGameWithSendingLogoutAPI = qvnotify::kExitGameWithSendingLogoutAPI;

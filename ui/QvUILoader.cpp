@@ -11,6 +11,7 @@
 #include "QvDCClan_Info.h"
 #include "QvDCClan_Search.h"
 #include "QvDCCombat.h"
+#include "QvDCCombatResult.h"
 #include "QvDCEvent.h"
 #include "QvDCGlobalRanking.h"
 #include "QvDCInfoBuilding.h"
@@ -46,6 +47,7 @@
 #include "QvUIBadge_Count.h"
 #include "QvUIBuildingInfoPanels.h"
 #include "QvUICombatRecordSlot.h"
+#include "QvUICombat_CrownAni.h"
 #include "QvUIEventSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIIconBar.h"
@@ -98,7 +100,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCShop", &makeLoader<QvDCShopLoader>},
     {"QvDCTroopCreate", nullptr},
     {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
-    {"QvDCCombatResult", nullptr},
+    {"QvDCCombatResult", &makeLoader<QvDCCombatResultLoader>},
     {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
     {"QvDCResearch", nullptr},
@@ -174,7 +176,7 @@ const stUIClass kUIClasses[] = {
     {"QvUIPresentBoxArmy", nullptr},
     {"QvUIEventSlot", &makeLoader<QvUIEventSlotLoader>},
     {"QvUIEventTag", &makeLoader<QvUIEventTagLoader>},
-    {"QvUICombat_CrownAni", nullptr},
+    {"QvUICombat_CrownAni", &makeLoader<QvUICombat_CrownAniLoader>},
     {"QvUIPresentBoxArmySlot", nullptr},
     {"QvUIBadge_Count", &makeLoader<QvUIBadge_CountLoader>},
     {"QvUIFriendRanking", nullptr},

@@ -479,3 +479,107 @@ TEST_F(QvClientRunnerTest, AVisitFromAPostedPayloadOpensTheBaseAndItsExitGoesHom
     EXPECT_TRUE(result.has("15.000 tap btnOK"));
     EXPECT_GE(result.with("scene QvLoadingScene").size(), 3u);
 }
+
+namespace {
+
+// The value after "key" in a JSON text or a runner's output, up to the next
+// separator.
+std::string valueAfter(const std::string& text, const std::string& key) {
+    const size_t from = text.find(key);
+    if (from == std::string::npos) {
+        return std::string();
+    }
+    const size_t begin = from + key.size();
+    return text.substr(begin, text.find_first_of(",}\n% ", begin) - begin);
+}
+
+// A new player's whole attack over HTTP with the Java side: home, the search,
+// two deploys, the battle's end on time, the result, the dialog's exit, home.
+TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheStoredBase) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::string script = writeScript(R"({"end": 215.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+        {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
+        {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+        {"at": 205.0, "tap": "btnExit"}]})");
+    const stRun result = run({"--jvm", "--member", "M", "--token", "T", "--script", script}, vm);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+
+    // Every request from the home scene's battle-log request on: "time endpoint" and its body.
+    std::vector<std::string> requests;
+    std::vector<std::string> bodies;
+    bool home = false;
+    for (const std::string& line : result.lines) {
+        home = home || line.find(" scene QvMainScene") != std::string::npos ||
+               line.find(" show_combat_history.php ") != std::string::npos;
+        const size_t at = line.find(" request ");
+        if (home && at != std::string::npos) {
+            std::istringstream words(line.substr(at + 9));
+            std::string method, endpoint, body;
+            words >> method >> endpoint >> body;
+            requests.push_back(line.substr(0, at) + " " + endpoint);
+            bodies.push_back(body);
+        }
+    }
+    const std::vector<std::string> expected = {
+        "2.000 show_combat_history.php", "3.000 update_training.php",      "3.017 find_target.php",
+        "5.517 combat_start.php",        "10.500 combat_pre_expend.php",   "122.000 session_refresh.php",
+        "188.483 combat_result.php",     "205.000 get_server_stat.php",    "205.017 get_const_table_ver.php",
+        "205.017 get_user_data.php",     "207.000 show_combat_history.php"};
+    ASSERT_EQ(requests, expected) << result.errors;
+    const std::string session = valueAfter(bodies[0], "session=");
+    ASSERT_FALSE(session.empty());
+    EXPECT_EQ(bodies[1], "session=" + session);
+    EXPECT_EQ(bodies[2], "session=" + session);
+    EXPECT_EQ(bodies[3], "session=" + session + "&target=1");
+    EXPECT_EQ(bodies[4], "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&expend_army_allied=0");
+    EXPECT_EQ(bodies[5], "session_id=" + session);
+    const std::string& sent = bodies[6];
+    const std::string head = "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&steal_depot=";
+    ASSERT_EQ(sent.compare(0, head.size(), head), 0) << sent;
+    for (const char* part : {"&steal_mine=", "&destroy=", "&tomb=&expend_army_allied=0&killed=&revenge=0",
+                             "&replay_ver=10&replay=V%2C10%3B"}) {
+        EXPECT_NE(sent.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(bodies[7], "");
+    EXPECT_EQ(bodies[8], "table=version");
+    EXPECT_EQ(bodies[9], "session=" + session + "&refresh=1");
+    EXPECT_EQ(bodies[10], "cid=0&min_cid=0&refresh=1&session=" + session);
+    EXPECT_EQ(result.with("dialog \"Battle result\"").size(), 1u);
+
+    // The final state: the loot taken and the two troops gone.
+    const std::vector<std::string> player = result.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    const std::string account = server.query("account?session=" + session);
+    EXPECT_EQ(valueAfter(player[0], "gold="), valueAfter(account, "\"gold\": "));
+
+    // The replay kept under the cid, played on the target's base as stored,
+    // scores as the server scored the client's destroyed ids.
+    const std::string kept = server.query("replay?cid=1");
+    const size_t at = kept.find("\"replay\": \"");
+    ASSERT_NE(at, std::string::npos) << kept;
+    const std::string replay = kept.substr(at + 11, kept.find('"', at + 11) - at - 11);
+    const std::string target = server.query("account?session=S1");
+    const size_t from = target.find("\"building\": ");
+    ASSERT_NE(from, std::string::npos);
+    const std::string baseFile = (folder / "base.json").string();
+    const std::string replayFile = (folder / "replay.txt").string();
+    std::ofstream(baseFile) << target.substr(from + 12, target.find(']', from) - from - 11);
+    std::ofstream(replayFile) << replay;
+    FILE* pipe = ::popen(
+        (std::string(QV_BATTLE_RUNNER) + " --base " + baseFile + " --replay " + replayFile + " 2>/dev/null").c_str(),
+        "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string played;
+    std::array<char, 4096> buffer{};
+    for (size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        played.append(buffer.data(), got);
+    }
+    ASSERT_EQ(::pclose(pipe), 0) << played;
+    EXPECT_NE(played.find("replay: " + replay), std::string::npos) << played;
+    EXPECT_EQ(valueAfter(played, "stars: "), valueAfter(kept, "\"result_star\": ")) << played << kept;
+    EXPECT_EQ(valueAfter(played, "destruction: "), valueAfter(kept, "\"destroy_rate\": ")) << played << kept;
+}
+
+}  // namespace
