@@ -54,6 +54,13 @@ constexpr const char* kOnSelectBuilding = qvworld::kOnSelectBuilding;
 constexpr const char* kOnUnselectBuilding = "onUnselectBuilding";
 constexpr const char* kOnBuyBuildingMoved = qvworld::kOnBuyBuildingMoved;
 
+// Info dialogs of buildings, troops and spells.
+constexpr const char* kOnClickResearchStart = "onClickResearchStart";
+constexpr const char* kOnClickResearchStartByGem = "onClickResearchStartByGem";
+constexpr const char* kOnOpenInfoBuildingDlg = "onOpenInfoBuildingDlg";
+constexpr const char* kOnCloseInfoBuildingDlg = "onCloseInfoBuildingDlg";
+constexpr const char* kOnDCShopOpend = "onDCShopOpend";
+
 // The shop pages the gem prompts lead to.
 constexpr const char* kGotoGemShop = QvUINotifications::kGotoGemShop;
 
@@ -78,6 +85,32 @@ private:
 };
 class MSG_onClickTroopTrain final : public QvTroopClickPayload {};
 class MSG_onClickCancelTroopTrain final : public QvTroopClickPayload {};
+
+// The troop or spell type whose next level is to be researched, paid in gold
+// or mana, or the missing amount in premium currency.
+class QvResearchTypePayload : public eng::Object {
+public:
+    int32_t getttype() const { return _ttype; }
+    void setttype(int32_t type) { _ttype = type; }
+
+private:
+    int32_t _ttype = 0;
+};
+class MSG_onClickResearchStart final : public QvResearchTypePayload {};
+class MSG_onClickResearchStartByGem final : public QvResearchTypePayload {};
+
+// A callback's flag and its sender (not retained; may be null).
+class MSG_bool_Object final : public eng::Object {
+public:
+    bool get_bValue() const { return _bValue; }
+    void set_bValue(bool value) { _bValue = value; }
+    eng::Object* get_pkObject() const { return _pkObject; }
+    void set_pkObject(eng::Object* object) { _pkObject = object; }
+
+private:
+    bool _bValue = false;
+    eng::Object* _pkObject = nullptr;
+};
 
 // A new autoreleased payload of the building action `name` ("onClickBuilding…")
 // carrying bid; null for a name that is no building action.

@@ -8,6 +8,8 @@
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
 #include "QvDCCombat.h"
+#include "QvDCInfoBuilding.h"
+#include "QvDCInfoTroop.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
@@ -30,9 +32,13 @@
 #include "QvTutorialDialog.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
+#include "QvUIBuildingInfoPanels.h"
 #include "QvUICombatRecordSlot.h"
 #include "QvUIEventTag.h"
+#include "QvUIIconBar.h"
 #include "QvUIInfoPanel.h"
+#include "QvUIInfoPanelSpell.h"
+#include "QvUIInfoPanelTroop.h"
 #include "QvUIInvadeSlot.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
@@ -81,8 +87,8 @@ const stUIClass kUIClasses[] = {
     {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
     {"QvDCResearch", nullptr},
-    {"QvDCInfoTroop", nullptr},
-    {"QvDCInfoBuilding", nullptr},
+    {"QvDCInfoTroop", &makeLoader<QvDCInfoTroopLoader>},
+    {"QvDCInfoBuilding", &makeLoader<QvDCInfoBuildingLoader>},
     {"QvDCInviteShop", &makeLoader<QvDCInviteShopLoader>},
     {"QvDCRequireGem", &makeLoader<QvDCRequireGemLoader>},
     {"QvDCSocial_Friend", nullptr},
@@ -121,18 +127,18 @@ const stUIClass kUIClasses[] = {
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
     {"QvUIShopSlot", nullptr},
     {"QvUITroopSlot", &makeLoader<QvUITroopSlotLoader>},
-    {"QvUIBuildingInfoSlot", nullptr},
+    {"QvUIBuildingInfoSlot", &makeLoader<QvUIBuildingInfoSlotLoader>},
     {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},
     {"QvUITimeResourceButton", &makeLoader<QvUITimeResourceButtonLoader>},
-    {"QvUIIconBar", nullptr},
+    {"QvUIIconBar", &makeLoader<QvUIIconBarLoader>},
     {"QvUIInfoPanel", &makeLoader<QvUIInfoPanelLoader>},
-    {"QvUIInfoPanelTroop", nullptr},
-    {"QvUIInfoPanelSpell", nullptr},
-    {"QvUIInfoPanel_1Stage", nullptr},
-    {"QvUIInfoPanel_2Stage", nullptr},
-    {"QvUIInfoPanel_TroopTentUpgrade", nullptr},
-    {"QvUIInfoPanel_TroopCampInfo", nullptr},
-    {"QvUIInfoPanel_TownHallUpgrade", nullptr},
+    {"QvUIInfoPanelTroop", &makeLoader<QvUIInfoPanelTroopLoader>},
+    {"QvUIInfoPanelSpell", &makeLoader<QvUIInfoPanelSpellLoader>},
+    {"QvUIInfoPanel_1Stage", &makeLoader<QvUIInfoPanel_1StageLoader>},
+    {"QvUIInfoPanel_2Stage", &makeLoader<QvUIInfoPanel_2StageLoader>},
+    {"QvUIInfoPanel_TroopTentUpgrade", &makeLoader<QvUIInfoPanel_TroopTentUpgradeLoader>},
+    {"QvUIInfoPanel_TroopCampInfo", &makeLoader<QvUIInfoPanel_TroopCampInfoLoader>},
+    {"QvUIInfoPanel_TownHallUpgrade", &makeLoader<QvUIInfoPanel_TownHallUpgradeLoader>},
     {"QvUIPairLines", &makeLoader<QvUIPairLinesLoader>},
     {"QvUICombatRecordSlot", &makeLoader<QvUICombatRecordSlotLoader>},
     {"QvUISocial_Friend_Mine", nullptr},
