@@ -16,6 +16,7 @@ import threading
 import time
 import urllib.parse
 
+import achievements
 import buildings
 import combat_history
 import combat_menu
@@ -45,7 +46,7 @@ USER_FIELDS = {
     "gem": 500,
     "tutorial": -1,
     "achievement_review": 0,
-    "achievement_level": 0,
+    "achievement_level": 2,  # the level whose reward waits: the first level-up
     "cooltime1": 0,
     "cooltime2": 0,
     "cooltime3": 0,
@@ -314,8 +315,9 @@ class GameState:
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
             with self._db:
-                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA)
+                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA)
             self._base = buildings.Buildings(self)
+            self._achievements = achievements.Achievements(self)
             return
         if version not in (0, 1, 2):
             raise StateError("state database of unknown version %d" % version)
@@ -328,8 +330,9 @@ class GameState:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
         with self._db:
-            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA)
+            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA)
         self._base = buildings.Buildings(self)
+        self._achievements = achievements.Achievements(self)
 
     def close(self):
         with self._lock:
@@ -403,7 +406,7 @@ class GameState:
             "hvo_recover_user.php": self._hvo_recover_user,
             "cn_ikr_request_login.php": self._cn_ikr_request_login,
         }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint) \
-            or self._base.handler(endpoint)
+            or self._base.handler(endpoint) or self._achievements.handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""
@@ -423,7 +426,7 @@ class GameState:
                 "army_allied": [],
                 "research": dict(_EMPTY_RESEARCH),
                 "social": dict(_EMPTY_SOCIAL),
-                "achievement": [],
+                "achievement": self._achievements.levels(uid),
                 "record": dict(_EMPTY_RECORD),
                 "singleplay": [],
                 "last_defence_history": [],

@@ -1,6 +1,10 @@
 #include "QvPlatformUtil.h"
 
 #include "QvJavaCall.h"
+#include "net/QvRemoteAPIParam.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -89,3 +93,23 @@ void QvPlatformUtil::onGameExit(bool withLogout) { qvjava::callStaticVoid(kClass
 void QvPlatformUtil::onGameStart() { callVoid("onGameStart"); }
 
 bool QvPlatformUtil::getUseWopStore() { return qvjava::callStatic(false, kClass, "getUseWopStore", "()Z"); }
+
+std::string QvPlatformUtil::sessionPageAddress(const std::string& url, const std::string& session) {
+    std::string scheme = url.substr(0, url.find(':'));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool web = (scheme == "http" || scheme == "https") && url.compare(scheme.size(), 3, "://") == 0 &&
+                     url.size() > scheme.size() + 3;
+    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+    if (!web || !clean) {
+        return "";
+    }
+    const size_t fragment = std::min(url.find('#'), url.size());
+    const std::string base = url.substr(0, fragment);
+    const char joint = base.find('?') == std::string::npos ? '?' : (base.back() == '?' || base.back() == '&' ? 0 : '&');
+    std::string address = base;
+    if (joint != 0) {
+        address += joint;
+    }
+    return address + "session=" + qvPercentEncode(session) + url.substr(fragment);
+}

@@ -50,6 +50,10 @@ public:
     static void moveToReviewPage();
     static void openWeb(const std::string& url, bool flag);
     static void moveToEventWinnerPage(const std::string& url);
+    // The page address with "session" added to its query, the value
+    // percent-encoded (before any "#" part); "" for an address that is not
+    // http or https, or that holds spaces or control characters.
+    static std::string sessionPageAddress(const std::string& url, const std::string& session);
 
     // Life cycle
     static void onGameExit(bool withLogout);

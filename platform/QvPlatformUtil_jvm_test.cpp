@@ -12,6 +12,8 @@
 #include "EngDirector.h"
 #include "EngNotificationCenter.h"
 #include "QvLoadingScene.h"
+#include "QvUIEventSlot.h"
+#include "state/QvGameData.h"
 #include "testing/QvClientTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +189,23 @@ TEST_F(QvJavaBridgeTest, NullAnswersAndThrownExceptionsGiveTheDefaults) {
     EXPECT_EQ(
         "getDensity()\ngetClientVersionCode()\ngetDeviceId()\ngetLocalLanguage()\nIsRegistGCM()\n"
         "wakeLockOn()\ncn_brx.getMemberId()",
+        qvtest::takeJavaLog());
+}
+
+TEST_F(QvJavaBridgeTest, ATappedEventRowOpensItsWebPageWithTheSessionEscaped) {
+    loadTables({qvtest::tableElement("event", R"([{"event_id":1,"img_href":"https://ev.example/e1"},)"
+                                              R"({"event_id":2,"img_href":"https://ev.example/e2?id=3"},)"
+                                              R"x({"event_id":3,"img_href":"javascript:history.back()"},)x"
+                                              R"({"event_id":4,"img_href":""}])")});
+    gameData()->session = "a+b/";
+    eng::RefPtr<QvUIEventSlot> row(QvUIEventSlot::create());
+    for (int16_t id : {1, 2, 3, 4, 5}) {
+        row->setEventID(id);
+        row->_onClick(nullptr);
+    }
+    EXPECT_EQ(
+        "moveToEventPage(\"https://ev.example/e1?session=a%2Bb%2F\")\n"
+        "moveToEventPage(\"https://ev.example/e2?id=3&session=a%2Bb%2F\")",
         qvtest::takeJavaLog());
 }
 

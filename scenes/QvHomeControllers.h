@@ -36,8 +36,6 @@ QV_HOME_FEATURE_CONTROLLER(QvResearchController);
 QV_HOME_FEATURE_CONTROLLER(QvSpellTrainingController);
 QV_HOME_FEATURE_CONTROLLER(QvShoppingController, "onShopButtonClicked", "onBuyConfirm");
 QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
-QV_HOME_FEATURE_CONTROLLER(QvMainSceneController);
-QV_HOME_FEATURE_CONTROLLER(QvAchievementController, "onClick_Achievement");
 QV_HOME_FEATURE_CONTROLLER(QvGlobalRankingController, "onCrownButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvWorkerController);
 QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");

@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "EngNotificationCenter.h"
+#include "QvAchievementController.h"
 #include "QvBuildingMoveController.h"
 #include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
 #include "QvCombatReadyController.h"
 #include "QvHomeControllers.h"
+#include "QvMainSceneController.h"
 #include "QvMainTouchController.h"
 #include "QvOptionController.h"
 #include "QvPlatformUtil.h"

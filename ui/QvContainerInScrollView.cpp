@@ -40,3 +40,11 @@ void QvContainerInScrollView::_cull() {
         row->setVisible(!outside);
     }
 }
+
+void qvSetVerticalListContainer(eng::ScrollView* list, eng::Node* container) {
+    container->setAnchorPoint(eng::Point(0, 0));
+    container->setPosition(eng::Point(0, 0));
+    list->setContainer(container);
+    list->setContentOffset(eng::Point(0, 0));
+    list->setDirection(eng::ScrollView::kDirectionVertical);
+}

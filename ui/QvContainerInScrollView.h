@@ -30,3 +30,7 @@ private:
     eng::ScrollView* _scrollView = nullptr;  // the parent; not retained
     eng::Point _lastPosition;
 };
+
+// Makes `container` the list's content at the origin, scrolled to (0, 0),
+// scrolling vertically.
+void qvSetVerticalListContainer(eng::ScrollView* list, eng::Node* container);

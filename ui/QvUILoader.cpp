@@ -5,14 +5,17 @@
 #include "EngLayoutReader.h"
 #include "QvBlockInputLayer.h"
 #include "QvButton.h"
+#include "QvDCAchievement.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
 #include "QvDCCombat.h"
+#include "QvDCEvent.h"
 #include "QvDCInfoBuilding.h"
 #include "QvDCInfoTroop.h"
 #include "QvDCInvade_Alert.h"
 #include "QvDCInvade_Notification.h"
 #include "QvDCInviteShop.h"
+#include "QvDCLevelUp.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
@@ -30,10 +33,12 @@
 #include "QvStaticLabelBMFont.h"
 #include "QvSystemMessage.h"
 #include "QvTutorialDialog.h"
+#include "QvUIAchievementSlot.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
 #include "QvUIBuildingInfoPanels.h"
 #include "QvUICombatRecordSlot.h"
+#include "QvUIEventSlot.h"
 #include "QvUIEventTag.h"
 #include "QvUIIconBar.h"
 #include "QvUIInfoPanel.h"
@@ -94,8 +99,8 @@ const stUIClass kUIClasses[] = {
     {"QvDCSocial_Friend", nullptr},
     {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
     {"QvDCInvade_Notification", &makeLoader<QvDCInvade_NotificationLoader>},
-    {"QvDCLevelUp", nullptr},
-    {"QvDCAchievement", nullptr},
+    {"QvDCLevelUp", &makeLoader<QvDCLevelUpLoader>},
+    {"QvDCAchievement", &makeLoader<QvDCAchievementLoader>},
     {"QvDCGlobalRanking", nullptr},
     {"QvDCGlobalRanking_User", nullptr},
     {"QvDCGlobalRanking_Clan", nullptr},
@@ -105,7 +110,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCOption", &makeLoader<QvDCOptionLoader>},
     {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
     {"QvDCPresentBoxTab", nullptr},
-    {"QvDCEvent", nullptr},
+    {"QvDCEvent", &makeLoader<QvDCEventLoader>},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
     {"QvDCSpellCreate", nullptr},
     {"QvDCClan", nullptr},
@@ -149,7 +154,7 @@ const stUIClass kUIClasses[] = {
     {"QvUIInvadeSlot", &makeLoader<QvUIInvadeSlotLoader>},
     {"QvUIGlobalRanking_User_Slot", nullptr},
     {"QvUIGlobalRanking_Clan_Slot", nullptr},
-    {"QvUIAchievementSlot", nullptr},
+    {"QvUIAchievementSlot", &makeLoader<QvUIAchievementSlotLoader>},
     {"QvUIAchievementComplete", nullptr},
     {"QvUISinglePlaySlot", &makeLoader<QvUISinglePlaySlotLoader>},
     {"QvUISinglePlaySlot_Boss", &makeLoader<QvUISinglePlaySlot_BossLoader>},
@@ -157,7 +162,7 @@ const stUIClass kUIClasses[] = {
     {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
     {"QvUIPresentBox", nullptr},
     {"QvUIPresentBoxArmy", nullptr},
-    {"QvUIEventSlot", nullptr},
+    {"QvUIEventSlot", &makeLoader<QvUIEventSlotLoader>},
     {"QvUIEventTag", &makeLoader<QvUIEventTagLoader>},
     {"QvUICombat_CrownAni", nullptr},
     {"QvUIPresentBoxArmySlot", nullptr},

@@ -26,10 +26,9 @@ private:
     int32_t _aid = 0;
 };
 
-// Payload of "onAchievementComplete": the achievement and the level just reached.
-class MSG_onAchievementComplete : public eng::Object {
+// A payload naming an achievement and one of its levels.
+class QvAchievementLevelPayload : public eng::Object {
 public:
-    ENG_CREATE_FUNC(MSG_onAchievementComplete)
     bool init() { return true; }
 
     virtual int32_t getaid() const { return _aid; }
@@ -40,6 +39,12 @@ public:
 private:
     int32_t _aid = 0;
     int32_t _alevel = 0;
+};
+
+// Payload of "onAchievementComplete": the achievement and the level just reached.
+class MSG_onAchievementComplete : public QvAchievementLevelPayload {
+public:
+    ENG_CREATE_FUNC(MSG_onAchievementComplete)
 };
 
 class QvAchievementInfo : public eng::Object {
