@@ -54,6 +54,16 @@ constexpr const char* kOnSelectBuilding = qvworld::kOnSelectBuilding;
 constexpr const char* kOnUnselectBuilding = "onUnselectBuilding";
 constexpr const char* kOnBuyBuildingMoved = qvworld::kOnBuyBuildingMoved;
 
+// Spell brewing and research.
+constexpr const char* kOnSpellTrainComplete = QvCoreNotifications::kOnSpellTrainComplete;
+constexpr const char* kOnChangeSpellTrainInfo = QvCoreNotifications::kOnChangeSpellTrainInfo;
+constexpr const char* kOnClickSpellTrain = "onClickSpellTrain";
+constexpr const char* kOnClickCancelSpellTrain = "onClickCancelSpellTrain";
+constexpr const char* kOnClickSpellFinishNow = "onClickSpellFinishNow";
+constexpr const char* kOnResearchTimer = QvCoreNotifications::kOnResearchTimer;
+constexpr const char* kOnChangeResearchStartTime = QvCoreNotifications::kOnChangeResearchStartTime;
+constexpr const char* kOnClickResearchFinishByGem = "onClickResearchFinishByGem";
+
 // Info dialogs of buildings, troops and spells.
 constexpr const char* kOnClickResearchStart = "onClickResearchStart";
 constexpr const char* kOnClickResearchStartByGem = "onClickResearchStartByGem";
@@ -98,6 +108,20 @@ private:
 };
 class MSG_onClickResearchStart final : public QvResearchTypePayload {};
 class MSG_onClickResearchStartByGem final : public QvResearchTypePayload {};
+class MSG_onClickResearchFinishByGem final : public QvResearchTypePayload {};
+
+// A spell type asked for at the spell factory.
+class QvSpellClickPayload : public QvBuildingIDPayload {
+public:
+    int32_t getcType() const { return _cType; }
+    void setcType(int32_t type) { _cType = type; }
+
+private:
+    int32_t _cType = 0;
+};
+class MSG_onClickSpellTrain final : public QvSpellClickPayload {};
+class MSG_onClickCancelSpellTrain final : public QvSpellClickPayload {};
+class MSG_onClickSpellFinishNow final : public QvBuildingIDPayload {};
 
 // A callback's flag and its sender (not retained; may be null).
 class MSG_bool_Object final : public eng::Object {
