@@ -16,6 +16,7 @@
 #include "QvPlatformUtil.h"
 #include "QvReceiptBillingController.h"
 #include "QvResearchController.h"
+#include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
 #include "QvSpellTrainingController.h"
@@ -240,7 +241,7 @@ void QvMainScene::onEnter() {
         r->worldRender->doIntroCameraEffect();
     }
     setKeypadEnabled(true);
-    eng::NotificationCenter::get()->postNotification("onMainSceneOpne");
+    eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnMainSceneOpne);
     scheduleUpdate();
     const bool inTutorial = r != nullptr && r->tutorialController != nullptr && r->tutorialController->inTutorial();
     if (!inTutorial && r != nullptr) {
@@ -258,7 +259,7 @@ void QvMainScene::onEnter() {
         }
     }
     _showStartUpDialogs();
-    eng::NotificationCenter::get()->postNotification("onRequestUpdateCombatHistory");
+    eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnRequestUpdateCombatHistory);
     _showEventDialog();
     if (ms_bFirstMainScene) {
         QvPlatformUtil::onGameStart();
