@@ -13,6 +13,15 @@ NOW = 1700000000
 MINE, HUT, BARRACKS, CAMP = 70, 78, 95, 76  # bids of the sample base (95 added below)
 
 
+def assert_refusals(case, cases):
+    """Each (endpoint, body, code) answers only its error; the account stays as it was."""
+    before = case.account("S1")
+    for endpoint, body, code in cases:
+        with case.subTest(endpoint=endpoint, body=body):
+            case.assertEqual({"error": code}, case.call(endpoint, body))
+    case.assertEqual(before, case.account("S1"))
+
+
 class BuildingsTest(gamestate_test.GameStateCase):
     def setUp(self):
         gamestate_test.GameStateCase.setUp(self)
@@ -44,8 +53,7 @@ class BuildingsTest(gamestate_test.GameStateCase):
         self.assertNotIn("upgrade_start", self.stored(MINE)[0])
 
     def test_refusals_are_negative_and_change_nothing(self):
-        before = self.account("S1")
-        cases = [
+        assert_refusals(self, [
             ("upgrade_building.php", "bid=999&use_gem=0", buildings.REQUEST_ERROR),
             ("upgrade_building.php", "bid=x&use_gem=0", buildings.REQUEST_ERROR),
             ("upgrade_building.php", "bid=%d" % MINE, buildings.REQUEST_ERROR),
@@ -56,11 +64,7 @@ class BuildingsTest(gamestate_test.GameStateCase):
             ("move_building.php", "building=(70,1,2),(999,3,4)", buildings.REQUEST_ERROR),
             ("training_push_pop.php", "bid=%d&list=(1,1" % MINE, buildings.REQUEST_ERROR),
             ("training_push_pop.php", "bid=%d&list=(1,1)" % MINE, buildings.REQUEST_ERROR),
-        ]
-        for endpoint, body, code in cases:
-            with self.subTest(endpoint=endpoint, body=body):
-                self.assertEqual({"error": code}, self.call(endpoint, body))
-        self.assertEqual(before, self.account("S1"))
+        ])
 
     def test_a_second_upgrade_waits_for_the_builders(self):
         self.assertEqual(0, self.call("upgrade_building.php", "bid=70&use_gem=0")["error"])
@@ -215,8 +219,7 @@ class SpellAndResearchTest(gamestate_test.GameStateCase):
         self.assertEqual({"error": buildings.RESEARCH_ERROR}, self.call("finish_research.php"))
 
     def test_refusals_change_nothing(self):
-        before = self.account("S1")
-        cases = [
+        assert_refusals(self, [
             ("summoning_push.php", "bid=%d&ttype=51&use_gem=0" % LAB, buildings.REQUEST_ERROR),
             ("summoning_push.php", "bid=%d&ttype=1&use_gem=0" % FACTORY, buildings.REQUEST_ERROR),
             ("summoning_push.php", "bid=%d&ttype=51" % FACTORY, buildings.REQUEST_ERROR),
@@ -225,11 +228,7 @@ class SpellAndResearchTest(gamestate_test.GameStateCase):
             ("start_research.php", "ttype=1&bid=-1", buildings.REQUEST_ERROR),
             ("start_research.php", "ttype=1&bid=%d" % FACTORY, buildings.RESEARCH_ERROR),
             ("start_research.php", "ttype=x&bid=%d" % LAB, buildings.REQUEST_ERROR),
-        ]
-        for endpoint, body, code in cases:
-            with self.subTest(endpoint=endpoint, body=body):
-                self.assertEqual({"error": code}, self.call(endpoint, body))
-        self.assertEqual(before, self.account("S1"))
+        ])
 
 
 if __name__ == "__main__":
