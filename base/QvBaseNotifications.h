@@ -64,6 +64,15 @@ constexpr const char* kOnResearchTimer = QvCoreNotifications::kOnResearchTimer;
 constexpr const char* kOnChangeResearchStartTime = QvCoreNotifications::kOnChangeResearchStartTime;
 constexpr const char* kOnClickResearchFinishByGem = "onClickResearchFinishByGem";
 
+// The building action menu.
+constexpr const char* kOnShowBottomMenu = "onShowBottomMenu";
+constexpr const char* kOnHideBottomMenu = "onHideBottomMenu";
+constexpr const char* kUnselectBuilding = qvworld::kUnselectBuilding;
+constexpr const char* kOnChange_Building = QvCoreNotifications::kOnChange_Building;
+constexpr const char* kOnClickMenuBuildingCollect = qvworld::kOnClickMenuBuildingCollect;
+constexpr const char* kOnClanButtonClicked = "onClanButtonClicked";
+constexpr const char* kOnSystemMessage = QvCoreNotifications::kOnSystemMessage;
+
 // Info dialogs of buildings, troops and spells.
 constexpr const char* kOnClickResearchStart = "onClickResearchStart";
 constexpr const char* kOnClickResearchStartByGem = "onClickResearchStartByGem";

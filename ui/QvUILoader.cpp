@@ -19,13 +19,17 @@
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
+#include "QvDCResearch.h"
 #include "QvDCSinglePlay.h"
+#include "QvDCSpellCreate.h"
 #include "QvDCText.h"
+#include "QvDCTroopCreate.h"
 #include "QvDCUserPopup.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
 #include "QvEditBox.h"
 #include "QvHUD.h"
+#include "QvHUDBottomMenu.h"
 #include "QvHUDLoading.h"
 #include "QvOptionController.h"
 #include "QvProgressBar.h"
@@ -47,6 +51,7 @@
 #include "QvUIInvadeSlot.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
+#include "QvUISpellCreateSlot.h"
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
 #include "QvUITroopSlot.h"
@@ -73,7 +78,7 @@ const stUIClass kUIClasses[] = {
     {"QvButton", &makeLoader<QvButtonLoader>},
     {"QvEditBox", &makeLoader<QvEditBoxLoader>},
     {"QvHUD", &makeLoader<QvHUDLoader>},
-    {"QvHUDBottomMenu", nullptr},
+    {"QvHUDBottomMenu", &makeLoader<QvHUDBottomMenuLoader>},
     {"QvHUDFindEnemy", nullptr},
     {"QvHUDCombat", nullptr},
     {"QvHUDLoading", &makeLoader<QvHUDLoadingLoader>},
@@ -86,12 +91,12 @@ const stUIClass kUIClasses[] = {
     {"QvDCText", &makeLoader<QvDCTextLoader>},
     {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
     {"QvDCShop", nullptr},
-    {"QvDCTroopCreate", nullptr},
+    {"QvDCTroopCreate", &makeLoader<QvDCTroopCreateLoader>},
     {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
     {"QvDCCombatResult", nullptr},
     {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
-    {"QvDCResearch", nullptr},
+    {"QvDCResearch", &makeLoader<QvDCResearchLoader>},
     {"QvDCInfoTroop", &makeLoader<QvDCInfoTroopLoader>},
     {"QvDCInfoBuilding", &makeLoader<QvDCInfoBuildingLoader>},
     {"QvDCInviteShop", &makeLoader<QvDCInviteShopLoader>},
@@ -112,7 +117,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCPresentBoxTab", nullptr},
     {"QvDCEvent", &makeLoader<QvDCEventLoader>},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
-    {"QvDCSpellCreate", nullptr},
+    {"QvDCSpellCreate", &makeLoader<QvDCSpellCreateLoader>},
     {"QvDCClan", nullptr},
     {"QvDCClan_Create", nullptr},
     {"QvDCClan_Info", nullptr},
@@ -169,8 +174,8 @@ const stUIClass kUIClasses[] = {
     {"QvUIBadge_Count", &makeLoader<QvUIBadge_CountLoader>},
     {"QvUIFriendRanking", nullptr},
     {"QvUIFriendRankingSlot", nullptr},
-    {"QvUISpellCreateSlot", nullptr},
-    {"QvUISpellCreateQueueSlot", nullptr},
+    {"QvUISpellCreateSlot", &makeLoader<QvUISpellCreateSlotLoader>},
+    {"QvUISpellCreateQueueSlot", &makeLoader<QvUISpellCreateQueueSlotLoader>},
     {"QvUIClanSlot", nullptr},
     {"QvUIClanUserSlot", nullptr},
     {"QvUIClanMarkSlot", nullptr},
