@@ -145,6 +145,7 @@ private:
     eng::Object* _pkObject = nullptr;
 };
 
-// A new autoreleased payload of the building action `name` ("onClickBuilding…")
+// A new autoreleased payload of the building action `name` ("onClickBuilding…",
+// or the selection "onSelectBuilding")
 // carrying bid; null for a name that is no building action.
 eng::Object* qvCreateBuildingActionPayload(const std::string& name, int32_t bid);

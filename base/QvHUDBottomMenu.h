@@ -89,6 +89,7 @@ public:
     void _onClickBoostConfirm(eng::Object* sender);
     void onClickBuildingQuickFinish(eng::Object* sender);
 
+    eng::LabelBMFont* getTitleLabel() const { return _textTitle; }
     // The buttons made visible by the last updateUI, in layout order.
     const std::vector<QvButton*>& getShownButtons() const { return _shown; }
     // The prices shown and tapped.
