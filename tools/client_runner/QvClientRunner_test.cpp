@@ -277,7 +277,7 @@ TEST_F(QvClientRunnerTest, TheActionMenuTrainsThreeTroopsAndStartsAnUpgrade) {
     // A gold mine's next level is priced in mana, so the menu offers the mana upgrade.
     ASSERT_TRUE(server.control("account", R"({"session": "S1", "army": [], "building": [
         {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
-        {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 8, "pos_y": 8, "destroy": 0},
+        {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 30, "pos_y": 30, "destroy": 0},
         {"bid": 76, "btype": 70, "blevel": 3, "pos_x": 24, "pos_y": 8, "destroy": 0},
         {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0},
         {"bid": 80, "btype": 80, "blevel": 1, "pos_x": 5, "pos_y": 36, "destroy": 0}]})"));
