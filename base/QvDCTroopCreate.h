@@ -38,6 +38,10 @@ public:
     int16_t getBID() const { return _bid; }
     QvButton* getTroopButton(int type) const;
     QvButton* getFinishNowButton() const { return _btnFinishNow; }
+    eng::LabelBMFont* getFinishNowLabel() const { return _textFinishNow; }
+    eng::LabelBMFont* getTotalTimeLabel() const { return _textTotalTime; }
+    eng::LabelBMFont* getFirstQueueLabel() const { return _textFirstQueue; }
+    QvProgressBar* getFirstQueueBar() const { return _barFirstQueue; }
 
     void updateTroopCount();
     void updateTroopPrice();
