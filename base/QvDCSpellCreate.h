@@ -45,6 +45,9 @@ public:
     }
     QvUITroopSlot* getMineSlot(int index) const { return index >= 0 && index < kMineSlots ? _mine[index] : nullptr; }
     QvButton* getFinishNowButton() const { return _btnFinishNow; }
+    eng::LabelBMFont* getFinishNowGemLabel() const { return _textFinishNowGem; }
+    eng::Node* getBottomFull() const { return _bottomFull; }
+    eng::Node* getBottomNormal() const { return _bottomNormal; }
 
     void _updateSpellCreateSlot();
     void _updateSpellQueue();
