@@ -1,5 +1,7 @@
 #include "QvDCInfoBase.h"
 
+#include "EngNotificationCenter.h"
+#include "QvBaseNotifications.h"
 #include "QvBindMember.h"
 #include "QvInfoPanelUtil.h"
 #include "QvRetained.h"
@@ -18,6 +20,17 @@ QvDCInfoBase::~QvDCInfoBase() {
     qvAssignRetained(_textNext, nullptr);
     qvAssignRetained(_loadImage, nullptr);
     qvAssignRetained(_loadInfoPanel, nullptr);
+}
+
+void QvDCInfoBase::onEnter() {
+    QvDialogContents::onEnter();
+    eng::NotificationCenter::get()->addObserver(this, eng_callfuncO_selector(QvDCInfoBase::onShopOpened),
+                                                qvbase::kOnDCShopOpend);
+}
+
+void QvDCInfoBase::onExit() {
+    QvDialogContents::onExit();
+    eng::NotificationCenter::get()->removeObserver(this, qvbase::kOnDCShopOpend);
 }
 
 bool QvDCInfoBase::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {

@@ -18,6 +18,9 @@ public:
     static constexpr int kTagImage = 1000;
 
     ~QvDCInfoBase() override;
+    // While on screen the opening of the shop closes the dialog.
+    void onEnter() override;
+    void onExit() override;
     bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 

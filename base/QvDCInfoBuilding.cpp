@@ -66,16 +66,9 @@ QvUIIconBar* QvDCInfoBuilding::getIconBar(int index) const {
     return index >= 0 && index < kBarCount ? _iconBars[index] : nullptr;
 }
 
-void QvDCInfoBuilding::onEnter() {
-    QvDCInfoBase::onEnter();
-    eng::NotificationCenter::get()->addObserver(this, eng_callfuncO_selector(QvDCInfoBuilding::onShopOpened),
-                                                qvbase::kOnDCShopOpend);
-}
-
 void QvDCInfoBuilding::onExit() {
     QvDCInfoBase::onExit();
     auto* center = eng::NotificationCenter::get();
-    center->removeObserver(this, qvbase::kOnDCShopOpend);
     center->removeObserver(this, qvbase::kOnTrainComplete);
     center->postNotification(qvbase::kOnCloseInfoBuildingDlg);
 }
@@ -452,11 +445,18 @@ void QvDCInfoBuilding::_fillCamp(const std::string& cur, const std::string& max,
     }
 }
 
-void QvDCInfoBuilding::attachTroopCampInfo() {
-    if (auto* panel = QvUILoader::load<QvUIInfoPanel_TroopCampInfo>(QvUIInfoPanel_TroopCampInfo::kLayoutFile)) {
+QvUIInfoPanel_TroopCampInfo* QvDCInfoBuilding::_attachCampPanel() {
+    auto* panel = QvUILoader::load<QvUIInfoPanel_TroopCampInfo>(QvUIInfoPanel_TroopCampInfo::kLayoutFile);
+    if (panel != nullptr) {
         panel->setTag(QvUIInfoPanel_TroopCampInfo::kTagInDialog);
         _addPanel(panel);
         panel->setText(_infoText());
+    }
+    return panel;
+}
+
+void QvDCInfoBuilding::attachTroopCampInfo() {
+    if (_attachCampPanel() != nullptr) {
         eng::NotificationCenter::get()->addObserver(this, eng_callfuncO_selector(QvDCInfoBuilding::updateTroopCampInfo),
                                                     qvbase::kOnTrainComplete);
         updateTroopCampInfo(nullptr);
@@ -464,10 +464,7 @@ void QvDCInfoBuilding::attachTroopCampInfo() {
 }
 
 void QvDCInfoBuilding::attachSpellLabInfo() {
-    if (auto* panel = QvUILoader::load<QvUIInfoPanel_TroopCampInfo>(QvUIInfoPanel_TroopCampInfo::kLayoutFile)) {
-        panel->setTag(QvUIInfoPanel_TroopCampInfo::kTagInDialog);
-        _addPanel(panel);
-        panel->setText(_infoText());
+    if (_attachCampPanel() != nullptr) {
         eng::NotificationCenter::get()->addObserver(this, eng_callfuncO_selector(QvDCInfoBuilding::updateSpellLabInfo),
                                                     qvbase::kOnTrainComplete);
         updateSpellLabInfo(nullptr);
@@ -475,10 +472,7 @@ void QvDCInfoBuilding::attachSpellLabInfo() {
 }
 
 void QvDCInfoBuilding::attachQuillCampInfo() {
-    if (auto* panel = QvUILoader::load<QvUIInfoPanel_TroopCampInfo>(QvUIInfoPanel_TroopCampInfo::kLayoutFile)) {
-        panel->setTag(QvUIInfoPanel_TroopCampInfo::kTagInDialog);
-        _addPanel(panel);
-        panel->setText(_infoText());
+    if (_attachCampPanel() != nullptr) {
         const QvBuilding* building = _building();
         const stBuildingTable* cur = building != nullptr ? building->getBuildingTable() : nullptr;
         _fillCamp(std::to_string(gameData()->getAlliedArmyInfo()->getAlliedArmyHousingSpace()),

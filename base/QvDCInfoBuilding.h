@@ -15,6 +15,7 @@
 #include "QvNodeLoader.h"
 
 class QvUIIconBar;
+class QvUIInfoPanel_TroopCampInfo;
 class QvBuilding;
 struct stBuildingTable;
 
@@ -37,7 +38,6 @@ public:
     virtual int8_t getNextLevel() const { return _nextLevel; }
     virtual QvUITimeResourceButton* getUpgradeButton() const { return _btnUpgrade; }
 
-    void onEnter() override;
     void onExit() override;
     bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
@@ -70,6 +70,8 @@ private:
     void attachSpellLabInfo();
     void attachTownHallUpgrade();
 
+    // The camp panel, tagged and filled with the info text; null when it fails to load.
+    QvUIInfoPanel_TroopCampInfo* _attachCampPanel();
     const QvBuilding* _building() const;
     std::string _infoText() const;
     void _postUpgrade(bool useGem);

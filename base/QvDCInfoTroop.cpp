@@ -26,17 +26,6 @@ const QvTable* table() { return QvSharedInstanceManager::sharedInstance()->table
 
 QvDCInfoTroop::~QvDCInfoTroop() { qvAssignRetained(_btnFinishNow, nullptr); }
 
-void QvDCInfoTroop::onEnter() {
-    QvDCInfoBase::onEnter();
-    eng::NotificationCenter::get()->addObserver(this, eng_callfuncO_selector(QvDCInfoTroop::onShopOpened),
-                                                qvbase::kOnDCShopOpend);
-}
-
-void QvDCInfoTroop::onExit() {
-    QvDCInfoBase::onExit();
-    eng::NotificationCenter::get()->removeObserver(this, qvbase::kOnDCShopOpend);
-}
-
 bool QvDCInfoTroop::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
     if (target == this && name == "btnFinishNow") {
         return qvBindMember(_btnFinishNow, node);

@@ -30,8 +30,6 @@ public:
     virtual int8_t getCurLevel() const { return _curLevel; }
     virtual int8_t getNextLevel() const { return _nextLevel; }
 
-    void onEnter() override;
-    void onExit() override;
     bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 

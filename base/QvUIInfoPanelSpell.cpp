@@ -18,37 +18,18 @@ constexpr int8_t kRageSpell = 53;
 
 }  // namespace
 
-QvUIInfoPanelSpell::~QvUIInfoPanelSpell() {
-    qvAssignRetained(_pairLines, nullptr);
-    for (auto*& bar : _iconBars) qvAssignRetained(bar, nullptr);
-    qvAssignRetained(_textDesc, nullptr);
-}
-
-void QvUIInfoPanelSpell::onExit() {
-    stopAllActions();
-    eng::Layer::onExit();
-}
+QvUIInfoPanelSpell::~QvUIInfoPanelSpell() { qvAssignRetained(_textDesc, nullptr); }
 
 bool QvUIInfoPanelSpell::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
-    if (target != this) {
-        return false;
-    }
-    bool known = false;
-    const bool bound = QvInfoPanelUtil::bindNumbered(_iconBars, "kIconBar", name, node, known);
-    if (known) return bound;
-    if (name == "kPairLines") return qvBindMember(_pairLines, node);
-    if (name == "textDesc") return qvBindMember(_textDesc, node);
-    return false;
+    if (target == this && name == "textDesc") return qvBindMember(_textDesc, node);
+    return QvUIInfoPanelStats::onAssignLayoutMember(target, name, node);
 }
 
-void QvUIInfoPanelSpell::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
+void QvUIInfoPanelSpell::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
+    QvUIInfoPanelStats::onNodeLoaded(node, loader);
     if (_textDesc != nullptr) {
         _textDesc->setXAdvanceOffset(QvStaticLabelBMFont::kLayoutXAdvance);
     }
-}
-
-QvUIIconBar* QvUIInfoPanelSpell::getIconBar(int index) const {
-    return index >= 0 && index < kBarCount ? _iconBars[static_cast<size_t>(index)] : nullptr;
 }
 
 int16_t QvUIInfoPanelSpell::totalDamage(const stSpellTable& row) {

@@ -4,34 +4,25 @@
 // hits, its bars by spell type against the highest level (with the next
 // level's gains in upgrade mode) and its description. Filled once by updateUI.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "EngLabel.h"
-#include "EngLayer.h"
-#include "EngLayoutReader.h"
 #include "QvNodeLoader.h"
+#include "QvUIInfoPanelStats.h"
 
-class QvUIIconBar;
-class QvUIPairLines;
 struct stSpellTable;
 
-class QvUIInfoPanelSpell : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
+class QvUIInfoPanelSpell : public QvUIInfoPanelStats {
 public:
     static constexpr const char* kLayoutFile = "UI/QvUIInfoPanelSpell.ccbi";
-    static constexpr int kBarCount = 4;
     enum EIconBarInfo { kTotalDamage = 0, kTotalHeal, kIncreaseDamage, kIncreaseSpeed, kSummonCost, kSummonTime };
 
     ENG_CREATE_FUNC(QvUIInfoPanelSpell)
     ~QvUIInfoPanelSpell() override;
-    void onExit() override;
-
     bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
 
-    virtual bool getUpgradeMode() const { return _upgradeMode; }
-    virtual void setUpgradeMode(bool upgrade) { _upgradeMode = upgrade; }
     virtual int8_t getSpellType() const { return _spellType; }
     virtual void setSpellType(char type) { _spellType = static_cast<int8_t>(type); }
 
@@ -43,15 +34,10 @@ public:
     // single precision, as a signed 16-bit number; 0 for a hit_tick of 0.
     static int16_t totalDamage(const stSpellTable& row);
 
-    QvUIPairLines* getPairLines() const { return _pairLines; }
-    QvUIIconBar* getIconBar(int index) const;
     eng::LabelBMFont* getDescText() const { return _textDesc; }
 
 private:
-    QvUIPairLines* _pairLines = nullptr;              // retained
-    std::array<QvUIIconBar*, kBarCount> _iconBars{};  // retained
-    eng::LabelBMFont* _textDesc = nullptr;            // retained
-    bool _upgradeMode = false;
+    eng::LabelBMFont* _textDesc = nullptr;  // retained
     int8_t _spellType = 0;
 };
 

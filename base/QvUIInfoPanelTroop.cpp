@@ -40,33 +40,6 @@ void showValues(QvUIIconBar* bar, const char* title, int type, bool upgrade, Fie
 
 }  // namespace
 
-QvUIInfoPanelTroop::~QvUIInfoPanelTroop() {
-    qvAssignRetained(_pairLines, nullptr);
-    for (auto*& bar : _iconBars) qvAssignRetained(bar, nullptr);
-}
-
-void QvUIInfoPanelTroop::onExit() {
-    stopAllActions();
-    eng::Layer::onExit();
-}
-
-bool QvUIInfoPanelTroop::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
-    if (target != this) {
-        return false;
-    }
-    bool known = false;
-    const bool bound = QvInfoPanelUtil::bindNumbered(_iconBars, "kIconBar", name, node, known);
-    if (known) return bound;
-    if (name == "kPairLines") return qvBindMember(_pairLines, node);
-    return false;
-}
-
-void QvUIInfoPanelTroop::onNodeLoaded(eng::Node*, eng::NodeLoader*) {}
-
-QvUIIconBar* QvUIInfoPanelTroop::getIconBar(int index) const {
-    return index >= 0 && index < kBarCount ? _iconBars[static_cast<size_t>(index)] : nullptr;
-}
-
 void QvUIInfoPanelTroop::updateUI() {
     const QvTable* table = QvSharedInstanceManager::sharedInstance()->table;
     const int8_t level = QvSharedInstanceManager::sharedInstance()->gameData->getCurArmyLevel(_troopType);

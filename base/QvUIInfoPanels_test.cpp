@@ -63,6 +63,8 @@ TEST_F(IconBarTest, ValuesGiveBarsAgainstTheHighestLevelAndTheGainText) {
         {2.5f, 1.5f, 2, true, true, 60, 80, "1.5", "+0.5"},
         {100, 50, 45, false, true, 50, 45, "50", "+-5"},
         {100, 99.9f, 100, false, true, 99.9f, 100, "99", "+0"},
+        // Beyond the range of int: held at its edge, never an undefined cast.
+        {1e10f, 1e10f, 1e10f, false, true, 100, 100, "2 147 483 520", "+0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.curText) + " " + c.nextText);

@@ -18,6 +18,7 @@ import urllib.parse
 
 import achievements
 import buildings
+import clans
 import combat_history
 import combat_menu
 
@@ -161,7 +162,8 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
-            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET")} | combat_history.CONTROLS
+            ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
+            ("clans", "POST")} | combat_history.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -314,10 +316,7 @@ class GameState:
         self._db.execute("PRAGMA foreign_keys = ON")
         version = self._db.execute("PRAGMA user_version").fetchone()[0]
         if version == SCHEMA_VERSION:
-            with self._db:
-                self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA)
-            self._base = buildings.Buildings(self)
-            self._achievements = achievements.Achievements(self)
+            self._open_modules()
             return
         if version not in (0, 1, 2):
             raise StateError("state database of unknown version %d" % version)
@@ -329,10 +328,16 @@ class GameState:
             else:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
+        self._open_modules()
+
+    def _open_modules(self):
+        """The tables the endpoint modules keep (made when missing) and their handlers."""
         with self._db:
-            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA)
+            self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
+                                   + clans.SCHEMA)
         self._base = buildings.Buildings(self)
         self._achievements = achievements.Achievements(self)
+        self._clans = clans.Clans(self)
 
     def close(self):
         with self._lock:
@@ -406,7 +411,8 @@ class GameState:
             "hvo_recover_user.php": self._hvo_recover_user,
             "cn_ikr_request_login.php": self._cn_ikr_request_login,
         }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint) \
-            or self._base.handler(endpoint) or self._achievements.handler(endpoint)
+            or self._base.handler(endpoint) or self._achievements.handler(endpoint) \
+            or self._clans.handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""
@@ -788,6 +794,8 @@ class GameState:
                 self.set_member(request)
             if command == "receipt":
                 self.add_receipt(request)
+            if command == "clans":
+                self._clans.seed(request)
             if command == "clock":
                 _check_object(request, "clock", ["time"])
                 self.set_clock(request.get("time"))

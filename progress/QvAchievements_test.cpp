@@ -5,8 +5,10 @@
 #include "QvAchievementController.h"
 #include "QvDCAchievement.h"
 #include "QvDCLevelUp.h"
+#include "QvHUDAchievement.h"
 #include "QvMainSceneController.h"
 #include "QvProgressNotifications.h"
+#include "QvUIAchievementComplete.h"
 #include "QvUIAchievementSlot.h"
 #include "QvUILoader.h"
 
@@ -270,6 +272,18 @@ TEST_F(QvAchievementsTest, TheListReadsClaimableThenInProgressThenFinishedWithTh
     EXPECT_FLOAT_EQ(y, a->getPositionY());
 }
 
+TEST_F(QvAchievementsTest, TheTitleCountsReachedAndClaimableCrownsOutOfFivePerAchievement) {
+    // Level from experience 5: level 5; level 2 with a goal of 4 met; level 0 with a goal of 9.
+    useTables(achievementRows(1, 0, 1, {1, 1, 1, 1, 1}) + "," + achievementRows(2, 0, 1, {1, 1, 4, 99, 99}) + "," +
+              achievementRows(3, 0, 1, {9, 99, 99, 99, 99}));
+    setUser(R"({"exp":40})");
+    setLevels(R"([{"aid":1,"alevel":5},{"aid":2,"alevel":2},{"aid":3,"alevel":0}])");
+    QvDCAchievement* list = QvUIManager::createDialog<QvDCAchievement>(QvDCAchievement::kLayoutFile, "");
+    ASSERT_NE(nullptr, list);
+    frame();
+    EXPECT_EQ("Crowns 8/15", list->getDialog()->getTitleLabel()->getString());
+}
+
 TEST_F(QvAchievementsTest, ProgressAndRewardsAreGroupedInThrees) {
     std::string rows = achievementRows(8, 3, 1, {5000, 9000, 9000, 9000, 9000});
     useTables(rows);
@@ -286,6 +300,57 @@ TEST_F(QvAchievementsTest, ProgressAndRewardsAreGroupedInThrees) {
     for (eng::LabelBMFont* label : {row->getTitle(), row->getDesc(), row->getProgress(), row->getExpLabel()}) {
         EXPECT_EQ(-8, label->getXAdvanceOffset());
     }
+}
+
+TEST_F(QvAchievementsTest, BannersShowOneAtATimeForFourSecondsEachFadingAfterThree) {
+    useTables(achievementRows(1, 0, 1, {99, 99, 99, 99, 99}) + "," + achievementRows(2, 0, 1, {99, 99, 99, 99, 99}) +
+              "," + achievementRows(3, 0, 1, {99, 99, 99, 99, 99}));
+    setLevels(R"([{"aid":1,"alevel":1},{"aid":2,"alevel":0},{"aid":3,"alevel":3}])");
+    eng::RefPtr<QvHUDAchievement> layer(QvHUDAchievement::create());
+    eng::Director::get()->getRunningScene()->addChild(layer.get());
+    frame();
+    for (int aid : {1, 2, 3}) {
+        auto* reached = MSG_onAchievementComplete::create();
+        reached->setaid(aid);
+        qvtest::post(qvprogress::kOnAchievementComplete, reached);
+    }
+    ASSERT_NE(nullptr, layer->getShownBanner());
+    EXPECT_EQ(1, layer->getShownBanner()->getAchievementID());
+    EXPECT_EQ(2u, layer->getQueuedCount());
+    // Crowns up to the level to claim next.
+    EXPECT_TRUE(layer->getShownBanner()->getCrown(2)->isVisible());
+    EXPECT_FALSE(layer->getShownBanner()->getCrown(3)->isVisible());
+
+    struct stStep {
+        float at;   // seconds since the first banner
+        int shown;  // the banner's id, 0 for none
+        bool fading;
+        size_t queued;
+    };
+    const stStep steps[] = {{2.9f, 1, false, 2}, {3.1f, 1, true, 2},  {4.1f, 2, false, 1},
+                            {7.1f, 2, true, 1},  {8.1f, 3, false, 0}, {12.1f, 0, false, 0}};
+    float now = 0.0f;
+    for (const stStep& s : steps) {
+        frame(s.at - now);
+        now = s.at;
+        QvUIAchievementComplete* banner = layer->getShownBanner();
+        EXPECT_EQ(s.shown, banner != nullptr ? banner->getAchievementID() : 0) << s.at;
+        if (banner != nullptr) {
+            const bool fading = banner->getTextLayer()->getActionByTag(QvUIAchievementComplete::kFadeActionTag) &&
+                                banner->getCrownLayer()->getActionByTag(QvUIAchievementComplete::kFadeActionTag);
+            EXPECT_EQ(s.fading, fading) << s.at;
+        }
+        EXPECT_EQ(s.queued, layer->getQueuedCount()) << s.at;
+    }
+    // Leaving the screen drops the waiting banners and stops listening.
+    for (int aid : {1, 2}) {
+        auto* reached = MSG_onAchievementComplete::create();
+        reached->setaid(aid);
+        qvtest::post(qvprogress::kOnAchievementComplete, reached);
+    }
+    EXPECT_EQ(1u, layer->getQueuedCount());
+    layer->removeFromParent();
+    EXPECT_EQ(0u, layer->getQueuedCount());
 }
 
 // ---- the level-up pop-up

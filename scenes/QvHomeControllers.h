@@ -34,7 +34,6 @@ private:
 
 QV_HOME_FEATURE_CONTROLLER(QvShoppingController, "onShopButtonClicked", "onBuyConfirm");
 QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
-QV_HOME_FEATURE_CONTROLLER(QvGlobalRankingController, "onCrownButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvWorkerController);
 QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");
 

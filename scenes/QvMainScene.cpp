@@ -9,6 +9,7 @@
 #include "QvBuildingUpgradeController.h"
 #include "QvCombatHistoryController.h"
 #include "QvCombatReadyController.h"
+#include "QvGlobalRankingController.h"
 #include "QvHomeControllers.h"
 #include "QvMainSceneController.h"
 #include "QvMainTouchController.h"

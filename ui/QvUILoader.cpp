@@ -8,8 +8,11 @@
 #include "QvDCAchievement.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCClan_Info.h"
+#include "QvDCClan_Search.h"
 #include "QvDCCombat.h"
 #include "QvDCEvent.h"
+#include "QvDCGlobalRanking.h"
 #include "QvDCInfoBuilding.h"
 #include "QvDCInfoTroop.h"
 #include "QvDCInvade_Alert.h"
@@ -37,6 +40,7 @@
 #include "QvStaticLabelBMFont.h"
 #include "QvSystemMessage.h"
 #include "QvTutorialDialog.h"
+#include "QvUIAchievementComplete.h"
 #include "QvUIAchievementSlot.h"
 #include "QvUIAutoAlign.h"
 #include "QvUIBadge_Count.h"
@@ -106,9 +110,9 @@ const stUIClass kUIClasses[] = {
     {"QvDCInvade_Notification", &makeLoader<QvDCInvade_NotificationLoader>},
     {"QvDCLevelUp", &makeLoader<QvDCLevelUpLoader>},
     {"QvDCAchievement", &makeLoader<QvDCAchievementLoader>},
-    {"QvDCGlobalRanking", nullptr},
-    {"QvDCGlobalRanking_User", nullptr},
-    {"QvDCGlobalRanking_Clan", nullptr},
+    {"QvDCGlobalRanking", &makeLoader<QvDCGlobalRankingLoader>},
+    {"QvDCGlobalRanking_User", &makeLoader<QvDCGlobalRanking_UserLoader>},
+    {"QvDCGlobalRanking_Clan", &makeLoader<QvDCGlobalRanking_ClanLoader>},
     {"QvDCShopGift", nullptr},
     {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
     {"QvDCSendTroop", nullptr},
@@ -120,9 +124,9 @@ const stUIClass kUIClasses[] = {
     {"QvDCSpellCreate", &makeLoader<QvDCSpellCreateLoader>},
     {"QvDCClan", nullptr},
     {"QvDCClan_Create", nullptr},
-    {"QvDCClan_Info", nullptr},
-    {"QvDCClan_Join", nullptr},
-    {"QvDCClan_Search", nullptr},
+    {"QvDCClan_Info", &makeLoader<QvDCClan_InfoLoader>},
+    {"QvDCClan_Join", &makeLoader<QvDCClan_JoinLoader>},
+    {"QvDCClan_Search", &makeLoader<QvDCClan_SearchLoader>},
     {"QvDCClan_Chat", nullptr},
     {"QvDCClan_Noti_Building", nullptr},
     {"QvDCClan_Noti_Manage", nullptr},
@@ -157,10 +161,10 @@ const stUIClass kUIClasses[] = {
     {"QvUISocial_Friend_Invite_Slot", nullptr},
     {"QvUIPresentBox_Slot", nullptr},
     {"QvUIInvadeSlot", &makeLoader<QvUIInvadeSlotLoader>},
-    {"QvUIGlobalRanking_User_Slot", nullptr},
-    {"QvUIGlobalRanking_Clan_Slot", nullptr},
+    {"QvUIGlobalRanking_User_Slot", &makeLoader<QvUIGlobalRanking_User_SlotLoader>},
+    {"QvUIGlobalRanking_Clan_Slot", &makeLoader<QvUIGlobalRanking_Clan_SlotLoader>},
     {"QvUIAchievementSlot", &makeLoader<QvUIAchievementSlotLoader>},
-    {"QvUIAchievementComplete", nullptr},
+    {"QvUIAchievementComplete", &makeLoader<QvUIAchievementCompleteLoader>},
     {"QvUISinglePlaySlot", &makeLoader<QvUISinglePlaySlotLoader>},
     {"QvUISinglePlaySlot_Boss", &makeLoader<QvUISinglePlaySlot_BossLoader>},
     {"QvUINavigationBar", &makeLoader<QvUINavigationBarLoader>},
@@ -176,16 +180,16 @@ const stUIClass kUIClasses[] = {
     {"QvUIFriendRankingSlot", nullptr},
     {"QvUISpellCreateSlot", &makeLoader<QvUISpellCreateSlotLoader>},
     {"QvUISpellCreateQueueSlot", &makeLoader<QvUISpellCreateQueueSlotLoader>},
-    {"QvUIClanSlot", nullptr},
-    {"QvUIClanUserSlot", nullptr},
+    {"QvUIClanSlot", &makeLoader<QvUIClanSlotLoader>},
+    {"QvUIClanUserSlot", &makeLoader<QvUIClanUserSlotLoader>},
     {"QvUIClanMarkSlot", nullptr},
-    {"QvUIClanSlot_Message", nullptr},
-    {"QvUIClanInfoPanel", nullptr},
+    {"QvUIClanSlot_Message", &makeLoader<QvUIClanSlot_MessageLoader>},
+    {"QvUIClanInfoPanel", &makeLoader<QvUIClanInfoPanelLoader>},
     {"QvUIClanChatSlot", nullptr},
     {"QvUIClanChatSlot_More", nullptr},
     {"QvUIClanChatSlot_RequestJoin", nullptr},
     {"QvUIClanChatSlot_RequestTroop", nullptr},
-    {"QvUIUpDown", nullptr},
+    {"QvUIUpDown", &makeLoader<QvUIUpDownLoader>},
     {"QvWidgetBuildingBubble", nullptr},
     {"QvWidgetBuyConfirm", &makeLoader<QvWidgetBuyConfirmLoader>},
     {"QvWidgetBuildingName", nullptr},

@@ -27,9 +27,10 @@ inline std::string infoStringRows() {
 }
 
 class InfoTest : public DialogTest {
-protected:
+public:
     static constexpr uint32_t kNow = 1700000000;
 
+protected:
     void TearDown() override {
         DialogTest::TearDown();
         QvSharedInstanceManager::purgeSharedInstance();

@@ -1,0 +1,130 @@
+#include "QvSocialUI.h"
+
+#include <algorithm>
+
+#include "EngNotificationCenter.h"
+#include "EngSprite.h"
+#include "QvDCClan_Info.h"
+#include "QvDialog.h"
+#include "QvDialogContents.h"
+#include "QvSharedInstanceManager.h"
+#include "QvSocialNotifications.h"
+#include "QvStaticLabelBMFont.h"
+#include "QvUIManager.h"
+#include "state/QvSystemMessagePayload.h"
+#include "tables/QvTable.h"
+#include "text/QvStringUtil.h"
+#include "text/QvTableUtil.h"
+
+namespace qvsocial {
+
+void prepareList(eng::ScrollView* list, bool sizedToView) {
+    if (list == nullptr) {
+        return;
+    }
+    eng::Layer* container = eng::Layer::create();
+    container->setAnchorPoint(eng::Point(0, 0));
+    container->setPosition(eng::Point(0, 0));
+    if (sizedToView) {
+        container->setContentSize(list->getViewSize());
+    }
+    list->setContainer(container);
+    list->setContentOffset(eng::Point(0, 0));
+    list->setDirection(eng::ScrollView::kDirectionVertical);
+}
+
+void stackFromTop(eng::ScrollView* list, bool widest) {
+    if (list == nullptr || list->getContainer() == nullptr) {
+        return;
+    }
+    const std::vector<eng::Node*> rows = list->getContainer()->getChildren();
+    const eng::Size view = list->getViewSize();
+    float total = 0.0f;
+    float width = view.width;
+    for (eng::Node* row : rows) {
+        total += row->getContentSize().height;
+        if (widest) {
+            width = std::max(width, row->getContentSize().width);
+        }
+    }
+    const float height = std::max(total, view.height);
+    float top = height;
+    for (eng::Node* row : rows) {
+        row->ignoreAnchorPointForPosition(true);
+        top -= row->getContentSize().height;
+        row->setPosition(eng::Point(0, top));
+    }
+    list->setContainerSize(eng::Size(width, height));
+    list->setContentOffset(eng::Point(0, std::min(0.0f, view.height - height)));
+}
+
+void arrangeTouchPriority(eng::Node* contents) {
+    for (eng::Node* node = contents; node != nullptr; node = node->getParent()) {
+        if (auto* page = dynamic_cast<QvDialogContents*>(node)) {
+            if (QvDialog* dialog = page->getDialog()) {
+                dialog->arrangeTouchPriorityByDepth();
+                return;
+            }
+        }
+    }
+}
+
+void setRankText(eng::LabelBMFont* label, int rank) {
+    if (label == nullptr) {
+        return;
+    }
+    label->setString(textWith("Rank_Num", "{num}", std::to_string(rank)));
+    static const eng::Color3B kColours[] = {eng::Color3B(255, 123, 123), eng::Color3B(255, 163, 118),
+                                            eng::Color3B(255, 200, 83)};
+    if (rank >= 1 && rank <= 3) {
+        label->setColor(kColours[rank - 1]);
+    }
+}
+
+bool setEmblem(eng::Node* holder, int mark, float scale) {
+    QvTable* tables = QvSharedInstanceManager::sharedInstance()->table;
+    const stGuildSymbolTable* row = tables != nullptr ? tables->getGuildSymbol(static_cast<int8_t>(mark)) : nullptr;
+    if (holder == nullptr || row == nullptr) {
+        return false;
+    }
+    eng::Sprite* emblem = eng::Sprite::create(row->image);
+    if (emblem == nullptr) {
+        emblem = eng::Sprite::create();  // the picture is missing: an empty emblem keeps the row's shape
+    }
+    emblem->setScale(scale);
+    holder->removeAllChildrenWithCleanup(true);
+    holder->addChild(emblem);
+    return true;
+}
+
+void postSystemMessage(const std::string& sid) {
+    eng::NotificationCenter::get()->postNotification(QvSocialNotifications::kOnSystemMessage,
+                                                     MSG_onSystemMessage::create(sid));
+}
+
+std::string textWith(const std::string& sid, const std::string& placeholder, const std::string& value) {
+    std::string text = QvTableUtil::getString(sid);
+    QvStringUtil::findAndReplace(text, placeholder, value, true);
+    return text;
+}
+
+int memberMax() {
+    const stGlobalTable* global = QvTableUtil::getGlobal();
+    return global != nullptr ? global->guild_member_max : 0;
+}
+
+void openClanInfo(int clanID) {
+    if (auto* info = QvUIManager::createDialog<QvDCClan_Info>(QvDCClan_Info::kLayoutFile, QvDCClan_Info::kTitle)) {
+        info->setClanUID(clanID);
+    }
+}
+
+void narrow(std::initializer_list<eng::LabelBMFont*> labels) {
+    for (eng::LabelBMFont* label : labels) {
+        if (label != nullptr) {
+            label->setXAdvanceOffset(QvStaticLabelBMFont::kLayoutXAdvance);
+        }
+    }
+}
+
+}  // namespace qvsocial

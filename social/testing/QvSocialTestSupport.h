@@ -1,0 +1,121 @@
+#pragma once
+
+// Test support for the clan pages, the pop-up and the rankings: the dialog
+// test scene with the texts, emblems and clan settings they read, the local
+// game server (session "S1") for their requests, the open dialogs, and a
+// recorder of what the pages post.
+
+#include <string>
+#include <vector>
+
+#include "EngHttpClient.h"
+#include "EngNotificationCenter.h"
+#include "QvCombatMessages.h"
+#include "QvDevServer.h"
+#include "QvDialog.h"
+#include "QvDialogTestSupport.h"
+#include "QvSocialMessages.h"
+#include "QvSocialNotifications.h"
+#include "QvUIManager.h"
+#include "net/QvServerConfig.h"
+#include "state/QvSystemMessagePayload.h"
+#include "testing/QvJSONFixture.h"
+#include "testing/QvServerTestSupport.h"
+
+namespace qvtest {
+
+class SocialTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        ASSERT_TRUE(startServerForClient(server));
+        loadTables({tableElement("global", R"([{"type":0,"guild_member_max":50,"tour_guild_1":300,)"
+                                           R"("tour_guild_2":200,"tour_guild_3":100}])"),
+                    tableElement("guildsymbol", R"([{"id":3,"image":"UI/Resource/none.png","icon":""}])"),
+                    tableElement("string", R"([{"sid":"Rank_Num","en":"#{num}"},)"
+                                           R"({"sid":"Dialog_Text_Interaction","en":"What with {name}?"},)"
+                                           R"({"sid":"Dialog_Text_Guild_Kick_Confirm","en":"Expel {name}?"},)"
+                                           R"({"sid":"Dialog_Text_Guild_Search_3","en":"More"},)"
+                                           R"({"sid":"Dialog_Text_Guild_Search_4","en":"None"},)"
+                                           R"({"sid":"Dialog_Text_GuildRanking_5","en":"{num} gems"},)"
+                                           R"({"sid":"Guild_Join_Close","en":"Closed"}])")});
+        gameData()->session = "S1";
+        gameData()->updateUserInfoFromJSON(parseJSON(R"({"uid":1,"nick":"Me","crown":1000})"));
+    }
+    void TearDown() override {
+        DialogTest::TearDown();
+        eng::HttpClient::destroyInstance();
+        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
+        server.stop();
+    }
+
+    // The player in clan 5 with that grade (state 3), the clan holding `membersJSON`.
+    void joinClan(int grade, const std::string& membersJSON = "[]") {
+        gameData()->getClanInfo()->loadEgoClanInfoFromJSON(parseJSON(
+            R"({"clan_id":5,"state":3,"grade":)" + std::to_string(grade) +
+            R"(,"clan_data":{"clan_id":5,"clan_name":"Mine","member_cnt":2,"member_list":)" + membersJSON + "}}"));
+    }
+    // "<endpoint> <body>" per request the server saw since the last call.
+    std::vector<std::string> sent() {
+        settleAnswers();
+        return _record.newRequests();
+    }
+    void script(const std::string& endpoint, const std::string& answerJSON) {
+        ASSERT_TRUE(server.script(endpoint, "[{\"json\":" + answerJSON + "}]"));
+    }
+    template <class T>
+    static T* topContents() {
+        const std::vector<QvDialog*> open = openDialogs();
+        return open.empty() ? nullptr : dynamic_cast<T*>(open.back()->getDialogContents());
+    }
+    static std::string colour(const eng::NodeRGBA* node) {
+        const eng::Color3B c = node->getColor();
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    }
+
+    QvDevServer server;
+
+private:
+    ServerRecord _record{server};
+};
+
+// Records what the pages post, one line each: the name, then the payload's fields.
+class SocialPosts : public eng::Object {
+public:
+    SocialPosts() {
+        namespace N = QvSocialNotifications;
+        for (const char* name :
+             {N::kOnSystemMessage, N::kRequestUpdateEgoClanInfo, N::kOnRequestJoinClan, N::kOnBanClanMember,
+              N::kOnAppointGrade, N::kOnInviteJoinClan, N::kOnClickVisit, N::kOnReqUserGlobalRankingInfo,
+              N::kOnReqClanGlobalRankingInfo, N::kOnUserGlobalRankingUpdated, N::kOnClanGlobalRankingUpdated,
+              N::kOnRequestUserGlobalRankingUpdate, N::kOnRequestClanGlobalRankingUpdate}) {
+            const std::string n = name;
+            eng::NotificationCenter::get()->addObserver(this, n,
+                                                        [this, n](eng::Object* p) { lines.push_back(n + _fields(p)); });
+        }
+    }
+    ~SocialPosts() override { eng::NotificationCenter::get()->removeAllObservers(this); }
+    std::vector<std::string> take() {
+        std::vector<std::string> taken;
+        taken.swap(lines);
+        return taken;
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    static std::string _fields(eng::Object* p) {
+        auto n = [](int v) { return " " + std::to_string(v); };
+        if (auto* m = dynamic_cast<MSG_onSystemMessage*>(p)) return " " + m->gettext();
+        if (auto* m = dynamic_cast<MSG_onRequestJoinClan*>(p)) return n(m->getclan_uid());
+        if (auto* m = dynamic_cast<MSG_onBanClanMember*>(p)) return n(m->getuid());
+        if (auto* m = dynamic_cast<MSG_onAppointGrade*>(p)) return n(m->getuid()) + n(m->getgrade());
+        if (auto* m = dynamic_cast<MSG_onInviteJoinClan*>(p)) return n(m->getuid());
+        if (auto* m = dynamic_cast<MSG_onClickVisit*>(p)) return n(m->getuid()) + n(m->getenemy()) + " " + m->getnick();
+        if (auto* m = dynamic_cast<MSG_onReqUserGlobalRankingInfo*>(p)) return n(m->getpage());
+        if (auto* m = dynamic_cast<MSG_onReqClanGlobalRankingInfo*>(p)) return n(m->getpage());
+        return "";
+    }
+};
+
+}  // namespace qvtest
