@@ -355,12 +355,8 @@ void QvDCResearch::onRequestFinishNow(eng::Object* payload) {
         return;
     }
     const QvResearchInfo* research = gameData()->getResearchInfo();
-    int price = QvTableUtil::getGemFromSec(research->getLeftTime());
-    const float share = gameData()->getEventValue(14);
-    if (share > 0.0f) {
-        price = static_cast<int>(static_cast<float>(price) * (1.0f - share));
-        if (price < 1) price = 1;
-    }
+    const int price = QvUITimeGemButton::getDiscountedGem(QvTableUtil::getGemFromSec(research->getLeftTime()),
+                                                          gameData()->getEventValue(14));
     prompt->setGem(price);
     prompt->setOKCallback(this, eng_callfuncN_selector(QvDCResearch::notifyFinishNow));
     QvDialog* frame = prompt->getDialog();

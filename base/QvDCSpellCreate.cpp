@@ -10,6 +10,7 @@
 #include "QvUIEventTag.h"
 #include "QvUIManager.h"
 #include "QvUISpellCreateSlot.h"
+#include "QvUITimeGemButton.h"
 #include "QvUITroopSlot.h"
 #include "state/QvBuilding.h"
 #include "state/QvGameData.h"
@@ -260,12 +261,8 @@ void QvDCSpellCreate::_updateTime() {
     qvShow(_textTotalTime, true);
     qvSetText(_textTotalTime, QvTimeUtil::getDHMSTimeString(static_cast<uint32_t>(rest)));
     qvShow(_btnFinishNow, true);
-    int price = QvTableUtil::getGemFromSec(static_cast<int>(rest));
-    const float share = gameData()->getEventValue(13);
-    if (share > 0.0f) {
-        price = static_cast<int>(static_cast<float>(price) * (1.0f - share));
-        if (price < 1) price = 1;
-    }
+    const int price = QvUITimeGemButton::getDiscountedGem(QvTableUtil::getGemFromSec(static_cast<int>(rest)),
+                                                          gameData()->getEventValue(13));
     if (_btnFinishNow != nullptr) setUserValue(_btnFinishNow, price);
     if (_textFinishNowGem != nullptr) {
         _textFinishNowGem->setString(QvStringUtil::intToString(price, true));

@@ -1,6 +1,7 @@
 #include "QvDCTroopCreate.h"
 
 #include "QvBaseNotifications.h"
+#include "QvBaseUI.h"
 
 #include "EngDirector.h"
 #include "EngNotificationCenter.h"
@@ -16,6 +17,7 @@
 #include "QvTutorialController.h"
 #include "QvUIEventTag.h"
 #include "QvUIManager.h"
+#include "QvUITimeGemButton.h"
 #include "state/QvBuilding.h"
 #include "state/QvGameData.h"
 #include "state/QvSystemMessagePayload.h"
@@ -32,13 +34,8 @@ namespace {
 
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 
-bool inTutorial() {
-    QvTutorialController* tutorial = QvSharedInstanceManager::sharedInstance()->tutorialController;
-    return tutorial != nullptr && tutorial->inTutorial();
-}
-
-const eng::Color3B kPayable(255, 255, 255);
-const eng::Color3B kTooDear(255, 65, 65);
+const eng::Color3B kPayable = qvPriceColor(false);
+const eng::Color3B kTooDear = qvPriceColor(true);
 
 // The troop row at the player's level of the type.
 const stTroopTable* troopRow(int type) {
@@ -132,7 +129,7 @@ void QvDCTroopCreate::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
             setUserIndex(info, n);
             info->m_pkCallbackTarget = this;
             info->m_pfnCallback = eng_callfuncN_selector(QvDCTroopCreate::onTroopInfoClicked);
-            info->setEnabled(!inTutorial());
+            info->setEnabled(!qvBaseInTutorial());
         }
         xAdvance(_textWarning[n - 1]);
         qvShow(_textWarning[n - 1], false);
@@ -368,12 +365,7 @@ void QvDCTroopCreate::updateTimeUI(float) {
     const int total = queue->getTotalTroopTrainSec();
     const float share = gameData()->getEventValue(12);
     auto discounted = [share](int seconds) {
-        int price = QvTableUtil::getGemFromSec(seconds);
-        if (share > 0.0f) {
-            price = static_cast<int>(static_cast<float>(price) * (1.0f - share));
-            if (price < 1) price = 1;
-        }
-        return price;
+        return QvUITimeGemButton::getDiscountedGem(QvTableUtil::getGemFromSec(seconds), share);
     };
     int price = 0;
     if (elapsed <= t) {

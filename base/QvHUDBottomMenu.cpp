@@ -1,6 +1,7 @@
 #include "QvHUDBottomMenu.h"
 
 #include "QvBaseNotifications.h"
+#include "QvBaseUI.h"
 
 #include "EngAction.h"
 #include "EngDirector.h"
@@ -34,13 +35,8 @@ namespace {
 
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 
-bool inTutorial() {
-    QvTutorialController* tutorial = QvSharedInstanceManager::sharedInstance()->tutorialController;
-    return tutorial != nullptr && tutorial->inTutorial();
-}
-
-const eng::Color3B kPayable(255, 255, 255);
-const eng::Color3B kTooDear(255, 65, 65);
+const eng::Color3B kPayable = qvPriceColor(false);
+const eng::Color3B kTooDear = qvPriceColor(true);
 
 // Member names by button id, in layout order after them.
 const char* const kMembers[QvHUDBottomMenu::kButtonCount] = {
@@ -533,7 +529,7 @@ void QvHUDBottomMenu::_act(int id, QvBuilding& building) {
         case kQuickFinish: {
             if (!isBuildingType(type) || building.getNextBuildingTable() == nullptr) return;
             const int price = quickFinishPrice(building);
-            if (inTutorial()) {
+            if (qvBaseInTutorial()) {
                 postBuilding(qvbase::kOnClickBuildingQuickFinish, bid);
                 return;
             }

@@ -532,14 +532,18 @@ class Buildings:
         for b in self.state._buildings(uid):
             if b["btype"] != BARRACKS:
                 continue
-            item = {"bid": b["bid"], "btype": BARRACKS, "enque_time": self._enque_time(uid, b["bid"])}
-            queue = self._queue(uid, b["bid"])
-            for i in range(MAX_QUEUE_KINDS):
-                t, c = queue[i] if i < len(queue) else (0, 0)
-                item["ttype%d" % (i + 1)] = t
-                item["cnt%d" % (i + 1)] = c
-            out.append(item)
+            out.append(self._queue_item(uid, b))
         return out
+
+    def _queue_item(self, uid, b):
+        """The training object of a barracks or the spell factory."""
+        item = {"bid": b["bid"], "btype": b["btype"], "enque_time": self._enque_time(uid, b["bid"])}
+        queue = self._queue(uid, b["bid"])
+        for i in range(MAX_QUEUE_KINDS):
+            t, c = queue[i] if i < len(queue) else (0, 0)
+            item["ttype%d" % (i + 1)] = t
+            item["cnt%d" % (i + 1)] = c
+        return item
 
     def _training_answer(self, uid, now, bid=None):
         for b in self.state._buildings(uid):
@@ -633,13 +637,7 @@ class Buildings:
             if b["btype"] != SPELL_FACTORY:
                 continue
             self._advance_spells(uid, b, now)
-            item = {"bid": b["bid"], "btype": SPELL_FACTORY, "enque_time": self._enque_time(uid, b["bid"])}
-            queue = self._queue(uid, b["bid"])
-            for i in range(MAX_QUEUE_KINDS):
-                t, c = queue[i] if i < len(queue) else (0, 0)
-                item["ttype%d" % (i + 1)] = t
-                item["cnt%d" % (i + 1)] = c
-            training.append(item)
+            training.append(self._queue_item(uid, b))
         return self._user_answer(uid, army=self.state._army(uid), training=training)
 
     def _spell_request(self, record, action):
