@@ -29,3 +29,17 @@ eng::Object* qvCreateBuildingActionPayload(const std::string& name, int32_t bid)
     const auto maker = makers.find(name);
     return maker != makers.end() ? maker->second(bid) : nullptr;
 }
+
+MSG_onStartBuyBuilding* MSG_onStartBuyBuilding::create(int32_t btype) {
+    auto* message = new MSG_onStartBuyBuilding();
+    message->autorelease();
+    message->_btype = btype;
+    return message;
+}
+
+MSG_onRequestBuyItem* MSG_onRequestBuyItem::create(int32_t gid) {
+    auto* message = new MSG_onRequestBuyItem();
+    message->autorelease();
+    message->_gid = gid;
+    return message;
+}

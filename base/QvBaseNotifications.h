@@ -10,6 +10,7 @@
 
 #include "EngObject.h"
 #include "QvCoreNotifications.h"
+#include "QvPlatformNotifications.h"
 #include "QvUINotifications.h"
 #include "QvWorldNotifications.h"
 #include "state/QvBuildingMessages.h"
@@ -67,11 +68,9 @@ constexpr const char* kOnClickResearchFinishByGem = "onClickResearchFinishByGem"
 // The building action menu.
 constexpr const char* kOnShowBottomMenu = "onShowBottomMenu";
 constexpr const char* kOnHideBottomMenu = "onHideBottomMenu";
-constexpr const char* kUnselectBuilding = qvworld::kUnselectBuilding;
 constexpr const char* kOnChange_Building = QvCoreNotifications::kOnChange_Building;
 constexpr const char* kOnClickMenuBuildingCollect = qvworld::kOnClickMenuBuildingCollect;
 constexpr const char* kOnClanButtonClicked = "onClanButtonClicked";
-constexpr const char* kOnSystemMessage = QvCoreNotifications::kOnSystemMessage;
 
 // Info dialogs of buildings, troops and spells.
 constexpr const char* kOnClickResearchStart = "onClickResearchStart";
@@ -82,6 +81,17 @@ constexpr const char* kOnDCShopOpend = "onDCShopOpend";
 
 // The shop pages the gem prompts lead to.
 constexpr const char* kGotoGemShop = QvUINotifications::kGotoGemShop;
+constexpr const char* kGotoResourceShop = QvUINotifications::kGotoResourceShop;
+
+// The shop and buying buildings.
+constexpr const char* kOnShopButtonClicked = "onShopButtonClicked";  // no payload
+constexpr const char* kOnStartBuyBuilding = "onStartBuyBuilding";
+constexpr const char* kOnRequestBuyItem = "onRequestBuyItem";
+constexpr const char* kOnBuyConfirm = qvworld::kOnBuyConfirm;
+constexpr const char* kOnDCShopClosed = qvnotify::kDCShopClosed;  // no payload
+constexpr const char* kOnBuyBuildingCompleted = "onBuyBuildingCompleted";
+constexpr const char* kUnselectBuilding = qvworld::kUnselectBuilding;
+constexpr const char* kOnSystemMessage = QvCoreNotifications::kOnSystemMessage;
 
 }  // namespace qvbase
 
@@ -104,6 +114,28 @@ private:
 };
 class MSG_onClickTroopTrain final : public QvTroopClickPayload {};
 class MSG_onClickCancelTroopTrain final : public QvTroopClickPayload {};
+
+class MSG_onBuyBuildingCompleted final : public QvBuildingIDPayload {};
+
+// A building type to buy and place.
+class MSG_onStartBuyBuilding final : public eng::Object {
+public:
+    static MSG_onStartBuyBuilding* create(int32_t btype);
+    int32_t getbtype() const { return _btype; }
+
+private:
+    int32_t _btype = 0;
+};
+
+// A shop item to buy with gems.
+class MSG_onRequestBuyItem final : public eng::Object {
+public:
+    static MSG_onRequestBuyItem* create(int32_t gid);
+    int32_t getgid() const { return _gid; }
+
+private:
+    int32_t _gid = 0;
+};
 
 // The troop or spell type whose next level is to be researched, paid in gold
 // or mana, or the missing amount in premium currency.

@@ -7,7 +7,7 @@
 #include "QvBaseNotifications.h"
 #include "QvDevServer.h"
 #include "QvTiledMap.h"
-#include "QvWorldTestSupport.h"
+#include "QvWorldServerTestSupport.h"
 #include "net/QvServerConfig.h"
 #include "testing/QvServerTestSupport.h"
 
@@ -22,13 +22,10 @@ namespace {
 
 constexpr int16_t kTrap = 14002;
 
-class BuildingMoveTest : public qvtest::WorldTest {
+class BuildingMoveTest : public qvtest::WorldServerTest {
 protected:
     void SetUp() override {
-        qvtest::WorldTest::SetUp();
-        ASSERT_TRUE(server.start());
-        QvServerConfig::setGameServerURL(server.baseUrl());
-        gameData()->session = "S1";
+        qvtest::WorldServerTest::SetUp();
         useTolerance(10);
         show(QvWorldRender::kGameModeOwnBase);
         controller = QvBuildingMoveController::create();
@@ -37,11 +34,7 @@ protected:
     void TearDown() override {
         controller->uninit();
         controller->release();
-        qvtest::settleAnswers();
-        eng::HttpClient::destroyInstance();
-        QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
-        server.stop();
-        qvtest::WorldTest::TearDown();
+        qvtest::WorldServerTest::TearDown();
     }
     void useTolerance(int pixels) {
         std::string rows = qvtest::buildingRows();
@@ -90,7 +83,6 @@ protected:
         return lists;
     }
 
-    QvDevServer server;
     QvBuildingMoveController* controller = nullptr;
 
 private:

@@ -24,6 +24,7 @@ MANA_ERROR = -4      # too little mana
 WORKER_ERROR = -5    # no free builder
 LIMIT_ERROR = -7     # the town hall is too low, or the level is the last
 QUEUE_ERROR = -8     # a training queue past its capacity or its five kinds
+SHIELD_COOLTIME_ERROR = -229  # a shield of that kind bought again within its cool-down
 
 TOWN_HALL, GOLD_MINE, GOLD_STORAGE, MANA_COLLECTOR, MANA_STORAGE = 10, 20, 30, 40, 50
 BUILDERS_HUT, TROOP_CAMP, BARRACKS = 60, 70, 80
@@ -32,6 +33,9 @@ FIRST_SPELL, LAST_SPELL = 51, 53
 RESEARCH_ERROR = -9  # a research already running, or a type that cannot rise here
 FIRST_OBSTACLE, LAST_OBSTACLE = 15042, 17051
 MAX_QUEUE_KINDS = 5
+FIRST_DECO, LAST_DECO = 18111, 18149   # counted together, under the row of 18111
+# Shield kinds: (days of shield, days of cool-down, the cool-time field).
+SHIELDS = {8: (1, 5, "cooltime1"), 9: (2, 10, "cooltime2"), 10: (7, 35, "cooltime3")}
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS training_queue (
@@ -71,6 +75,8 @@ class Tables:
             document = json.load(f)
         named = {e.get("name"): e.get("data", []) for e in document if isinstance(e, dict)}
         self.building = {(r["btype"], r["blevel"]): r for r in named.get("building", [])}
+        self.townhouse = {(r["blevel"], r["btype"]): r["count"] for r in named.get("townhouse", [])}
+        self.shop = {r["gid"]: r for r in named.get("shop", [])}
         self.troop = {(r["ttype"], r["tlevel"]): r for r in named.get("troop", [])}
         self.troop.update({(r["ttype"], r["tlevel"]): r for r in named.get("spell", [])})
         rows = named.get("global", [])
@@ -109,6 +115,11 @@ class Tables:
                     price = low_price + (amount - low) / float(high - low) * (high_price - low_price)
                     break
         return int(math.ceil(price - 1e-6))
+
+    def max_building_num(self, hall_level, btype):
+        """How many of a type the town-hall level allows."""
+        key = FIRST_DECO if FIRST_DECO <= btype <= LAST_DECO else btype
+        return self.townhouse.get((hall_level, key), 0)
 
 
 _TABLES = None
@@ -178,6 +189,8 @@ class Buildings:
             "start_research.php": self._start_research,
             "finish_research.php": lambda r: self._answer(r, lambda uid, now: self._research_action(uid, now, True)),
             "update_research.php": lambda r: self._answer(r, lambda uid, now: self._research_action(uid, now, False)),
+            "build_building.php": self._build,
+            "buy_cash_item.php": self._buy_item,
         }.get(endpoint)
 
     # ---- plumbing
@@ -422,6 +435,75 @@ class Buildings:
             for bid, x, y in moves:
                 self._building(uid, bid)
                 self._set(uid, bid, pos_x=x, pos_y=y)
+            return self._user_answer(uid)
+        return self._answer(record, action)
+
+    # ---- the shop
+
+    def _count(self, uid, btype):
+        deco = FIRST_DECO <= btype <= LAST_DECO
+        return sum(1 for b in self.state._buildings(uid)
+                   if b["btype"] == btype or deco and FIRST_DECO <= b["btype"] <= LAST_DECO)
+
+    def _hall_level(self, uid):
+        return max([b["blevel"] for b in self.state._buildings(uid) if b["btype"] == TOWN_HALL] or [0])
+
+    def _build(self, record):
+        """A new building at level 1, or under construction from level 0
+        when it takes time (then with a free builder)."""
+
+        def action(uid, now):
+            btype = _int_param(record, "btype", 0, 2 ** 15 - 1)
+            x = _int_param(record, "pos_x", -128, 127)
+            y = _int_param(record, "pos_y", -128, 127)
+            row = tables().building.get((btype, 1))
+            if row is None or self._is_obstacle(btype):
+                raise Refused(REQUEST_ERROR)
+            hall = self._hall_level(uid)
+            owned = self._count(uid, btype)
+            if owned >= tables().max_building_num(hall, btype) or row.get("limit_blevel", 0) > hall:
+                raise Refused(LIMIT_ERROR)
+            gem = row.get("build_gem", 0)
+            if gem > 0 and row.get("build_mod", 0) > 0:
+                gem = gem * 2 ** (owned - 1) if owned >= 1 else 0
+            timed = row.get("build_time_sec_", 0) > 0
+            if timed:
+                self._check_worker(uid)
+            self._pay(uid, row.get("build_gold", 0), row.get("build_mana", 0), gem)
+            bid = 1 + max([b["bid"] for b in self.state._buildings(uid)] or [-1])
+            self.db.execute("INSERT INTO buildings (uid, bid, btype, blevel, pos_x, pos_y, destroy, upgrade_start, "
+                            "var_time) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?)",
+                            (uid, bid, btype, 0 if timed else 1, x, y, now if timed else None,
+                             now if btype in (GOLD_MINE, MANA_COLLECTOR) else None))
+            return self._user_answer(uid, building=self._building(uid, bid))
+        return self._answer(record, action)
+
+    def _buy_item(self, record):
+        """Gold or mana at the gem rate, or a shield with its cool-down."""
+
+        def action(uid, now):
+            row = tables().shop.get(_int_param(record, "gid"))
+            kind = row["gtype"] if row else -1
+            user = self.state._user(uid)
+            if 2 <= kind <= 7:
+                resource = "gold" if kind <= 4 else "mana"
+                most = self._max_resource(uid, resource)
+                have = user[resource]
+                step = (kind - 2) % 3
+                amount = int(int(most) * (0.1, 0.5)[step]) if step < 2 else most - have
+                if amount <= 0 or have + amount > most:
+                    raise Refused(REQUEST_ERROR)
+                self._pay(uid, gem=tables().gem_from_resource(amount))
+                self._credit(uid, **{resource: amount})
+            elif kind in SHIELDS:
+                days, cool_days, cool_field = SHIELDS[kind]
+                if now < user[cool_field]:
+                    raise Refused(SHIELD_COOLTIME_ERROR)
+                self._pay(uid, gem=row.get("gem", 0))
+                self.db.execute("UPDATE accounts SET shield = ?, %s = ? WHERE uid = ?" % cool_field,
+                                (max(user["shield"], now) + days * 86400, now + cool_days * 86400, uid))
+            else:
+                raise Refused(REQUEST_ERROR)
             return self._user_answer(uid)
         return self._answer(record, action)
 

@@ -231,5 +231,87 @@ class SpellAndResearchTest(gamestate_test.GameStateCase):
         ])
 
 
+class ShopTest(gamestate_test.GameStateCase):
+    """build_building.php and buy_cash_item.php on the sample base (town hall 5, two huts)."""
+
+    def setUp(self):
+        gamestate_test.GameStateCase.setUp(self)
+        self.ok("POST", "clock", {"time": NOW})
+        self.base = self.account("S1")["building"]
+
+    def call(self, endpoint, body):
+        return self.game(endpoint, "session=S1&" + body)
+
+    def use(self, buildings_=None, **user):
+        self.ok("POST", "account", {"session": "S1", "building": self.base if buildings_ is None else buildings_,
+                                    "user": user})
+
+    def test_a_wall_is_built_at_once_and_paid(self):
+        gold = self.account("S1")["user"]["gold"]
+        answer = self.call("build_building.php", "btype=110&pos_x=12&pos_y=10")
+        self.assertEqual(0, answer["error"])
+        built = answer["building"]
+        self.assertEqual((110, 1, 12, 10, 1 + max(b["bid"] for b in self.base)), (built["btype"], built["blevel"], built["pos_x"], built["pos_y"],
+                                               built["bid"]))
+        self.assertNotIn("upgrade_start", built)
+        self.assertEqual(gold - buildings.tables().building[(110, 1)]["build_gold"], answer["user"]["gold"])
+        self.assertIn(built, self.account("S1")["building"])
+
+    def test_a_timed_building_takes_a_free_builder(self):
+        answer = self.call("build_building.php", "btype=80&pos_x=2&pos_y=2")
+        self.assertEqual((0, NOW), (answer["building"]["blevel"], answer["building"]["upgrade_start"]))
+        busy = [dict(b, upgrade_start=NOW) if b["bid"] in (2, 3) else b for b in self.base]
+        self.use(busy)
+        before = self.account("S1")
+        self.assertEqual({"error": buildings.WORKER_ERROR}, self.call("build_building.php", "btype=80&pos_x=2&pos_y=2"))
+        self.assertEqual(before, self.account("S1"))
+
+    def test_the_hut_doubles_its_gem_price_with_every_one_owned(self):
+        huts = [b for b in self.base if b["btype"] == 60]
+        others = [b for b in self.base if b["btype"] != 60]
+        for owned, price in ((0, 0), (1, 250), (2, 500)):
+            self.use(others + huts[:owned], gem=1000)
+            answer = self.call("build_building.php", "btype=60&pos_x=1&pos_y=1")
+            self.assertEqual((0, 1000 - price), (answer["error"], answer["user"]["gem"]), owned)
+
+    def test_refusals_change_nothing(self):
+        self.use(gem=0)
+        before = self.account("S1")
+        cases = [
+            ("btype=15020&pos_x=1&pos_y=1", buildings.LIMIT_ERROR),   # none allowed at town hall 5
+            ("btype=60&pos_x=1&pos_y=1", buildings.GEM_ERROR),        # the third hut costs 500 gems
+            ("btype=9999&pos_x=1&pos_y=1", buildings.REQUEST_ERROR),  # no such building
+            ("btype=110&pos_x=1", buildings.REQUEST_ERROR),
+            ("btype=110&pos_x=1&pos_y=500", buildings.REQUEST_ERROR),
+            ("btype=110&pos_x=1&pos_y=1%20OR%201", buildings.REQUEST_ERROR),
+        ]
+        for body, code in cases:
+            self.assertEqual({"error": code}, self.call("build_building.php", body), body)
+        self.assertEqual(before, self.account("S1"))
+
+    def test_resources_are_sold_at_the_gem_rate(self):
+        t = buildings.tables()
+        most = sum(t.building[(b["btype"], b["blevel"])].get("store_gold", 0) for b in self.base
+                   if b["btype"] in (10, 30))
+        self.use(gold=most - 1000, gem=5000)
+        answer = self.call("buy_cash_item.php", "gid=9")   # fill-up
+        self.assertEqual((most, 5000 - t.gem_from_resource(1000)), (answer["user"]["gold"], answer["user"]["gem"]))
+        self.assertEqual({"error": buildings.REQUEST_ERROR}, self.call("buy_cash_item.php", "gid=7"))  # 10 % overflows
+        self.use(gold=0, gem=5000)
+        answer = self.call("buy_cash_item.php", "gid=7")
+        self.assertEqual((int(most * 0.1), 5000 - t.gem_from_resource(int(most * 0.1))),
+                         (answer["user"]["gold"], answer["user"]["gem"]))
+
+    def test_a_shield_runs_on_and_cools_down(self):
+        self.use(gem=1000, shield=NOW + 3600)
+        answer = self.call("buy_cash_item.php", "gid=14")   # two days
+        self.assertEqual((NOW + 3600 + 2 * 86400, NOW + 10 * 86400, 850),
+                         tuple(answer["user"][k] for k in ("shield", "cooltime2", "gem")))
+        self.assertEqual({"error": buildings.SHIELD_COOLTIME_ERROR}, self.call("buy_cash_item.php", "gid=14"))
+        self.assertEqual(0, self.call("buy_cash_item.php", "gid=13")["error"])  # another kind, its own cool-down
+        for body in ("gid=1", "gid=100", "gid=999", "gid=x"):
+            self.assertEqual({"error": buildings.REQUEST_ERROR}, self.call("buy_cash_item.php", body), body)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -32,9 +32,7 @@ private:
         bool init() { return observe({__VA_ARGS__}); } \
     }
 
-QV_HOME_FEATURE_CONTROLLER(QvShoppingController, "onShopButtonClicked", "onBuyConfirm");
 QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
-QV_HOME_FEATURE_CONTROLLER(QvWorkerController);
 QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");
 
 // Made with a flag (false in the home scene).

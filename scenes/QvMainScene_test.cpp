@@ -8,6 +8,7 @@
 #include "QvHomeControllers.h"
 #include "QvJavaCall.h"
 #include "QvSharedInstanceManager.h"
+#include "QvShoppingController.h"
 #include "QvSoundSystem.h"
 #include "QvTutorialController.h"
 #include "QvUIManager.h"

@@ -23,6 +23,8 @@
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
 #include "QvDCResearch.h"
+#include "QvDCShop.h"
+#include "QvDCShopGift.h"
 #include "QvDCSinglePlay.h"
 #include "QvDCSpellCreate.h"
 #include "QvDCText.h"
@@ -55,6 +57,7 @@
 #include "QvUIInvadeSlot.h"
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
+#include "QvUIShopSlot.h"
 #include "QvUISpellCreateSlot.h"
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
@@ -94,7 +97,7 @@ const stUIClass kUIClasses[] = {
     {"QvDialogContents", &makeLoader<QvDialogContentsLoader>},
     {"QvDCText", &makeLoader<QvDCTextLoader>},
     {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
-    {"QvDCShop", nullptr},
+    {"QvDCShop", &makeLoader<QvDCShopLoader>},
     {"QvDCTroopCreate", &makeLoader<QvDCTroopCreateLoader>},
     {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
     {"QvDCCombatResult", nullptr},
@@ -113,7 +116,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCGlobalRanking", &makeLoader<QvDCGlobalRankingLoader>},
     {"QvDCGlobalRanking_User", &makeLoader<QvDCGlobalRanking_UserLoader>},
     {"QvDCGlobalRanking_Clan", &makeLoader<QvDCGlobalRanking_ClanLoader>},
-    {"QvDCShopGift", nullptr},
+    {"QvDCShopGift", &makeLoader<QvDCShopGiftLoader>},
     {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
     {"QvDCSendTroop", nullptr},
     {"QvDCOption", &makeLoader<QvDCOptionLoader>},
@@ -139,7 +142,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCClan_Tournament_Noti", nullptr},
     {"QvDCBlockLogin", &makeLoader<QvDCBlockLoginLoader>},
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
-    {"QvUIShopSlot", nullptr},
+    {"QvUIShopSlot", &makeLoader<QvUIShopSlotLoader>},
     {"QvUITroopSlot", &makeLoader<QvUITroopSlotLoader>},
     {"QvUIBuildingInfoSlot", &makeLoader<QvUIBuildingInfoSlotLoader>},
     {"QvUITimeGemButton", &makeLoader<QvUITimeGemButtonLoader>},

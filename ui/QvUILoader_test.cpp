@@ -61,8 +61,8 @@ TEST_F(QvUILoaderTest, RegistersTheBuiltClassesOfTheNameTable) {
         EXPECT_TRUE(QvUILoader::isClassBuilt(name)) << name;
         EXPECT_NE(library->getNodeLoader(name), nullptr) << name;
     }
-    EXPECT_FALSE(QvUILoader::isClassBuilt("QvDCShop"));
-    EXPECT_EQ(library->getNodeLoader("QvDCShop"), nullptr);
+    EXPECT_FALSE(QvUILoader::isClassBuilt("QvDCClan_Tournament_Noti"));
+    EXPECT_EQ(library->getNodeLoader("QvDCClan_Tournament_Noti"), nullptr);
     EXPECT_FALSE(QvUILoader::isClassBuilt("QvNoSuchClass"));
 }
 
@@ -77,7 +77,7 @@ TEST_F(QvUILoaderTest, GivesNullForWhatIsNoLayoutOfTheClassAsked) {
         {"empty file", "", false},
         {"not JSON", "{\"qvl\": 1, \"root\": ", false},
         {"no mark", R"({"root": {"class": "Layer"}})", false},
-        {"unregistered class", R"({"qvl": 1, "root": {"class": "QvDCShop"}})", false},
+        {"unregistered class", R"({"qvl": 1, "root": {"class": "QvDCClan_Tournament_Noti"}})", false},
         {"unregistered class inside",
          R"({"qvl": 1, "root": {"class": "Layer", "children": [{"class": "QvHUDCombat"}]}})", false},
         {"a badge asked as a button", R"({"qvl": 1, "root": {"class": "QvUIBadge_Count"}})", true},

@@ -85,6 +85,8 @@ public:
     virtual int32_t getEgoTownHouseLevel() const { return _egoTownHouseLevel; }
     virtual int16_t getPrevBuyBuilding() const { return _prevBuyBuilding; }
     virtual int16_t getPrevPrevBuyBuilding() const { return _prevPrevBuyBuilding; }
+    virtual void setPrevBuyBuilding(int16_t bid) { _prevBuyBuilding = bid; }
+    virtual void setPrevPrevBuyBuilding(int16_t bid) { _prevPrevBuyBuilding = bid; }
     virtual int32_t getTargetUserID() const { return _targetUserID; }
     virtual std::string getTargetUserNickName() const { return _targetUserNickName; }
     virtual int32_t getTargetUserExp() const { return _targetUserExp; }

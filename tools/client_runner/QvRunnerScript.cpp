@@ -22,8 +22,8 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "is not an object";
         return false;
     }
-    static const std::set<std::string> known = {"at",  "after", "delay",      "post", "bid",
-                                                "tap", "back",  "background", "read"};
+    static const std::set<std::string> known = {"at",  "after", "delay", "post",       "bid", "btype",
+                                                "gid", "tap",   "back",  "background", "read"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -77,6 +77,18 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             return false;
         }
         action.bid = value["bid"].GetInt();
+    }
+    // A building type to buy, or a shop item.
+    for (const char* key : {"btype", "gid"}) {
+        if (!value.HasMember(key)) {
+            continue;
+        }
+        if (action.kind != stRunnerAction::Kind::Post || action.bid >= 0 || action.item.first != nullptr ||
+            !value[key].IsInt() || value[key].GetInt() < 0 || value[key].GetInt() > 32767) {
+            error = std::string("has a \"") + key + "\" that is no id of a post";
+            return false;
+        }
+        action.item = {key, value[key].GetInt()};
     }
     if (value.HasMember("back")) {
         if (!value["back"].IsBool() || !value["back"].GetBool()) {

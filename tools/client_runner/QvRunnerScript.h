@@ -12,13 +12,15 @@
 // Each action runs once: at a virtual time in seconds, or `delay` seconds
 // (default 0) after the first time a scene of that class was entered. It
 // posts a notification (with "bid", the building action's payload carrying
-// that building id; without, no payload), taps the topmost visible layout
+// that building id, with "btype" a building to buy, with "gid" a shop item
+// to buy; without, no payload), taps the topmost visible layout
 // member of that name, presses the back key, sends the app to the
 // background for that many seconds, or prints what the topmost visible
 // layout member of that name shows (a label's text, a bar's percent). "end" (default 5.0) is when the run
 // stops at the latest.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct stRunnerAction {
@@ -28,8 +30,11 @@ struct stRunnerAction {
     std::string afterScene;  // empty: `at` holds
     double delay = 0.0;
     Kind kind = Kind::Post;
-    std::string name;      // notification or member
-    int bid = -1;          // a Post's building id, -1 for none
+    std::string name;  // notification or member
+    int bid = -1;      // a Post's building id, -1 for none
+    // A Post's "btype" (a building to buy) or "gid" (a shop item) with its
+    // value; no key for none.
+    std::pair<const char*, int> item{nullptr, 0};
     double seconds = 0.0;  // for Background
     bool done = false;
 };

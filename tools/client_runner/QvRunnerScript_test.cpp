@@ -30,6 +30,16 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
     EXPECT_EQ(script.actions[4].kind, stRunnerAction::Kind::Read);
     EXPECT_EQ(script.actions[4].name, "textGold");
 
+    ASSERT_TRUE(qvParseRunnerScript(R"({"actions": [{"at": 1, "post": "onStartBuyBuilding", "btype": 110},
+        {"at": 2, "post": "onRequestBuyItem", "gid": 7}]})",
+                                    script, error))
+        << error;
+    ASSERT_EQ(script.actions.size(), 2u);
+    EXPECT_EQ(std::string(script.actions[0].item.first), "btype");
+    EXPECT_EQ(script.actions[0].item.second, 110);
+    EXPECT_EQ(std::string(script.actions[1].item.first), "gid");
+    EXPECT_EQ(script.actions[1].bid, -1);
+
     ASSERT_TRUE(qvParseRunnerScript("{}", script, error));
     EXPECT_EQ(script.end, 5.0);
     EXPECT_TRUE(script.actions.empty());
@@ -62,6 +72,10 @@ TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
         {R"({"actions": [{"at": 1, "background": -2}]})", "\"background\""},
         {R"({"actions": [{"after": "", "back": true}]})", "\"after\""},
         {R"({"actions": [{"at": 0, "back": true}, {"at": 0, "press": true}]})", "action 1 has an unknown key"},
+        {R"({"actions": [{"at": 1, "tap": "btnOK", "btype": 110}]})", "\"btype\" that is no id of a post"},
+        {R"({"actions": [{"at": 1, "post": "x", "bid": 3, "gid": 7}]})", "\"gid\" that is no id of a post"},
+        {R"({"actions": [{"at": 1, "post": "x", "btype": 110, "gid": 7}]})", "\"gid\" that is no id of a post"},
+        {R"({"actions": [{"at": 1, "post": "x", "gid": -7}]})", "\"gid\" that is no id of a post"},
     };
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -287,6 +287,15 @@ bool Runner::runAction(const stRunnerAction& action) {
     eng::Director* director = eng::Director::get();
     switch (action.kind) {
         case stRunnerAction::Kind::Post: {
+            if (action.item.first != nullptr) {
+                const bool building = std::string(action.item.first) == "btype";
+                eng::Object* payload =
+                    building ? static_cast<eng::Object*>(MSG_onStartBuyBuilding::create(action.item.second))
+                             : MSG_onRequestBuyItem::create(action.item.second);
+                print("post " + action.name + " " + action.item.first + " " + std::to_string(action.item.second));
+                eng::NotificationCenter::get()->postNotification(action.name, payload);
+                return true;
+            }
             if (action.bid < 0) {
                 print("post " + action.name);
                 eng::NotificationCenter::get()->postNotification(action.name);
