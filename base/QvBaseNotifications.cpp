@@ -24,6 +24,7 @@ eng::Object* qvCreateBuildingActionPayload(const std::string& name, int32_t bid)
         {qvbase::kOnClickBuildingBoost, qvCreateBuildingPayload<MSG_onClickBuildingBoost>},
         {qvbase::kOnClickBuildingRemove, qvCreateBuildingPayload<MSG_onClickBuildingRemove>},
         {qvbase::kOnClickBuildingCollect, qvCreateBuildingPayload<MSG_onClickBuildingCollect>},
+        {qvbase::kOnSelectBuilding, qvCreateBuildingPayload<MSG_onSelectBuilding>},
     };
     const auto maker = makers.find(name);
     return maker != makers.end() ? maker->second(bid) : nullptr;

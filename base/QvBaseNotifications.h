@@ -55,6 +55,23 @@ constexpr const char* kOnSelectBuilding = qvworld::kOnSelectBuilding;
 constexpr const char* kOnUnselectBuilding = "onUnselectBuilding";
 constexpr const char* kOnBuyBuildingMoved = qvworld::kOnBuyBuildingMoved;
 
+// Spell brewing and research.
+constexpr const char* kOnSpellTrainComplete = QvCoreNotifications::kOnSpellTrainComplete;
+constexpr const char* kOnChangeSpellTrainInfo = QvCoreNotifications::kOnChangeSpellTrainInfo;
+constexpr const char* kOnClickSpellTrain = "onClickSpellTrain";
+constexpr const char* kOnClickCancelSpellTrain = "onClickCancelSpellTrain";
+constexpr const char* kOnClickSpellFinishNow = "onClickSpellFinishNow";
+constexpr const char* kOnResearchTimer = QvCoreNotifications::kOnResearchTimer;
+constexpr const char* kOnChangeResearchStartTime = QvCoreNotifications::kOnChangeResearchStartTime;
+constexpr const char* kOnClickResearchFinishByGem = "onClickResearchFinishByGem";
+
+// The building action menu.
+constexpr const char* kOnShowBottomMenu = "onShowBottomMenu";
+constexpr const char* kOnHideBottomMenu = "onHideBottomMenu";
+constexpr const char* kOnChange_Building = QvCoreNotifications::kOnChange_Building;
+constexpr const char* kOnClickMenuBuildingCollect = qvworld::kOnClickMenuBuildingCollect;
+constexpr const char* kOnClanButtonClicked = "onClanButtonClicked";
+
 // Info dialogs of buildings, troops and spells.
 constexpr const char* kOnClickResearchStart = "onClickResearchStart";
 constexpr const char* kOnClickResearchStartByGem = "onClickResearchStartByGem";
@@ -132,6 +149,20 @@ private:
 };
 class MSG_onClickResearchStart final : public QvResearchTypePayload {};
 class MSG_onClickResearchStartByGem final : public QvResearchTypePayload {};
+class MSG_onClickResearchFinishByGem final : public QvResearchTypePayload {};
+
+// A spell type asked for at the spell factory.
+class QvSpellClickPayload : public QvBuildingIDPayload {
+public:
+    int32_t getcType() const { return _cType; }
+    void setcType(int32_t type) { _cType = type; }
+
+private:
+    int32_t _cType = 0;
+};
+class MSG_onClickSpellTrain final : public QvSpellClickPayload {};
+class MSG_onClickCancelSpellTrain final : public QvSpellClickPayload {};
+class MSG_onClickSpellFinishNow final : public QvBuildingIDPayload {};
 
 // A callback's flag and its sender (not retained; may be null).
 class MSG_bool_Object final : public eng::Object {
@@ -146,6 +177,7 @@ private:
     eng::Object* _pkObject = nullptr;
 };
 
-// A new autoreleased payload of the building action `name` ("onClickBuilding…")
+// A new autoreleased payload of the building action `name` ("onClickBuilding…",
+// or the selection "onSelectBuilding")
 // carrying bid; null for a name that is no building action.
 eng::Object* qvCreateBuildingActionPayload(const std::string& name, int32_t bid);

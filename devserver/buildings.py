@@ -1,9 +1,10 @@
-"""The local game server's building, move and troop-training endpoints.
+"""The local game server's building, move, troop-training, spell-brewing
+and research endpoints.
 
 Prices, times and capacities come from the table document
 (assets/Table.json); the base and the army are the game state's own tables,
-the barracks' training queues live in two tables of this module, made when
-missing as the state opens. Every refusal is an answer with a negative
+the barracks' training queues, the spell factory's queue and the running
+research live in tables of this module, made when missing as the state opens. Every refusal is an answer with a negative
 "error" and changes nothing. Every statement binds its values as parameters.
 """
 
@@ -27,6 +28,9 @@ SHIELD_COOLTIME_ERROR = -229  # a shield of that kind bought again within its co
 
 TOWN_HALL, GOLD_MINE, GOLD_STORAGE, MANA_COLLECTOR, MANA_STORAGE = 10, 20, 30, 40, 50
 BUILDERS_HUT, TROOP_CAMP, BARRACKS = 60, 70, 80
+LABORATORY, SPELL_FACTORY = 90, 100
+FIRST_SPELL, LAST_SPELL = 51, 53
+RESEARCH_ERROR = -9  # a research already running, or a type that cannot rise here
 FIRST_OBSTACLE, LAST_OBSTACLE = 15042, 17051
 MAX_QUEUE_KINDS = 5
 FIRST_DECO, LAST_DECO = 18111, 18149   # counted together, under the row of 18111
@@ -44,6 +48,10 @@ CREATE TABLE IF NOT EXISTS training_start (
     uid INTEGER NOT NULL REFERENCES accounts(uid),
     bid INTEGER NOT NULL, enque_time INTEGER NOT NULL,
     PRIMARY KEY (uid, bid)
+);
+CREATE TABLE IF NOT EXISTS research (
+    uid INTEGER PRIMARY KEY REFERENCES accounts(uid),
+    research_start INTEGER NOT NULL, ttype INTEGER NOT NULL, target_tlevel INTEGER NOT NULL
 );
 """
 
@@ -70,6 +78,7 @@ class Tables:
         self.townhouse = {(r["blevel"], r["btype"]): r["count"] for r in named.get("townhouse", [])}
         self.shop = {r["gid"]: r for r in named.get("shop", [])}
         self.troop = {(r["ttype"], r["tlevel"]): r for r in named.get("troop", [])}
+        self.troop.update({(r["ttype"], r["tlevel"]): r for r in named.get("spell", [])})
         rows = named.get("global", [])
         self.glob = rows[0] if rows else {}
 
@@ -173,6 +182,13 @@ class Buildings:
             "training_push_pop.php": self._push_pop,
             "training_clear.php": self._clear_training,
             "finish_training.php": self._finish_training,
+            "summoning_push.php": self._summoning_push,
+            "summoning_pop.php": self._summoning_pop,
+            "finish_summoning.php": self._finish_summoning,
+            "update_summoning.php": lambda r: self._answer(r, self._spell_answer),
+            "start_research.php": self._start_research,
+            "finish_research.php": lambda r: self._answer(r, lambda uid, now: self._research_action(uid, now, True)),
+            "update_research.php": lambda r: self._answer(r, lambda uid, now: self._research_action(uid, now, False)),
             "build_building.php": self._build,
             "buy_cash_item.php": self._buy_item,
         }.get(endpoint)
@@ -598,14 +614,18 @@ class Buildings:
         for b in self.state._buildings(uid):
             if b["btype"] != BARRACKS:
                 continue
-            item = {"bid": b["bid"], "btype": BARRACKS, "enque_time": self._enque_time(uid, b["bid"])}
-            queue = self._queue(uid, b["bid"])
-            for i in range(MAX_QUEUE_KINDS):
-                t, c = queue[i] if i < len(queue) else (0, 0)
-                item["ttype%d" % (i + 1)] = t
-                item["cnt%d" % (i + 1)] = c
-            out.append(item)
+            out.append(self._queue_item(uid, b))
         return out
+
+    def _queue_item(self, uid, b):
+        """The training object of a barracks or the spell factory."""
+        item = {"bid": b["bid"], "btype": b["btype"], "enque_time": self._enque_time(uid, b["bid"])}
+        queue = self._queue(uid, b["bid"])
+        for i in range(MAX_QUEUE_KINDS):
+            t, c = queue[i] if i < len(queue) else (0, 0)
+            item["ttype%d" % (i + 1)] = t
+            item["cnt%d" % (i + 1)] = c
+        return item
 
     def _training_answer(self, uid, now, bid=None):
         for b in self.state._buildings(uid):
@@ -664,6 +684,153 @@ class Buildings:
         if not _has(record, "bid"):
             return self.state._with_account(record, lambda uid: {"error": REQUEST_ERROR})
         return self._training_action(record, required=False, finish=True)
+
+    # ---- spells (the factory's queue is the training queue of its bid)
+
+    def _factory(self, uid, bid=None):
+        rows = [b for b in self.state._buildings(uid) if b["btype"] == SPELL_FACTORY and bid in (None, b["bid"])]
+        if not rows:
+            raise Refused(REQUEST_ERROR)
+        return rows[0]
+
+    def _spell_room(self, uid, b):
+        """Spells queued and owned, and the factory's capacity."""
+        queued = sum(c for _, c in self._queue(uid, b["bid"]))
+        owned = self.db.execute("SELECT COALESCE(SUM(cnt), 0) FROM army WHERE uid = ? AND ttype BETWEEN ? AND ?",
+                                (uid, FIRST_SPELL, LAST_SPELL)).fetchone()[0]
+        return queued + owned, tables().building.get((b["btype"], b["blevel"]), {}).get("store_spell", 0)
+
+    def _advance_spells(self, uid, b, now):
+        queue, start = self._queue(uid, b["bid"]), self._enque_time(uid, b["bid"])
+        while queue and start:
+            seconds = self._troop_row(uid, queue[0][0]).get("train_time_sec_", 0)
+            if start + seconds > now:
+                break
+            self._add_to_army(uid, queue[0][0], 1)
+            start += seconds
+            queue[0][1] -= 1
+            if queue[0][1] <= 0:
+                queue.pop(0)
+        self._store_queue(uid, b["bid"], queue, start if queue else 0)
+
+    def _spell_answer(self, uid, now):
+        training = []
+        for b in self.state._buildings(uid):
+            if b["btype"] != SPELL_FACTORY:
+                continue
+            self._advance_spells(uid, b, now)
+            training.append(self._queue_item(uid, b))
+        return self._user_answer(uid, army=self.state._army(uid), training=training)
+
+    def _spell_request(self, record, action):
+        """action(uid, now, factory, ttype) after the queue has caught up."""
+        def run(uid, now):
+            b = self._factory(uid, _int_param(record, "bid", 0, 2 ** 15 - 1))
+            self._advance_spells(uid, b, now)
+            ttype = _int_param(record, "ttype", FIRST_SPELL, LAST_SPELL) if action is not None else None
+            if action is not None:
+                action(uid, now, b, ttype)
+            return self._spell_answer(uid, now)
+        return self._answer(record, run)
+
+    def _summoning_push(self, record):
+        def push(uid, now, b, ttype):
+            use_gem = _int_param(record, "use_gem", 0, 1) == 1
+            row = self._troop_row(uid, ttype)
+            count, room = self._spell_room(uid, b)
+            queue = self._queue(uid, b["bid"])
+            entry = next((e for e in queue if e[0] == ttype), None)
+            if b["blevel"] < row.get("spelllab_blevel", 0) or count + 1 > room or \
+                    (entry is None and len(queue) >= MAX_QUEUE_KINDS):
+                raise Refused(QUEUE_ERROR)
+            self._pay(uid, row.get("train_gold", 0), row.get("train_mana", 0), use_gem=use_gem)
+            if entry is None:
+                queue.append([ttype, 0])
+                entry = queue[-1]
+            entry[1] += 1
+            self._store_queue(uid, b["bid"], queue, self._enque_time(uid, b["bid"]) or now)
+        return self._spell_request(record, push)
+
+    def _summoning_pop(self, record):
+        def pop(uid, now, b, ttype):
+            queue = self._queue(uid, b["bid"])
+            entry = next((e for e in queue if e[0] == ttype), None)
+            if entry is None:
+                raise Refused(REQUEST_ERROR)
+            row = self._troop_row(uid, ttype)
+            share = 1.0 - float(tables().glob.get("cancel_spell_penalty", 0))
+            self._credit(uid, int(row.get("train_gold", 0) * share), int(row.get("train_mana", 0) * share))
+            front = queue[0][0]
+            entry[1] -= 1
+            queue = [e for e in queue if e[1] > 0]
+            start = self._enque_time(uid, b["bid"])
+            self._store_queue(uid, b["bid"], queue, now if queue and queue[0][0] != front else start)
+        return self._spell_request(record, pop)
+
+    def _finish_summoning(self, record):
+        def finish(uid, now, b, _ttype):
+            queue, start = self._queue(uid, b["bid"]), self._enque_time(uid, b["bid"])
+            left = sum(c * self._troop_row(uid, t).get("train_time_sec_", 0) for t, c in queue) - (now - start)
+            self._pay(uid, gem=tables().gem_from_sec(left))
+            for t, c in queue:
+                self._add_to_army(uid, t, c)
+            self._store_queue(uid, b["bid"], [], 0)
+
+        def run(uid, now):
+            b = self._factory(uid, _int_param(record, "bid", 0, 2 ** 15 - 1))
+            self._advance_spells(uid, b, now)
+            finish(uid, now, b, None)
+            return self._spell_answer(uid, now)
+        return self._answer(record, run)
+
+    # ---- research
+
+    def _research(self, uid):
+        row = self.db.execute("SELECT research_start, ttype, target_tlevel FROM research WHERE uid = ?",
+                              (uid,)).fetchone()
+        return row if row else (0, 0, 0)
+
+    def _research_object(self, uid):
+        start, ttype, level = self._research(uid)
+        return {"research_start": start, "ttype": ttype, "target_tlevel": level, "proceed_time": 0}
+
+    def _end_research(self, uid):
+        _, ttype, level = self._research(uid)
+        if self.db.execute("UPDATE army SET tlevel = ? WHERE uid = ? AND ttype = ?", (level, uid, ttype)).rowcount == 0:
+            self.db.execute("INSERT INTO army (uid, ttype, tlevel, cnt) VALUES (?, ?, ?, 0)", (uid, ttype, level))
+        self.db.execute("DELETE FROM research WHERE uid = ?", (uid,))
+
+    def _research_answer(self, uid):
+        return self._user_answer(uid, research=self._research_object(uid), army=self.state._army(uid))
+
+    def _research_action(self, uid, now, finish):
+        start, ttype, level = self._research(uid)
+        if start:
+            left = start + tables().troop.get((ttype, level), {}).get("research_time", 0) - now
+            if finish:
+                self._pay(uid, gem=tables().gem_from_sec(left))
+            if finish or left <= 0:
+                self._end_research(uid)
+        elif finish:
+            raise Refused(RESEARCH_ERROR)
+        return self._research_answer(uid)
+
+    def _start_research(self, record):
+        def start(uid, now):
+            ttype = _int_param(record, "ttype", 1, LAST_SPELL)
+            lab = self._building(uid, _int_param(record, "bid", -1, 2 ** 15 - 1))
+            use_gem = gamestate.param(record, "use_gem") is not None and _int_param(record, "use_gem", 0, 1) == 1
+            level = self._level(uid, ttype)
+            row, target = tables().troop.get((ttype, level)), tables().troop.get((ttype, level + 1))
+            if lab["btype"] != LABORATORY or lab.get("upgrade_start") or self._research(uid)[0] or row is None or \
+                    target is None or target.get("researchable", 0) <= 0 or \
+                    lab["blevel"] < target.get("trooplab_blevel", 0):
+                raise Refused(RESEARCH_ERROR)
+            self._pay(uid, target.get("research_gold", 0), target.get("research_mana", 0), use_gem=use_gem)
+            self.db.execute("INSERT INTO research (uid, research_start, ttype, target_tlevel) VALUES (?, ?, ?, ?)",
+                            (uid, now, ttype, level + 1))
+            return self._research_answer(uid)
+        return self._answer(record, start)
 
 
 def _has(record, key):

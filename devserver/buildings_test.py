@@ -13,6 +13,15 @@ NOW = 1700000000
 MINE, HUT, BARRACKS, CAMP = 70, 78, 95, 76  # bids of the sample base (95 added below)
 
 
+def assert_refusals(case, cases):
+    """Each (endpoint, body, code) answers only its error; the account stays as it was."""
+    before = case.account("S1")
+    for endpoint, body, code in cases:
+        with case.subTest(endpoint=endpoint, body=body):
+            case.assertEqual({"error": code}, case.call(endpoint, body))
+    case.assertEqual(before, case.account("S1"))
+
+
 class BuildingsTest(gamestate_test.GameStateCase):
     def setUp(self):
         gamestate_test.GameStateCase.setUp(self)
@@ -44,8 +53,7 @@ class BuildingsTest(gamestate_test.GameStateCase):
         self.assertNotIn("upgrade_start", self.stored(MINE)[0])
 
     def test_refusals_are_negative_and_change_nothing(self):
-        before = self.account("S1")
-        cases = [
+        assert_refusals(self, [
             ("upgrade_building.php", "bid=999&use_gem=0", buildings.REQUEST_ERROR),
             ("upgrade_building.php", "bid=x&use_gem=0", buildings.REQUEST_ERROR),
             ("upgrade_building.php", "bid=%d" % MINE, buildings.REQUEST_ERROR),
@@ -56,11 +64,7 @@ class BuildingsTest(gamestate_test.GameStateCase):
             ("move_building.php", "building=(70,1,2),(999,3,4)", buildings.REQUEST_ERROR),
             ("training_push_pop.php", "bid=%d&list=(1,1" % MINE, buildings.REQUEST_ERROR),
             ("training_push_pop.php", "bid=%d&list=(1,1)" % MINE, buildings.REQUEST_ERROR),
-        ]
-        for endpoint, body, code in cases:
-            with self.subTest(endpoint=endpoint, body=body):
-                self.assertEqual({"error": code}, self.call(endpoint, body))
-        self.assertEqual(before, self.account("S1"))
+        ])
 
     def test_a_second_upgrade_waits_for_the_builders(self):
         self.assertEqual(0, self.call("upgrade_building.php", "bid=70&use_gem=0")["error"])
@@ -132,6 +136,99 @@ class TrainingTest(gamestate_test.GameStateCase):
         cap = buildings.tables().building[(80, 1)]["cap_troop"]
         self.assertEqual({"error": buildings.QUEUE_ERROR},
                          self.call("training_push_pop.php", "bid=95&list=%%281%%2C%d%%29" % (cap + 1)))
+
+
+FACTORY, LAB = 96, 97
+
+
+class SpellAndResearchTest(gamestate_test.GameStateCase):
+    def setUp(self):
+        gamestate_test.GameStateCase.setUp(self)
+        self.ok("POST", "clock", {"time": NOW})
+        account = self.account("S1")
+        base = account["building"] + [
+            {"bid": FACTORY, "btype": 100, "blevel": 1, "pos_x": 5, "pos_y": 40, "destroy": 0},
+            {"bid": LAB, "btype": 90, "blevel": 3, "pos_x": 10, "pos_y": 40, "destroy": 0}]
+        self.ok("POST", "account", {"session": "S1", "building": base, "army": [],
+                                    "user": {"gold": 1000, "mana": 60000, "gem": 10 ** 4}})
+
+    def call(self, endpoint, body=""):
+        return self.game(endpoint, "session=S1" + ("&" + body if body else ""))
+
+    @staticmethod
+    def queue(answer):
+        item = answer["training"][0]
+        return [(item["ttype%d" % i], item["cnt%d" % i]) for i in range(1, 6) if item["cnt%d" % i] > 0]
+
+    def test_spells_brew_into_the_army_and_stop_at_the_capacity(self):
+        row = buildings.tables().troop[(51, 1)]
+        room = buildings.tables().building[(100, 1)]["store_spell"]
+        mana = self.account("S1")["user"]["mana"]
+        for _ in range(room):
+            answer = self.call("summoning_push.php", "bid=%d&ttype=51&use_gem=0" % FACTORY)
+        self.assertEqual(([(51, room)], mana - room * row["train_mana"]), (self.queue(answer), answer["user"]["mana"]))
+        self.assertEqual({"error": buildings.QUEUE_ERROR},
+                         self.call("summoning_push.php", "bid=%d&ttype=51&use_gem=0" % FACTORY))
+        self.ok("POST", "clock", {"time": NOW + row["train_time_sec_"]})
+        answer = self.call("update_summoning.php")
+        self.assertEqual([(51, room - 1)], self.queue(answer))
+        self.assertEqual([(51, 1)], [(a["ttype"], a["cnt"]) for a in answer["army"]])
+        self.assertEqual(NOW + row["train_time_sec_"], answer["training"][0]["enque_time"])
+
+    def test_cancel_refunds_and_finish_pays_gems(self):
+        row = buildings.tables().troop[(51, 1)]
+        self.call("summoning_push.php", "bid=%d&ttype=51&use_gem=0" % FACTORY)
+        self.call("summoning_push.php", "bid=%d&ttype=51&use_gem=0" % FACTORY)
+        mana = self.account("S1")["user"]["mana"]
+        answer = self.call("summoning_pop.php", "bid=%d&ttype=51" % FACTORY)
+        self.assertEqual([(51, 1)], self.queue(answer))
+        share = 1.0 - buildings.tables().glob["cancel_spell_penalty"]
+        self.assertEqual(mana + int(row["train_mana"] * share), answer["user"]["mana"])
+        gem = answer["user"]["gem"]
+        answer = self.call("finish_summoning.php", "bid=%d" % FACTORY)
+        self.assertEqual(([], [(51, 1)]), (self.queue(answer), [(a["ttype"], a["cnt"]) for a in answer["army"]]))
+        self.assertEqual(gem - buildings.tables().gem_from_sec(row["train_time_sec_"]), answer["user"]["gem"])
+
+    def test_research_runs_until_its_time_and_levels_the_type(self):
+        tables = buildings.tables()
+        ttype = 5  # the highest type a laboratory of level 3 lets rise
+        target = tables.troop[(ttype, 2)]
+        self.assertEqual(3, target["trooplab_blevel"])
+        self.assertEqual({"error": buildings.RESEARCH_ERROR}, self.call("start_research.php", "ttype=8&bid=%d" % LAB))
+        answer = self.call("start_research.php", "ttype=%d&bid=%d" % (ttype, LAB))
+        self.assertEqual({"research_start": NOW, "ttype": ttype, "target_tlevel": 2, "proceed_time": 0},
+                         answer["research"])
+        self.assertEqual({"error": buildings.RESEARCH_ERROR},
+                         self.call("start_research.php", "ttype=%d&bid=%d" % (ttype, LAB)))
+        self.ok("POST", "clock", {"time": NOW + target["research_time"] - 1})
+        self.assertEqual(NOW, self.call("update_research.php")["research"]["research_start"])
+        self.ok("POST", "clock", {"time": NOW + target["research_time"]})
+        answer = self.call("update_research.php")
+        self.assertEqual(0, answer["research"]["research_start"])
+        self.assertEqual([(ttype, 2)], [(a["ttype"], a["tlevel"]) for a in answer["army"]])
+
+    def test_research_by_gem_and_finish(self):
+        before = self.account("S1")["user"]["gem"]
+        # 200000 mana for the spell, 60000 held: the rest is paid in gems.
+        self.assertEqual({"error": buildings.MANA_ERROR}, self.call("start_research.php", "ttype=51&bid=%d" % LAB))
+        answer = self.call("start_research.php", "ttype=51&bid=%d&use_gem=1" % LAB)
+        self.assertEqual((0, 0), (answer["error"], answer["user"]["mana"]))
+        answer = self.call("finish_research.php")
+        self.assertEqual(0, answer["research"]["research_start"])
+        self.assertLess(answer["user"]["gem"], before)
+        self.assertEqual({"error": buildings.RESEARCH_ERROR}, self.call("finish_research.php"))
+
+    def test_refusals_change_nothing(self):
+        assert_refusals(self, [
+            ("summoning_push.php", "bid=%d&ttype=51&use_gem=0" % LAB, buildings.REQUEST_ERROR),
+            ("summoning_push.php", "bid=%d&ttype=1&use_gem=0" % FACTORY, buildings.REQUEST_ERROR),
+            ("summoning_push.php", "bid=%d&ttype=51" % FACTORY, buildings.REQUEST_ERROR),
+            ("summoning_pop.php", "bid=%d&ttype=51" % FACTORY, buildings.REQUEST_ERROR),
+            ("finish_summoning.php", "", buildings.REQUEST_ERROR),
+            ("start_research.php", "ttype=1&bid=-1", buildings.REQUEST_ERROR),
+            ("start_research.php", "ttype=1&bid=%d" % FACTORY, buildings.RESEARCH_ERROR),
+            ("start_research.php", "ttype=x&bid=%d" % LAB, buildings.REQUEST_ERROR),
+        ])
 
 
 class ShopTest(gamestate_test.GameStateCase):

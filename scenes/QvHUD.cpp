@@ -13,6 +13,7 @@
 #include "QvButton.h"
 #include "QvCoreNotifications.h"
 #include "QvDCTabContents.h"
+#include "QvHUDBottomMenu.h"
 #include "QvNumberAnimation.h"
 #include "QvProgressBar.h"
 #include "QvRenderUtil.h"
@@ -105,7 +106,7 @@ const QvHUD::SlotSpec QvHUD::kSlots[kSlotCount] = {
     {"textEvent", kindOf<eng::LabelBMFont>},
     {"kEventTag_BuyGemBonus", kindOf<QvUIEventTag>},
     {"kEventTag_ShopGemSale", kindOf<QvUIEventTag>},
-    {"kHudBottomMenu", kindOf<eng::Layer>},
+    {"kHudBottomMenu", kindOf<QvHUDBottomMenu>},
     {"btn_cn_ejk", kindOf<QvButton>},
 };
 
@@ -248,7 +249,7 @@ void QvHUD::_zoom(float step) {
                               world->getContentSize(), win, world);
 }
 
-eng::Node* QvHUD::getHUDBottomMenu() const { return _slots[kHudBottomMenu]; }
+QvHUDBottomMenu* QvHUD::getHUDBottomMenu() const { return dynamic_cast<QvHUDBottomMenu*>(_slots[kHudBottomMenu]); }
 
 QvButton* QvHUD::getButton(const std::string& member) const {
     for (int i = 0; i < kButtonCount; ++i) {

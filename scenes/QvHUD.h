@@ -17,6 +17,7 @@
 #include "QvNodeLoader.h"
 
 class QvButton;
+class QvHUDBottomMenu;
 class QvProgressBar;
 
 class QvHUD : public eng::Layer,
@@ -59,7 +60,8 @@ public:
     QvButton* getButton(const std::string& member) const;
     eng::Node* getMember(const std::string& member) const;
 
-    eng::Node* getHUDBottomMenu() const;
+    // The building action menu; null when the layout lacks it.
+    QvHUDBottomMenu* getHUDBottomMenu() const;
     eng::Node* getUserRankingNew() const { return _userRankingNew; }
     void setUserRankingNew(eng::Node* node) { _userRankingNew = node; }
     eng::Node* getAchievementNew() const { return _achievementNew; }

@@ -1,4 +1,5 @@
 #include "QvHUD.h"
+#include "QvHUDBottomMenu.h"
 
 #include "EngAction.h"
 #include "EngDirector.h"

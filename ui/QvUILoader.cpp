@@ -23,16 +23,20 @@
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
+#include "QvDCResearch.h"
 #include "QvDCShop.h"
 #include "QvDCShopGift.h"
 #include "QvDCSinglePlay.h"
+#include "QvDCSpellCreate.h"
 #include "QvDCText.h"
+#include "QvDCTroopCreate.h"
 #include "QvDCUserPopup.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
 #include "QvEditBox.h"
 #include "QvFindEnemyScene.h"
 #include "QvHUD.h"
+#include "QvHUDBottomMenu.h"
 #include "QvHUDLoading.h"
 #include "QvOptionController.h"
 #include "QvProgressBar.h"
@@ -58,6 +62,7 @@
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
 #include "QvUIShopSlot.h"
+#include "QvUISpellCreateSlot.h"
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
 #include "QvUITroopSlot.h"
@@ -85,7 +90,7 @@ const stUIClass kUIClasses[] = {
     {"QvButton", &makeLoader<QvButtonLoader>},
     {"QvEditBox", &makeLoader<QvEditBoxLoader>},
     {"QvHUD", &makeLoader<QvHUDLoader>},
-    {"QvHUDBottomMenu", nullptr},
+    {"QvHUDBottomMenu", &makeLoader<QvHUDBottomMenuLoader>},
     {"QvHUDFindEnemy", &makeLoader<QvHUDFindEnemyLoader>},
     {"QvHUDCombat", nullptr},
     {"QvHUDLoading", &makeLoader<QvHUDLoadingLoader>},
@@ -98,12 +103,12 @@ const stUIClass kUIClasses[] = {
     {"QvDCText", &makeLoader<QvDCTextLoader>},
     {"QvDCTextTTF", &makeLoader<QvDCTextTTFLoader>},
     {"QvDCShop", &makeLoader<QvDCShopLoader>},
-    {"QvDCTroopCreate", nullptr},
+    {"QvDCTroopCreate", &makeLoader<QvDCTroopCreateLoader>},
     {"QvDCCombat", &makeLoader<QvDCCombatLoader>},
     {"QvDCCombatResult", &makeLoader<QvDCCombatResultLoader>},
     {"QvDCNickName", &makeLoader<QvDCNickNameLoader>},
     {"QvDCNickNameConfirm", &makeLoader<QvDCNickNameConfirmLoader>},
-    {"QvDCResearch", nullptr},
+    {"QvDCResearch", &makeLoader<QvDCResearchLoader>},
     {"QvDCInfoTroop", &makeLoader<QvDCInfoTroopLoader>},
     {"QvDCInfoBuilding", &makeLoader<QvDCInfoBuildingLoader>},
     {"QvDCInviteShop", &makeLoader<QvDCInviteShopLoader>},
@@ -124,7 +129,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCPresentBoxTab", nullptr},
     {"QvDCEvent", &makeLoader<QvDCEventLoader>},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
-    {"QvDCSpellCreate", nullptr},
+    {"QvDCSpellCreate", &makeLoader<QvDCSpellCreateLoader>},
     {"QvDCClan", nullptr},
     {"QvDCClan_Create", nullptr},
     {"QvDCClan_Info", &makeLoader<QvDCClan_InfoLoader>},
@@ -181,8 +186,8 @@ const stUIClass kUIClasses[] = {
     {"QvUIBadge_Count", &makeLoader<QvUIBadge_CountLoader>},
     {"QvUIFriendRanking", nullptr},
     {"QvUIFriendRankingSlot", nullptr},
-    {"QvUISpellCreateSlot", nullptr},
-    {"QvUISpellCreateQueueSlot", nullptr},
+    {"QvUISpellCreateSlot", &makeLoader<QvUISpellCreateSlotLoader>},
+    {"QvUISpellCreateQueueSlot", &makeLoader<QvUISpellCreateQueueSlotLoader>},
     {"QvUIClanSlot", &makeLoader<QvUIClanSlotLoader>},
     {"QvUIClanUserSlot", &makeLoader<QvUIClanUserSlotLoader>},
     {"QvUIClanMarkSlot", nullptr},

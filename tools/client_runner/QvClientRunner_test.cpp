@@ -273,6 +273,43 @@ TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
     EXPECT_EQ(mana(), manaBefore - 285);
 }
 
+TEST_F(QvClientRunnerTest, TheActionMenuTrainsThreeTroopsAndStartsAnUpgrade) {
+    // A gold mine's next level is priced in mana, so the menu offers the mana upgrade.
+    ASSERT_TRUE(server.control("account", R"({"session": "S1", "army": [], "building": [
+        {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
+        {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 30, "pos_y": 30, "destroy": 0},
+        {"bid": 76, "btype": 70, "blevel": 3, "pos_x": 24, "pos_y": 8, "destroy": 0},
+        {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0},
+        {"bid": 80, "btype": 80, "blevel": 1, "pos_x": 5, "pos_y": 36, "destroy": 0}]})"));
+    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 12, "actions": [
+        {"after": "QvMainScene", "delay": 1, "post": "onSelectBuilding", "bid": 80},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnTrain"},
+        {"after": "QvMainScene", "delay": 2.5, "tap": "btnTroop1"},
+        {"after": "QvMainScene", "delay": 3, "tap": "btnTroop1"},
+        {"after": "QvMainScene", "delay": 3.5, "tap": "btnTroop1"},
+        {"after": "QvMainScene", "delay": 4.5, "back": true},
+        {"after": "QvMainScene", "delay": 5.5, "post": "onSelectBuilding", "bid": 70},
+        {"after": "QvMainScene", "delay": 6, "tap": "btnUpgradeMana"},
+        {"after": "QvMainScene", "delay": 7, "tap": "btnUpgrade"}]})")});
+    std::string shown;
+    for (const std::string& line : result.lines) shown += line + "\n";
+    ASSERT_EQ(result.exitCode, 0) << shown;
+    std::vector<std::string> training;
+    for (const stDevRequest& request : server.requests()) {
+        if (request.endpoint == "training_push_pop.php" || request.endpoint == "update_training.php" ||
+            request.endpoint == "upgrade_building.php") {
+            training.push_back(request.endpoint + " " + request.body);
+        }
+    }
+    EXPECT_EQ(training, (std::vector<std::string>{"training_push_pop.php session=S1&bid=80&list=%281%2C1%29",
+                                                  "update_training.php session=S1&bid=80&list=%281%2C2%29",
+                                                  "upgrade_building.php session=S1&bid=70&use_gem=0"}))
+        << result.errors;
+    const std::string account = server.query("account?session=S1");
+    EXPECT_NE(account.find(R"("upgrade_start": 1700000)"), std::string::npos) << account;
+}
+
 // The virtual times of the lines holding the text.
 std::vector<double> timesOf(const stRun& run, const std::string& text) {
     std::vector<double> times;
