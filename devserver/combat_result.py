@@ -19,6 +19,7 @@ import urllib.parse
 import buildings
 import combat
 import gamestate
+import visits
 
 REFUSED = -1
 REPLAY_VERSION = 10
@@ -27,11 +28,6 @@ FIRST_NON_OBJECTIVE, LAST_NON_OBJECTIVE = 18001, 18149
 TOWN_HALLS = (10, 11)
 
 SCHEMA = """
-CREATE TABLE IF NOT EXISTS combat_replays (
-    cid INTEGER PRIMARY KEY,
-    replay_ver INTEGER NOT NULL,
-    replay TEXT NOT NULL
-);
 CREATE TABLE IF NOT EXISTS singleplay_stars (
     uid INTEGER NOT NULL REFERENCES accounts(uid),
     singleplay_id INTEGER NOT NULL,
@@ -275,8 +271,7 @@ def _combat_result(state, record, uid, friend):
                       "VALUES (?, ?, ?, 0, ?, ?)", (cid, uid, defender, 1 if replay is not None else 0,
                                                     json.dumps(entry)))
     if replay is not None:
-        state._db.execute("INSERT INTO combat_replays (cid, replay_ver, replay) VALUES (?, ?, ?)",
-                          (cid, version, replay))
+        visits.insert_replay(state, cid, version, replay, base, defender_user)
     if revenge_cid and gamestate.param(record, "revenge") == "1":
         state._db.execute("UPDATE combat_history SET revenge = 1 WHERE cid = ? AND defender_uid = ?",
                           (revenge_cid, uid))

@@ -337,7 +337,7 @@ class GameState:
         """The tables the endpoint modules keep (made when missing) and their handlers."""
         with self._db:
             self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
-                                   + clans.SCHEMA + combat.SCHEMA + combat_result.SCHEMA)
+                                   + clans.SCHEMA + combat.SCHEMA + combat_result.SCHEMA + visits.SCHEMA)
         self._base = buildings.Buildings(self)
         self._achievements = achievements.Achievements(self)
         self._clans = clans.Clans(self)

@@ -16,6 +16,7 @@ REFUSED = -1            # no such player or replay
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS combat_replays (
     cid INTEGER PRIMARY KEY,
+    replay_ver INTEGER NOT NULL DEFAULT 0,
     replay TEXT NOT NULL,
     base TEXT NOT NULL,
     user TEXT NOT NULL
@@ -90,10 +91,16 @@ def store_replay(state, cid, replay, defender_uid):
     no open transaction."""
     state._db.executescript(SCHEMA)
     with state._db:
-        state._db.execute("INSERT OR REPLACE INTO combat_replays (cid, replay, base, user) VALUES (?, ?, ?, ?)",
-                          (cid, replay, json.dumps(state._buildings(defender_uid)),
-                           json.dumps(_user(state, defender_uid))))
+        insert_replay(state, cid, 0, replay, state._buildings(defender_uid), state._user(defender_uid))
         state._db.execute("UPDATE combat_history SET replay = 1 WHERE cid = ?", (cid,))
+
+
+def insert_replay(state, cid, replay_ver, replay, base, user):
+    """Keeps a battle's record with the defender's buildings and account fields
+    as they stood, inside the caller's transaction."""
+    state._db.execute("INSERT OR REPLACE INTO combat_replays (cid, replay_ver, replay, base, user) "
+                      "VALUES (?, ?, ?, ?, ?)",
+                      (cid, replay_ver, replay, json.dumps(base), json.dumps({k: user[k] for k in USER_KEYS if k in user})))
 
 
 def control(state, command, method, body, query):
