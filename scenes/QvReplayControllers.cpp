@@ -99,15 +99,7 @@ void QvReplayLoadingController::_onReplayDataReceived(int status, rapidjson::Doc
     if (_left) {
         return;
     }
-    int error = 0;
-    if (!QvSceneFlow::readError(status, answer, error)) {
-        // An unusable answer would leave the loading screen for good.
-        QvSceneFlow::goHome();
-        return;
-    }
-    if (error < 0) {
-        QvSceneFlow::handleError(error);
-        QvSceneFlow::goHome();
+    if (!QvSceneFlow::acceptAnswerOrGoHome(status, answer)) {
         return;
     }
     QvJSONFileUtil::copy(answer, _answer);

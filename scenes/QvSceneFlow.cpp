@@ -51,4 +51,18 @@ float readFloat(const rapidjson::Value& object, const char* key) {
 
 void handleError(int error) { QvSharedInstanceManager::sharedInstance()->commonPacketController->HandleError(error); }
 
+bool acceptAnswerOrGoHome(int status, const rapidjson::Document& answer) {
+    int error = 0;
+    if (!readError(status, answer, error)) {
+        goHome();
+        return false;
+    }
+    if (error < 0) {
+        handleError(error);
+        goHome();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace QvSceneFlow

@@ -26,6 +26,9 @@ void applyTargetBase(const rapidjson::Value& answer);
 float readFloat(const rapidjson::Value& object, const char* key);
 // The common error handler's message for a negative error.
 void handleError(int error);
+// True for a usable answer whose "error" is 0 or more. Otherwise it goes
+// back to the base, a negative "error" through the error handler first.
+bool acceptAnswerOrGoHome(int status, const rapidjson::Document& answer);
 
 // Replaces the running scene by a new generic scene of the Controller; its
 // controller, or null when none could be made.

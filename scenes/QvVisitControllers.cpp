@@ -73,15 +73,7 @@ void QvVisitLoadingController::_onVisitResponse(int status, rapidjson::Document&
     if (_left) {
         return;
     }
-    int error = 0;
-    if (!QvSceneFlow::readError(status, answer, error)) {
-        // A failed request or an unusable answer: back to the base.
-        QvSceneFlow::goHome();
-        return;
-    }
-    if (error < 0) {
-        QvSceneFlow::handleError(error);
-        QvSceneFlow::goHome();
+    if (!QvSceneFlow::acceptAnswerOrGoHome(status, answer)) {
         return;
     }
     QvSceneFlow::applyTargetBase(answer);
