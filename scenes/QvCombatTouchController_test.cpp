@@ -59,26 +59,12 @@ protected:
     }
 
     void run(const stStep& s) {
-        eng::TouchDispatcher* input = eng::Director::get()->getTouchDispatcher();
         std::vector<eng::TouchInput> event{{s.id, s.x, 500}};
         if (s.id2 > 0) event.push_back({s.id2, s.x2, 500});
-        switch (s.op) {
-            case 'b':
-                input->touchesBegan(event);
-                break;
-            case 'm':
-                input->touchesMoved(event);
-                break;
-            case 'e':
-                input->touchesEnded(event);
-                break;
-            case 'c':
-                input->touchesCancelled(event);
-                break;
-            default:
-                step(0.05f, static_cast<int>(std::lround(s.x / 0.05f)));
-                break;
+        if (qvtest::sendTouches(s.op, event)) {
+            return;
         }
+        step(0.05f, static_cast<int>(std::lround(s.x / 0.05f)));  // a wait
     }
 
     QvCombatTouchController* touch = nullptr;

@@ -111,28 +111,15 @@ protected:
     }
 
     void run(const stStep& s) {
-        eng::TouchDispatcher* input = eng::Director::get()->getTouchDispatcher();
         std::vector<eng::TouchInput> event{{s.id, s.x, s.y}};
         if (s.id2 > 0) event.push_back({s.id2, s.x2, s.y2});
-        switch (s.op) {
-            case 'b':
-                input->touchesBegan(event);
-                break;
-            case 'm':
-                input->touchesMoved(event);
-                break;
-            case 'e':
-                input->touchesEnded(event);
-                break;
-            case 'c':
-                input->touchesCancelled(event);
-                break;
-            case 'w':
-                step(0.05f, static_cast<int>(std::lround(s.x / 0.05f)));
-                break;
-            default:
-                step(1.0f / 60.0f, static_cast<int>(s.x));
-                break;
+        if (qvtest::sendTouches(s.op, event)) {
+            return;
+        }
+        if (s.op == 'w') {
+            step(0.05f, static_cast<int>(std::lround(s.x / 0.05f)));
+        } else {
+            step(1.0f / 60.0f, static_cast<int>(s.x));
         }
     }
 

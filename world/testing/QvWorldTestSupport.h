@@ -16,6 +16,7 @@
 #include "EngDirector.h"
 #include "EngFileUtils.h"
 #include "EngLayer.h"
+#include "EngTouch.h"
 #include "QvSharedInstanceManager.h"
 #include "QvWorldRender.h"
 #include "combat/QvVelkLogic.h"
@@ -26,6 +27,28 @@
 #include "testing/QvJSONFixture.h"
 
 namespace qvtest {
+
+// Sends one touch event to the dispatcher: 'b' began, 'm' moved, 'e' ended,
+// 'c' cancelled; false for another letter.
+inline bool sendTouches(char op, const std::vector<eng::TouchInput>& event) {
+    eng::TouchDispatcher* input = eng::Director::get()->getTouchDispatcher();
+    switch (op) {
+        case 'b':
+            input->touchesBegan(event);
+            return true;
+        case 'm':
+            input->touchesMoved(event);
+            return true;
+        case 'e':
+            input->touchesEnded(event);
+            return true;
+        case 'c':
+            input->touchesCancelled(event);
+            return true;
+        default:
+            return false;
+    }
+}
 
 // A tile map of the given sizes with a "Ground" layer (or without it).
 inline std::string tileMapText(int width, int height, bool ground = true, int tileWidth = 64, int tileHeight = 32) {
