@@ -32,7 +32,6 @@ private:
         bool init() { return observe({__VA_ARGS__}); } \
     }
 
-QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
 QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");
 
 // The clan troops living in the clan camp: the visited player's (flag set)

@@ -9,6 +9,8 @@
 #include "EngControl.h"
 #include "EngLabel.h"
 #include "EngNode.h"
+#include "EngTexture.h"
+#include "QvControlInScrollView.h"
 
 class QvDialogContents;
 
@@ -32,12 +34,34 @@ void setRankText(eng::LabelBMFont* label, int rank);
 bool setEmblem(eng::Node* holder, int mark, float scale);
 // "onSystemMessage" with the string id.
 void postSystemMessage(const std::string& sid);
+// "onStringSystemMessage" with the ready text as a white notice.
+void postNotice(const std::string& text);
+// Asks the URL image cache for the picture, unless the URL is empty.
+void requestPicture(const std::string& url, eng::Object* target, void (eng::Object::*callback)(eng::Texture2D*));
+// A sprite of the texture centred in the holder, scaled to its size; nothing
+// without either.
+void fillPortrait(eng::Node* holder, eng::Texture2D* texture);
+// The user pop-up on another player, visit only, or visit and the clan
+// invitation for a chief or sub-chief of a clan.
+void openFriendPopup(const std::string& name, int uid);
 // Text of the string id with the first "{placeholder}" replaced.
 std::string textWith(const std::string& sid, const std::string& placeholder, const std::string& value);
 // The global row's "guild_member_max"; 0 without tables.
 int memberMax();
 // Opens the clan info dialog on the clan id.
 void openClanInfo(int clanID);
+// A label's text, a node's visibility, a control's enabling; nothing for a
+// member the layout lacks.
+template <class Label>
+void setText(Label* label, const std::string& text) {
+    if (label != nullptr) label->setString(text);
+}
+inline void show(eng::Node* node, bool shown) {
+    if (node != nullptr) node->setVisible(shown);
+}
+inline void enable(QvControlInScrollView* control, bool enabled) {
+    if (control != nullptr) control->setEnabled(enabled);
+}
 // The given bitmap-font labels narrowed as layouts want.
 void narrow(std::initializer_list<eng::LabelBMFont*> labels);
 
