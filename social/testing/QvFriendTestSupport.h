@@ -30,8 +30,9 @@ protected:
     }
 
     // A platform friend document: per friend {"user_id", "nickname", "supported_device", ...}.
-    static std::string friendJSON(const std::string& id, const std::string& more = "") {
-        return R"({"user_id":")" + id + R"(","nickname":"N)" + id + R"(","supported_device":true)" + more + "}";
+    static std::string friendJSON(const std::string& id, const std::string& more = "", bool supported = true) {
+        return R"({"user_id":")" + id + R"(","nickname":"N)" + id + R"(","supported_device":)" +
+               (supported ? "true" : "false") + more + "}";
     }
     // platform: friend objects of the document; playing: ids of those who play.
     void loadFriends(const std::vector<std::string>& platform, const std::vector<std::string>& playing) {
