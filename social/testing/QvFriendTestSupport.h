@@ -20,13 +20,20 @@ protected:
 
     void SetUp() override {
         SocialTest::SetUp();
-        loadTables({tableElement("global", R"([{"type":0,"invite_limit":30,"invite_reward":5,"count_gift_gem":10,)"
-                                           R"("cooltime_gift_troop":3600,"cooltime_friend_invade":1800,)"
-                                           R"("url_event_win_1":"None","url_event_win_2":"https://win.example/p?a=1",)"
-                                           R"("url_event_win_3":""}])"),
-                    tableElement("exp", R"([{"level":1,"exp":0},{"level":2,"exp":100}])"),
-                    tableElement("string", kStrings)});
+        loadFriendTables({});
         setServerNow(kNow);
+    }
+
+    // The friend settings and texts, and further table elements.
+    void loadFriendTables(std::vector<std::string> more) {
+        more.insert(
+            more.begin(),
+            {tableElement("global", R"([{"type":0,"invite_limit":30,"invite_reward":5,"count_gift_gem":10,)"
+                                    R"("cooltime_gift_troop":3600,"cooltime_friend_invade":1800,)"
+                                    R"("url_event_win_1":"None","url_event_win_2":"https://win.example/p?a=1",)"
+                                    R"("url_event_win_3":""}])"),
+             tableElement("exp", R"([{"level":1,"exp":0},{"level":2,"exp":100}])"), tableElement("string", kStrings)});
+        loadTables(more);
     }
 
     // A platform friend document: per friend {"user_id", "nickname", "supported_device", ...}.
