@@ -23,6 +23,7 @@ import combat
 import combat_history
 import combat_result
 import combat_menu
+import friends
 import visits
 
 STATE_FILE = "state.db"
@@ -156,7 +157,6 @@ PASSWORD_DIGEST = re.compile(r"[0-9A-F]{32}")
 # Parts of the user-data answer this server keeps no state for, as a player
 # without training, research, friends, records, campaign, defences or clan has them.
 _EMPTY_RESEARCH = {"research_start": 0, "ttype": 0, "target_tlevel": 0, "proceed_time": 0}
-_EMPTY_SOCIAL = {"inbox_size": 0, "inbox_contents": [], "limit_gift_gem": 0}
 _EMPTY_RECORD = {name: 0 for name in (
     "remove_obstacles", "steal_gold", "steal_mana", "win_multi", "win_defend", "win_revenge",
     "win_perfect", "win_friend", "donate_friends", "destroy_townhall", "destroy_defense",
@@ -166,7 +166,8 @@ _NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
             ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
-            ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS | visits.CONTROLS | combat_result.CONTROLS
+            ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS | visits.CONTROLS | combat_result.CONTROLS \
+    | friends.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -337,7 +338,8 @@ class GameState:
         """The tables the endpoint modules keep (made when missing) and their handlers."""
         with self._db:
             self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
-                                   + clans.SCHEMA + combat.SCHEMA + combat_result.SCHEMA + visits.SCHEMA)
+                                   + clans.SCHEMA + combat.SCHEMA + combat_result.SCHEMA + visits.SCHEMA
+                                   + friends.SCHEMA)
         self._base = buildings.Buildings(self)
         self._achievements = achievements.Achievements(self)
         self._clans = clans.Clans(self)
@@ -403,7 +405,7 @@ class GameState:
         """The built-in handler of an endpoint, or None."""
         return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
             or combat.handler(self, endpoint) or visits.handler(self, endpoint) \
-            or combat_result.handler(self, endpoint) or {
+            or combat_result.handler(self, endpoint) or friends.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
@@ -434,9 +436,9 @@ class GameState:
                 "user": self._user(uid),
                 "training": [],
                 "army": self._army(uid),
-                "army_allied": [],
+                "army_allied": friends.army_allied(self, uid),
                 "research": dict(_EMPTY_RESEARCH),
-                "social": dict(_EMPTY_SOCIAL),
+                "social": friends.social(self, uid),
                 "achievement": self._achievements.levels(uid),
                 "record": dict(_EMPTY_RECORD),
                 "singleplay": [],
@@ -791,6 +793,8 @@ class GameState:
                 return visits.control(self, command, method, body, query)
             if (command, method) in combat_result.CONTROLS:
                 return combat_result.control(self, command, method, body, query)
+            if (command, method) in friends.CONTROLS:
+                return friends.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)
