@@ -4,12 +4,12 @@
 //   client_runner --server URL --data DIR [--status URL] [--session ID]
 //                 [--script FILE] [--assets DIR]
 //                 [--jvm [--member ID] [--token T] [--language CODE]
-//                        [--density D] [--device-id ID]]
+//                        [--density D] [--device-id ID] [--quill-friends FILE]]
 //
 // With --jvm the client runs as the app runs it: a Java VM loads the Java
 // side's stand-ins, which load the client's shared library (this program's
 // own copy), and the stand-ins answer with the given store-channel member,
-// token, language, density and device id.
+// token, language, density, device id and social-platform friend document.
 //
 // Frames are 1/60 s of virtual time; they drive the scheduler and the local
 // clock. Before each frame the runner waits for every request in flight and
@@ -37,6 +37,7 @@
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvFindEnemyScene.h"
+#include "QvFriendMessages.h"
 #include "QvJavaCall.h"
 #include "QvLoadingScene.h"
 #include "QvMainScene.h"
@@ -45,6 +46,7 @@
 #include "QvScene.h"
 #include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
+#include "QvSocialNotifications.h"
 #include "QvTiledMap.h"
 #include "QvUIManager.h"
 #include "QvWorldRender.h"
@@ -86,7 +88,7 @@ const char* const kUsage =
     "  --assets   the packaged assets (default: the build's)\n"
     "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
     "             --member ID, --token T (the store channel's login), --language CODE,\n"
-    "             --density D, --device-id ID\n";
+    "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document)\n";
 
 struct stOptions {
     std::string server;
@@ -101,14 +103,17 @@ struct stOptions {
     std::string language;
     std::string density;
     std::string deviceId;
+    std::string quillFriends;
 };
 
 bool parseOptions(int argc, char** argv, stOptions& options) {
     const std::map<std::string, std::string stOptions::*> flags = {
-        {"--server", &stOptions::server},   {"--data", &stOptions::data},         {"--status", &stOptions::status},
-        {"--session", &stOptions::session}, {"--script", &stOptions::scriptFile}, {"--assets", &stOptions::assets},
-        {"--member", &stOptions::member},   {"--token", &stOptions::token},       {"--language", &stOptions::language},
-        {"--density", &stOptions::density}, {"--device-id", &stOptions::deviceId}};
+        {"--server", &stOptions::server},      {"--data", &stOptions::data},
+        {"--status", &stOptions::status},      {"--session", &stOptions::session},
+        {"--script", &stOptions::scriptFile},  {"--assets", &stOptions::assets},
+        {"--member", &stOptions::member},      {"--token", &stOptions::token},
+        {"--language", &stOptions::language},  {"--density", &stOptions::density},
+        {"--device-id", &stOptions::deviceId}, {"--quill-friends", &stOptions::quillFriends}};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
@@ -121,7 +126,7 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
         options.*(flag->second) = argv[++i];
     }
     const bool javaAnswers = !options.member.empty() || !options.token.empty() || !options.language.empty() ||
-                             !options.density.empty() || !options.deviceId.empty();
+                             !options.density.empty() || !options.deviceId.empty() || !options.quillFriends.empty();
     if (javaAnswers && !options.jvm) {
         return false;
     }
@@ -152,6 +157,17 @@ bool startJava(const stOptions& options) {
         if (!answer.second->empty()) {
             qvtest::setJavaResult(answer.first, *answer.second);
         }
+    }
+    if (!options.quillFriends.empty()) {
+        std::ifstream in(options.quillFriends, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "client_runner: the friend document %s cannot be read\n",
+                         options.quillFriends.c_str());
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        qvtest::setJavaResult("quillGetFriends", text.str());
     }
     return true;
 #else
@@ -187,6 +203,25 @@ std::string sceneName(eng::Scene* scene) {
     return "Scene";
 }
 
+// The friend rows' and the present box's payloads.
+eng::Object* friendPayload(const std::string& name, const rapidjson::Value& doc) {
+    namespace N = QvSocialNotifications;
+    auto text = [&doc](const char* key) -> const char* {
+        return doc.HasMember(key) && doc[key].IsString() ? doc[key].GetString() : nullptr;
+    };
+    if (name == N::kOnInviteQuillFriend && text("quillID")) return MSG_onInviteQuillFriend::create(text("quillID"));
+    if (name == N::kOnGiveGemToQuillFriend && text("quillID")) {
+        return MSG_onGiveGemToQuillFriend::create(text("quillID"));
+    }
+    if (name == N::kOnSendTroopConfirm && text("quillid") && text("trooplist")) {
+        return MSG_onSendTroopConfirm::create(text("quillid"), text("trooplist"));
+    }
+    if (name == N::kOnOpenInboxItem && doc.HasMember("sn") && doc["sn"].IsInt()) {
+        return MSG_onOpenInboxItem::create(doc["sn"].GetInt());
+    }
+    return nullptr;
+}
+
 // The battle menu's payload of that notification from its fields; null for
 // another name or fields missing or of the wrong kind.
 eng::Object* scenePayload(const std::string& name, const std::string& fields) {
@@ -206,7 +241,7 @@ eng::Object* scenePayload(const std::string& name, const std::string& fields) {
     if (name == QvSceneNotifications::kOnClickReplay) {
         return doc.HasMember("cid") && doc["cid"].IsInt() ? MSG_onClickReplay::create(doc["cid"].GetInt()) : nullptr;
     }
-    return nullptr;
+    return friendPayload(name, doc);
 }
 
 // The last visible node of that layout member name, in drawing order.
@@ -417,13 +452,18 @@ bool Runner::runAction(const stRunnerAction& action) {
 }
 
 void Runner::printPlayer() {
-    const QvGameData* data = QvSharedInstanceManager::sharedInstance()->gameData;
+    QvGameData* data = QvSharedInstanceManager::sharedInstance()->gameData;
+    // The clan camp's troops: type:count, joined by ",".
+    std::string allied;
+    for (const QvArmyInfo::ArmyInfo& troop : data->getAlliedArmyInfo()->getAlliedArmyInfo_Const()) {
+        allied += (allied.empty() ? "" : ",") + std::to_string(troop.type) + ":" + std::to_string(troop.count);
+    }
     std::printf(
         "player uid=%d nick=\"%s\" session=\"%s\" gold=%.0f mana=%.0f gem=%d exp=%d crown=%d tutorial=%d "
-        "buildings=%zu language=%s density=%g\n",
+        "buildings=%zu language=%s density=%g allied=%s\n",
         data->getEgoUID(), data->getNick().c_str(), data->session.c_str(), data->getEgoGold(), data->getEgoMana(),
         data->getGem(), data->getExp(), data->getEgoCrown(), data->getTutorialStep(),
-        data->getBuildingMapConst().size(), data->getLanguage().c_str(), data->getPixelDensity());
+        data->getBuildingMapConst().size(), data->getLanguage().c_str(), data->getPixelDensity(), allied.c_str());
 }
 
 int Runner::run() {
