@@ -16,6 +16,7 @@
 #include "content/QvNewContentsController.h"
 #include "files/QvJSONFileUtil.h"
 #include "state/QvSystemMessagePayload.h"
+#include "text/QvStringUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,18 @@ TEST_F(QvDCShopTest, ShortOfTheCurrencyTellsWhich) {
     tapBuy(shop, 14);  // 900 gems
     EXPECT_EQ((std::vector<std::string>{"MSG_R_NoGold", "MSG_R_NoMana", "MSG_R_NoGem"}), messages);
     EXPECT_EQ(1, openCount()) << "no purchase went on";
+}
+
+TEST_F(QvDCShopTest, TheHeaderShowsTheBalancesAndFollowsGemChanges) {
+    gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gold":12345,"mana":100,"gem":2500})"));
+    QvDCShop* shop = open();
+    EXPECT_EQ(QvStringUtil::intToString(12345, true), shop->getLabel("textEgoGold")->getString());
+    EXPECT_EQ("100", shop->getLabel("textEgoMana")->getString());
+    EXPECT_EQ(QvStringUtil::intToString(2500, true), shop->getLabel("textEgoGem")->getString());
+    EXPECT_EQ("0/0", shop->getLabel("textEgoWorker")->getString());
+    gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem":7})"));
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChange_Gem);
+    EXPECT_EQ("7", shop->getLabel("textEgoGem")->getString());
 }
 
 TEST_F(QvDCShopTest, TabsMarkTheirUnreadItemsUntilTheTabIsLeft) {
