@@ -54,6 +54,11 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // An account as the control call takes it, the server clock at 1700000000.
+    bool useAccount(const std::string& account) {
+        return server.control("account", account) && server.control("clock", R"({"time": 1700000000})");
+    }
+
     std::string writeScript(const std::string& text) {
         const std::string path = (folder / "script.json").string();
         std::ofstream(path) << text;
@@ -238,11 +243,10 @@ TEST_F(QvClientRunnerTest, WithTheJavaSideTheOptionsLogoutMakesTheNextRunLogInAf
 
 TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
     // Level 2 of a gold mine takes 156 s and 285 mana; the town hall allows it.
-    ASSERT_TRUE(server.control("account", R"({"session": "S1", "building": [
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "building": [
         {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
         {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 8, "pos_y": 8, "destroy": 0},
         {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0}]})"));
-    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
     const auto mana = [this] {
         const std::string account = server.query("account?session=S1");
         const size_t at = account.find("\"mana\":");
@@ -275,13 +279,12 @@ TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
 
 TEST_F(QvClientRunnerTest, TheActionMenuTrainsThreeTroopsAndStartsAnUpgrade) {
     // A gold mine's next level is priced in mana, so the menu offers the mana upgrade.
-    ASSERT_TRUE(server.control("account", R"({"session": "S1", "army": [], "building": [
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "army": [], "building": [
         {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
         {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 30, "pos_y": 30, "destroy": 0},
         {"bid": 76, "btype": 70, "blevel": 3, "pos_x": 24, "pos_y": 8, "destroy": 0},
         {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0},
         {"bid": 80, "btype": 80, "blevel": 1, "pos_x": 5, "pos_y": 36, "destroy": 0}]})"));
-    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
     const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 12, "actions": [
         {"after": "QvMainScene", "delay": 1, "post": "onSelectBuilding", "bid": 80},
         {"after": "QvMainScene", "delay": 1.5, "tap": "btnTrain"},
@@ -627,11 +630,10 @@ namespace {
 // placement widget's buttons; the server's record, its base and its balances
 // against what the client ends with.
 TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgree) {
-    ASSERT_TRUE(server.control("account", R"({"session": "S1", "army": [],
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "army": [],
         "user": {"gold": 1000, "mana": 1000, "gem": 500}, "building": [
         {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
         {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 8, "pos_y": 8, "destroy": 0}]})"));
-    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
     const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 10, "actions": [
         {"after": "QvMainScene", "delay": 1, "post": "onStartBuyBuilding", "btype": 110},
         {"after": "QvMainScene", "delay": 1.5, "tap": "btnOK"},
