@@ -127,6 +127,11 @@ TEST_F(QvClientRunnerTest, AHeldSessionLoadsTheBaseAndASecondRunUsesTheKeptOne) 
     EXPECT_TRUE(second.has("0.017 request POST get_user_data.php session=S1"));
     EXPECT_TRUE(second.with("get_world_data.php").empty());
     EXPECT_EQ(second.with("player "), player);
+
+    // A run that ends as the home scene's first request goes out ends cleanly.
+    const stRun cut = run({"--session", "S1", "--script", writeScript(R"({"end": 2.0, "actions": []})")});
+    EXPECT_EQ(cut.exitCode, 0) << cut.errors;
+    EXPECT_TRUE(cut.has("2.000 request POST show_combat_history.php cid=0&min_cid=0&session=S1"));
 }
 
 TEST_F(QvClientRunnerTest, InMaintenanceTheDialogsButtonEndsTheRun) {
@@ -431,6 +436,7 @@ TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
         EXPECT_TRUE(result.with("player ").empty());
     }
+    EXPECT_EQ(run({"--session", "S1", "--seed", "11x"}).exitCode, 2);
     const stRun missing = run({"--script", (folder / "none.json").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.errors.find("cannot be opened"), std::string::npos) << missing.errors;

@@ -580,6 +580,13 @@ int Runner::run() {
     eng::NotificationCenter::get()->removeAllObservers(&listener);
     eng::HttpClient::getInstance()->setSendObserver(nullptr);
     qvjava::callObserver() = nullptr;
+    // Answers still in flight are delivered unprinted: no request outlives the run.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        eng::MainQueue::get()->drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    eng::MainQueue::get()->drain();
     platform->reset();
     director->reset();
     eng::HttpClient::destroyInstance();
