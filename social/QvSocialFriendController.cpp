@@ -98,10 +98,15 @@ std::string globalNumber(int8_t stGlobalTable::*field) {
     return QvStringUtil::intToString(global != nullptr ? global->*field : 0);
 }
 
+// Holds the contents (null forgets them); contents let go of no longer call
+// back their closing.
 template <class T>
 void hold(T*& slot, T* value) {
     if (value != nullptr) value->retain();
-    if (slot != nullptr) slot->release();
+    if (slot != nullptr) {
+        if (QvDialog* frame = slot->getDialog()) frame->setCloseCallback(nullptr, nullptr);
+        slot->release();
+    }
     slot = value;
 }
 

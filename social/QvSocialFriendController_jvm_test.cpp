@@ -233,3 +233,23 @@ TEST_F(SocialFriendControllerTest, AnEventPrizeOpensItsWinnerPageWithTheSession)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SocialFriendControllerTest, AClosedDialogIsForgottenAndItsTabShownOnTheNextOpening) {
+    javaFriends({});
+    post(N::kOnFriendButtonClicked);
+    QvDCSocial_Friend* first = controller->getFriendDialog();
+    ASSERT_NE(nullptr, first);
+    EXPECT_NE(nullptr, first->getPage(0));
+    first->setCurTab(2);
+    ASSERT_NE(nullptr, first->getDialog());
+    first->getDialog()->onCloseButton(nullptr);
+    EXPECT_EQ(nullptr, controller->getFriendDialog());
+    post(N::kOnFriendButtonClicked);
+    ASSERT_NE(nullptr, controller->getFriendDialog());
+    EXPECT_EQ(2, controller->getFriendDialog()->getShownPage());
+    EXPECT_EQ(nullptr, controller->getFriendDialog()->getPage(0)) << "only the shown tab's page is loaded";
+}
+
+}  // namespace
