@@ -67,28 +67,18 @@ protected:
         R"({"sid":"Dialog_Text_InviteFriend","en":"Up to {num}"}])";
 };
 
-// Records what the friend classes post, one line each: the name, then the payload's fields.
-class FriendPosts : public eng::Object {
+// Records what the friend classes post.
+class FriendPosts : public PostRecorder {
 public:
-    FriendPosts() {
-        namespace N = QvSocialNotifications;
-        for (const char* name :
-             {N::kOnSystemMessage, N::kOnStringSystemMessage, N::kOnInviteQuillFriend, N::kOnGiveGemToQuillFriend,
-              N::kOnClickSendTroop, N::kOnSendTroopResponse, N::kOnOpenInboxItem, N::kOnSuccessOpenInBoxItem,
-              N::kOnUninvitableFriendsReceived, N::kOnGiveGiftGemInfoChanged, N::kOnClickFindMatchByQuillID}) {
-            const std::string n = name;
-            eng::NotificationCenter::get()->addObserver(this, n,
-                                                        [this, n](eng::Object* p) { lines.push_back(n + _fields(p)); });
-        }
-    }
-    ~FriendPosts() override { eng::NotificationCenter::get()->removeAllObservers(this); }
-    std::vector<std::string> take() {
-        std::vector<std::string> taken;
-        taken.swap(lines);
-        return taken;
-    }
-
-    std::vector<std::string> lines;
+    FriendPosts()
+        : PostRecorder(
+              {QvSocialNotifications::kOnSystemMessage, QvSocialNotifications::kOnStringSystemMessage,
+               QvSocialNotifications::kOnInviteQuillFriend, QvSocialNotifications::kOnGiveGemToQuillFriend,
+               QvSocialNotifications::kOnClickSendTroop, QvSocialNotifications::kOnSendTroopResponse,
+               QvSocialNotifications::kOnOpenInboxItem, QvSocialNotifications::kOnSuccessOpenInBoxItem,
+               QvSocialNotifications::kOnUninvitableFriendsReceived, QvSocialNotifications::kOnGiveGiftGemInfoChanged,
+               QvSocialNotifications::kOnClickFindMatchByQuillID},
+              &FriendPosts::_fields) {}
 
 private:
     static std::string _fields(eng::Object* p) {
