@@ -24,6 +24,7 @@
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
 #include "QvDCResearch.h"
+#include "QvDCSendTroop.h"
 #include "QvDCShop.h"
 #include "QvDCShopGift.h"
 #include "QvDCSinglePlay.h"
@@ -123,7 +124,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCGlobalRanking_Clan", &makeLoader<QvDCGlobalRanking_ClanLoader>},
     {"QvDCShopGift", &makeLoader<QvDCShopGiftLoader>},
     {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
-    {"QvDCSendTroop", nullptr},
+    {"QvDCSendTroop", &makeLoader<QvDCSendTroopLoader>},
     {"QvDCOption", &makeLoader<QvDCOptionLoader>},
     {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
     {"QvDCPresentBoxTab", nullptr},

@@ -29,16 +29,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         ASSERT_TRUE(startServerForClient(server));
-        loadTables({tableElement("global", R"([{"type":0,"guild_member_max":50,"tour_guild_1":300,)"
-                                           R"("tour_guild_2":200,"tour_guild_3":100}])"),
-                    tableElement("guildsymbol", R"([{"id":3,"image":"UI/Resource/none.png","icon":""}])"),
-                    tableElement("string", R"([{"sid":"Rank_Num","en":"#{num}"},)"
-                                           R"({"sid":"Dialog_Text_Interaction","en":"What with {name}?"},)"
-                                           R"({"sid":"Dialog_Text_Guild_Kick_Confirm","en":"Expel {name}?"},)"
-                                           R"({"sid":"Dialog_Text_Guild_Search_3","en":"More"},)"
-                                           R"({"sid":"Dialog_Text_Guild_Search_4","en":"None"},)"
-                                           R"({"sid":"Dialog_Text_GuildRanking_5","en":"{num} gems"},)"
-                                           R"({"sid":"Guild_Join_Close","en":"Closed"}])")});
+        loadTables(socialTables());
         gameData()->session = "S1";
         gameData()->updateUserInfoFromJSON(parseJSON(R"({"uid":1,"nick":"Me","crown":1000})"));
     }
@@ -47,6 +38,22 @@ protected:
         eng::HttpClient::destroyInstance();
         QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
         server.stop();
+    }
+
+    // The tables every page test reads; a test adds its own and loads them.
+    static std::vector<std::string> socialTables() {
+        return {
+            tableElement("global", R"([{"type":0,"guild_member_max":50,"guild_create_cost":40000,)"
+                                   R"("guild_troop_request_cooltime":1200,"guild_board_refresh":30,"tour_guild_1":300,)"
+                                   R"("tour_guild_2":200,"tour_guild_3":100}])"),
+            tableElement("guildsymbol", R"([{"id":3,"image":"UI/Resource/none.png","icon":""}])"),
+            tableElement("string", R"([{"sid":"Rank_Num","en":"#{num}"},)"
+                                   R"({"sid":"Dialog_Text_Interaction","en":"What with {name}?"},)"
+                                   R"({"sid":"Dialog_Text_Guild_Kick_Confirm","en":"Expel {name}?"},)"
+                                   R"({"sid":"Dialog_Text_Guild_Search_3","en":"More"},)"
+                                   R"({"sid":"Dialog_Text_Guild_Search_4","en":"None"},)"
+                                   R"({"sid":"Dialog_Text_GuildRanking_5","en":"{num} gems"},)"
+                                   R"({"sid":"Guild_Join_Close","en":"Closed"}])")};
     }
 
     // The player in clan 5 with that grade (state 3), the clan holding `membersJSON`.
