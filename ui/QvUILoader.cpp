@@ -8,6 +8,7 @@
 #include "QvDCAchievement.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCClan_Chat.h"
 #include "QvDCClan_Info.h"
 #include "QvDCClan_Search.h"
 #include "QvDCCombat.h"
@@ -136,7 +137,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCClan_Info", &makeLoader<QvDCClan_InfoLoader>},
     {"QvDCClan_Join", &makeLoader<QvDCClan_JoinLoader>},
     {"QvDCClan_Search", &makeLoader<QvDCClan_SearchLoader>},
-    {"QvDCClan_Chat", nullptr},
+    {"QvDCClan_Chat", &makeLoader<QvDCClan_ChatLoader>},
     {"QvDCClan_Noti_Building", nullptr},
     {"QvDCClan_Noti_Manage", nullptr},
     {"QvDCClan_Noti_JoinInvitation", nullptr},
@@ -194,10 +195,10 @@ const stUIClass kUIClasses[] = {
     {"QvUIClanMarkSlot", nullptr},
     {"QvUIClanSlot_Message", &makeLoader<QvUIClanSlot_MessageLoader>},
     {"QvUIClanInfoPanel", &makeLoader<QvUIClanInfoPanelLoader>},
-    {"QvUIClanChatSlot", nullptr},
-    {"QvUIClanChatSlot_More", nullptr},
-    {"QvUIClanChatSlot_RequestJoin", nullptr},
-    {"QvUIClanChatSlot_RequestTroop", nullptr},
+    {"QvUIClanChatSlot", &makeLoader<QvUIClanChatSlotLoader>},
+    {"QvUIClanChatSlot_More", &makeLoader<QvUIClanChatSlot_MoreLoader>},
+    {"QvUIClanChatSlot_RequestJoin", &makeLoader<QvUIClanChatSlot_RequestJoinLoader>},
+    {"QvUIClanChatSlot_RequestTroop", &makeLoader<QvUIClanChatSlot_RequestTroopLoader>},
     {"QvUIUpDown", &makeLoader<QvUIUpDownLoader>},
     {"QvWidgetBuildingBubble", nullptr},
     {"QvWidgetBuyConfirm", &makeLoader<QvWidgetBuyConfirmLoader>},

@@ -10,6 +10,8 @@
 
 #include "EngHttpClient.h"
 #include "EngNotificationCenter.h"
+#include "QvBaseNotifications.h"
+#include "QvClanMessages.h"
 #include "QvCombatMessages.h"
 #include "QvDevServer.h"
 #include "QvDialog.h"
@@ -17,10 +19,12 @@
 #include "QvSocialMessages.h"
 #include "QvSocialNotifications.h"
 #include "QvUIManager.h"
+#include "files/QvPackagedFileUtil.h"
 #include "net/QvServerConfig.h"
 #include "state/QvSystemMessagePayload.h"
 #include "testing/QvJSONFixture.h"
 #include "testing/QvServerTestSupport.h"
+#include "text/QvCensorTextUtil.h"
 
 namespace qvtest {
 
@@ -80,6 +84,16 @@ protected:
         return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
     }
 
+    // The censored words of "testdata/censoredText.json" ("badword", "rude").
+    static void useTestCensoredWords() {
+        QvCensorTextUtil::clear();
+        QvPackagedFileUtil::setRootPath("testdata");
+    }
+    static void dropTestCensoredWords() {
+        QvCensorTextUtil::clear();
+        QvPackagedFileUtil::setRootPath("");
+    }
+
     QvDevServer server;
 
 private:
@@ -91,11 +105,32 @@ class SocialPosts : public eng::Object {
 public:
     SocialPosts() {
         namespace N = QvSocialNotifications;
-        for (const char* name :
-             {N::kOnSystemMessage, N::kRequestUpdateEgoClanInfo, N::kOnRequestJoinClan, N::kOnBanClanMember,
-              N::kOnAppointGrade, N::kOnInviteJoinClan, N::kOnClickVisit, N::kOnReqUserGlobalRankingInfo,
-              N::kOnReqClanGlobalRankingInfo, N::kOnUserGlobalRankingUpdated, N::kOnClanGlobalRankingUpdated,
-              N::kOnRequestUserGlobalRankingUpdate, N::kOnRequestClanGlobalRankingUpdate}) {
+        namespace C = QvClanNotifications;
+        for (const char* name : {N::kOnSystemMessage,
+                                 N::kRequestUpdateEgoClanInfo,
+                                 N::kOnRequestJoinClan,
+                                 N::kOnBanClanMember,
+                                 N::kOnAppointGrade,
+                                 N::kOnInviteJoinClan,
+                                 N::kOnClickVisit,
+                                 N::kOnReqUserGlobalRankingInfo,
+                                 N::kOnReqClanGlobalRankingInfo,
+                                 N::kOnUserGlobalRankingUpdated,
+                                 N::kOnClanGlobalRankingUpdated,
+                                 N::kOnRequestUserGlobalRankingUpdate,
+                                 N::kOnRequestClanGlobalRankingUpdate,
+                                 C::kOnCancelRequestJoinClan,
+                                 C::kOnRequestJoinClanConfirm,
+                                 C::kOnInviteJoinClanConfirm,
+                                 C::kOnCreateClan,
+                                 C::kOnModifyClan,
+                                 C::kOnDefectionClan,
+                                 C::kOnWriteBoard,
+                                 C::kOnRequestUpdateClanBoard,
+                                 C::kRequestTroopOnClan,
+                                 C::kOnSendTroopOnClanConfirm,
+                                 C::kOnStartBuyBuilding,
+                                 C::kOnClickBuildingQuickFinish}) {
             const std::string n = name;
             eng::NotificationCenter::get()->addObserver(this, n,
                                                         [this, n](eng::Object* p) { lines.push_back(n + _fields(p)); });
@@ -121,6 +156,19 @@ private:
         if (auto* m = dynamic_cast<MSG_onClickVisit*>(p)) return n(m->getuid()) + n(m->getenemy()) + " " + m->getnick();
         if (auto* m = dynamic_cast<MSG_onReqUserGlobalRankingInfo*>(p)) return n(m->getpage());
         if (auto* m = dynamic_cast<MSG_onReqClanGlobalRankingInfo*>(p)) return n(m->getpage());
+        if (auto* m = dynamic_cast<MSG_onCancelRequestJoinClan*>(p)) return n(m->getclan_uid());
+        if (auto* m = dynamic_cast<MSG_onRequestJoinClanConfirm*>(p)) return n(m->getsn()) + n(m->getconfirm());
+        if (auto* m = dynamic_cast<MSG_onInviteJoinClanConfirm*>(p)) return n(m->getclan_uid()) + n(m->getconfirm());
+        if (auto* m = dynamic_cast<MSG_onCreateClan*>(p))
+            return " " + m->getname() + n(m->getjoin_method()) + n(m->getjoin_crown()) + n(m->getclan_mark()) +
+                   n(m->getuse_gem());
+        if (auto* m = dynamic_cast<MSG_onModifyClan*>(p))
+            return n(m->getjoin_method()) + n(m->getjoin_crown()) + n(m->getclan_mark());
+        if (auto* m = dynamic_cast<MSG_onWriteBoard*>(p)) return " " + m->getmessage();
+        if (auto* m = dynamic_cast<MSG_onRequestUpdateClanBoard*>(p)) return n(m->getrefresh());
+        if (auto* m = dynamic_cast<MSG_onSendTroopOnClanConfirm*>(p)) return n(m->getsn()) + " " + m->gettrooplist();
+        if (auto* m = dynamic_cast<MSG_onStartBuyBuilding*>(p)) return n(m->getbtype());
+        if (auto* m = dynamic_cast<MSG_onClickBuildingQuickFinish*>(p)) return n(m->getbid());
         return "";
     }
 };
