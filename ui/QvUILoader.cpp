@@ -9,6 +9,7 @@
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
 #include "QvDCClan_Chat.h"
+#include "QvDCClan_Create.h"
 #include "QvDCClan_Info.h"
 #include "QvDCClan_Search.h"
 #include "QvDCCombat.h"
@@ -133,7 +134,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
     {"QvDCSpellCreate", &makeLoader<QvDCSpellCreateLoader>},
     {"QvDCClan", nullptr},
-    {"QvDCClan_Create", nullptr},
+    {"QvDCClan_Create", &makeLoader<QvDCClan_CreateLoader>},
     {"QvDCClan_Info", &makeLoader<QvDCClan_InfoLoader>},
     {"QvDCClan_Join", &makeLoader<QvDCClan_JoinLoader>},
     {"QvDCClan_Search", &makeLoader<QvDCClan_SearchLoader>},
@@ -192,7 +193,7 @@ const stUIClass kUIClasses[] = {
     {"QvUISpellCreateQueueSlot", &makeLoader<QvUISpellCreateQueueSlotLoader>},
     {"QvUIClanSlot", &makeLoader<QvUIClanSlotLoader>},
     {"QvUIClanUserSlot", &makeLoader<QvUIClanUserSlotLoader>},
-    {"QvUIClanMarkSlot", nullptr},
+    {"QvUIClanMarkSlot", &makeLoader<QvUIClanMarkSlotLoader>},
     {"QvUIClanSlot_Message", &makeLoader<QvUIClanSlot_MessageLoader>},
     {"QvUIClanInfoPanel", &makeLoader<QvUIClanInfoPanelLoader>},
     {"QvUIClanChatSlot", &makeLoader<QvUIClanChatSlotLoader>},
