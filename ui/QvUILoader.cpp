@@ -11,6 +11,7 @@
 #include "QvDCClan_Chat.h"
 #include "QvDCClan_Create.h"
 #include "QvDCClan_Info.h"
+#include "QvDCClan_Noti.h"
 #include "QvDCClan_Search.h"
 #include "QvDCCombat.h"
 #include "QvDCCombatResult.h"
@@ -139,15 +140,15 @@ const stUIClass kUIClasses[] = {
     {"QvDCClan_Join", &makeLoader<QvDCClan_JoinLoader>},
     {"QvDCClan_Search", &makeLoader<QvDCClan_SearchLoader>},
     {"QvDCClan_Chat", &makeLoader<QvDCClan_ChatLoader>},
-    {"QvDCClan_Noti_Building", nullptr},
-    {"QvDCClan_Noti_Manage", nullptr},
-    {"QvDCClan_Noti_JoinInvitation", nullptr},
-    {"QvDCClan_Noti_JoinRequest", nullptr},
+    {"QvDCClan_Noti_Building", &makeLoader<QvDCClan_Noti_BuildingLoader>},
+    {"QvDCClan_Noti_Manage", &makeLoader<QvDCClan_Noti_ManageLoader>},
+    {"QvDCClan_Noti_JoinInvitation", &makeLoader<QvDCClan_Noti_JoinInvitationLoader>},
+    {"QvDCClan_Noti_JoinRequest", &makeLoader<QvDCClan_Noti_JoinRequestLoader>},
     {"QvDCUserPopup", &makeLoader<QvDCUserPopupLoader>},
     {"QvDCLogin_StartGame", &makeLoader<QvDCLogin_StartGameLoader>},
     {"QvDCLogin_Recovery", &makeLoader<QvDCLogin_RecoveryLoader>},
     {"QvDCLogin_Register", &makeLoader<QvDCLogin_RegisterLoader>},
-    {"QvDCClan_Tournament_Noti", nullptr},
+    {"QvDCClan_Tournament_Noti", &makeLoader<QvDCClan_Tournament_NotiLoader>},
     {"QvDCBlockLogin", &makeLoader<QvDCBlockLoginLoader>},
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
     {"QvUIShopSlot", &makeLoader<QvUIShopSlotLoader>},
