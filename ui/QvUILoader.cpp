@@ -8,6 +8,7 @@
 #include "QvDCAchievement.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCClan.h"
 #include "QvDCClan_Chat.h"
 #include "QvDCClan_Create.h"
 #include "QvDCClan_Info.h"
@@ -134,7 +135,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCEvent", &makeLoader<QvDCEventLoader>},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
     {"QvDCSpellCreate", &makeLoader<QvDCSpellCreateLoader>},
-    {"QvDCClan", nullptr},
+    {"QvDCClan", &makeLoader<QvDCClanLoader>},
     {"QvDCClan_Create", &makeLoader<QvDCClan_CreateLoader>},
     {"QvDCClan_Info", &makeLoader<QvDCClan_InfoLoader>},
     {"QvDCClan_Join", &makeLoader<QvDCClan_JoinLoader>},
