@@ -83,7 +83,8 @@ struct stRequestCase {
 
 std::vector<stRequestCase> requestCases() {
     return {
-        {N::kOnClanButtonClicked, nullptr, ""},
+        // The clan dialog opens on the board page, which asks for the board.
+        {N::kOnClanButtonClicked, nullptr, "clan_show_board.php session=S1&clan_id=5&sn=12&refresh_clan=1"},
         {N::kOnRequestJoinClan, [] { return payload<MSG_onRequestJoinClan>([](auto* m) { m->setclan_uid(7); }); },
          "clan_request_join.php session=S1&clan_id=7"},
         {N::kOnCancelRequestJoinClan,
