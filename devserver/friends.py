@@ -4,20 +4,20 @@ box, and opening presents (troops go into the clan camp, "army_allied").
 
 Accounts are linked to platform ids by the social platform's members
 ("channel_members", channel "quill"); the member control call links a
-session's account. Presents, invitations, gifts given and the clan camp's
-troops live in this module's tables, made when missing. Every statement
-binds its values as parameters.
+session's account. Presents, invitations and the gifts given live in this
+module's tables, made when missing; the clan camp with its room is the clan
+actions' ("clan_camps"). Every statement binds its values as parameters.
 """
 
 import re
 
 import buildings
+import clan_actions
 import gamestate
 
 REQUEST_ERROR = -1        # a missing or malformed parameter, or an action refused
 GEM_GIFT_LIMIT = 5        # gem gifts an account may give a day
 DAY = 24 * 3600
-CLAN_CAMPS = (200, 201)   # the camps that hold clan troops (190, the ruined one, holds none)
 TROOP_KINDS = 5
 GEM_KINDS = {100, 118, 123, 124, 125, 126, 127}
 GOLD_KINDS = {119, 121}
@@ -51,19 +51,11 @@ CREATE TABLE IF NOT EXISTS quill_inbox (
     troops TEXT NOT NULL DEFAULT '',
     clan_mark INTEGER NOT NULL DEFAULT 0
 );
-CREATE TABLE IF NOT EXISTS army_allied (
-    uid INTEGER NOT NULL REFERENCES accounts(uid),
-    ttype INTEGER NOT NULL,
-    tlevel INTEGER NOT NULL,
-    cnt INTEGER NOT NULL,
-    PRIMARY KEY (uid, ttype, tlevel)
-);
 """
 
 CONTROLS = {("quill_member", "POST"), ("present", "POST")}
 
 _QUOTED_ID = re.compile(r"'([^'\\,\x00-\x1f\x7f]+)'")
-_TROOP_PAIR = re.compile(r"\((-?\d+),(-?\d+)\)")
 
 
 def handler(state, endpoint):
@@ -155,12 +147,6 @@ def social(state, uid):
             "inbox_contents": contents, "limit_gift_gem": _gem_gifts_left(state, uid)}
 
 
-def army_allied(state, uid):
-    rows = state._db.execute("SELECT ttype, tlevel, cnt FROM army_allied WHERE uid = ? AND cnt > 0 "
-                             "ORDER BY ttype, tlevel", (uid,))
-    return [{"ttype": t, "tlevel": lv, "cnt": c} for t, lv, c in rows]
-
-
 def _parse_troops(text):
     entries = []
     for part in text.split(";") if text else []:
@@ -187,23 +173,13 @@ def _member_uid(state, quill_id):
     return row[0] if row else None
 
 
-def _camp_room(state, uid):
-    """The clan camp's capacity less the troops in it."""
-    tables = buildings.tables()
-    capacity = sum(tables.building.get((b["btype"], b["blevel"]), {}).get("store_troop", 0)
-                   for b in state._buildings(uid) if b["btype"] in CLAN_CAMPS)
-    held = sum(c * tables.troop.get((t, lv), {}).get("space_housing", 0)
-               for t, lv, c in state._db.execute("SELECT ttype, tlevel, cnt FROM army_allied WHERE uid = ?", (uid,)))
-    return max(0, capacity - held)
-
-
 def _friend_info(state, uid, friend_uid, quill_id):
     row = state._db.execute("SELECT last_gem, last_troop FROM quill_gifts WHERE uid = ? AND friend_uid = ?",
                             (uid, friend_uid)).fetchone()
     last_gem, last_troop = row if row else (0, 0)
     user = state._user(friend_uid)
     return {"quill_id": quill_id, "available": 1 if last_gem <= state._now() - DAY else 0,
-            "max_troop_allied": _camp_room(state, friend_uid), "last_sent_troop": last_troop, "last_invade": 0,
+            "max_troop_allied": state._clan_actions.camp_room(friend_uid), "last_sent_troop": last_troop, "last_invade": 0,
             "exp": user["exp"], "uid": friend_uid, "crown": user["crown"], "nick": user["nick"]}
 
 
@@ -292,18 +268,18 @@ def _open_inbox_item(state, record, uid):
     elif kind in GOLD_KINDS or kind in MANA_KINDS:
         state._base._credit(uid, **({"gold": cnt} if kind in GOLD_KINDS else {"mana": cnt}))
     elif kind in TROOP_GIFTS:
-        if cnt > _camp_room(state, uid):
+        if cnt > state._clan_actions.camp_room(uid):
             return {"error": REQUEST_ERROR}
         for ttype, tlevel, tcnt in _parse_troops(troops):
-            if state._db.execute("UPDATE army_allied SET cnt = cnt + ? WHERE uid = ? AND ttype = ? AND tlevel = ?",
+            if state._db.execute("UPDATE clan_camps SET cnt = cnt + ? WHERE uid = ? AND ttype = ? AND tlevel = ?",
                                  (tcnt, uid, ttype, tlevel)).rowcount == 0:
-                state._db.execute("INSERT INTO army_allied (uid, ttype, tlevel, cnt) VALUES (?, ?, ?, ?)",
+                state._db.execute("INSERT INTO clan_camps (uid, ttype, tlevel, cnt) VALUES (?, ?, ?, ?)",
                                   (uid, ttype, tlevel, tcnt))
     else:
         return {"error": REQUEST_ERROR}  # event prizes are not opened here
     state._db.execute("DELETE FROM quill_inbox WHERE sn = ?", (sn,))
     return {"error": 0, "user": state._user(uid), "social": social(state, uid),
-            "army_allied": army_allied(state, uid), "removed_item": sn}
+            "army_allied": state._clan_actions.camp_troops(uid), "removed_item": sn}
 
 
 def _invite(state, record, uid):
@@ -332,23 +308,14 @@ def _give_gem(state, record, uid):
 
 
 def _give_troop(state, record, uid):
-    """Troops of the player's army ("troop_list" "(type,count),..." up to five
-    kinds) as a present for the friend, within the friend's camp room and
-    the global row's "cooltime_gift_troop"."""
+    """Troops of the player's army ("troop_list" as a donation's) as a present
+    for the friend, within the friend's camp room and the global row's
+    "cooltime_gift_troop"."""
     friend_uid, quill_id = _friend(state, record, uid)
-    pairs = _param(record, "troop_list").split("),(")
-    chosen = {}
-    for i, pair in enumerate(pairs):
-        text = ("(" if i else "") + pair + (")" if i < len(pairs) - 1 else "")
-        match = _TROOP_PAIR.fullmatch(text)
-        if match is None:
-            return {"error": REQUEST_ERROR}
-        ttype, count = int(match.group(1)), int(match.group(2))
-        if count <= 0 or not 1 <= ttype <= 10:
-            return {"error": REQUEST_ERROR}
-        chosen[ttype] = chosen.get(ttype, 0) + count
-    if not chosen or len(chosen) > TROOP_KINDS:
+    pairs = clan_actions.parse_troop_list(_param(record, "troop_list"))
+    if pairs is None:
         return {"error": REQUEST_ERROR}
+    chosen = dict(pairs)
     now = state._now()
     cool = int(buildings.tables().glob.get("cooltime_gift_troop", 0))
     info = _friend_info(state, uid, friend_uid, quill_id)

@@ -7,6 +7,7 @@
 #include "QvAchievementController.h"
 #include "QvBuildingMoveController.h"
 #include "QvBuildingUpgradeController.h"
+#include "QvClanController.h"
 #include "QvCombatHistoryController.h"
 #include "QvCombatReadyController.h"
 #include "QvGlobalRankingController.h"

@@ -2,11 +2,12 @@
 
 // Payloads of the friends dialog, the invite page, the present box and the
 // social friend controller (reference-counted, autoreleased, a get and a set
-// per field).
+// per field). The send-troop dialog's are in QvSendTroopMessages.h.
 
 #include <string>
 
 #include "EngObject.h"
+#include "QvSendTroopMessages.h"
 
 #define QV_FRIEND_FIELD(TYPE, NAME)                         \
 public:                                                     \
@@ -51,32 +52,6 @@ public:
         message->setquillid(quillid);
         message->setnickname(nickname);
         message->sethousingspace(housingspace);
-        return message;
-    }
-    bool init() { return true; }
-};
-
-// "onSendTroopConfirm": the troops chosen for a friend, as a troop-list text.
-class MSG_onSendTroopConfirm : public eng::Object {
-    QV_FRIEND_FIELD(std::string, quillid)
-    QV_FRIEND_FIELD(std::string, trooplist)
-public:
-    static MSG_onSendTroopConfirm* create(const std::string& quillid, const std::string& trooplist) {
-        auto* message = eng::createObject<MSG_onSendTroopConfirm>();
-        message->setquillid(quillid);
-        message->settrooplist(trooplist);
-        return message;
-    }
-    bool init() { return true; }
-};
-
-// "onSendTroopResponse": the friend who has just received troops.
-class MSG_onSendTroopResponse : public eng::Object {
-    QV_FRIEND_FIELD(std::string, quilid)
-public:
-    static MSG_onSendTroopResponse* create(const std::string& quilid) {
-        auto* message = eng::createObject<MSG_onSendTroopResponse>();
-        message->setquilid(quilid);
         return message;
     }
     bool init() { return true; }

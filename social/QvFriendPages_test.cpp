@@ -220,8 +220,9 @@ TEST_F(FriendPagesTest, APendingTroopGiftKeepsTheButtonOffUntilItsAnswer) {
     EXPECT_EQ(std::vector<std::string>{"onClickSendTroop f01 Nf01 20"}, posts.take());
     row->update(0.0f);
     EXPECT_FALSE(row->getSendTroopButton()->isEnabled());
-    eng::NotificationCenter::get()->postNotification(QvSocialNotifications::kOnSendTroopResponse,
-                                                     MSG_onSendTroopResponse::create("f01"));
+    MSG_onSendTroopResponse* response = MSG_onSendTroopResponse::create();
+    response->setquilid("f01");
+    eng::NotificationCenter::get()->postNotification(QvSocialNotifications::kOnSendTroopResponse, response);
     EXPECT_TRUE(row->getSendTroopButton()->isEnabled());
 }
 

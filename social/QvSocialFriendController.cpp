@@ -5,6 +5,7 @@
 #include "EngNotificationCenter.h"
 #include "QvBaseRequest.h"
 #include "QvDCPresentBoxTab.h"
+#include "QvDCSendTroop.h"
 #include "QvDCSocial_Friend.h"
 #include "QvDialog.h"
 #include "QvFriendMessages.h"
@@ -44,8 +45,6 @@ const stObserver kObservers[] = {
 
 constexpr const char* kFriendLayout = "UI/QvDCSocial_Friend.ccbi";
 constexpr const char* kPresentBoxLayout = "UI/QvDCPresentBoxTab.ccbi";
-constexpr const char* kSendTroopLayout = "UI/QvDCSendTroop.ccbi";
-constexpr const char* kSendTroopTitle = "Dialog_Title_Gift_Troop";
 
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 QvSocialFriendInfo* social() { return gameData()->getSocialFriendInfo(); }
@@ -401,8 +400,14 @@ void QvSocialFriendController::_onUpdateTroopResponseForSendTroop(int status, ra
 }
 
 void QvSocialFriendController::_openSendTroopDialog() {
-    ++_sendTroopDialogOpenings;
-    QvUIManager::createDialog<QvDialogContents>(kSendTroopLayout, kSendTroopTitle);
+    QvDCSendTroop* dialog = QvUIManager::createDialog<QvDCSendTroop>(QvDCSendTroop::kLayoutFile, QvDCSendTroop::kTitle);
+    if (dialog == nullptr) {
+        return;
+    }
+    dialog->setQuillID(_targetQuillID);
+    dialog->setNickName(_targetNickname);
+    dialog->setMaxHousingSpace(_targetHousingSpace);
+    dialog->updateUI();
 }
 
 void QvSocialFriendController::_onSendTroopConfirm(eng::Object* payload) {
@@ -435,6 +440,8 @@ void QvSocialFriendController::_onReceiveSendTroop(int status, rapidjson::Docume
         !QvJSONReadUtil::readString((*friends)[0], "quill_id", id)) {
         return;
     }
-    post(N::kOnSendTroopResponse, MSG_onSendTroopResponse::create(id));
+    MSG_onSendTroopResponse* response = MSG_onSendTroopResponse::create();
+    response->setquilid(id);
+    post(N::kOnSendTroopResponse, response);
     qvsocial::postSystemMessage("MSG_W_Quill_Gift_Troop_Done");
 }

@@ -37,7 +37,6 @@ public:
     const std::string& getTargetQuillID() const { return _targetQuillID; }
     const std::string& getTargetNickname() const { return _targetNickname; }
     int getTargetHousingSpace() const { return _targetHousingSpace; }
-    int getSendTroopDialogOpenings() const { return _sendTroopDialogOpenings; }
 
     void _onFriendButtonClicked(eng::Object* payload);
     void _onPresentBoxButtonClicked(eng::Object* payload);
@@ -72,7 +71,6 @@ private:
     std::string _targetQuillID;
     std::string _targetNickname;
     int _targetHousingSpace = 0;
-    int _sendTroopDialogOpenings = 0;
     // The check and mailbox times before the request in flight, given back
     // when it fails or is refused.
     int32_t _checkTimeBefore = 0;

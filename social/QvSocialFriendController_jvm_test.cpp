@@ -6,6 +6,7 @@
 #include "QvSocialFriendController.h"
 
 #include "QvDCPresentBoxTab.h"
+#include "QvDCSendTroop.h"
 #include "QvDCSocial_Friend.h"
 #include "QvGiftUtil.h"
 #include "QvJavaVM.h"
@@ -138,19 +139,26 @@ TEST_F(SocialFriendControllerTest, AGemGiftTellsTheJavaSideWithoutAMessage) {
 }
 
 TEST_F(SocialFriendControllerTest, TroopCountsApartAreSynchronisedBeforeTheDialog) {
+    auto sendTroopDialogs = [] {
+        int n = 0;
+        for (QvDialog* dialog : qvtest::openDialogs())
+            n += dynamic_cast<QvDCSendTroop*>(dialog->getDialogContents()) != nullptr;
+        return n;
+    };
     post(N::kOnClickSendTroop, MSG_onClickSendTroop::create("b2", "Bee", 20));
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(1, controller->getSendTroopDialogOpenings());
-    EXPECT_EQ("b2 Bee 20", controller->getTargetQuillID() + " " + controller->getTargetNickname() + " " +
-                               std::to_string(controller->getTargetHousingSpace()));
+    ASSERT_EQ(1, sendTroopDialogs());
+    const QvDCSendTroop* dialog = topContents<QvDCSendTroop>();
+    EXPECT_EQ("b2 Bee 20",
+              dialog->getQuillID() + " " + dialog->getNickName() + " " + std::to_string(dialog->getMaxHousingSpace()));
 
     loadFriendTables({qvtest::tableElement("troop", R"([{"ttype":1,"tlevel":1,"space_housing":1}])")});
     gameData()->appendArmyInfo_C(1);
     script("update_training.php", R"({"error":-3})");
     post(N::kOnClickSendTroop, MSG_onClickSendTroop::create("b2", "Bee", 20));
-    EXPECT_EQ(1, controller->getSendTroopDialogOpenings()) << "not before the answer";
+    EXPECT_EQ(1, sendTroopDialogs()) << "not before the answer";
     EXPECT_EQ(std::vector<std::string>{"update_training.php session=S1"}, sent());
-    EXPECT_EQ(2, controller->getSendTroopDialogOpenings()) << "after it, also when refused";
+    EXPECT_EQ(2, sendTroopDialogs()) << "after it, also when refused";
 }
 
 TEST_F(SocialFriendControllerTest, ARefusedTroopGiftStillAppliesTheFriendsStateButAnnouncesNothing) {

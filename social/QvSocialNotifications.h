@@ -6,6 +6,7 @@
 
 #include "QvCoreNotifications.h"
 #include "QvSceneNotifications.h"
+#include "QvSendTroopMessages.h"
 #include "QvUINotifications.h"
 
 namespace QvSocialNotifications {
@@ -47,9 +48,9 @@ constexpr const char* kOnGiveGemToQuillFriend = "onGiveGemToQuillFriend";
 // MSG_onClickSendTroop: quillid, nickname, housingspace.
 constexpr const char* kOnClickSendTroop = "onClickSendTroop";
 // MSG_onSendTroopConfirm: quillid, trooplist.
-constexpr const char* kOnSendTroopConfirm = "onSendTroopConfirm";
+constexpr const char* kOnSendTroopConfirm = QvSendTroopNotifications::kOnSendTroopConfirm;
 // MSG_onSendTroopResponse: quilid.
-constexpr const char* kOnSendTroopResponse = "onSendTroopResponse";
+constexpr const char* kOnSendTroopResponse = QvSendTroopNotifications::kOnSendTroopResponse;
 // MSG_onOpenInboxItem: sn.
 constexpr const char* kOnOpenInboxItem = "onOpenInboxItem";
 // MSG_onSuccessOpenInBoxItem: sn.

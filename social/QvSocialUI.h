@@ -46,6 +46,9 @@ void fillPortrait(eng::Node* holder, eng::Texture2D* texture);
 void openFriendPopup(const std::string& name, int uid);
 // Text of the string id with the first "{placeholder}" replaced.
 std::string textWith(const std::string& sid, const std::string& placeholder, const std::string& value);
+// "Guild_Chief", "Guild_SubChief" or "Guild_Member" in the grade's colour;
+// false, and the label untouched, for another grade.
+bool setGradeText(eng::LabelBMFont* label, int grade);
 // The global row's "guild_member_max"; 0 without tables.
 int memberMax();
 // Opens the clan info dialog on the clan id.

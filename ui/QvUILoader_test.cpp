@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,8 +62,13 @@ TEST_F(QvUILoaderTest, RegistersTheBuiltClassesOfTheNameTable) {
         EXPECT_TRUE(QvUILoader::isClassBuilt(name)) << name;
         EXPECT_NE(library->getNodeLoader(name), nullptr) << name;
     }
-    EXPECT_FALSE(QvUILoader::isClassBuilt("QvDCClan_Tournament_Noti"));
-    EXPECT_EQ(library->getNodeLoader("QvDCClan_Tournament_Noti"), nullptr);
+    // A listed class not built yet has no loader (the world registers its widgets itself).
+    const auto unbuilt = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+        return !QvUILoader::isClassBuilt(name) && name.rfind("QvWidget", 0) != 0;
+    });
+    if (unbuilt != names.end()) {
+        EXPECT_EQ(library->getNodeLoader(*unbuilt), nullptr) << *unbuilt;
+    }
     EXPECT_FALSE(QvUILoader::isClassBuilt("QvNoSuchClass"));
 }
 
@@ -77,9 +83,9 @@ TEST_F(QvUILoaderTest, GivesNullForWhatIsNoLayoutOfTheClassAsked) {
         {"empty file", "", false},
         {"not JSON", "{\"qvl\": 1, \"root\": ", false},
         {"no mark", R"({"root": {"class": "Layer"}})", false},
-        {"unregistered class", R"({"qvl": 1, "root": {"class": "QvDCClan_Tournament_Noti"}})", false},
+        {"unregistered class", R"({"qvl": 1, "root": {"class": "QvNoSuchClass"}})", false},
         {"unregistered class inside",
-         R"({"qvl": 1, "root": {"class": "Layer", "children": [{"class": "QvHUDCombat"}]}})", false},
+         R"({"qvl": 1, "root": {"class": "Layer", "children": [{"class": "QvNoSuchClass"}]}})", false},
         {"a badge asked as a button", R"({"qvl": 1, "root": {"class": "QvUIBadge_Count"}})", true},
         {"a key of the wrong type", R"({"qvl": 1, "root": {"class": "QvButton", "tag": "seven"}})", true},
     };

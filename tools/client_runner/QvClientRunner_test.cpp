@@ -572,10 +572,10 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
         }
     }
     const std::vector<std::string> expected = {
-        "2.000 show_combat_history.php", "3.000 update_training.php",      "3.017 find_target.php",
-        "5.517 combat_start.php",        "10.500 combat_pre_expend.php",   "122.000 session_refresh.php",
-        "188.483 combat_result.php",     "205.000 get_server_stat.php",    "205.017 get_const_table_ver.php",
-        "205.017 get_user_data.php",     "207.000 show_combat_history.php"};
+        "2.000 show_combat_history.php", "3.000 update_training.php",    "3.017 find_target.php",
+        "5.517 combat_start.php",        "10.500 combat_pre_expend.php", "122.000 session_refresh.php",
+        "188.483 combat_result.php",     "205.000 get_server_stat.php",  "205.017 get_const_table_ver.php",
+        "205.017 get_user_data.php",     "207.000 clan_show_board.php",  "207.000 show_combat_history.php"};
     ASSERT_EQ(requests, expected) << result.errors;
     const std::string session = valueAfter(bodies[0], "session=");
     ASSERT_FALSE(session.empty());
@@ -594,7 +594,8 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_EQ(bodies[7], "");
     EXPECT_EQ(bodies[8], "table=version");
     EXPECT_EQ(bodies[9], "session=" + session + "&refresh=1");
-    EXPECT_EQ(bodies[10], "cid=0&min_cid=0&refresh=1&session=" + session);
+    EXPECT_EQ(bodies[10], "session=" + session + "&clan_id=0&sn=0&refresh_clan=1");
+    EXPECT_EQ(bodies[11], "cid=0&min_cid=0&refresh=1&session=" + session);
     EXPECT_EQ(result.with("dialog \"Battle result\"").size(), 1u);
 
     // The final state: the loot taken and the two troops gone.
