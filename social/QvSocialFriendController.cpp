@@ -224,11 +224,13 @@ void QvSocialFriendController::_requestQuillCheckFriendsInfo() {
         post(N::kOnGiveGiftGemInfoChanged);
         return;
     }
-    if (social()->getQuillAppFriendMap().empty()) {
+    // No playing friend, or none whose id can be listed: nothing to ask.
+    const std::string list = makeFriendsList();
+    if (list.empty()) {
         return;
     }
     QvRemoteAPIParam* param = qvBaseRequest("quill_check_friends_info.php", this);
-    param->addString("friends_list", makeFriendsList());
+    param->addString("friends_list", list);
     param->setCallback(qv_remoteapi_selector(QvSocialFriendController::_onReceivequillCheckFriendsInfo));
     _checkTimeBefore = last;
     social()->setLastGiveGemCheckTime(at);

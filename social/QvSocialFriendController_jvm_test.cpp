@@ -93,6 +93,19 @@ TEST_F(SocialFriendControllerTest, TheFriendsCheckHoldsFor300SecondsAndAFailedOn
     EXPECT_EQ(1u, checks().size()) << "the refused check gave its time back";
 }
 
+TEST_F(SocialFriendControllerTest, WithoutAListableFriendNoCheckIsSent) {
+    for (const std::vector<std::string>& playing :
+         {std::vector<std::string>{}, {"x'y", "p\\\\q", "t\\u0001u", "r,s"}}) {
+        javaFriends(playing);
+        posts.take();
+        post(N::kOnFriendButtonClicked);
+        EXPECT_EQ(playing.size(), social()->getQuillAppFriendMap().size());
+        EXPECT_TRUE(checks().empty()) << playing.size();
+        EXPECT_EQ(0, std::count(posts.lines.begin(), posts.lines.end(), "onGiveGiftGemInfoChanged"));
+        EXPECT_EQ(0, social()->getLastGiveGemCheckTime());
+    }
+}
+
 TEST_F(SocialFriendControllerTest, AFriendDocumentThatDoesNotParseChangesNothing) {
     javaFriends({"b2"});
     controller->_updateQuillFriendList();
