@@ -530,6 +530,33 @@ std::string valueAfter(const std::string& text, const std::string& key) {
     return text.substr(begin, text.find_first_of(",}\n% ", begin) - begin);
 }
 
+// The fields of a form body, in order, their values decoded.
+std::vector<std::pair<std::string, std::string>> formFields(const std::string& body) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::istringstream parts(body);
+    for (std::string part; std::getline(parts, part, '&');) {
+        const size_t equals = part.find('=');
+        std::string value;
+        const std::string coded = equals == std::string::npos ? std::string() : part.substr(equals + 1);
+        for (size_t i = 0; i < coded.size(); ++i) {
+            if (coded[i] == '%' && i + 2 < coded.size()) {
+                value += static_cast<char>(std::stoi(coded.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                value += coded[i] == '+' ? ' ' : coded[i];
+            }
+        }
+        fields.emplace_back(part.substr(0, equals), value);
+    }
+    return fields;
+}
+
+bool isNumberPair(const std::string& text) {
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && comma > 0 && comma + 1 < text.size() &&
+           text.find_first_not_of("0123456789,") == std::string::npos && text.find(',', comma + 1) == std::string::npos;
+}
+
 // A new player's whole attack over HTTP with the Java side: home, the search,
 // two deploys, the battle's end on time, the result, the dialog's exit, home.
 TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheStoredBase) {
@@ -572,13 +599,25 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_EQ(bodies[3], "session=" + session + "&target=1");
     EXPECT_EQ(bodies[4], "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&expend_army_allied=0");
     EXPECT_EQ(bodies[5], "session_id=" + session);
-    const std::string& sent = bodies[6];
-    const std::string head = "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&steal_depot=";
-    ASSERT_EQ(sent.compare(0, head.size(), head), 0) << sent;
-    for (const char* part : {"&steal_mine=", "&destroy=", "&tomb=&expend_army_allied=0&killed=&revenge=0",
-                             "&replay_ver=10&replay=V%2C10%3B"}) {
-        EXPECT_NE(sent.find(part), std::string::npos) << part;
+    // The result, field for field.
+    const std::vector<std::pair<std::string, std::string>> sent = formFields(bodies[6]);
+    std::vector<std::string> names;
+    for (const auto& field : sent) {
+        names.push_back(field.first);
     }
+    ASSERT_EQ(names, (std::vector<std::string>{"session", "cid", "target", "expend_army", "steal_depot", "steal_mine",
+                                               "destroy", "tomb", "expend_army_allied", "killed", "revenge",
+                                               "replay_ver", "replay"}))
+        << bodies[6];
+    const std::vector<std::string> fixed = {session, "1", "1", "(1,2)"};
+    for (size_t i = 0; i < fixed.size(); ++i) {
+        EXPECT_EQ(sent[i].second, fixed[i]) << sent[i].first;
+    }
+    EXPECT_TRUE(isNumberPair(sent[4].second)) << sent[4].second;
+    for (size_t i = 7; i < 12; ++i) {
+        EXPECT_EQ(sent[i].second, (std::vector<std::string>{"", "0", "", "0", "10"}[i - 7])) << sent[i].first;
+    }
+    EXPECT_EQ(sent[12].second.compare(0, 5, "V,10;"), 0) << sent[12].second;
     EXPECT_EQ(bodies[7], "");
     EXPECT_EQ(bodies[8], "table=version");
     EXPECT_EQ(bodies[9], "session=" + session + "&refresh=1");
@@ -617,6 +656,11 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_NE(played.find("replay: " + replay), std::string::npos) << played;
     EXPECT_EQ(valueAfter(played, "stars: "), valueAfter(kept, "\"result_star\": ")) << played << kept;
     EXPECT_EQ(valueAfter(played, "destruction: "), valueAfter(kept, "\"destroy_rate\": ")) << played << kept;
+    const size_t line = played.find("destroyed: ");
+    ASSERT_NE(line, std::string::npos) << played;
+    EXPECT_FALSE(sent[6].second.empty()) << "the two troops destroy something";
+    EXPECT_EQ(played.substr(line + 11, played.find('\n', line) - line - 11), sent[6].second) << played;
+    EXPECT_EQ(replay, sent[12].second);
 }
 
 }  // namespace
