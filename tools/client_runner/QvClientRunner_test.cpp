@@ -558,7 +558,7 @@ bool isNumberPair(const std::string& text) {
 }
 
 // A new player's whole attack over HTTP with the Java side: home, the search,
-// two deploys, the battle's end on time, the result, the dialog's exit, home.
+// three deploys, the battle's end on time, the result, the dialog's exit, home.
 TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheStoredBase) {
     const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
     const std::string script = writeScript(R"({"end": 215.0, "actions": [
@@ -566,6 +566,7 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
         {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
         {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
         {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+        {"after": "QvCombatScene", "delay": 20.0, "deploy": 1, "tile": [8, 4]},
         {"at": 205.0, "tap": "btnExit"}]})");
     const stRun result = run({"--jvm", "--member", "M", "--token", "T", "--script", script}, vm);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -587,10 +588,10 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
         }
     }
     const std::vector<std::string> expected = {
-        "2.000 show_combat_history.php", "3.000 update_training.php",      "3.017 find_target.php",
-        "5.517 combat_start.php",        "10.500 combat_pre_expend.php",   "122.000 session_refresh.php",
-        "188.483 combat_result.php",     "205.000 get_server_stat.php",    "205.017 get_const_table_ver.php",
-        "205.017 get_user_data.php",     "207.000 show_combat_history.php"};
+        "2.000 show_combat_history.php",   "3.000 update_training.php",    "3.017 find_target.php",
+        "5.517 combat_start.php",          "10.500 combat_pre_expend.php", "40.500 combat_pre_expend.php",
+        "122.000 session_refresh.php",     "188.483 combat_result.php",    "205.000 get_server_stat.php",
+        "205.017 get_const_table_ver.php", "205.017 get_user_data.php",    "207.000 show_combat_history.php"};
     ASSERT_EQ(requests, expected) << result.errors;
     const std::string session = valueAfter(bodies[0], "session=");
     ASSERT_FALSE(session.empty());
@@ -598,9 +599,10 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_EQ(bodies[2], "session=" + session);
     EXPECT_EQ(bodies[3], "session=" + session + "&target=1");
     EXPECT_EQ(bodies[4], "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&expend_army_allied=0");
-    EXPECT_EQ(bodies[5], "session_id=" + session);
+    EXPECT_EQ(bodies[5], "session=" + session + "&cid=1&target=1&expend_army=%281%2C3%29&expend_army_allied=0");
+    EXPECT_EQ(bodies[6], "session_id=" + session);
     // The result, field for field.
-    const std::vector<std::pair<std::string, std::string>> sent = formFields(bodies[6]);
+    const std::vector<std::pair<std::string, std::string>> sent = formFields(bodies[7]);
     std::vector<std::string> names;
     for (const auto& field : sent) {
         names.push_back(field.first);
@@ -608,8 +610,8 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     ASSERT_EQ(names, (std::vector<std::string>{"session", "cid", "target", "expend_army", "steal_depot", "steal_mine",
                                                "destroy", "tomb", "expend_army_allied", "killed", "revenge",
                                                "replay_ver", "replay"}))
-        << bodies[6];
-    const std::vector<std::string> fixed = {session, "1", "1", "(1,2)"};
+        << bodies[7];
+    const std::vector<std::string> fixed = {session, "1", "1", "(1,3)"};
     for (size_t i = 0; i < fixed.size(); ++i) {
         EXPECT_EQ(sent[i].second, fixed[i]) << sent[i].first;
     }
@@ -618,17 +620,31 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
         EXPECT_EQ(sent[i].second, (std::vector<std::string>{"", "0", "", "0", "10"}[i - 7])) << sent[i].first;
     }
     EXPECT_EQ(sent[12].second.compare(0, 5, "V,10;"), 0) << sent[12].second;
-    EXPECT_EQ(bodies[7], "");
-    EXPECT_EQ(bodies[8], "table=version");
-    EXPECT_EQ(bodies[9], "session=" + session + "&refresh=1");
-    EXPECT_EQ(bodies[10], "cid=0&min_cid=0&refresh=1&session=" + session);
+    EXPECT_EQ(bodies[8], "");
+    EXPECT_EQ(bodies[9], "table=version");
+    EXPECT_EQ(bodies[10], "session=" + session + "&refresh=1");
+    EXPECT_EQ(bodies[11], "cid=0&min_cid=0&refresh=1&session=" + session);
     EXPECT_EQ(result.with("dialog \"Battle result\"").size(), 1u);
+    // The battle log's refresh, asked again as the client asked it, holds the new record.
+    FILE* ask = ::popen(("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
+                         server.baseUrl() + "/show_combat_history.php\", b\"" + bodies[11] + "\").read().decode())'")
+                            .c_str(),
+                        "r");
+    ASSERT_NE(ask, nullptr);
+    std::string history;
+    std::array<char, 4096> chunk{};
+    for (size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), ask)) > 0;) {
+        history.append(chunk.data(), got);
+    }
+    ::pclose(ask);
+    EXPECT_NE(history.find("\"cid\": 1,"), std::string::npos) << history;
 
-    // The final state: the loot taken and the two troops gone.
+    // The final state: the loot taken and the three troops gone.
     const std::vector<std::string> player = result.with("player ");
     ASSERT_EQ(player.size(), 1u);
     const std::string account = server.query("account?session=" + session);
     EXPECT_EQ(valueAfter(player[0], "gold="), valueAfter(account, "\"gold\": "));
+    EXPECT_NE(account.find("{\"ttype\": 1, \"tlevel\": 3, \"cnt\": 17}"), std::string::npos) << account;
 
     // The replay kept under the cid, played on the target's base as stored,
     // scores as the server scored the client's destroyed ids.
