@@ -222,8 +222,9 @@ def _check_user(user):
     _check_object(user, "user", list(USER_FIELDS) + ["ver_building"])
     for name, value in user.items():
         if name == "nick":
-            if not isinstance(value, str) or not value:
-                raise StateError("user.nick must be a non-empty string")
+            # Empty: a new player who has not chosen one yet.
+            if not isinstance(value, str):
+                raise StateError("user.nick must be a string")
         else:
             _integer(value, INT32[0], INT32[1], "user." + name)
 
