@@ -127,6 +127,11 @@ TEST_F(QvClientRunnerTest, AHeldSessionLoadsTheBaseAndASecondRunUsesTheKeptOne) 
     EXPECT_TRUE(second.has("0.017 request POST get_user_data.php session=S1"));
     EXPECT_TRUE(second.with("get_world_data.php").empty());
     EXPECT_EQ(second.with("player "), player);
+
+    // A run that ends as the home scene's first request goes out ends cleanly.
+    const stRun cut = run({"--session", "S1", "--script", writeScript(R"({"end": 2.0, "actions": []})")});
+    EXPECT_EQ(cut.exitCode, 0) << cut.errors;
+    EXPECT_TRUE(cut.has("2.000 request POST show_combat_history.php cid=0&min_cid=0&session=S1"));
 }
 
 TEST_F(QvClientRunnerTest, InMaintenanceTheDialogsButtonEndsTheRun) {
@@ -431,6 +436,7 @@ TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
         EXPECT_TRUE(result.with("player ").empty());
     }
+    EXPECT_EQ(run({"--session", "S1", "--seed", "11x"}).exitCode, 2);
     const stRun missing = run({"--script", (folder / "none.json").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.errors.find("cannot be opened"), std::string::npos) << missing.errors;
@@ -532,15 +538,18 @@ std::string valueAfter(const std::string& text, const std::string& key) {
 
 // A new player's whole attack over HTTP with the Java side: home, the search,
 // two deploys, the battle's end on time, the result, the dialog's exit, home.
+// The new player attacks the sample player (uid 1, session "S1").
+const char* const kNewPlayersAttack = R"({"end": 215.0, "actions": [
+    {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+    {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+    {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
+    {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+    {"at": 205.0, "tap": "btnExit"}]})";
+const char* const kJavaVM = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+
 TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheStoredBase) {
-    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
-    const std::string script = writeScript(R"({"end": 215.0, "actions": [
-        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
-        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
-        {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
-        {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
-        {"at": 205.0, "tap": "btnExit"}]})");
-    const stRun result = run({"--jvm", "--member", "M", "--token", "T", "--script", script}, vm);
+    const stRun result =
+        run({"--jvm", "--member", "M", "--token", "T", "--script", writeScript(kNewPlayersAttack)}, kJavaVM);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
     // Every request from the home scene's battle-log request on: "time endpoint" and its body.
@@ -617,6 +626,88 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_NE(played.find("replay: " + replay), std::string::npos) << played;
     EXPECT_EQ(valueAfter(played, "stars: "), valueAfter(kept, "\"result_star\": ")) << played << kept;
     EXPECT_EQ(valueAfter(played, "destruction: "), valueAfter(kept, "\"destroy_rate\": ")) << played << kept;
+}
+
+// The text between "key" and the next quote.
+std::string quotedAfter(const std::string& text, const std::string& key) {
+    const size_t from = text.find(key);
+    return from == std::string::npos
+               ? std::string()
+               : text.substr(from + key.size(), text.find('"', from + key.size()) - from - key.size());
+}
+
+// That attack watched again by its defender from the battle log's record row
+// at 1x (and after the end once more through the retry button), 2x and 4x,
+// each run seeding the client's generator differently; then the attacker
+// visits the defender's base.
+TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitShowsItsStoragesRobbed) {
+    const int goldBefore = std::stoi(valueAfter(server.query("account?session=S1"), "\"gold\": "));
+    const stRun attack =
+        run({"--jvm", "--member", "M", "--token", "T", "--script", writeScript(kNewPlayersAttack)}, kJavaVM);
+    ASSERT_EQ(attack.exitCode, 0) << attack.errors;
+    const std::string kept = server.query("replay?cid=1");
+    const std::string destroyed = quotedAfter(kept, "\"destroy\": \"");
+    ASSERT_FALSE(destroyed.empty()) << kept;
+    const std::string score = "replay end stars=" + valueAfter(kept, "\"result_star\": ") +
+                              " destruction=" + valueAfter(kept, "\"destroy_rate\": ") + " destroyed=" + destroyed;
+    const std::string ticks = valueAfter(kept, "T,");
+    ASSERT_FALSE(ticks.empty()) << kept;
+    const double playTime = std::stoi(ticks.substr(0, ticks.find(';'))) * 0.1;
+
+    const struct {
+        int speed;
+        const char* seed;
+        double exitAt;  // after the loading scene
+    } runs[] = {{1, "11", 380.0}, {2, "22", 100.0}, {4, "33", 55.0}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.speed);
+        // The speed is chosen in the 3 s before the playback.
+        std::string actions = R"({"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},)"
+                              R"({"after": "QvMainScene", "delay": 1.0, "tap": "btnReplay"})";
+        for (int speed = 1, tap = 0; speed < r.speed; speed *= 2, ++tap) {
+            actions +=
+                R"(,{"after": "QvScene", "delay": )" + std::to_string(3.0 + 0.5 * tap) + R"(, "tap": "btnSpeed"})";
+        }
+        if (r.speed == 1) {
+            actions += R"(,{"after": "QvScene", "delay": 190, "tap": "btnRetry"})";
+        }
+        actions += R"(,{"after": "QvScene", "delay": )" + std::to_string(r.exitAt) + R"(, "tap": "btnExit"})";
+        const stRun replay =
+            run({"--session", "S1", "--seed", r.seed, "--script",
+                 writeScript(R"({"end": )" + std::to_string(r.exitAt + 10) + R"(, "actions": [)" + actions + "]}")});
+        ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+        EXPECT_EQ(replay.with("request POST show_combat_replay.php session=S1&cid=1").size(), 1u);
+        const std::vector<double> scenes = timesOf(replay, "scene QvScene");
+        ASSERT_EQ(scenes.size(), 2u);  // the loading step, then the replay
+        const std::vector<std::string> ends = replay.with(" replay end ");
+        ASSERT_EQ(ends.size(), r.speed == 1 ? 2u : 1u);
+        for (const std::string& end : ends) {
+            EXPECT_EQ(end.substr(end.find(' ') + 1), score);
+        }
+        // The whole record at that speed, 3 s after the scene or the retry.
+        const std::vector<double> starts = r.speed == 1
+                                               ? std::vector<double>{scenes[1], timesOf(replay, "tap btnRetry").at(0)}
+                                               : std::vector<double>{scenes[1]};
+        for (size_t i = 0; i < ends.size(); ++i) {
+            EXPECT_NEAR(std::stod(ends[i]) - starts[i] - 3.0, playTime / r.speed, 2.0 / 60.0) << ends[i];
+        }
+        EXPECT_GT(timesOf(replay, "scene QvMainScene").back(), timesOf(replay, "tap btnExit").at(0));
+    }
+
+    // The loot the attacker took is gone from the defender's storages.
+    const std::vector<std::string> player = attack.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    const std::string session = quotedAfter(player[0], "session=\"");
+    const int loot = std::stoi(valueAfter(player[0], "gold=")) - goldBefore;  // both started with the sample base
+    ASSERT_GT(loot, 0) << player[0];
+    const stRun visit = run({"--session", session, "--script", writeScript(R"({"end": 9.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "post": "onClickVisit", "fields": {"uid": 1, "enemy": true}},
+        {"after": "QvScene", "delay": 3.5, "tap": "btnExit"}]})")});
+    ASSERT_EQ(visit.exitCode, 0) << visit.errors;
+    const std::vector<std::string> shown = visit.with(" visit uid=1 ");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(valueAfter(shown[0], " gold="), std::to_string(goldBefore - loot)) << shown[0];
+    EXPECT_EQ(valueAfter(server.query("account?session=S1"), "\"gold\": "), std::to_string(goldBefore - loot));
 }
 
 }  // namespace
