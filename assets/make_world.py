@@ -195,6 +195,7 @@ def views():
     building("Building/B20_L1.ccbi", sequences=[
         {"name": "loop", "duration": 1.0, "next": "loop"}, {"name": "finish", "duration": 0.5}])
     building("Building/B30_L1.ccbi")
+    building("Building/B80_L1.ccbi")
     building("Building/B110_L1.ccbi", [node("wall"), node("wall_left"), node("wall_right"), node("wall_both")])
     building("Building/B190_L1.ccbi")
     unit("Troop/T1_L1.ccbi")

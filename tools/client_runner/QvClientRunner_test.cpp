@@ -54,6 +54,11 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // An account as the control call takes it, the server clock at 1700000000.
+    bool useAccount(const std::string& account) {
+        return server.control("account", account) && server.control("clock", R"({"time": 1700000000})");
+    }
+
     std::string writeScript(const std::string& text) {
         const std::string path = (folder / "script.json").string();
         std::ofstream(path) << text;
@@ -243,11 +248,10 @@ TEST_F(QvClientRunnerTest, WithTheJavaSideTheOptionsLogoutMakesTheNextRunLogInAf
 
 TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
     // Level 2 of a gold mine takes 156 s and 285 mana; the town hall allows it.
-    ASSERT_TRUE(server.control("account", R"({"session": "S1", "building": [
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "building": [
         {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
         {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 8, "pos_y": 8, "destroy": 0},
         {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0}]})"));
-    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
     const auto mana = [this] {
         const std::string account = server.query("account?session=S1");
         const size_t at = account.find("\"mana\":");
@@ -280,13 +284,12 @@ TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
 
 TEST_F(QvClientRunnerTest, TheActionMenuTrainsThreeTroopsAndStartsAnUpgrade) {
     // A gold mine's next level is priced in mana, so the menu offers the mana upgrade.
-    ASSERT_TRUE(server.control("account", R"({"session": "S1", "army": [], "building": [
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "army": [], "building": [
         {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
         {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 30, "pos_y": 30, "destroy": 0},
         {"bid": 76, "btype": 70, "blevel": 3, "pos_x": 24, "pos_y": 8, "destroy": 0},
         {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0},
         {"bid": 80, "btype": 80, "blevel": 1, "pos_x": 5, "pos_y": 36, "destroy": 0}]})"));
-    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
     const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 12, "actions": [
         {"after": "QvMainScene", "delay": 1, "post": "onSelectBuilding", "bid": 80},
         {"after": "QvMainScene", "delay": 1.5, "tap": "btnTrain"},
@@ -708,6 +711,81 @@ TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitS
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(valueAfter(shown[0], " gold="), std::to_string(goldBefore - loot)) << shown[0];
     EXPECT_EQ(valueAfter(server.query("account?session=S1"), "\"gold\": "), std::to_string(goldBefore - loot));
+}
+
+}  // namespace
+
+namespace {
+
+// Two walls in a row, a barracks and a gold pack, bought through the
+// placement widget's buttons; the server's record, its base and its balances
+// against what the client ends with.
+TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgree) {
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "army": [],
+        "user": {"gold": 1000, "mana": 1000, "gem": 500}, "building": [
+        {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
+        {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 8, "pos_y": 8, "destroy": 0}]})"));
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 10, "actions": [
+        {"after": "QvMainScene", "delay": 1, "post": "onStartBuyBuilding", "btype": 110},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 2.5, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 3.5, "tap": "btnCancel"},
+        {"after": "QvMainScene", "delay": 4.5, "post": "onStartBuyBuilding", "btype": 80},
+        {"after": "QvMainScene", "delay": 5, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 6, "post": "onRequestBuyItem", "gid": 7}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+
+    // The server saw the three builds and the pack, in order, each once.
+    std::vector<std::string> shop;
+    for (const stDevRequest& request : server.requests()) {
+        if (request.endpoint == "build_building.php" || request.endpoint == "buy_cash_item.php") {
+            shop.push_back(request.endpoint + " " + request.body);
+        }
+    }
+    ASSERT_EQ(shop.size(), 4u) << result.errors;
+    const auto tileOf = [&shop](size_t i) {
+        return std::make_pair(std::atoi(valueAfter(shop[i], "pos_x=").c_str()),
+                              std::atoi(valueAfter(shop[i], "pos_y=").c_str()));
+    };
+    EXPECT_EQ(shop[0].rfind("build_building.php btype=110&pos_x=", 0), 0u) << shop[0];
+    EXPECT_EQ(shop[1].rfind("build_building.php btype=110&pos_x=", 0), 0u) << shop[1];
+    EXPECT_EQ(shop[2].rfind("build_building.php btype=80&pos_x=", 0), 0u) << shop[2];
+    EXPECT_EQ(shop[3], "buy_cash_item.php gid=7&session=S1");
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(shop[i].find("&session=S1"), std::string::npos) << shop[i];
+    }
+    // The second wall sits next to the first.
+    const auto first = tileOf(0);
+    const auto second = tileOf(1);
+    EXPECT_EQ(std::abs(first.first - second.first) + std::abs(first.second - second.second), 1)
+        << shop[0] << " " << shop[1];
+    EXPECT_TRUE(result.has("4.500 tap btnOK"));
+    EXPECT_TRUE(result.has("7.000 tap btnOK"));
+    EXPECT_TRUE(result.with("dialog").empty());
+
+    // The base: both walls at level 1 where they were placed, the barracks under construction.
+    const std::string account = server.query("account?session=S1");
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string wall = "\"btype\": 110, \"blevel\": 1, \"pos_x\": " + std::to_string(tileOf(i).first) +
+                                 ", \"pos_y\": " + std::to_string(tileOf(i).second);
+        EXPECT_NE(account.find(wall), std::string::npos) << account;
+    }
+    const std::string barracks = "\"btype\": 80, \"blevel\": 0, \"pos_x\": " + std::to_string(tileOf(2).first) +
+                                 ", \"pos_y\": " + std::to_string(tileOf(2).second);
+    EXPECT_NE(account.find(barracks), std::string::npos) << account;
+
+    // The balances: 400 gold for the walls and 3 100 bought, 200 mana, 10 gems; the client holds the same.
+    const std::vector<std::string> player = result.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_EQ(valueAfter(account, "\"gold\": "), "3700") << account;
+    EXPECT_EQ(valueAfter(account, "\"mana\": "), "800") << account;
+    EXPECT_EQ(valueAfter(account, "\"gem\": "), "490") << account;
+    for (const char* balance : {"gold", "mana", "gem"}) {
+        EXPECT_EQ(valueAfter(player[0], std::string(" ") + balance + "="),
+                  valueAfter(account, std::string("\"") + balance + "\": "))
+            << balance << ": " << player[0];
+    }
+    EXPECT_EQ(valueAfter(player[0], " buildings="), "5") << player[0];
 }
 
 }  // namespace
