@@ -208,13 +208,15 @@ TEST_F(QvCombatEndTest, ResultAnswers) {
         const char* answer;
         bool home;          // back to the base at once
         const char* error;  // the error dialog's text, or empty
+        bool close;         // the error dialog left by its close button, else by OK
     };
     const Case cases[] = {
-        {R"({"error": 0, "user": {"gold": 5}, "army": [], "result": {"star": 1}})", false, ""},
-        {R"({"error": -7})", false, "Failed -7 [-7]"},
-        {R"([])", true, ""},
-        {R"({"error": "0"})", true, ""},
-        {R"({"result": {}})", true, ""},
+        {R"({"error": 0, "user": {"gold": 5}, "army": [], "result": {"star": 1}})", false, "", false},
+        {R"({"error": -7})", false, "Failed -7 [-7]", false},
+        {R"({"error": -7})", false, "Failed -7 [-7]", true},
+        {R"([])", true, "", false},
+        {R"({"error": "0"})", true, "", false},
+        {R"({"result": {}})", true, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -233,7 +235,7 @@ TEST_F(QvCombatEndTest, ResultAnswers) {
             if (*c.error) {
                 ASSERT_NE(nullptr, text);
                 EXPECT_EQ(c.error, text->getTextLabel()->getString());
-                press(last->getOKButton());
+                press(c.close ? last->getCloseButton() : last->getOKButton());
                 step(0.0f, 2);
                 EXPECT_TRUE(atHome());
             } else {

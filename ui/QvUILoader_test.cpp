@@ -79,7 +79,7 @@ TEST_F(QvUILoaderTest, GivesNullForWhatIsNoLayoutOfTheClassAsked) {
         {"no mark", R"({"root": {"class": "Layer"}})", false},
         {"unregistered class", R"({"qvl": 1, "root": {"class": "QvDCClan_Tournament_Noti"}})", false},
         {"unregistered class inside",
-         R"({"qvl": 1, "root": {"class": "Layer", "children": [{"class": "QvHUDCombat"}]}})", false},
+         R"({"qvl": 1, "root": {"class": "Layer", "children": [{"class": "QvDCClan_Tournament_Noti"}]}})", false},
         {"a badge asked as a button", R"({"qvl": 1, "root": {"class": "QvUIBadge_Count"}})", true},
         {"a key of the wrong type", R"({"qvl": 1, "root": {"class": "QvButton", "tag": "seven"}})", true},
     };
