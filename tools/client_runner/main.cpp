@@ -331,6 +331,16 @@ eng::Node* tutorialArrowTarget() {
     return findMemberAt(eng::Director::get()->getRunningScene(), tip);
 }
 
+// A touch down and up at the centre of the node.
+void tapCentre(const eng::Node* node) {
+    eng::Director* director = eng::Director::get();
+    const eng::Size& size = node->getContentSize();
+    const eng::Point view =
+        director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
+    director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
+    director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+}
+
 class Runner {
 public:
     Runner(const stOptions& options, const stRunnerScript& script) : _options(options), _script(script) {}
@@ -470,12 +480,8 @@ bool Runner::runAction(const stRunnerAction& action) {
                              action.name.c_str());
                 return false;
             }
-            const eng::Size& size = node->getContentSize();
-            const eng::Point view =
-                director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
             print("tap " + action.name);
-            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            tapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Arrow: {
@@ -486,12 +492,8 @@ bool Runner::runAction(const stRunnerAction& action) {
                              now(), node != nullptr ? pointed.c_str() : "<nothing>", action.name.c_str());
                 return false;
             }
-            const eng::Size& size = node->getContentSize();
-            const eng::Point view =
-                director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
             print("arrow " + action.name);
-            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            tapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Deploy: {
