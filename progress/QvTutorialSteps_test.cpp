@@ -374,6 +374,9 @@ TEST_F(FirstBattleStepTest, TheBattleIsMode4InANewSceneTheHandWaitsForADeployAnd
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->getType(), QvITutorialStep::Hand);
     EXPECT_FALSE(hand->getInput());
+    qvtest::sendTouches('b', {{1, 640, 400}});
+    qvtest::sendTouches('e', {{1, 640, 400}});
+    EXPECT_EQ(tutorialStep->_getCurrentTutorDlg(), hand);
     post(qvprogress::kOnDeployArmy);
     EXPECT_EQ(tutorialStep->_getCurrentTutorDlg(), nullptr);
     EXPECT_EQ(tutorialStep->_getSubStep(), 6);
