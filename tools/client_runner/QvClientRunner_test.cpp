@@ -901,7 +901,8 @@ TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndT
 // Two players who are friends on the social platform, one server: A (S1,
 // platform id a1) invites a friend who does not play, gives B gems from the
 // friend row and sends B troops; B (S2, b2, a clan camp of room 15) opens
-// both presents and ends with the gems and the troops in the camp.
+// both presents (the gems from their row) and ends with the gems and the
+// troops in the camp.
 TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePresentBox) {
     const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
     ASSERT_TRUE(server.control("account",
@@ -937,14 +938,14 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
         run({"--session", "S2", "--jvm", "--quill-friends", QV_RUNNER_TESTDATA "/quill_friends_b.json", "--script",
              writeScript(R"({"end": 6.0, "actions": [)"
                          R"({"after": "QvMainScene", "delay": 0.5, "post": "onPresentBoxButtonClicked"},)"
-                         R"({"after": "QvMainScene", "delay": 1.5, "post": "onOpenInboxItem",)"
-                         R"( "fields": {"sn": 1}},)"
+                         R"({"after": "QvMainScene", "delay": 1.5, "tap": "btnAccept"},)"
                          R"({"after": "QvMainScene", "delay": 2.0, "post": "onOpenInboxItem",)"
                          R"( "fields": {"sn": 2}}]})")},
             vm);
     ASSERT_EQ(b.exitCode, 0) << b.errors;
     EXPECT_EQ(b.with("request POST quill_check_mailbox.php session=S2").size(), 1u);
-    EXPECT_EQ(b.with("request POST quill_open_inbox_item.php session=S2&sn=").size(), 2u);
+    EXPECT_EQ(b.with("request POST quill_open_inbox_item.php session=S2&sn=1").size(), 1u);
+    EXPECT_EQ(b.with("request POST quill_open_inbox_item.php session=S2&sn=2").size(), 1u);
     const std::vector<std::string> playerB = b.with("player ");
     ASSERT_EQ(playerB.size(), 1u);
     EXPECT_NE(playerB[0].find(" gem=42 "), std::string::npos) << playerB[0] << " (40 and the gift's 2)";
