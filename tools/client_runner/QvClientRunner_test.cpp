@@ -899,10 +899,10 @@ TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndT
 }  // namespace
 
 // Two players who are friends on the social platform, one server: A (S1,
-// platform id a1) invites a friend who does not play, gives B gems from the
-// friend row and sends B troops; B (S2, b2, a clan camp of room 15) opens
-// both presents (the gems from their row) and ends with the gems and the
-// troops in the camp.
+// platform id a1) invites a friend who does not play, and from the friend
+// row gives B gems and sends B three troops through the send-troop dialog;
+// B (S2, b2, a clan camp of room 15) opens both presents (the gems from
+// their row) and ends with the gems and the troops in the camp.
 TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePresentBox) {
     const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
     ASSERT_TRUE(server.control("account",
@@ -920,8 +920,11 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
                          R"({"after": "QvMainScene", "delay": 2.0, "tap": "btnOK"},)"
                          R"({"after": "QvMainScene", "delay": 2.5, "post": "onInviteQuillFriend",)"
                          R"( "fields": {"quillID": "c3"}},)"
-                         R"({"after": "QvMainScene", "delay": 3.0, "post": "onSendTroopConfirm",)"
-                         R"x( "fields": {"quillid": "b2", "trooplist": "(1,3)"}}]})x")},
+                         R"({"after": "QvMainScene", "delay": 3.0, "tap": "btnSendTroop"},)"
+                         R"({"after": "QvMainScene", "delay": 3.5, "tap": "kSlot1"},)"
+                         R"({"after": "QvMainScene", "delay": 3.7, "tap": "kSlot1"},)"
+                         R"({"after": "QvMainScene", "delay": 3.9, "tap": "kSlot1"},)"
+                         R"({"after": "QvMainScene", "delay": 4.5, "tap": "btnOK"}]})")},
             vm);
     ASSERT_EQ(a.exitCode, 0) << a.errors;
     EXPECT_EQ(a.with("request POST quill_check_friends_info.php session=S1&friends_list=%27b2%27").size(), 1u);
