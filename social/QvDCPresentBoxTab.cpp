@@ -355,8 +355,8 @@ void QvUIPresentBoxPage::updateBox() {
 void QvUIPresentBoxPage::_onPageChanged(eng::Object*) { updateBox(); }
 
 void QvUIPresentBoxPage::_onSuccessOpenInBoxItem(eng::Object*) {
+    _setLastPage(lastPage(_count(), 0));
     if (_kNavigationBar != nullptr) {
-        _kNavigationBar->setMaxPage(lastPage(_count(), 0));
         _kNavigationBar->onUpdate();
     }
     updateBox();

@@ -350,9 +350,7 @@ void QvUISocial_Friend_Mine::onNodeLoaded(eng::Node* node, eng::NodeLoader* load
 }
 
 void QvUISocial_Friend_Mine::_updateNavigationBar() {
-    if (_kNavigationBar != nullptr) {
-        _kNavigationBar->setMaxPage(lastPage(static_cast<int>(social()->getQuillAppFriendMap().size()), 0));
-    }
+    _setLastPage(lastPage(static_cast<int>(social()->getQuillAppFriendMap().size()), 0));
 }
 
 void QvUISocial_Friend_Mine::updateFriends() {

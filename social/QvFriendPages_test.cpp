@@ -86,6 +86,11 @@ TEST_F(FriendPagesTest, TwentyOneEntriesMakeThreePagesTheLastHoldingOne) {
     page->updateFriends();
     ASSERT_EQ(1u, rowsOf<QvUIFriendRankingSlot>(page).size());
     EXPECT_EQ(11, rowsOf<QvUIFriendRankingSlot>(page)[0]->getUID()) << "f01, with the fewest crowns, comes last";
+
+    social()->clear();  // the ranking shrinks to the player alone: page 0, one row, built once
+    page->updateFriends();
+    EXPECT_EQ(0, page->getNavigationBar()->getCurrentPage());
+    EXPECT_EQ(1u, rowsOf<QvUIFriendRankingSlot>(page).size());
 }
 
 TEST_F(FriendPagesTest, OwnRowInTheListPostsAndAFriendsRowOpensThePopUp) {

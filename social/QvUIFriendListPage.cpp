@@ -42,11 +42,21 @@ int QvUIFriendListPage::lastPage(int n, int least) {
     return last < least ? least : last;
 }
 
+void QvUIFriendListPage::_setLastPage(int last) {
+    if (_kNavigationBar == nullptr) {
+        return;
+    }
+    if (_kNavigationBar->getCurrentPage() > last) {
+        _kNavigationBar->setCurrentPage(last);
+    }
+    _kNavigationBar->setMaxPage(last);
+}
+
 int QvUIFriendListPage::_firstOfPage(int last) {
     if (_kNavigationBar == nullptr) {
         return 0;
     }
-    _kNavigationBar->setMaxPage(last);
+    _setLastPage(last);
     _kNavigationBar->onUpdate();
     return _kNavigationBar->getCurrentPage() * kPageSize;
 }

@@ -32,6 +32,9 @@ public:
 protected:
     // ceil(n / 10) - 1 (-1 for none), not below `least`.
     static int lastPage(int n, int least);
+    // The bar's last page; a current page past it moves there without the
+    // bar calling back, so a rebuild never runs inside another.
+    void _setLastPage(int last);
     // Sets the bar's last page and refreshes its text; the first position of
     // its current page (0 without a bar).
     int _firstOfPage(int last);

@@ -165,10 +165,8 @@ void QvUISocial_Friend_Invite::onNodeLoaded(eng::Node* node, eng::NodeLoader* lo
 }
 
 void QvUISocial_Friend_Invite::_updateNavigationBar() {
-    if (_kNavigationBar != nullptr) {
-        const size_t n = social()->getInviteList().size() + social()->getInviteListEx().size();
-        _kNavigationBar->setMaxPage(lastPage(static_cast<int>(n), 0));
-    }
+    const size_t n = social()->getInviteList().size() + social()->getInviteListEx().size();
+    _setLastPage(lastPage(static_cast<int>(n), 0));
 }
 
 void QvUISocial_Friend_Invite::updateFriends() {
