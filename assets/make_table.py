@@ -697,7 +697,7 @@ def string_rows():
 
 def row_layouts():
     """Field order and types of every row record, read from the C++ header."""
-    header = open(os.path.join(HERE, "..", "logic", "QvTableRows.h"), encoding="utf-8").read()
+    header = open(os.path.join(HERE, "..", "logic", "tables", "QvTableRows.h"), encoding="utf-8").read()
     layouts = {}
     for m in re.finditer(r"struct (st\w+) \{(.*?)\n\};", header, re.S):
         fields = re.findall(r"^    (int8_t|int16_t|int32_t|float|std::string) (\w+)", m.group(2), re.M)
