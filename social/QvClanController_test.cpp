@@ -4,6 +4,7 @@
 #include "QvClanController.h"
 
 #include "QvClanMessages.h"
+#include "QvDCClan.h"
 #include "QvSceneManager.h"
 #include "QvSharedInstanceManager.h"
 #include "testing/QvClientTestSupport.h"
@@ -83,7 +84,8 @@ struct stRequestCase {
 
 std::vector<stRequestCase> requestCases() {
     return {
-        {N::kOnClanButtonClicked, nullptr, ""},
+        // The clan dialog opens on the board page, which asks for the board.
+        {N::kOnClanButtonClicked, nullptr, "clan_show_board.php session=S1&clan_id=5&sn=12&refresh_clan=1"},
         {N::kOnRequestJoinClan, [] { return payload<MSG_onRequestJoinClan>([](auto* m) { m->setclan_uid(7); }); },
          "clan_request_join.php session=S1&clan_id=7"},
         {N::kOnCancelRequestJoinClan,
@@ -169,6 +171,10 @@ TEST_F(ClanControllerTest, EachNotificationSendsItsEndpointWithItsParametersInOr
         post(c.name, c.payload ? c.payload() : nullptr);
         EXPECT_EQ(c.request.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.request}, sent())
             << c.name;
+        if (c.name == std::string(N::kOnClanButtonClicked)) {
+            EXPECT_NE(nullptr, topContents<QvDCClan>());
+            for (QvDialog* dialog : qvtest::openDialogs()) dialog->close();
+        }
         if (c.payload) {
             post(c.name);
             post(c.name, MSG_onSystemMessage::create("MSG_x"));
