@@ -93,17 +93,9 @@ void QvUIClanChatSlot::_setCommon(const QvClanInfo::QvClanBoardMessage& message)
         _textLevel->setString(std::to_string(tables->getLevelFromExp(message.getExp())));
     }
     if (_textNick != nullptr) _textNick->setString(message.getNickName());
-    if (_textGrade != nullptr) {
-        static const char* const kGradeWords[] = {"Guild_Chief", "Guild_SubChief", "Guild_Member"};
-        static const eng::Color3B kGradeColours[] = {eng::Color3B(255, 117, 85), eng::Color3B(255, 210, 0),
-                                                     eng::Color3B(255, 255, 255)};
-        const int grade = message.getGrade();
-        if (grade >= EClanGrade::Chief && grade <= EClanGrade::Member) {
-            _textGrade->setString(QvTableUtil::getString(kGradeWords[grade]));
-            _textGrade->setColor(kGradeColours[grade]);
-        } else if (grade == EClanGrade::None) {
-            _textGrade->setString("");
-        }
+    if (!qvsocial::setGradeText(_textGrade, message.getGrade()) && _textGrade != nullptr &&
+        message.getGrade() == EClanGrade::None) {
+        _textGrade->setString("");
     }
     if (_textTime != nullptr) {
         const uint32_t now = gameData()->getCurrentTimeSec();

@@ -108,6 +108,18 @@ std::string textWith(const std::string& sid, const std::string& placeholder, con
     return text;
 }
 
+bool setGradeText(eng::LabelBMFont* label, int grade) {
+    static const char* const kGradeWords[] = {"Guild_Chief", "Guild_SubChief", "Guild_Member"};
+    static const eng::Color3B kGradeColours[] = {eng::Color3B(255, 117, 85), eng::Color3B(255, 210, 0),
+                                                 eng::Color3B(255, 255, 255)};
+    if (label == nullptr || grade < 0 || grade > 2) {
+        return false;
+    }
+    label->setString(QvTableUtil::getString(kGradeWords[grade]));
+    label->setColor(kGradeColours[grade]);
+    return true;
+}
+
 int memberMax() {
     const stGlobalTable* global = QvTableUtil::getGlobal();
     return global != nullptr ? global->guild_member_max : 0;

@@ -34,6 +34,9 @@ bool setEmblem(eng::Node* holder, int mark, float scale);
 void postSystemMessage(const std::string& sid);
 // Text of the string id with the first "{placeholder}" replaced.
 std::string textWith(const std::string& sid, const std::string& placeholder, const std::string& value);
+// "Guild_Chief", "Guild_SubChief" or "Guild_Member" in the grade's colour;
+// false, and the label untouched, for another grade.
+bool setGradeText(eng::LabelBMFont* label, int grade);
 // The global row's "guild_member_max"; 0 without tables.
 int memberMax();
 // Opens the clan info dialog on the clan id.
