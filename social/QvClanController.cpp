@@ -10,7 +10,7 @@
 #include "EngScheduler.h"
 #include "QvBaseRequest.h"
 #include "QvClanMessages.h"
-#include "QvDialogContents.h"
+#include "QvDCClan.h"
 #include "QvSceneManager.h"
 #include "QvSharedInstanceManager.h"
 #include "QvUIManager.h"
@@ -164,7 +164,7 @@ void QvClanController::_onTimerUpdateClanBoard(float) {
 // ---- observers
 
 void QvClanController::_onClanButtonClicked(eng::Object*) {
-    QvUIManager::createDialog<QvDialogContents>(kClanDialogLayout, "");
+    QvUIManager::createDialog<QvDCClan>(QvDCClan::kLayoutFile, "");
 }
 
 void QvClanController::_onRequestJoinClan(eng::Object* payload) {

@@ -4,6 +4,7 @@
 #include "QvClanController.h"
 
 #include "QvClanMessages.h"
+#include "QvDCClan.h"
 #include "QvSceneManager.h"
 #include "QvSharedInstanceManager.h"
 #include "testing/QvClientTestSupport.h"
@@ -170,6 +171,10 @@ TEST_F(ClanControllerTest, EachNotificationSendsItsEndpointWithItsParametersInOr
         post(c.name, c.payload ? c.payload() : nullptr);
         EXPECT_EQ(c.request.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.request}, sent())
             << c.name;
+        if (c.name == std::string(N::kOnClanButtonClicked)) {
+            EXPECT_NE(nullptr, topContents<QvDCClan>());
+            for (QvDialog* dialog : qvtest::openDialogs()) dialog->close();
+        }
         if (c.payload) {
             post(c.name);
             post(c.name, MSG_onSystemMessage::create("MSG_x"));

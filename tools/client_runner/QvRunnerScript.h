@@ -15,7 +15,9 @@
 // posts a notification (with "bid", the building action's payload carrying
 // that building id, with "btype" a building to buy, with "gid" a shop item
 // to buy; with "fields", an object, the payload of that name built from
-// them, e.g. {"uid": 2, "enemy": true, "nick": "Bo"} for "onClickVisit";
+// them, e.g. {"uid": 2, "enemy": true, "nick": "Bo"} for "onClickVisit",
+// {"clan_uid": 1} for "onRequestJoinClan", {"sn": 2, "trooplist": "(1,5)"}
+// for "onSendTroopOnClanConfirm", {"message": "hi"} for "onWriteBoard";
 // without any, no payload), taps the topmost visible layout
 // member of that name, presses the back key, sends the app to the
 // background for that many seconds, or prints what the topmost visible

@@ -34,6 +34,7 @@
 #include "EngTouch.h"
 #include "QvApplication.h"
 #include "QvBaseNotifications.h"
+#include "QvClanMessages.h"
 #include "QvCombatMessages.h"
 #include "QvCombatResultReport.h"
 #include "QvCombatScene.h"
@@ -207,8 +208,48 @@ std::string sceneName(eng::Scene* scene) {
     return "Scene";
 }
 
-// The battle menu's payload of that notification from its fields; null for
+// The clan pages' payload of that notification from its fields; null for
 // another name or fields missing or of the wrong kind.
+eng::Object* clanPayload(const std::string& name, const rapidjson::Value& fields) {
+    namespace N = QvClanNotifications;
+    const auto has = [&fields](const char* key, bool (rapidjson::Value::*kind)() const) {
+        return fields.HasMember(key) && (fields[key].*kind)();
+    };
+    const auto number = [&fields](const char* key) { return fields[key].GetInt(); };
+    const auto text = [&fields](const char* key) { return std::string(fields[key].GetString()); };
+    using V = rapidjson::Value;
+    if (name == N::kOnRequestJoinClan && has("clan_uid", &V::IsInt)) {
+        MSG_onRequestJoinClan* m = MSG_onRequestJoinClan::create();
+        m->setclan_uid(number("clan_uid"));
+        return m;
+    }
+    if (name == N::kOnSendTroopOnClanConfirm && has("sn", &V::IsInt) && has("trooplist", &V::IsString)) {
+        MSG_onSendTroopOnClanConfirm* m = MSG_onSendTroopOnClanConfirm::create();
+        m->setsn(number("sn"));
+        m->settrooplist(text("trooplist"));
+        return m;
+    }
+    if (name == N::kOnWriteBoard && has("message", &V::IsString)) {
+        MSG_onWriteBoard* m = MSG_onWriteBoard::create();
+        m->setmessage(text("message"));
+        return m;
+    }
+    if (name == N::kOnRequestJoinClanConfirm && has("sn", &V::IsInt) && has("confirm", &V::IsBool)) {
+        MSG_onRequestJoinClanConfirm* m = MSG_onRequestJoinClanConfirm::create();
+        m->setsn(number("sn"));
+        m->setconfirm(fields["confirm"].GetBool());
+        return m;
+    }
+    if (name == N::kOnRequestUpdateClanBoard && has("refresh", &V::IsBool)) {
+        MSG_onRequestUpdateClanBoard* m = MSG_onRequestUpdateClanBoard::create();
+        m->setrefresh(fields["refresh"].GetBool());
+        return m;
+    }
+    return nullptr;
+}
+
+// The battle menu's or the clan pages' payload of that notification from its
+// fields; null for another name or fields missing or of the wrong kind.
 eng::Object* scenePayload(const std::string& name, const std::string& fields) {
     rapidjson::Document doc;
     doc.Parse(fields.c_str());
@@ -226,7 +267,7 @@ eng::Object* scenePayload(const std::string& name, const std::string& fields) {
     if (name == QvSceneNotifications::kOnClickReplay) {
         return doc.HasMember("cid") && doc["cid"].IsInt() ? MSG_onClickReplay::create(doc["cid"].GetInt()) : nullptr;
     }
-    return nullptr;
+    return clanPayload(name, doc);
 }
 
 // The shown base's owner and the gold and mana in its town hall and storages.
@@ -487,6 +528,20 @@ void Runner::printPlayer() {
         data->getEgoUID(), data->getNick().c_str(), data->session.c_str(), data->getEgoGold(), data->getEgoMana(),
         data->getGem(), data->getExp(), data->getEgoCrown(), data->getTutorialStep(),
         data->getBuildingMapConst().size(), data->getLanguage().c_str(), data->getPixelDensity());
+    QvGameData* game = QvSharedInstanceManager::sharedInstance()->gameData;
+    const QvClanInfo* clan = game->getClanInfo();
+    std::string board;
+    for (const auto& entry : clan->getBoardData()) {
+        const QvClanInfo::QvClanBoardMessage& m = entry.second;
+        board += (board.empty() ? "" : ",") + std::to_string(m.getSN()) + ":" + std::to_string(m.getType()) + ":" +
+                 m.getNickName() + (m.getDone() ? ":done" : "");
+    }
+    std::string allied;
+    for (const QvArmyInfo::ArmyInfo& troop : game->getAlliedArmyInfo()->getAlliedArmyInfo_Const()) {
+        allied += "(" + std::to_string(troop.type) + "," + std::to_string(troop.count) + ")";
+    }
+    std::printf("clan id=%d state=%d grade=%d board=%s allied=%s\n", clan->getEgoClanID(), clan->getEgoJoinState(),
+                clan->getEgoGrade(), board.c_str(), allied.c_str());
 }
 
 int Runner::run() {
