@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,14 +61,8 @@ TEST_F(QvUILoaderTest, RegistersTheBuiltClassesOfTheNameTable) {
         EXPECT_TRUE(QvUILoader::isClassBuilt(name)) << name;
         EXPECT_NE(library->getNodeLoader(name), nullptr) << name;
     }
-    // A listed class not built yet has no loader (the world registers its widgets itself).
-    const auto unbuilt = std::find_if(names.begin(), names.end(), [](const std::string& name) {
-        return !QvUILoader::isClassBuilt(name) && name.rfind("QvWidget", 0) != 0;
-    });
-    if (unbuilt != names.end()) {
-        EXPECT_EQ(library->getNodeLoader(*unbuilt), nullptr) << *unbuilt;
-    }
     EXPECT_FALSE(QvUILoader::isClassBuilt("QvNoSuchClass"));
+    EXPECT_EQ(library->getNodeLoader("QvNoSuchClass"), nullptr);
 }
 
 TEST_F(QvUILoaderTest, GivesNullForWhatIsNoLayoutOfTheClassAsked) {

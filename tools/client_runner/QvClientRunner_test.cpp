@@ -540,14 +540,42 @@ std::string valueAfter(const std::string& text, const std::string& key) {
     return text.substr(begin, text.find_first_of(",}\n% ", begin) - begin);
 }
 
+// The fields of a form body, in order, their values decoded.
+std::vector<std::pair<std::string, std::string>> formFields(const std::string& body) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::istringstream parts(body);
+    for (std::string part; std::getline(parts, part, '&');) {
+        const size_t equals = part.find('=');
+        std::string value;
+        const std::string coded = equals == std::string::npos ? std::string() : part.substr(equals + 1);
+        for (size_t i = 0; i < coded.size(); ++i) {
+            if (coded[i] == '%' && i + 2 < coded.size()) {
+                value += static_cast<char>(std::stoi(coded.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                value += coded[i] == '+' ? ' ' : coded[i];
+            }
+        }
+        fields.emplace_back(part.substr(0, equals), value);
+    }
+    return fields;
+}
+
+bool isNumberPair(const std::string& text) {
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && comma > 0 && comma + 1 < text.size() &&
+           text.find_first_not_of("0123456789,") == std::string::npos && text.find(',', comma + 1) == std::string::npos;
+}
+
 // A new player's whole attack over HTTP with the Java side: home, the search,
-// two deploys, the battle's end on time, the result, the dialog's exit, home.
+// three deploys, the battle's end on time, the result, the dialog's exit, home.
 // The new player attacks the sample player (uid 1, session "S1").
 const char* const kNewPlayersAttack = R"({"end": 215.0, "actions": [
     {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
     {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
     {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
     {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+    {"after": "QvCombatScene", "delay": 20.0, "deploy": 1, "tile": [8, 4]},
     {"at": 205.0, "tap": "btnExit"}]})";
 const char* const kJavaVM = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
 
@@ -573,10 +601,11 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
         }
     }
     const std::vector<std::string> expected = {
-        "2.000 show_combat_history.php", "3.000 update_training.php",    "3.017 find_target.php",
-        "5.517 combat_start.php",        "10.500 combat_pre_expend.php", "122.000 session_refresh.php",
-        "188.483 combat_result.php",     "205.000 get_server_stat.php",  "205.017 get_const_table_ver.php",
-        "205.017 get_user_data.php",     "207.000 clan_show_board.php",  "207.000 show_combat_history.php"};
+        "2.000 show_combat_history.php",   "3.000 update_training.php",    "3.017 find_target.php",
+        "5.517 combat_start.php",          "10.500 combat_pre_expend.php", "40.500 combat_pre_expend.php",
+        "122.000 session_refresh.php",     "188.483 combat_result.php",    "205.000 get_server_stat.php",
+        "205.017 get_const_table_ver.php", "205.017 get_user_data.php",    "207.000 clan_show_board.php",
+        "207.000 show_combat_history.php"};
     ASSERT_EQ(requests, expected) << result.errors;
     const std::string session = valueAfter(bodies[0], "session=");
     ASSERT_FALSE(session.empty());
@@ -584,26 +613,53 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_EQ(bodies[2], "session=" + session);
     EXPECT_EQ(bodies[3], "session=" + session + "&target=1");
     EXPECT_EQ(bodies[4], "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&expend_army_allied=0");
-    EXPECT_EQ(bodies[5], "session_id=" + session);
-    const std::string& sent = bodies[6];
-    const std::string head = "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&steal_depot=";
-    ASSERT_EQ(sent.compare(0, head.size(), head), 0) << sent;
-    for (const char* part : {"&steal_mine=", "&destroy=", "&tomb=&expend_army_allied=0&killed=&revenge=0",
-                             "&replay_ver=10&replay=V%2C10%3B"}) {
-        EXPECT_NE(sent.find(part), std::string::npos) << part;
+    EXPECT_EQ(bodies[5], "session=" + session + "&cid=1&target=1&expend_army=%281%2C3%29&expend_army_allied=0");
+    EXPECT_EQ(bodies[6], "session_id=" + session);
+    // The result, field for field.
+    const std::vector<std::pair<std::string, std::string>> sent = formFields(bodies[7]);
+    std::vector<std::string> names;
+    for (const auto& field : sent) {
+        names.push_back(field.first);
     }
-    EXPECT_EQ(bodies[7], "");
-    EXPECT_EQ(bodies[8], "table=version");
-    EXPECT_EQ(bodies[9], "session=" + session + "&refresh=1");
-    EXPECT_EQ(bodies[10], "session=" + session + "&clan_id=0&sn=0&refresh_clan=1");
-    EXPECT_EQ(bodies[11], "cid=0&min_cid=0&refresh=1&session=" + session);
+    ASSERT_EQ(names, (std::vector<std::string>{"session", "cid", "target", "expend_army", "steal_depot", "steal_mine",
+                                               "destroy", "tomb", "expend_army_allied", "killed", "revenge",
+                                               "replay_ver", "replay"}))
+        << bodies[7];
+    const std::vector<std::string> fixed = {session, "1", "1", "(1,3)"};
+    for (size_t i = 0; i < fixed.size(); ++i) {
+        EXPECT_EQ(sent[i].second, fixed[i]) << sent[i].first;
+    }
+    EXPECT_TRUE(isNumberPair(sent[4].second)) << sent[4].second;
+    for (size_t i = 7; i < 12; ++i) {
+        EXPECT_EQ(sent[i].second, (std::vector<std::string>{"", "0", "", "0", "10"}[i - 7])) << sent[i].first;
+    }
+    EXPECT_EQ(sent[12].second.compare(0, 5, "V,10;"), 0) << sent[12].second;
+    EXPECT_EQ(bodies[8], "");
+    EXPECT_EQ(bodies[9], "table=version");
+    EXPECT_EQ(bodies[10], "session=" + session + "&refresh=1");
+    EXPECT_EQ(bodies[11], "session=" + session + "&clan_id=0&sn=0&refresh_clan=1");
+    EXPECT_EQ(bodies[12], "cid=0&min_cid=0&refresh=1&session=" + session);
     EXPECT_EQ(result.with("dialog \"Battle result\"").size(), 1u);
+    // The battle log's refresh, asked again as the client asked it, holds the new record.
+    FILE* ask = ::popen(("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
+                         server.baseUrl() + "/show_combat_history.php\", b\"" + bodies[12] + "\").read().decode())'")
+                            .c_str(),
+                        "r");
+    ASSERT_NE(ask, nullptr);
+    std::string history;
+    std::array<char, 4096> chunk{};
+    for (size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), ask)) > 0;) {
+        history.append(chunk.data(), got);
+    }
+    ::pclose(ask);
+    EXPECT_NE(history.find("\"cid\": 1,"), std::string::npos) << history;
 
-    // The final state: the loot taken and the two troops gone.
+    // The final state: the loot taken and the three troops gone.
     const std::vector<std::string> player = result.with("player ");
     ASSERT_EQ(player.size(), 1u);
     const std::string account = server.query("account?session=" + session);
     EXPECT_EQ(valueAfter(player[0], "gold="), valueAfter(account, "\"gold\": "));
+    EXPECT_NE(account.find("{\"ttype\": 1, \"tlevel\": 3, \"cnt\": 17}"), std::string::npos) << account;
 
     // The replay kept under the cid, played on the target's base as stored,
     // scores as the server scored the client's destroyed ids.
@@ -631,6 +687,11 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_NE(played.find("replay: " + replay), std::string::npos) << played;
     EXPECT_EQ(valueAfter(played, "stars: "), valueAfter(kept, "\"result_star\": ")) << played << kept;
     EXPECT_EQ(valueAfter(played, "destruction: "), valueAfter(kept, "\"destroy_rate\": ")) << played << kept;
+    const size_t line = played.find("destroyed: ");
+    ASSERT_NE(line, std::string::npos) << played;
+    EXPECT_FALSE(sent[6].second.empty()) << "the two troops destroy something";
+    EXPECT_EQ(played.substr(line + 11, played.find('\n', line) - line - 11), sent[6].second) << played;
+    EXPECT_EQ(replay, sent[12].second);
 }
 
 // The text between "key" and the next quote.
