@@ -865,7 +865,7 @@ TEST_F(QvClientRunnerTest, ANewcomerJoinsAnOpenClanAndHisDonationEndsInTheMember
                                               "destroy": 0}]})"));
     ASSERT_TRUE(server.control("clans", R"({"clans": [{"clan_id": 1, "clan_name": "Reds", "join_method": 0,
         "members": [{"uid": 2, "grade": 0}]}]})"));
-    // Actions: "post ..." or "tap ..." one a second from 1 s after home.
+    // One action a second, from 1 s after home.
     const auto play = [this](const char* session, const std::vector<std::string>& actions) {
         data = std::string("data_") + session;
         std::string list;
@@ -900,10 +900,15 @@ TEST_F(QvClientRunnerTest, ANewcomerJoinsAnOpenClanAndHisDonationEndsInTheMember
     EXPECT_FALSE(asked.with("request POST clan_request_troop.php session=S2&sn=1").empty());
     EXPECT_EQ(clanLine(asked), "clan id=1 state=3 grade=0 board=1:7:Newcomer,2:8:Member allied=");
 
-    // The donation as the send-troop dialog posts it.
-    const stRun donated =
-        play("S1", {R"x("post": "onSendTroopOnClanConfirm", "fields": {"sn": 2, "trooplist": "(1,5)"})x"});
+    // The newcomer sends five from the request's row through the send-troop dialog.
+    std::vector<std::string> donation = {openClan, R"("tap": "btnSend", "in": "kList")"};
+    donation.insert(donation.end(), 5, R"("tap": "kSlot1")");
+    donation.push_back(R"("tap": "btnOK")");
+    const stRun donated = play("S1", donation);
     ASSERT_EQ(donated.exitCode, 0) << donated.errors;
+    // The row asks for the board itself, then the dialog opens on the requester's room.
+    EXPECT_TRUE(donated.has("4.000 request POST clan_show_board.php session=S1&clan_id=1&sn=2&refresh_clan=0"));
+    EXPECT_TRUE(donated.has("4.017 dialog \"Troop gift\": \"\""));
     EXPECT_FALSE(
         donated
             .with("request POST clan_donate_troop.php session=S1&request_board_sn=2&troop_list=%281%2C5%29&sn=2&"

@@ -19,7 +19,8 @@
 // {"clan_uid": 1} for "onRequestJoinClan", {"sn": 2, "trooplist": "(1,5)"}
 // for "onSendTroopOnClanConfirm", {"message": "hi"} for "onWriteBoard";
 // without any, no payload), taps the topmost visible layout
-// member of that name, presses the back key, sends the app to the
+// member of that name (with "in", the topmost one inside the topmost visible
+// member named so, e.g. a row's button inside the list "kList"), presses the back key, sends the app to the
 // background for that many seconds, or prints what the topmost visible
 // layout member of that name shows (a label's text, a bar's percent), or
 // deploys on a character tile of the battlefield: picks the troop or spell
@@ -37,8 +38,9 @@ struct stRunnerAction {
     std::string afterScene;  // empty: `at` holds
     double delay = 0.0;
     Kind kind = Kind::Post;
-    std::string name;  // notification or member
-    int bid = -1;      // a Post's building id, -1 for none
+    std::string name;    // notification or member
+    std::string within;  // a Tap's or Read's enclosing member, empty for the scene
+    int bid = -1;        // a Post's building id, -1 for none
     // A Post's "btype" (a building to buy) or "gid" (a shop item) with its
     // value; no key for none.
     std::pair<const char*, int> item{nullptr, 0};

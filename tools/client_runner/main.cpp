@@ -340,6 +340,8 @@ private:
     // False when an action cannot be carried out.
     bool runDueActions();
     bool runAction(const stRunnerAction& action);
+    // Where a tap or a read looks: the scene, or the member it names; null for none.
+    eng::Node* scope(const stRunnerAction& action);
     void setClock() { QvClock::setFixedMicros(kClockStartMicros + static_cast<int64_t>(_frame * 1e6 / kFrameRate)); }
     void printPlayer();
     // Prints the dialogs that opened since the last look.
@@ -417,6 +419,11 @@ bool Runner::runDueActions() {
     return true;
 }
 
+eng::Node* Runner::scope(const stRunnerAction& action) {
+    eng::Node* scene = eng::Director::get()->getRunningScene();
+    return action.within.empty() ? scene : findMember(scene, action.within);
+}
+
 bool Runner::runAction(const stRunnerAction& action) {
     eng::Director* director = eng::Director::get();
     switch (action.kind) {
@@ -460,7 +467,7 @@ bool Runner::runAction(const stRunnerAction& action) {
             director->getKeypadDispatcher()->dispatchBackClicked();
             return true;
         case stRunnerAction::Kind::Tap: {
-            eng::Node* node = findMember(director->getRunningScene(), action.name);
+            eng::Node* node = findMember(scope(action), action.name);
             if (node == nullptr) {
                 std::fprintf(stderr, "client_runner: at %.3f s no visible layout member \"%s\" to tap\n", now(),
                              action.name.c_str());
@@ -469,7 +476,7 @@ bool Runner::runAction(const stRunnerAction& action) {
             const eng::Size& size = node->getContentSize();
             const eng::Point view =
                 director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
-            print("tap " + action.name);
+            print("tap " + (action.within.empty() ? "" : action.within + " ") + action.name);
             director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
             director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
             return true;
@@ -491,7 +498,7 @@ bool Runner::runAction(const stRunnerAction& action) {
             return true;
         }
         case stRunnerAction::Kind::Read: {
-            eng::Node* node = findMember(director->getRunningScene(), action.name);
+            eng::Node* node = findMember(scope(action), action.name);
             std::string shown = "<none>";
             if (auto* bitmap = dynamic_cast<eng::LabelBMFont*>(node)) {
                 shown = "\"" + bitmap->getString() + "\"";
@@ -502,7 +509,7 @@ bool Runner::runAction(const stRunnerAction& action) {
                 std::snprintf(percent, sizeof(percent), "%.1f%%", bar->getPercent());
                 shown = percent;
             }
-            print("read " + action.name + " " + shown);
+            print("read " + (action.within.empty() ? "" : action.within + " ") + action.name + " " + shown);
             return true;
         }
         case stRunnerAction::Kind::Background: {
