@@ -114,8 +114,11 @@ bool QvClanController::init() {
     _RequestUpdateClanBoard(true);
     const stGlobalTable* global = QvTableUtil::getGlobal();
     const float interval = static_cast<float>(global != nullptr ? global->guild_board_refresh : 0);
-    eng::Director::get()->getScheduler()->schedule(eng_schedule_selector(QvClanController::_onTimerUpdateClanBoard),
-                                                   this, interval, false);
+    // Without a positive period the timer would ask every frame.
+    if (interval > 0.0f) {
+        eng::Director::get()->getScheduler()->schedule(eng_schedule_selector(QvClanController::_onTimerUpdateClanBoard),
+                                                       this, interval, false);
+    }
     return true;
 }
 

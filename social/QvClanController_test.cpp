@@ -368,6 +368,20 @@ TEST_F(ClanControllerTest, TheTimerAsksEveryRefreshPeriodUnlessIdleOrEnded) {
     EXPECT_TRUE(sent().empty()) << "after uninit";
 }
 
+TEST_F(ClanControllerTest, WithoutAPositiveRefreshPeriodTheBoardIsAskedForOnlyOnDemand) {
+    for (const char* refresh : {"0", "-30"}) {
+        loadTables(
+            {qvtest::tableElement("global", std::string(R"([{"type":0,"guild_board_refresh":)") + refresh + "}]")});
+        member();
+        start();
+        step(1.0f, 5);
+        EXPECT_TRUE(sent().empty()) << refresh;
+        controller->uninit();
+        controller->release();
+        controller = nullptr;
+    }
+}
+
 TEST_F(ClanControllerTest, OwnClanInfoAppliesTheDataAfterErrorsButMinus32) {
     member();
     start();

@@ -141,8 +141,8 @@ TEST_F(QvUILoaderTest, ReadsEveryLayoutOfTheGame) {
     EXPECT_GE(paths.size(), 3u);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        eng::Node* root =
-            path.rfind("UI/QvTutor", 0) == 0 ? QvUILoader::loadTutorialDialog(path) : QvUILoader::load<eng::Node>(path);
+        const bool talkBox = path.rfind("UI/QvTutor", 0) == 0 && path != "UI/QvTutorArrow.ccbi";
+        eng::Node* root = talkBox ? QvUILoader::loadTutorialDialog(path) : QvUILoader::load<eng::Node>(path);
         EXPECT_NE(root, nullptr);
     }
     EXPECT_TRUE(messages.empty()) << messages.front();
