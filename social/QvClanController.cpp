@@ -10,7 +10,7 @@
 #include "EngScheduler.h"
 #include "QvBaseRequest.h"
 #include "QvClanMessages.h"
-#include "QvDialogContents.h"
+#include "QvDCClan.h"
 #include "QvSceneManager.h"
 #include "QvSharedInstanceManager.h"
 #include "QvUIManager.h"
@@ -114,8 +114,11 @@ bool QvClanController::init() {
     _RequestUpdateClanBoard(true);
     const stGlobalTable* global = QvTableUtil::getGlobal();
     const float interval = static_cast<float>(global != nullptr ? global->guild_board_refresh : 0);
-    eng::Director::get()->getScheduler()->schedule(eng_schedule_selector(QvClanController::_onTimerUpdateClanBoard),
-                                                   this, interval, false);
+    // Without a positive period the timer would ask every frame.
+    if (interval > 0.0f) {
+        eng::Director::get()->getScheduler()->schedule(eng_schedule_selector(QvClanController::_onTimerUpdateClanBoard),
+                                                       this, interval, false);
+    }
     return true;
 }
 
@@ -164,7 +167,7 @@ void QvClanController::_onTimerUpdateClanBoard(float) {
 // ---- observers
 
 void QvClanController::_onClanButtonClicked(eng::Object*) {
-    QvUIManager::createDialog<QvDialogContents>(kClanDialogLayout, "");
+    QvUIManager::createDialog<QvDCClan>(QvDCClan::kLayoutFile, "");
 }
 
 void QvClanController::_onRequestJoinClan(eng::Object* payload) {

@@ -16,8 +16,6 @@ class QvRemoteAPIParam;
 
 class QvClanController : public eng::Object {
 public:
-    static constexpr const char* kClanDialogLayout = "UI/QvDCClan.ccbi";
-
     ENG_CREATE_FUNC(QvClanController)
     ~QvClanController() override;
 

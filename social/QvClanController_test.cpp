@@ -4,6 +4,7 @@
 #include "QvClanController.h"
 
 #include "QvClanMessages.h"
+#include "QvDCClan.h"
 #include "QvSceneManager.h"
 #include "QvSharedInstanceManager.h"
 #include "testing/QvClientTestSupport.h"
@@ -170,6 +171,10 @@ TEST_F(ClanControllerTest, EachNotificationSendsItsEndpointWithItsParametersInOr
         post(c.name, c.payload ? c.payload() : nullptr);
         EXPECT_EQ(c.request.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.request}, sent())
             << c.name;
+        if (c.name == std::string(N::kOnClanButtonClicked)) {
+            EXPECT_NE(nullptr, topContents<QvDCClan>());
+            for (QvDialog* dialog : qvtest::openDialogs()) dialog->close();
+        }
         if (c.payload) {
             post(c.name);
             post(c.name, MSG_onSystemMessage::create("MSG_x"));
@@ -361,6 +366,20 @@ TEST_F(ClanControllerTest, TheTimerAsksEveryRefreshPeriodUnlessIdleOrEnded) {
     step(1.0f, 31);
     post(N::kRequestTroopOnClan);
     EXPECT_TRUE(sent().empty()) << "after uninit";
+}
+
+TEST_F(ClanControllerTest, WithoutAPositiveRefreshPeriodTheBoardIsAskedForOnlyOnDemand) {
+    for (const char* refresh : {"0", "-30"}) {
+        loadTables(
+            {qvtest::tableElement("global", std::string(R"([{"type":0,"guild_board_refresh":)") + refresh + "}]")});
+        member();
+        start();
+        step(1.0f, 5);
+        EXPECT_TRUE(sent().empty()) << refresh;
+        controller->uninit();
+        controller->release();
+        controller = nullptr;
+    }
 }
 
 TEST_F(ClanControllerTest, OwnClanInfoAppliesTheDataAfterErrorsButMinus32) {

@@ -6,6 +6,7 @@
 #include "QvClanMessages.h"
 #include "QvSendTroopMessages.h"
 #include "QvUITroopSlot.h"
+#include "state/QvSocialFriendInfo.h"
 #include "testing/QvSocialTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,17 @@ TEST_F(SendTroopTest, TheFriendPathPostsItsGiftAndAlwaysItsEnd) {
     ASSERT_NE(nullptr, dialog);
     dialog->getDialog()->onCancelButton(nullptr);
     EXPECT_TRUE(gifts.empty()) << "the clan path never";
+}
+
+TEST_F(SendTroopTest, AFriendWhoBlocksMessagesGetsTheOtherDescription) {
+    gameData()->getSocialFriendInfo()->LoadQuillFriendsInfoFromJson(qvtest::parseJSON(
+        R"({"friends_info":[],"app_friends_info":[{"user_id":"q-42","message_blocked":true},{"user_id":"q-43"}]})"));
+    QvDCSendTroop* dialog = open(0, "q-42", 30);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("Ann takes no messages", dialog->getDescLabel()->getString());
+    dialog = open(0, "q-43", 30);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("Troops for Ann", dialog->getDescLabel()->getString());
 }
 
 }  // namespace
