@@ -54,10 +54,6 @@ using qvsocial::show;
 // ---- both rows
 
 QvUIPresentBoxRow::~QvUIPresentBoxRow() {
-    drop(_textNick);
-    drop(_textQuillNick);
-    drop(_textLevel);
-    drop(_imgQuillPortrait);
     drop(_btnAccept);
     drop(_textTime);
 }
@@ -66,10 +62,7 @@ bool QvUIPresentBoxRow::onAssignLayoutMember(eng::Object* target, const std::str
     if (target != this) {
         return false;
     }
-    if (name == "textNick") return qvBindMember(_textNick, node);
-    if (name == "textQuillNick") return qvBindMember(_textQuillNick, node);
-    if (name == "textLevel") return qvBindMember(_textLevel, node);
-    if (name == "imgQuillPortrait") return qvBindMember(_imgQuillPortrait, node);
+    if (_player.bind(name, node)) return true;
     if (name == "btnAccept") return qvBindMember(_btnAccept, node);
     if (name == "textTime") return qvBindMember(_textTime, node);
     return false;
@@ -80,7 +73,7 @@ void QvUIPresentBoxRow::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
         _btnAccept->m_pkCallbackTarget = this;
         _btnAccept->m_pfnCallback = eng_callfuncN_selector(QvUIPresentBoxRow::_onAcceptButtonClicked);
     }
-    qvsocial::narrow({_textTime, _textLevel});
+    qvsocial::narrow({_textTime, _player.textLevel});
 }
 
 void QvUIPresentBoxRow::_showSender(const QvSocialFriendInfo::_stQuillGiftInfo& present, bool platformFriendToo,
@@ -96,23 +89,23 @@ void QvUIPresentBoxRow::_showSender(const QvSocialFriendInfo::_stQuillGiftInfo& 
             shown = QvTableUtil::getString(nameFormat);
             QvStringUtil::findAndReplace(shown, "{name}", name, true);
         }
-        setText(_textQuillNick, shown);
-        show(_textQuillNick, true);
-        if (!record->profile_image_url.empty() && _imgQuillPortrait != nullptr) {
+        setText(_player.textQuillNick, shown);
+        show(_player.textQuillNick, true);
+        if (!record->profile_image_url.empty() && _player.imgQuillPortrait != nullptr) {
             qvsocial::requestPicture(
                 record->profile_image_url, this,
                 static_cast<void (eng::Object::*)(eng::Texture2D*)>(&QvUIPresentBoxRow::_onTextureLoaded));
-            _imgQuillPortrait->setVisible(true);
+            _player.imgQuillPortrait->setVisible(true);
         }
     } else {
-        show(_textQuillNick, false);
+        show(_player.textQuillNick, false);
     }
     const QvSocialFriendInfo::_stFriendInfo* game = social()->getQuillFriendGameInfo(present.sender_quill_id);
-    show(_textNick, game != nullptr);
-    show(_textLevel, game != nullptr);
+    show(_player.textNick, game != nullptr);
+    show(_player.textLevel, game != nullptr);
     if (game != nullptr) {
-        setText(_textNick, game->nick);
-        setText(_textLevel, levelText(game->exp));
+        setText(_player.textNick, game->nick);
+        setText(_player.textLevel, levelText(game->exp));
     }
 }
 
@@ -127,7 +120,7 @@ void QvUIPresentBoxRow::_postOpen() {
 }
 
 void QvUIPresentBoxRow::_onTextureLoaded(eng::Texture2D* texture) {
-    qvsocial::fillPortrait(_imgQuillPortrait, texture);
+    qvsocial::fillPortrait(_player.imgQuillPortrait, texture);
 }
 
 // ---- the present row
@@ -167,7 +160,7 @@ void QvUIPresentBox_Slot::updateInfo(const QvSocialFriendInfo::_stQuillGiftInfo&
         _showSender(present, true, _kind == QvGiftUtil::kFriendCash ? "Dialog_Text_Gift_NameCash" : "");
     } else {
         const std::string text = QvGiftUtil::GetSlotString(_kind);
-        if (!text.empty()) setText(_textNick, text);
+        if (!text.empty()) setText(_player.textNick, text);
         _gold = _kind == QvGiftUtil::kGMGold || _kind == QvGiftUtil::kNewbieGold;
         _mana = _kind == QvGiftUtil::kGMMana || _kind == QvGiftUtil::kNewbieMana;
         if (_kLoadLogo != nullptr) {
@@ -254,8 +247,8 @@ void QvUIPresentBoxArmySlot::updateInfo(const QvSocialFriendInfo::_stQuillTroopG
     if (present.gift_type == QvGiftUtil::kFriendTroops) {
         _showSender(present, false, "");
     } else if (present.gift_type == QvGiftUtil::kClanTroops) {
-        setText(_textNick, present.nick);
-        setText(_textLevel, levelText(present.exp));
+        setText(_player.textNick, present.nick);
+        setText(_player.textLevel, levelText(present.exp));
         if (_clanMark != nullptr && present.clan_mark != 0) {
             qvsocial::setEmblem(_clanMark, present.clan_mark, 1.0f);
         }

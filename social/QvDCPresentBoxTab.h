@@ -15,6 +15,7 @@
 #include "QvButton.h"
 #include "QvDCTabContents.h"
 #include "QvNodeLoader.h"
+#include "QvSocialUI.h"
 #include "QvStaticLabelBMFont.h"
 #include "QvUIFriendListPage.h"
 #include "state/QvSocialFriendInfo.h"
@@ -32,8 +33,8 @@ public:
     void _onTextureLoaded(eng::Texture2D* texture);
 
     QvButton* getAcceptButton() const { return _btnAccept; }
-    eng::LabelTTF* getNickText() const { return _textNick; }
-    eng::LabelTTF* getQuillNickText() const { return _textQuillNick; }
+    eng::LabelTTF* getNickText() const { return _player.textNick; }
+    eng::LabelTTF* getQuillNickText() const { return _player.textQuillNick; }
     eng::LabelBMFont* getTimeText() const { return _textTime; }
 
 protected:
@@ -45,12 +46,9 @@ protected:
     void _showTime(int32_t receivedAt);
     void _postOpen();
 
-    eng::LabelTTF* _textNick = nullptr;       // retained
-    eng::LabelTTF* _textQuillNick = nullptr;  // retained
-    eng::LabelBMFont* _textLevel = nullptr;   // retained
-    eng::Layer* _imgQuillPortrait = nullptr;  // retained
-    QvButton* _btnAccept = nullptr;           // retained
-    eng::LabelBMFont* _textTime = nullptr;    // retained
+    qvsocial::stPlayerLabels _player;
+    QvButton* _btnAccept = nullptr;         // retained
+    eng::LabelBMFont* _textTime = nullptr;  // retained
     int _sn = -1;
 };
 

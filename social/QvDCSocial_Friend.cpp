@@ -62,10 +62,6 @@ const stTab kTabs[QvDCSocial_Friend::kTabCount] = {
 QvUISocial_Friend_Mine_Slot::~QvUISocial_Friend_Mine_Slot() {
     eng::NotificationCenter::get()->removeAllObservers(this);
     unscheduleUpdate();
-    drop(_textNick);
-    drop(_textQuillNick);
-    drop(_textLevel);
-    drop(_imgQuillPortrait);
     drop(_btnDiamond);
     drop(_textDiamond);
     drop(_btnGift);
@@ -92,10 +88,7 @@ bool QvUISocial_Friend_Mine_Slot::init() {
 
 bool QvUISocial_Friend_Mine_Slot::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
     if (target == this) {
-        if (name == "textNick") return qvBindMember(_textNick, node);
-        if (name == "textQuillNick") return qvBindMember(_textQuillNick, node);
-        if (name == "textLevel") return qvBindMember(_textLevel, node);
-        if (name == "imgQuillPortrait") return qvBindMember(_imgQuillPortrait, node);
+        if (_player.bind(name, node)) return true;
         if (name == "btnDiamond") return qvBindMember(_btnDiamond, node);
         if (name == "textDiamond") return qvBindMember(_textDiamond, node);
         if (name == "btnGift") return qvBindMember(_btnGift, node);
@@ -129,7 +122,7 @@ void QvUISocial_Friend_Mine_Slot::onNodeLoaded(eng::Node* node, eng::NodeLoader*
         b.button->m_pfnCallback = b.callback;
         if (!b.shown) b.button->setVisible(false);
     }
-    qvsocial::narrow({_textLevel, _textSendTroop, _textQuillCombat, _textDiamond});
+    qvsocial::narrow({_player.textLevel, _textSendTroop, _textQuillCombat, _textDiamond});
     show(_textMsgBlocked, false);
     m_pkCallbackTarget = this;
     m_pfnCallback = eng_callfuncN_selector(QvUISocial_Friend_Mine_Slot::_onClick);
@@ -140,8 +133,8 @@ void QvUISocial_Friend_Mine_Slot::updateInfo(const QvSocialFriendInfo::_stQuillF
         return;
     }
     _quillNick = platformName(*record);
-    setText(_textQuillNick, _quillNick);
-    if (_imgQuillPortrait != nullptr) {
+    setText(_player.textQuillNick, _quillNick);
+    if (_player.imgQuillPortrait != nullptr) {
         qvsocial::requestPicture(
             record->profile_image_url, this,
             static_cast<void (eng::Object::*)(eng::Texture2D*)>(&QvUISocial_Friend_Mine_Slot::_onTextureLoaded));
@@ -175,16 +168,16 @@ void QvUISocial_Friend_Mine_Slot::updateQuillFriendsInfo(const QvSocialFriendInf
 
     const QvSocialFriendInfo::_stFriendInfo* game = social()->getQuillFriendGameInfo(record->quill_id);
     if (game == nullptr) {
-        show(_textNick, false);
-        show(_textLevel, false);
+        show(_player.textNick, false);
+        show(_player.textLevel, false);
         return;
     }
     _nick = game->nick;
-    setText(_textNick, _nick);
-    show(_textNick, true);
+    setText(_player.textNick, _nick);
+    show(_player.textNick, true);
     QvTable* tables = QvSharedInstanceManager::sharedInstance()->table;
-    setText(_textLevel, std::to_string(tables != nullptr ? tables->getLevelFromExp(game->exp) : 0));
-    show(_textLevel, true);
+    setText(_player.textLevel, std::to_string(tables != nullptr ? tables->getLevelFromExp(game->exp) : 0));
+    show(_player.textLevel, true);
     _uid = game->uid;
 }
 
@@ -319,7 +312,7 @@ void QvUISocial_Friend_Mine_Slot::_onGiveGiftButtonClicked(eng::Object*) {
 void QvUISocial_Friend_Mine_Slot::_onClick(eng::Object*) { qvsocial::openFriendPopup(_nick, _uid); }
 
 void QvUISocial_Friend_Mine_Slot::_onTextureLoaded(eng::Texture2D* texture) {
-    qvsocial::fillPortrait(_imgQuillPortrait, texture);
+    qvsocial::fillPortrait(_player.imgQuillPortrait, texture);
 }
 
 // ---- the friend page

@@ -14,6 +14,7 @@
 #include "QvButton.h"
 #include "QvDCTabContents.h"
 #include "QvNodeLoader.h"
+#include "QvSocialUI.h"
 #include "QvUIFriendListPage.h"
 #include "state/QvSocialFriendInfo.h"
 
@@ -59,10 +60,7 @@ private:
                          bool pending);
     static int _remaining(int coolTime, int32_t last);
 
-    eng::LabelTTF* _textNick = nullptr;            // retained
-    eng::LabelTTF* _textQuillNick = nullptr;       // retained
-    eng::LabelBMFont* _textLevel = nullptr;        // retained
-    eng::Layer* _imgQuillPortrait = nullptr;       // retained
+    qvsocial::stPlayerLabels _player;
     QvButton* _btnDiamond = nullptr;               // retained
     eng::LabelBMFont* _textDiamond = nullptr;      // retained
     QvButton* _btnGift = nullptr;                  // retained

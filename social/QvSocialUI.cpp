@@ -4,11 +4,13 @@
 
 #include "EngNotificationCenter.h"
 #include "EngSprite.h"
+#include "QvBindMember.h"
 #include "QvButton.h"
 #include "QvDCClan_Info.h"
 #include "QvDCUserPopup.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
+#include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSocialNotifications.h"
 #include "QvStaticLabelBMFont.h"
@@ -188,6 +190,21 @@ void openClanInfo(int clanID) {
     if (auto* info = QvUIManager::createDialog<QvDCClan_Info>(QvDCClan_Info::kLayoutFile, QvDCClan_Info::kTitle)) {
         info->setClanUID(clanID);
     }
+}
+
+stPlayerLabels::~stPlayerLabels() {
+    qvAssignRetained(textNick, static_cast<eng::LabelTTF*>(nullptr));
+    qvAssignRetained(textQuillNick, static_cast<eng::LabelTTF*>(nullptr));
+    qvAssignRetained(textLevel, static_cast<eng::LabelBMFont*>(nullptr));
+    qvAssignRetained(imgQuillPortrait, static_cast<eng::Layer*>(nullptr));
+}
+
+bool stPlayerLabels::bind(const std::string& name, eng::Node* node) {
+    if (name == "textNick") return qvBindMember(textNick, node);
+    if (name == "textQuillNick") return qvBindMember(textQuillNick, node);
+    if (name == "textLevel") return qvBindMember(textLevel, node);
+    if (name == "imgQuillPortrait") return qvBindMember(imgQuillPortrait, node);
+    return false;
 }
 
 void narrow(std::initializer_list<eng::LabelBMFont*> labels) {

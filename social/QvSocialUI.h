@@ -8,6 +8,7 @@
 
 #include "EngControl.h"
 #include "EngLabel.h"
+#include "EngLayer.h"
 #include "EngNode.h"
 #include "EngTexture.h"
 #include "QvControlInScrollView.h"
@@ -68,6 +69,22 @@ inline void show(eng::Node* node, bool shown) {
 inline void enable(QvControlInScrollView* control, bool enabled) {
     if (control != nullptr) control->setEnabled(enabled);
 }
+// The members of a row that shows a player: the in-game nickname, the
+// platform name, the level and the portrait holder (each retained).
+struct stPlayerLabels {
+    eng::LabelTTF* textNick = nullptr;
+    eng::LabelTTF* textQuillNick = nullptr;
+    eng::LabelBMFont* textLevel = nullptr;
+    eng::Layer* imgQuillPortrait = nullptr;
+
+    stPlayerLabels() = default;
+    stPlayerLabels(const stPlayerLabels&) = delete;
+    stPlayerLabels& operator=(const stPlayerLabels&) = delete;
+    ~stPlayerLabels();
+    // Binds the layout member of that name; false for another name.
+    bool bind(const std::string& name, eng::Node* node);
+};
+
 // The given bitmap-font labels narrowed as layouts want.
 void narrow(std::initializer_list<eng::LabelBMFont*> labels);
 

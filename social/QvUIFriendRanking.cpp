@@ -37,10 +37,6 @@ QvUIFriendRankingSlot::~QvUIFriendRankingSlot() {
     drop(_bgMine);
     drop(_textCrown);
     drop(_textGrade);
-    drop(_textNick);
-    drop(_textLevel);
-    drop(_textQuillNick);
-    drop(_imgQuillPortrait);
 }
 
 bool QvUIFriendRankingSlot::onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) {
@@ -49,17 +45,14 @@ bool QvUIFriendRankingSlot::onAssignLayoutMember(eng::Object* target, const std:
         if (name == "bgMine") return qvBindMember(_bgMine, node);
         if (name == "textCrown") return qvBindMember(_textCrown, node);
         if (name == "textGrade") return qvBindMember(_textGrade, node);
-        if (name == "textNick") return qvBindMember(_textNick, node);
-        if (name == "textLevel") return qvBindMember(_textLevel, node);
-        if (name == "textQuillNick") return qvBindMember(_textQuillNick, node);
-        if (name == "imgQuillPortrait") return qvBindMember(_imgQuillPortrait, node);
+        if (_player.bind(name, node)) return true;
     }
     return QvButton::onAssignLayoutMember(target, name, node);
 }
 
 void QvUIFriendRankingSlot::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     QvButton::onNodeLoaded(node, loader);
-    qvsocial::narrow({_textCrown, _textGrade, _textLevel});
+    qvsocial::narrow({_textCrown, _textGrade, _player.textLevel});
     m_pkCallbackTarget = this;
     m_pfnCallback = eng_callfuncN_selector(QvUIFriendRankingSlot::_onClick);
 }
@@ -71,10 +64,10 @@ void QvUIFriendRankingSlot::updateInfo(const QvSocialFriendInfo::_stRankInfo& en
         show(_bgMine, true);
         show(_bgUser, false);
         setText(_textCrown, std::to_string(gameData()->getEgoCrown()));
-        setText(_textNick, gameData()->getNick());
-        setText(_textLevel, levelText(gameData()->getExp()));
-        setText(_textQuillNick, social()->getQuillNickName());
-        if (_imgQuillPortrait != nullptr) {
+        setText(_player.textNick, gameData()->getNick());
+        setText(_player.textLevel, levelText(gameData()->getExp()));
+        setText(_player.textQuillNick, social()->getQuillNickName());
+        if (_player.imgQuillPortrait != nullptr) {
             qvsocial::requestPicture(social()->getProfileImageUrl(), this, picture);
         }
         _uid = gameData()->getEgoUID();
@@ -88,13 +81,13 @@ void QvUIFriendRankingSlot::updateInfo(const QvSocialFriendInfo::_stRankInfo& en
     show(_bgMine, false);
     show(_bgUser, true);
     setText(_textCrown, std::to_string(game->crown));
-    setText(_textNick, game->nick);
-    setText(_textLevel, levelText(game->exp));
+    setText(_player.textNick, game->nick);
+    setText(_player.textLevel, levelText(game->exp));
     _uid = game->uid;
     _name = game->nick;
     if (const QvSocialFriendInfo::_stQuillFriendInfo* record = social()->getQuillAppFriends(entry.quill_id)) {
-        setText(_textQuillNick, record->friend_nickname.empty() ? record->nickname : record->friend_nickname);
-        if (_imgQuillPortrait != nullptr) {
+        setText(_player.textQuillNick, record->friend_nickname.empty() ? record->nickname : record->friend_nickname);
+        if (_player.imgQuillPortrait != nullptr) {
             qvsocial::requestPicture(record->profile_image_url, this, picture);
         }
     }
@@ -109,7 +102,7 @@ void QvUIFriendRankingSlot::_onClick(eng::Object*) {
 }
 
 void QvUIFriendRankingSlot::_onTextureLoaded(eng::Texture2D* texture) {
-    qvsocial::fillPortrait(_imgQuillPortrait, texture);
+    qvsocial::fillPortrait(_player.imgQuillPortrait, texture);
 }
 
 // ---- the page

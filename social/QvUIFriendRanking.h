@@ -13,6 +13,7 @@
 #include "EngTexture.h"
 #include "QvButton.h"
 #include "QvNodeLoader.h"
+#include "QvSocialUI.h"
 #include "QvUIFriendListPage.h"
 #include "state/QvSocialFriendInfo.h"
 
@@ -38,14 +39,11 @@ public:
     eng::Node* getUserBackground() const { return _bgUser; }
 
 private:
-    eng::Node* _bgUser = nullptr;             // retained
-    eng::Node* _bgMine = nullptr;             // retained
-    eng::LabelBMFont* _textCrown = nullptr;   // retained
-    eng::LabelBMFont* _textGrade = nullptr;   // retained
-    eng::LabelTTF* _textNick = nullptr;       // retained
-    eng::LabelBMFont* _textLevel = nullptr;   // retained
-    eng::LabelTTF* _textQuillNick = nullptr;  // retained
-    eng::Layer* _imgQuillPortrait = nullptr;  // retained
+    eng::Node* _bgUser = nullptr;            // retained
+    eng::Node* _bgMine = nullptr;            // retained
+    eng::LabelBMFont* _textCrown = nullptr;  // retained
+    eng::LabelBMFont* _textGrade = nullptr;  // retained
+    qvsocial::stPlayerLabels _player;
     int _uid = -1;
     std::string _name;
 };
