@@ -180,14 +180,9 @@ bool QvUIClanChatSlot_RequestJoin::onAssignLayoutMember(eng::Object* target, con
 
 void QvUIClanChatSlot_RequestJoin::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     QvUIClanChatSlot::onNodeLoaded(node, loader);
-    if (_btnAccept != nullptr) {
-        _btnAccept->m_pkCallbackTarget = this;
-        _btnAccept->m_pfnCallback = eng_callfuncN_selector(QvUIClanChatSlot_RequestJoin::_onClickAccept);
-    }
-    if (_btnDecline != nullptr) {
-        _btnDecline->m_pkCallbackTarget = this;
-        _btnDecline->m_pfnCallback = eng_callfuncN_selector(QvUIClanChatSlot_RequestJoin::_onClickDecline);
-    }
+    qvsocial::setButtonCallback(_btnAccept, this, eng_callfuncN_selector(QvUIClanChatSlot_RequestJoin::_onClickAccept));
+    qvsocial::setButtonCallback(_btnDecline, this,
+                                eng_callfuncN_selector(QvUIClanChatSlot_RequestJoin::_onClickDecline));
 }
 
 void QvUIClanChatSlot_RequestJoin::setData(const QvClanInfo::QvClanBoardMessage& message) {
@@ -231,10 +226,7 @@ bool QvUIClanChatSlot_RequestTroop::onAssignLayoutMember(eng::Object* target, co
 
 void QvUIClanChatSlot_RequestTroop::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     QvUIClanChatSlot::onNodeLoaded(node, loader);
-    if (_btnSend != nullptr) {
-        _btnSend->m_pkCallbackTarget = this;
-        _btnSend->m_pfnCallback = eng_callfuncN_selector(QvUIClanChatSlot_RequestTroop::_onClickSend);
-    }
+    qvsocial::setButtonCallback(_btnSend, this, eng_callfuncN_selector(QvUIClanChatSlot_RequestTroop::_onClickSend));
 }
 
 void QvUIClanChatSlot_RequestTroop::setData(const QvClanInfo::QvClanBoardMessage& message) {
@@ -327,10 +319,7 @@ bool QvUIClanChatSlot_More::onAssignLayoutMember(eng::Object* target, const std:
 }
 
 void QvUIClanChatSlot_More::setCallback(eng::Object* target, eng::SEL_CallFuncN selector) {
-    if (_btnMore != nullptr) {
-        _btnMore->m_pkCallbackTarget = target;
-        _btnMore->m_pfnCallback = selector;
-    }
+    qvsocial::setButtonCallback(_btnMore, target, selector);
 }
 
 // ---- QvDCClan_Chat
@@ -377,14 +366,8 @@ void QvDCClan_Chat::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     if (_textRequestTime != nullptr) _textRequestTime->setString("");
     if (_kTimeIcon != nullptr) _kTimeIcon->setVisible(false);
     if (_textButtonRequest != nullptr) _textButtonRequest->setVisible(false);
-    if (_btnSend != nullptr) {
-        _btnSend->m_pkCallbackTarget = this;
-        _btnSend->m_pfnCallback = eng_callfuncN_selector(QvDCClan_Chat::_onClickSend);
-    }
-    if (_btnRequest != nullptr) {
-        _btnRequest->m_pkCallbackTarget = this;
-        _btnRequest->m_pfnCallback = eng_callfuncN_selector(QvDCClan_Chat::_onClickRequest);
-    }
+    qvsocial::setButtonCallback(_btnSend, this, eng_callfuncN_selector(QvDCClan_Chat::_onClickSend));
+    qvsocial::setButtonCallback(_btnRequest, this, eng_callfuncN_selector(QvDCClan_Chat::_onClickRequest));
 }
 
 void QvDCClan_Chat::onEnter() {

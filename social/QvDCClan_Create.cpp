@@ -101,11 +101,8 @@ void QvDCClan_Create::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
                  {_btnJoinCrown_Left, eng_callfuncN_selector(QvDCClan_Create::_onClickJoinCrownLeft), true},
                  {_btnJoinCrown_Right, eng_callfuncN_selector(QvDCClan_Create::_onClickJoinCrownRight), true}};
     for (const auto& step : steps) {
-        if (step.button != nullptr) {
-            step.button->m_pkCallbackTarget = this;
-            step.button->m_pfnCallback = step.handler;
-            step.button->m_bAutoClick = step.repeat;
-        }
+        qvsocial::setButtonCallback(step.button, this, step.handler);
+        if (step.button != nullptr) step.button->m_bAutoClick = step.repeat;
     }
     qvsocial::prepareList(_kList);
     _updateTexts();
@@ -188,19 +185,12 @@ void QvDCClan_Create::_onClickClanMark(eng::Object* sender) {
 
 void QvDCClan_Create::setMode(EMode mode) {
     const bool create = mode == kModeCreate;
-    if (_btnCreate != nullptr) {
-        _btnCreate->setVisible(create);
-        if (create) {
-            _btnCreate->m_pkCallbackTarget = this;
-            _btnCreate->m_pfnCallback = eng_callfuncN_selector(QvDCClan_Create::_onClickCreate);
-        }
-    }
-    if (_btnModifyOK != nullptr) {
-        _btnModifyOK->setVisible(!create);
-        if (!create) {
-            _btnModifyOK->m_pkCallbackTarget = this;
-            _btnModifyOK->m_pfnCallback = eng_callfuncN_selector(QvDCClan_Create::_onClickModify);
-        }
+    if (_btnCreate != nullptr) _btnCreate->setVisible(create);
+    if (_btnModifyOK != nullptr) _btnModifyOK->setVisible(!create);
+    if (create) {
+        qvsocial::setButtonCallback(_btnCreate, this, eng_callfuncN_selector(QvDCClan_Create::_onClickCreate));
+    } else {
+        qvsocial::setButtonCallback(_btnModifyOK, this, eng_callfuncN_selector(QvDCClan_Create::_onClickModify));
     }
     if (_textNameDesc != nullptr) _textNameDesc->setVisible(create);
     if (create) {

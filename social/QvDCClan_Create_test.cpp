@@ -157,7 +157,7 @@ TEST_F(ClanCreateTest, EnoughGoldCreatesOtherwiseTheGemPromptAsksTheFullCost) {
     auto* prompt = topContents<QvDCRequireGem>();
     ASSERT_NE(nullptr, prompt);
     EXPECT_EQ("Need 40000 gold", prompt->getTextLabel()->getString()) << "the whole cost, not the one gold missing";
-    page->_onClickCreateConfirmUseGem(prompt);
+    prompt->getDialog()->onOKButton(nullptr);  // yes: the gems pay
     EXPECT_EQ(std::vector<std::string>{"onCreateClan Tide 0 100 1 1"}, posts.take());
 }
 

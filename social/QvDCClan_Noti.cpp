@@ -29,13 +29,6 @@ namespace N = QvClanNotifications;
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 QvClanInfo* clanInfo() { return gameData()->getClanInfo(); }
 
-void wire(QvButton* button, eng::Object* target, eng::SEL_CallFuncN handler) {
-    if (button != nullptr) {
-        button->m_pkCallbackTarget = target;
-        button->m_pfnCallback = handler;
-    }
-}
-
 // The camp under construction: level 0 with an upgrade start.
 bool underConstruction(const QvBuilding* camp) {
     return camp != nullptr && camp->getLevel() == 0 && camp->getUpgradeStart() != 0;
@@ -117,7 +110,7 @@ bool QvDCClan_Noti_JoinRequest::onAssignLayoutMember(eng::Object* target, const 
 
 void QvDCClan_Noti_JoinRequest::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     QvDCClan_Noti_Join::onNodeLoaded(node, loader);
-    wire(_btnCancel, this, eng_callfuncN_selector(QvDCClan_Noti_JoinRequest::_onClickCancel));
+    qvsocial::setButtonCallback(_btnCancel, this, eng_callfuncN_selector(QvDCClan_Noti_JoinRequest::_onClickCancel));
 }
 
 void QvDCClan_Noti_JoinRequest::_onClickCancel(eng::Object*) {
@@ -147,8 +140,8 @@ bool QvDCClan_Noti_JoinInvitation::onAssignLayoutMember(eng::Object* target, con
 
 void QvDCClan_Noti_JoinInvitation::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     QvDCClan_Noti_Join::onNodeLoaded(node, loader);
-    wire(_btnAccept, this, eng_callfuncN_selector(QvDCClan_Noti_JoinInvitation::_onClickAccept));
-    wire(_btnReject, this, eng_callfuncN_selector(QvDCClan_Noti_JoinInvitation::_onClickReject));
+    qvsocial::setButtonCallback(_btnAccept, this, eng_callfuncN_selector(QvDCClan_Noti_JoinInvitation::_onClickAccept));
+    qvsocial::setButtonCallback(_btnReject, this, eng_callfuncN_selector(QvDCClan_Noti_JoinInvitation::_onClickReject));
 }
 
 void QvDCClan_Noti_JoinInvitation::_onClickAccept(eng::Object*) { _answer(true); }
@@ -184,8 +177,8 @@ bool QvDCClan_Noti_Manage::onAssignLayoutMember(eng::Object* target, const std::
 
 void QvDCClan_Noti_Manage::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     QvDCClan_Noti_Mark::onNodeLoaded(node, loader);
-    wire(_btnDefection, this, eng_callfuncN_selector(QvDCClan_Noti_Manage::_onClickDefection));
-    wire(_btnModify, this, eng_callfuncN_selector(QvDCClan_Noti_Manage::_onClickModify));
+    qvsocial::setButtonCallback(_btnDefection, this, eng_callfuncN_selector(QvDCClan_Noti_Manage::_onClickDefection));
+    qvsocial::setButtonCallback(_btnModify, this, eng_callfuncN_selector(QvDCClan_Noti_Manage::_onClickModify));
 }
 
 void QvDCClan_Noti_Manage::onEnter() {
@@ -270,8 +263,8 @@ void QvDCClan_Noti_Building::onNodeLoaded(eng::Node* node, eng::NodeLoader* load
     if (_btnBuild != nullptr && _btnBuild->getDescText() != nullptr) {
         _btnBuild->getDescText()->setString(QvTableUtil::getString("Button_Buy"));
     }
-    wire(_btnBuild, this, eng_callfuncN_selector(QvDCClan_Noti_Building::_onClickBuyBuilding));
-    wire(_btnFinishNow, this, eng_callfuncN_selector(QvDCClan_Noti_Building::_onClickFinishNow));
+    qvsocial::setButtonCallback(_btnBuild, this, eng_callfuncN_selector(QvDCClan_Noti_Building::_onClickBuyBuilding));
+    qvsocial::setButtonCallback(_btnFinishNow, this, eng_callfuncN_selector(QvDCClan_Noti_Building::_onClickFinishNow));
 }
 
 void QvDCClan_Noti_Building::onEnter() {
@@ -414,7 +407,7 @@ bool QvDCClan_Tournament_Noti::onAssignLayoutMember(eng::Object* target, const s
 void QvDCClan_Tournament_Noti::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     QvDialogContents::onNodeLoaded(node, loader);
     qvsocial::narrow({_textRank, _textDesc, _textGem});
-    wire(_btnOK, this, eng_callfuncN_selector(QvDCClan_Tournament_Noti::_onClickOK));
+    qvsocial::setButtonCallback(_btnOK, this, eng_callfuncN_selector(QvDCClan_Tournament_Noti::_onClickOK));
 }
 
 void QvDCClan_Tournament_Noti::setInfo(int rank, int gem) {

@@ -4,6 +4,7 @@
 
 #include "EngNotificationCenter.h"
 #include "EngSprite.h"
+#include "QvButton.h"
 #include "QvDCClan_Info.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
@@ -95,6 +96,13 @@ bool setEmblem(eng::Node* holder, int mark, float scale) {
     holder->removeAllChildrenWithCleanup(true);
     holder->addChild(emblem);
     return true;
+}
+
+void setButtonCallback(QvButton* button, eng::Object* target, eng::SEL_CallFuncN handler) {
+    if (button != nullptr) {
+        button->m_pkCallbackTarget = target;
+        button->m_pfnCallback = handler;
+    }
 }
 
 void postSystemMessage(const std::string& sid) {
