@@ -889,8 +889,7 @@ TEST_F(QvClientRunnerTest, ANewcomerJoinsAnOpenClanAndHisDonationEndsInTheMember
     ASSERT_EQ(joined.exitCode, 0) << joined.errors;
     EXPECT_FALSE(joined.with("request POST clan_request_join.php session=S1&clan_id=1").empty());
     // The board's row of his "joined" message ("Board_Join" as the sample strings spell it).
-    EXPECT_EQ(joined.with("read textMessage"),
-              std::vector<std::string>{"5.000 read textMessage \"joined the clan.\""});
+    EXPECT_EQ(joined.with("read textMessage"), std::vector<std::string>{"5.000 read textMessage \"joined the clan.\""});
     // Member of clan 1, his own "joined" message on the board.
     EXPECT_EQ(clanLine(joined), "clan id=1 state=3 grade=2 board=1:7:Newcomer allied=");
 
