@@ -107,15 +107,15 @@ private:
     // when the index does not narrow the search.
     bool _gather(QvPoint pos, int8_t minDist, int8_t maxDist, int filter, bool firstOnly) const;
 
-    // Bumped whenever a troop's tile changes or the troop list does (first,
-    // so that it outlives the units that bump it).
+    // Bumped whenever a troop's tile changes block of the index below or the
+    // troop list changes (first, so that it outlives the units that bump it).
     uint64_t _tileChanges = 0;
     Units _troops;
     // The troops again, in tid order, for the area searches to walk.
     std::vector<QvCharacter*> _troopList;
     // The troops' list positions by block of 8 x 8 tiles (tiles clamped to
     // 0..127), each block in list order, as of _indexAt.
-    static constexpr int kBlockShift = 3;
+    static constexpr int kBlockShift = QvCharacter::kTileWatchShift;
     static constexpr int kBlocks = 128 >> kBlockShift;  // per axis
     mutable bool _indexBuilt = false;
     mutable uint64_t _indexAt = 0;
