@@ -205,14 +205,10 @@ uint16_t QvAStar::_heapPop() {
     heapKey[n] = UINT64_MAX;
     size_t hole = 0;
     for (size_t child = 1; child < n; child = 4 * hole + 1) {
-        size_t least = child;
-        uint64_t leastKey = heapKey[child];
-        for (size_t k = child + 1; k < child + 4; ++k) {
-            if (heapKey[k] < leastKey) {
-                least = k;
-                leastKey = heapKey[k];
-            }
-        }
+        const size_t a = child + (heapKey[child + 1] < heapKey[child] ? 1 : 0);
+        const size_t b = child + 2 + (heapKey[child + 3] < heapKey[child + 2] ? 1 : 0);
+        const size_t least = heapKey[b] < heapKey[a] ? b : a;
+        const uint64_t leastKey = heapKey[least];
         heapKey[hole] = leastKey;
         heapCell[hole] = heapCell[least];
         at[heapCell[hole]] = static_cast<uint16_t>(hole);
