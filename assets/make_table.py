@@ -626,6 +626,11 @@ def shop_rows():
                          sid_name="Building_Name_%d" % btype, sid_info="Building_Info_%d" % btype,
                          icon="Building/icon_%d.png" % btype, gem=0, dollar=0, won=0))
         gid += 1
+    # The tutorial's first building, the cannon, is item 121: the item that
+    # had that id takes the cannon's.
+    by_btype = {r["btype"]: r for r in rows if r["gtype"] == 1}
+    by_btype[120]["gid"], by_btype[15040]["gid"] = 121, by_btype[120]["gid"]
+    rows.sort(key=lambda r: r["gid"])
     return rows
 
 
@@ -697,7 +702,7 @@ def string_rows():
 
 def row_layouts():
     """Field order and types of every row record, read from the C++ header."""
-    header = open(os.path.join(HERE, "..", "logic", "QvTableRows.h"), encoding="utf-8").read()
+    header = open(os.path.join(HERE, "..", "logic", "tables", "QvTableRows.h"), encoding="utf-8").read()
     layouts = {}
     for m in re.finditer(r"struct (st\w+) \{(.*?)\n\};", header, re.S):
         fields = re.findall(r"^    (int8_t|int16_t|int32_t|float|std::string) (\w+)", m.group(2), re.M)
@@ -764,7 +769,7 @@ def main():
         ("building_res", 12, building_res),
         ("exp", 2, exp_rows()),
         ("global", 7, [GLOBAL]),
-        ("shop", 5, shop),
+        ("shop", 6, shop),
         ("spell_res", 4, spell_res),
         ("spell", 4, spells),
         ("townhouse", 6, townhouse_rows()),

@@ -260,11 +260,8 @@ void QvDCShop::setOnBuyItem(eng::Object* sender) {
         QvStringUtil::findAndReplace(text, "{num}", slot->getAmountText(), false);
     } else if (kind >= 8 && kind <= 10) {
         const QvGameData* data = gameData();
-        const int32_t coolEnd = kind == 8   ? data->getCoolTime1()
-                                : kind == 9 ? data->getCoolTime2()
-                                            : data->getCoolTime3();
         const int64_t now = data->getCurrentTimeSec();
-        if (now < coolEnd) {
+        if (now < QvUIShopSlot::shieldCoolEnd(kind)) {
             systemMessage("MSG_R_Shield_Cooltime");
             return;
         }

@@ -12,6 +12,7 @@
 #include "QvPlatformNotifications.h"
 #include "QvUIManager.h"
 #include "QvUIShopSlot.h"
+#include "state/QvSocialFriendInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,9 @@ protected:
         loadTables({qvtest::tableElement("global", "[{\"type\":0,\"pay_var\":" + std::to_string(payVar) + "}]"),
                     qvtest::tableElement("shop", "[" + shop + "]"), qvtest::tableElement("event", "[" + eventRow + "]"),
                     qvtest::tableElement("string", R"([{"sid":"Dialog_Text_Gift_Cash","en":"{num} to {name}?",)"
-                                                   R"("ko":"{num} to {name}?"}])")});
+                                                   R"("ko":"{num} to {name}?"},)"
+                                                   R"({"sid":"Dialog_Text_Gift_Cash_Reject",)"
+                                                   R"("en":"{name} takes no messages; {num}?"}])")});
     }
     QvDCShopGift* open() {
         auto* page = QvUIManager::createDialog<QvDCShopGift>(QvDCShopGift::kLayoutFile, QvDCShopGift::kTitleSID);
@@ -103,6 +106,16 @@ TEST_F(QvDCShopGiftTest, AnEventRaisesTheAmountAndYesPostsTheGiftKeepingThePage)
     EXPECT_EQ("125 to Mina?", give(page, 2));
     EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 42}}), gifts);
     EXPECT_EQ(before, qvtest::openDialogs().size()) << "the page stays";
+}
+
+TEST_F(QvDCShopGiftTest, AReceiverWhoBlocksMessagesIsWarnedOfAndStillGetsTheGift) {
+    QvSocialFriendInfo* social = gameData()->getSocialFriendInfo();
+    social->LoadQuillFriendsInfoFromJson(qvtest::parseJSON(
+        R"({"friends_info": [], "app_friends_info": [{"user_id": "q-m", "nickname": "Mina", "message_blocked": true}]})"));
+    social->LoadQuillFriendsInfo(qvtest::parseJSON(R"([{"quill_id": "q-m", "uid": 42, "nick": "Mina"}])"));
+    QvDCShopGift* page = open();
+    EXPECT_EQ("Mina takes no messages; 100?", give(page, 3));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{3, 42}}), gifts);
 }
 
 TEST_F(QvDCShopGiftTest, KoreanWithPayVarOpensThePaymentDialogAndCloses) {

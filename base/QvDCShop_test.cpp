@@ -14,7 +14,9 @@
 #include "QvUIManager.h"
 #include "QvUIShopSlot.h"
 #include "content/QvNewContentsController.h"
+#include "files/QvJSONFileUtil.h"
 #include "state/QvSystemMessagePayload.h"
+#include "text/QvStringUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +71,11 @@ protected:
                                           R"({"gid":7,"category":1,"gtype":2},)"
                                           R"({"gid":8,"category":1,"gtype":5},)"
                                           R"({"gid":20,"category":1,"gtype":1,"btype":110},)"
+                                          R"({"gid":21,"category":1,"gtype":1,"btype":80},)"
                                           R"({"gid":13,"category":5,"gtype":9,"gem":150,"sid_name":"Shield"},)"
                                           R"({"gid":14,"category":5,"gtype":9,"gem":900}])"),
-             qvtest::tableElement("building", R"([{"btype":110,"blevel":1,"build_gold":5000}])"),
+             qvtest::tableElement("building", R"([{"btype":110,"blevel":1,"build_gold":5000},)"
+                                              R"({"btype":80,"blevel":1,"build_mana":5000}])"),
              qvtest::tableElement("string", strings({"Dialog_Title_AddShield", "Dialog_Text_AddShield_2",
                                                      "Dialog_Title_BuyShield", "Dialog_Text_BuyShield_2", "Shield"}))});
     }
@@ -185,10 +189,46 @@ TEST_F(QvDCShopTest, ShortOfTheCurrencyTellsWhich) {
     gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem":0})"));
     shop->updateItemList();
     tapBuy(shop, 20);  // 5 000 gold
+    tapBuy(shop, 21);  // 5 000 mana
     QvDCShop::ms_eLastTabType = 5;
     shop->setCurTab(5);
     tapBuy(shop, 14);  // 900 gems
-    EXPECT_EQ((std::vector<std::string>{"MSG_R_NoGold", "MSG_R_NoGem"}), messages);
+    EXPECT_EQ((std::vector<std::string>{"MSG_R_NoGold", "MSG_R_NoMana", "MSG_R_NoGem"}), messages);
+    EXPECT_EQ(1, openCount()) << "no purchase went on";
+}
+
+TEST_F(QvDCShopTest, TheHeaderShowsTheBalancesAndFollowsGemChanges) {
+    gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gold":12345,"mana":100,"gem":2500})"));
+    QvDCShop* shop = open();
+    EXPECT_EQ(QvStringUtil::intToString(12345, true), shop->getLabel("textEgoGold")->getString());
+    EXPECT_EQ("100", shop->getLabel("textEgoMana")->getString());
+    EXPECT_EQ(QvStringUtil::intToString(2500, true), shop->getLabel("textEgoGem")->getString());
+    EXPECT_EQ("0/0", shop->getLabel("textEgoWorker")->getString());
+    gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem":7})"));
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnChange_Gem);
+    EXPECT_EQ("7", shop->getLabel("textEgoGem")->getString());
+}
+
+TEST_F(QvDCShopTest, TabsMarkTheirUnreadItemsUntilTheTabIsLeft) {
+    rapidjson::Document marks;
+    marks.Parse(R"({"unreadshopitem": [7, 13]})");
+    ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal(QvNewContentsController::kFileName, marks));
+    QvDCShop* shop = open();
+    const auto marked = [shop] {
+        std::vector<int> tabs;
+        for (QvButton* button : shop->getTabButtons()) {
+            const eng::Node* badge = button->getChildByTag(QvDCTabContents::kTagNewBadge);
+            if (badge != nullptr && badge->isVisible()) tabs.push_back(QvDCTabContents::getTabIndex(button));
+        }
+        return tabs;
+    };
+    EXPECT_EQ((std::vector<int>{1, 5}), marked());
+    EXPECT_FALSE(shop->getSlot(1)->getMember("kNewLoad")->isVisible());
+    shop->setCurTab(5);
+    EXPECT_TRUE(shop->getSlot(13)->getMember("kNewLoad")->isVisible()) << "shown as new until left";
+    EXPECT_EQ((std::vector<int>{1, 5}), marked());
+    shop->setCurTab(1);
+    EXPECT_EQ((std::vector<int>{1}), marked()) << "the shield tab was left: read";
 }
 
 TEST_F(QvDCShopTest, TheShoppingControllerOpensTheShopOnTheAskedPage) {

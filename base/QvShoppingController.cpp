@@ -179,7 +179,8 @@ bool QvShoppingController::startBuyBuilding(int16_t btype) {
     if (row != nullptr) {
         eng::Point tile;
         if (!proposeTile(eng::Size(row->size_t_x, row->size_t_y), tile)) {
-            // The chain's buildings are gone: nothing is pending.
+            // The chain's buildings are gone: nothing is pending, the chain is over.
+            forgetChain();
             clearBuying();
             return false;
         }
@@ -188,6 +189,9 @@ bool QvShoppingController::startBuyBuilding(int16_t btype) {
     post(qvbase::kUnselectBuilding);
     QvBuildingRender* view = world() != nullptr ? world()->onBuyStart(&buying) : nullptr;
     if (view == nullptr) {
+        // Nothing to place: no purchase is left pending.
+        forgetChain();
+        clearBuying();
         return false;
     }
     eng::Point at(0, 0);

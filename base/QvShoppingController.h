@@ -5,7 +5,8 @@
 // it, and on OK "build_building.php"; walls and instant traps then propose
 // the next one of the type along the row until the town hall's limit. Items
 // (resources, shields) are one "buy_cash_item.php". The building being
-// bought is the player state's buyingBuilding (id -1 when none is pending).
+// bought is the player state's buyingBuilding (id -1 when none is pending);
+// a start that cannot place anything leaves none pending and ends the row.
 // Made by the home scene with create (which runs init), ended with uninit.
 // Main thread only.
 

@@ -21,6 +21,7 @@ constexpr int16_t kTownHall = 10;
 constexpr int16_t kWall = 110;
 constexpr int16_t kTimedTrap = 15010;
 constexpr int16_t kInstantTrap = 15020;
+constexpr int16_t kNoView = 120;  // a level-1 row, no resource row
 
 void post(const char* name, eng::Object* payload = nullptr) {
     eng::NotificationCenter::get()->postNotification(name, payload);
@@ -57,6 +58,7 @@ protected:
         eng::NotificationCenter::get()->removeAllObservers(this_observer());
         controller->uninit();
         controller->release();
+        QvUIManager::HideWidgetBuyConfirm();  // the manager keeps the last one past its view
         qvtest::WorldServerTest::TearDown();
     }
     eng::Object* this_observer() { return &_observer; }
@@ -64,7 +66,8 @@ protected:
         return "[{\"btype\":10,\"blevel\":1,\"hp\":1000,\"size_t_x\":4,\"size_t_y\":4},"
                "{\"btype\":110,\"blevel\":1,\"hp\":300,\"size_t_x\":1,\"size_t_y\":1,\"build_gold\":50},"
                "{\"btype\":15010,\"blevel\":1,\"size_t_x\":1,\"size_t_y\":1,\"build_time_sec_\":60},"
-               "{\"btype\":15020,\"blevel\":1,\"size_t_x\":1,\"size_t_y\":1}]";
+               "{\"btype\":15020,\"blevel\":1,\"size_t_x\":1,\"size_t_y\":1},"
+               "{\"btype\":120,\"blevel\":1,\"size_t_x\":1,\"size_t_y\":1}]";
     }
     static std::string resRows() {
         std::string res = "[";
@@ -236,6 +239,20 @@ TEST_F(ShoppingTest, AChainWhoseBuildingIsGoneDoesNotStartAndKeepsNoRecord) {
     EXPECT_EQ(-1, buying().getBID()) << "selection stays free";
     EXPECT_EQ(nullptr, QvUIManager::getWidgetBuyConfirm());
     EXPECT_TRUE(recorder.posted.empty());
+    EXPECT_EQ(-1, gameData()->getPrevBuyBuilding());
+    EXPECT_EQ(-1, gameData()->getPrevPrevBuyBuilding());
+    buy(kWall);
+    EXPECT_NE(-1, buying().getBID()) << "the next purchase starts afresh";
+    EXPECT_NE(nullptr, QvUIManager::getWidgetBuyConfirm());
+    confirm(false);
+}
+
+TEST_F(ShoppingTest, ABuildingWithoutAViewIsNotLeftPending) {
+    remember(2, 3);
+    buy(kNoView);
+    EXPECT_EQ(-1, buying().getBID()) << "selection stays free";
+    EXPECT_EQ(nullptr, QvUIManager::getWidgetBuyConfirm());
+    EXPECT_EQ(-1, gameData()->getPrevBuyBuilding());
 }
 
 TEST_F(ShoppingTest, AnItemIsBoughtWithItsIdAndTheUserApplied) {

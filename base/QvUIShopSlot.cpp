@@ -1,16 +1,21 @@
 #include "QvUIShopSlot.h"
 
 #include "EngNotificationCenter.h"
+#include "EngSprite.h"
 #include "QvBindMember.h"
+#include "QvBuildingRender.h"
 #include "QvButton.h"
+#include "QvCCBiLoader.h"
 #include "QvCoreNotifications.h"
 #include "QvPlatformUtil.h"
 #include "QvPriceColor.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
+#include "QvUIBuildingInfoPanels.h"
 #include "QvUIEventTag.h"
 #include "QvUILoader.h"
+#include "QvUIManager.h"
 #include "content/QvNewContentsController.h"
 #include "state/QvGameData.h"
 #include "tables/QvTable.h"
@@ -38,6 +43,12 @@ constexpr int16_t kLastCountedDeco = 18149;
 
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 const QvTable* table() { return QvSharedInstanceManager::sharedInstance()->table; }
+
+const stShopTable* shopRow(int gid) {
+    return table() != nullptr ? table()->getShopItem(static_cast<int16_t>(gid)) : nullptr;
+}
+
+bool isShield(int kind) { return kind >= 8 && kind <= 10; }
 
 std::string grouped(int value) { return QvStringUtil::intToString(value, true); }
 
@@ -101,6 +112,10 @@ void QvUIShopSlot::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     }
     show(getMember("kCoolTimeLayer"), false);
     show(getMember("kNewLoad"), false);
+    if (auto* info = dynamic_cast<QvButton*>(getMember("btnInfo"))) {
+        info->m_pkCallbackTarget = this;
+        info->m_pfnCallback = eng_callfuncN_selector(QvUIShopSlot::onClickInfoButton);
+    }
 }
 
 void QvUIShopSlot::onEnter() {
@@ -113,6 +128,62 @@ void QvUIShopSlot::onEnter() {
 void QvUIShopSlot::onExit() {
     eng::NotificationCenter::get()->removeObserver(this, QvCoreNotifications::kOnChange_FirstPayment);
     eng::Layer::onExit();
+}
+
+int32_t QvUIShopSlot::shieldCoolEnd(int kind) {
+    const QvGameData* data = gameData();
+    switch (kind) {
+        case 8:
+            return data->getCoolTime1();
+        case 9:
+            return data->getCoolTime2();
+        case 10:
+            return data->getCoolTime3();
+        default:
+            return 0;
+    }
+}
+
+void QvUIShopSlot::update(float) {
+    const stShopTable* row = shopRow(_gid);
+    eng::Node* layer = getMember("kCoolTimeLayer");
+    if (row == nullptr || !isShield(row->gtype) || layer == nullptr) {
+        return;
+    }
+    const int64_t left = static_cast<int64_t>(shieldCoolEnd(row->gtype)) - gameData()->getCurrentTimeSec();
+    layer->setVisible(left > 0);
+    if (left > 0) {
+        setText(getMember("textCoolTime"), QvTimeUtil::getDHMSTimeString(static_cast<uint32_t>(left)));
+    }
+}
+
+eng::Node* QvUIShopSlot::getImageNode(int gid) const {
+    const stShopTable* row = shopRow(gid);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    if (row->gtype == 1) {
+        QvBuildingRender* view = QvCCBiLoader::loadBuilding(row->btype, 1);
+        if (view != nullptr) {
+            qvPrepareBuildingPicture(view, row->btype, kPictureScale);
+        }
+        return view;
+    }
+    return row->icon.empty() ? nullptr : eng::Sprite::create(row->icon);
+}
+
+void QvUIShopSlot::onClickInfoButton(eng::Object*) {
+    const stShopTable* row = shopRow(_gid);
+    if (row == nullptr) {
+        return;
+    }
+    if (row->gtype == 1) {
+        if (const stBuilding_ResTable* res = table()->getBuildingRes(row->btype, 1)) {
+            QvUIManager::ShowTextDialog(QvTableUtil::getString(res->sid_info), QvTableUtil::getString(res->sid_name));
+        }
+    } else if (isShield(row->gtype)) {
+        QvUIManager::ShowTextDialog(QvTableUtil::getString(row->sid_info), QvTableUtil::getString(row->sid_name));
+    }
 }
 
 void QvUIShopSlot::_enableBuy(bool enabled) {
@@ -174,9 +245,16 @@ std::string QvUIShopSlot::getPriceText() const {
 
 void QvUIShopSlot::setShopItem(int gid) {
     _gid = gid;
-    const stShopTable* row = table() != nullptr ? table()->getShopItem(static_cast<int16_t>(gid)) : nullptr;
+    const stShopTable* row = shopRow(gid);
     if (row == nullptr) {
         return;
+    }
+    if (eng::Node* holder = getMember("kLoadImage")) {
+        if (eng::Node* picture = getImageNode(gid)) {
+            const eng::Size size = holder->getContentSize();
+            picture->setPosition(eng::Point(size.width * 0.5f, size.height * 0.5f));
+            holder->addChild(picture);
+        }
     }
     QvNewContentsController* contents = QvSharedInstanceManager::sharedInstance()->newContentsController;
     if (contents != nullptr && contents->isUnreadShopItem(gid)) {
@@ -190,6 +268,9 @@ void QvUIShopSlot::setShopItem(int gid) {
     setText(getMember("textTitle"), QvTableUtil::getString(row->sid_name));
     const int kind = row->gtype;
     show(getMember("btnInfo"), !(kind == 0 || (kind >= 2 && kind <= 7)) || row->category == 4);
+    if (kind == 1 && getMember("btnInfo") != nullptr) {
+        getMember("btnInfo")->setTag(row->btype);
+    }
     for (const char* icon : {"kGoldIconPrice", "kManaIconPrice", "kGemIconPrice"}) {
         show(getMember(icon), false);
     }
@@ -200,16 +281,21 @@ void QvUIShopSlot::setShopItem(int gid) {
         _addEventTag(4);
         setPrice(PRICE_MONEY, static_cast<float>(row->won), "Price_Won", false);
         show(getMember("kAmount"), true);
+        for (const char* icon : {"kGoldIconAmount", "kManaIconAmount"}) {
+            show(getMember(icon), false);
+        }
         _updateGemAmount();
     } else if (kind == 1) {
         _setBuildingItem(*row);
     } else if (kind >= 2 && kind <= 7) {
         _addEventTag(7);
         _setResourceItem(*row);
-    } else if (kind >= 8 && kind <= 10) {
+    } else if (isShield(kind)) {
         _addEventTag(10);
         const float value = gameData()->getEventValue(10);
         setPrice(PRICE_GEM, static_cast<float>(static_cast<int>(row->gem * (1.0f - value))), "", false);
+        update(0.0f);
+        scheduleUpdate();
     }
 }
 
@@ -292,10 +378,22 @@ void QvUIShopSlot::_setResourceItem(const stShopTable& shop) {
     }
     setPrice(PRICE_GEM, static_cast<float>(price), "", false);
     setText(getMember("textAmount"), grouped(amount));
+    _centreAmount();
+}
+
+void QvUIShopSlot::_centreAmount() {
+    eng::Node* amount = getMember("kAmount");
+    const eng::Node* icons = getMember("kAmountIconLayer");
+    const eng::Node* text = getMember("textAmount");
+    if (amount == nullptr || icons == nullptr || text == nullptr) {
+        return;
+    }
+    const float width = icons->getContentSize().width + text->getContentSize().width;
+    amount->setPositionX((getContentSize().width - width) / 2);
 }
 
 void QvUIShopSlot::_updateGemAmount() {
-    const stShopTable* row = table() != nullptr ? table()->getShopItem(static_cast<int16_t>(_gid)) : nullptr;
+    const stShopTable* row = shopRow(_gid);
     if (row == nullptr || row->gtype != 0) {
         return;
     }
@@ -317,6 +415,7 @@ void QvUIShopSlot::_updateGemAmount() {
         bonus += static_cast<int>(row->gem * global->init_payment_bonus);
     }
     setText(getMember("textAmount"), grouped(row->gem) + (bonus >= 1 ? "+" + grouped(bonus) : std::string()));
+    _centreAmount();
 }
 
 void QvUIShopSlot::_onChangedFirstPayment(eng::Object*) { _updateGemAmount(); }

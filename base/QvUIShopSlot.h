@@ -23,6 +23,7 @@ struct stShopTable;
 class QvUIShopSlot : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
 public:
     static constexpr const char* kLayoutFile = "UI/QvDCShop_Slot.ccbi";
+    static constexpr float kPictureScale = 2.5f;
 
     enum ePriceType { PRICE_MONEY = 0, PRICE_GEM = 1, PRICE_GOLD = 2, PRICE_MANA = 3 };
 
@@ -33,6 +34,8 @@ public:
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
     void onEnter() override;
     void onExit() override;
+    // Shields: the cool-down left, shown while it runs.
+    void update(float dt) override;
 
     virtual bool getGiftSlot() const { return _giftSlot; }
     virtual void setGiftSlot(bool gift) { _giftSlot = gift; }
@@ -43,6 +46,12 @@ public:
 
     void setShopItem(int gid);
     void setPrice(int priceType, float amount, const std::string& textSID, bool asFloat);
+    // The item's picture: a building item's view at level 1, else a sprite
+    // of the row's icon; null without one.
+    eng::Node* getImageNode(int gid) const;
+    // An information dialog with the item's name and description: a
+    // building's from its level-1 resource row, a shield's from the shop row.
+    void onClickInfoButton(eng::Object* sender);
     std::string getAmountText() const;
     std::string getPriceText() const;
     int getPriceType() const { return _priceType; }
@@ -56,6 +65,8 @@ public:
     // A pack is paid through the payment dialog: not the wop store, the
     // global row's pay_var set and the language "KO".
     static bool usesPaymentDialog();
+    // The end of the cool-down of a shield kind (8, 9, 10); 0 for another kind.
+    static int32_t shieldCoolEnd(int kind);
 
 private:
     void _updateGemAmount();
@@ -64,6 +75,7 @@ private:
     void _setResourceItem(const stShopTable& row);
     void _addEventTag(int kind);
     void _enableBuy(bool enabled);
+    void _centreAmount();
 
     enum { kMemberCount = 25 };
     eng::Node* _members[kMemberCount] = {};  // retained, by the order of the layout's names

@@ -3,11 +3,17 @@
 
 #include "QvUIShopSlot.h"
 
+#include "EngSprite.h"
+#include "QvBuildingRender.h"
 #include "QvButton.h"
+#include "QvDCText.h"
+#include "QvDialog.h"
 #include "QvDialogTestSupport.h"
 #include "QvUILoader.h"
+#include "QvUIManager.h"
 #include "text/QvStringUtil.h"
 #include "text/QvTableUtil.h"
+#include "text/QvTimeUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +65,9 @@ protected:
                     qvtest::tableElement("shop", R"([{"gid":1,"category":0,"gtype":0,"gem":500,"won":5900},)"
                                                  R"({"gid":7,"category":1,"gtype":2},{"gid":9,"category":1,"gtype":4},)"
                                                  R"({"gid":10,"category":1,"gtype":5},)"
-                                                 R"({"gid":14,"category":5,"gtype":9,"gem":150},)"
+                                                 R"({"gid":14,"category":5,"gtype":9,"gem":150,)"
+                                                 R"("sid_name":"Shop_Name_Shield_2","sid_info":"Shop_Info_Shield_2",)"
+                                                 R"("icon":"UI/Resource/bubble_gold.png"},)"
                                                  R"({"gid":104,"category":1,"gtype":1,"btype":60},)"
                                                  R"({"gid":109,"category":3,"gtype":1,"btype":110},)"
                                                  R"({"gid":140,"category":3,"gtype":1,"btype":777}])"),
@@ -69,11 +77,18 @@ protected:
                                                      R"("build_gem":250,"build_mod":1},)"
                                                      R"({"btype":110,"blevel":1,"size_t_x":1,"size_t_y":1,)"
                                                      R"("build_gold":200}])"),
+                    qvtest::tableElement("building_res", R"([{"btype":110,"blevel":1,"ccbi":"Building/B110_L1.ccbi",)"
+                                                         R"("sid_name":"Building_Name_110",)"
+                                                         R"("sid_info":"Building_Info_110"}])"),
                     qvtest::tableElement("townhouse", R"([{"blevel":1,"btype":60,"count":5},)"
                                                       R"({"blevel":1,"btype":110,"count":2}])"),
                     qvtest::tableElement("event", "[" + rows + "]"),
                     qvtest::tableElement("string", R"([{"sid":"Price_Won","en":"W {price}"},)"
-                                                   R"({"sid":"Time_I","en":"now"}])")});
+                                                   R"({"sid":"Time_I","en":"now"},)"
+                                                   R"({"sid":"Building_Name_110","en":"Wall"},)"
+                                                   R"({"sid":"Building_Info_110","en":"Stops troops"},)"
+                                                   R"({"sid":"Shop_Name_Shield_2","en":"Two days"},)"
+                                                   R"({"sid":"Shop_Info_Shield_2","en":"Safe for two days"}])")});
     }
     // A town hall, then `huts` builder's huts and `walls` walls.
     void useBase(int huts, int walls, const std::string& user) {
@@ -200,6 +215,69 @@ TEST_F(QvUIShopSlotTest, MissingRowsLeaveTheSlotWithoutPriceOrPurchase) {
     EXPECT_EQ(999, noShopRow->getGID());
     EXPECT_EQ("", noShopRow->getAmountText());
     EXPECT_TRUE(canBuy(noShopRow));
+}
+
+TEST_F(QvUIShopSlotTest, ABuildingShowsItsViewAndOtherItemsTheirIcon) {
+    useBase(0, 0, R"({"gem":1000})");
+    const auto pictureOf = [](QvUIShopSlot* s) {
+        const auto& shown = s->getMember("kLoadImage")->getChildren();
+        return shown.size() == 1 ? shown[0] : nullptr;
+    };
+    auto* wall = dynamic_cast<QvBuildingRender*>(pictureOf(slot(kWall)));
+    ASSERT_NE(nullptr, wall);
+    EXPECT_FLOAT_EQ(QvUIShopSlot::kPictureScale, wall->getScale());
+    EXPECT_EQ(eng::Point(0.5f, 0.5f), wall->getAnchorPoint());
+    auto* shield = dynamic_cast<eng::Sprite*>(pictureOf(slot(kShield2)));
+    ASSERT_NE(nullptr, shield);
+    EXPECT_NE(nullptr, shield->getTexture());
+    EXPECT_EQ(nullptr, pictureOf(slot(kHut))) << "no view of the hut";
+    EXPECT_EQ(nullptr, pictureOf(slot(kPack))) << "no icon";
+}
+
+TEST_F(QvUIShopSlotTest, TheInfoButtonShowsTheBuildingsOrTheShieldsTexts) {
+    useBase(0, 0, R"({"gem":1000})");
+    const struct {
+        int gid;
+        const char* title;
+        const char* text;
+    } cases[] = {{kWall, "Wall", "Stops troops"}, {kShield2, "Two days", "Safe for two days"}, {kPack, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gid);
+        QvUIShopSlot* s = slot(c.gid);
+        const size_t before = qvtest::openDialogs().size();
+        s->onClickInfoButton(s->getMember("btnInfo"));
+        step(0.0f);
+        const std::vector<QvDialog*> open = qvtest::openDialogs();
+        if (c.title[0] == '\0') {
+            EXPECT_EQ(before, open.size()) << "a pack has no information";
+            continue;
+        }
+        ASSERT_EQ(before + 1, open.size());
+        EXPECT_EQ(c.title, open.back()->getTitleLabel()->getString());
+        auto* text = dynamic_cast<QvDCText*>(open.back()->getDialogContents());
+        ASSERT_NE(nullptr, text);
+        EXPECT_EQ(c.text, text->getTextLabel()->getString());
+        open.back()->close();
+        step(0.0f);
+    }
+    EXPECT_EQ(110, slot(kWall)->getMember("btnInfo")->getTag());
+    EXPECT_FALSE(slot(kPack)->getMember("btnInfo")->isVisible());
+}
+
+TEST_F(QvUIShopSlotTest, AShieldShowsItsCoolDownUntilItEnds) {
+    useBase(0, 0, "{\"gem\":1000,\"cooltime2\":" + std::to_string(kNow + 90) + "}");
+    QvUIShopSlot* s = slot(kShield2);
+    QvUIManager::getUINode()->addChild(s);
+    step(0.0f);
+    eng::Node* layer = s->getMember("kCoolTimeLayer");
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_EQ(QvTimeUtil::getDHMSTimeString(static_cast<uint32_t>(kNow + 90 - gameData()->getCurrentTimeSec())),
+              text(s, "textCoolTime"));
+    setServerNow(kNow + 90);
+    step(0.0f);
+    EXPECT_FALSE(layer->isVisible());
+    EXPECT_FALSE(slot(kPack)->getMember("kCoolTimeLayer")->isVisible());
+    s->removeFromParent();
 }
 
 }  // namespace

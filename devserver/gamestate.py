@@ -23,6 +23,7 @@ import combat
 import combat_history
 import combat_result
 import combat_menu
+import tutorial
 import visits
 
 STATE_FILE = "state.db"
@@ -221,8 +222,9 @@ def _check_user(user):
     _check_object(user, "user", list(USER_FIELDS) + ["ver_building"])
     for name, value in user.items():
         if name == "nick":
-            if not isinstance(value, str) or not value:
-                raise StateError("user.nick must be a non-empty string")
+            # Empty: a new player who has not chosen one yet.
+            if not isinstance(value, str):
+                raise StateError("user.nick must be a string")
         else:
             _integer(value, INT32[0], INT32[1], "user." + name)
 
@@ -403,7 +405,7 @@ class GameState:
         """The built-in handler of an endpoint, or None."""
         return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
             or combat.handler(self, endpoint) or visits.handler(self, endpoint) \
-            or combat_result.handler(self, endpoint) or {
+            or combat_result.handler(self, endpoint) or tutorial.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
@@ -820,17 +822,24 @@ class GameState:
     def seed(self, request):
         """Creates the session's account, or replaces the one it has.
 
-        request: {"session", "user", "building", "army"}; what is left out
-        comes from the fresh player. A replaced base gets the next building
+        request: {"session", "user", "building", "army", "sample"}; what is
+        left out comes from the fresh player, or with "sample" "new_player"
+        from the tutorial's new player. A replaced base gets the next building
         version unless "user"."ver_building" is given.
         """
-        _check_object(request, "account", ["session", "user", "building", "army"])
+        _check_object(request, "account", ["session", "user", "building", "army", "sample"])
         session = request.get("session")
         if not isinstance(session, str) or not session or len(session) > 256:
             raise StateError("session must be a string of 1 to 256 characters")
         given = request.get("user", {})
         _check_user(given)
+        sample = request.get("sample", "base")
+        if sample not in ("base", "new_player"):
+            raise StateError("sample must be \"base\" or \"new_player\"")
         player = sample_player()
+        if sample == "new_player":
+            player = {"user": dict(player["user"], **tutorial.NEW_PLAYER["user"]),
+                      "building": tutorial.NEW_PLAYER["building"], "army": tutorial.NEW_PLAYER["army"]}
         buildings = request.get("building", player["building"])
         army = request.get("army", player["army"])
         _check_rows(buildings, "building", BUILDING_FIELDS, "bid")

@@ -190,7 +190,7 @@ class GameStateTest(GameStateCase):
             ("account", {"session": "S1", "user": {"gold": "1"}}),
             ("account", {"session": "S1", "user": {"gold": True}}),
             ("account", {"session": "S1", "user": {"gold": 2 ** 31}}),
-            ("account", {"session": "S1", "user": {"nick": ""}}),
+            ("account", {"session": "S1", "user": {"nick": 5}}),
             ("account", {"session": "S1", "user": []}),
             ("account", {"session": "S1", "building": {}}),
             ("account", {"session": "S1", "building": [1]}),

@@ -7,8 +7,12 @@
 #include <cstdint>
 
 #include "EngObject.h"
+#include "QvBaseNotifications.h"
 #include "QvCoreNotifications.h"
+#include "QvPlatformNotifications.h"
+#include "QvSceneNotifications.h"
 #include "QvUINotifications.h"
+#include "QvWorldNotifications.h"
 #include "state/QvAchievementInfo.h"
 
 namespace qvprogress {
@@ -25,6 +29,36 @@ constexpr const char* kOnClick_Achievement = QvCoreNotifications::kOnClick_Achie
 constexpr const char* kOnClickAchievementComplete = "onClickAchievementComplete";
 
 constexpr const char* kOnStringSystemMessage = QvUINotifications::kOnStringSystemMessage;
+
+// The tutor talk box.
+constexpr const char* kOnTutorDlg_Clicked = "onTutorDlg_Clicked";
+constexpr const char* kOnTutorDlg_BtnClicked = "onTutorDlg_BtnClicked";
+constexpr const char* kOnTutorDlg_TalkEnd = "onTutorDlg_TalkEnd";
+constexpr const char* kOnTutorDlg_OutroEnd = "onTutorDlg_OutroEnd";
+
+// A tutorial step is done (at once, or 0.1 s later); the server changed the step.
+constexpr const char* kOnChange_TutorialStep = "onChange_TutorialStep";
+constexpr const char* kOnChange_TutorialStep_Delay = "onChange_TutorialStep_Delay";
+constexpr const char* kOnChange_TutorialStep_Server = QvCoreNotifications::kOnChange_TutorialStep_Server;
+constexpr const char* kOnChangeTutorialStepEX = QvSceneNotifications::kOnChangeTutorialStepEX;
+
+// What the tutorial steps watch.
+constexpr const char* kOnCreateMainHUD = QvSceneNotifications::kOnCreateMainHUD;
+constexpr const char* kOnMainSceneOpne = QvSceneNotifications::kOnMainSceneOpne;
+constexpr const char* kOnCombatSceneOpen = QvSceneNotifications::kOnCombatSceneOpen;
+constexpr const char* kOnDeployArmy = qvworld::kOnDeployArmy;
+constexpr const char* kOnTutorTroopFall = qvworld::kOnTutorTroopFall;
+constexpr const char* kOnShowBottomMenu = qvbase::kOnShowBottomMenu;
+constexpr const char* kOnHideBottomMenu = qvbase::kOnHideBottomMenu;
+constexpr const char* kOnDCOptionOpend = qvnotify::kDCOptionOpend;
+constexpr const char* kOnDCOptionClosed = qvnotify::kDCOptionClosed;
+constexpr const char* kOnDCShopOpend = qvbase::kOnDCShopOpend;
+constexpr const char* kOnDCShopClosed = qvnotify::kDCShopClosed;
+constexpr const char* kOnBuyConfirm = qvworld::kOnBuyConfirm;
+constexpr const char* kOnBuyBuildingCompleted = qvbase::kOnBuyBuildingCompleted;
+constexpr const char* kOnRemove_Building = QvCoreNotifications::kOnRemove_Building;
+constexpr const char* kOnSelectBuilding = qvworld::kOnSelectBuilding;
+constexpr const char* kOnUnselectBuilding = qvbase::kOnUnselectBuilding;
 
 }  // namespace qvprogress
 

@@ -6,12 +6,14 @@
 #include "EngNotificationCenter.h"
 #include "EngScheduler.h"
 #include "QvCombatHistoryController.h"
+#include "QvHUDCombat.h"
 #include "QvLoadingScene.h"
 #include "QvRenderUtil.h"
 #include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
 #include "QvTiledMap.h"
+#include "QvUILoader.h"
 #include "QvUIManager.h"
 #include "QvUtil.h"
 #include "QvWorldNotifications.h"
@@ -118,6 +120,13 @@ bool QvCombatController::init() {
         return false;
     }
     const stGlobalTable* global = QvTableUtil::getGlobal();
+    if (eng::Node* ui = QvUIManager::getUINode()) {
+        if (QvHUDCombat* hud = QvUILoader::load<QvHUDCombat>(QvHUDCombat::kLayoutFile)) {
+            const eng::Size size = ui->getContentSize();
+            hud->setPosition(eng::Point(size.width / 2, size.height / 2));
+            ui->addChild(hud);
+        }
+    }
     const float scouting = global != nullptr ? static_cast<float>(global->time_battle_ready) : 0.0f;
     eng::Scheduler* scheduler = eng::Director::get()->getScheduler();
     scheduler->scheduleOnce(eng_schedule_selector(QvCombatController::onStartCombatTimer), this, scouting);
@@ -127,15 +136,6 @@ bool QvCombatController::init() {
     if (data->getTutorialStep() != -1) {
         scheduler->unschedule(eng_schedule_selector(QvCombatController::onStartCombatTimer), this);
     }
-    // The combat HUD in its least form: the army's first type is selected.
-    int8_t first = 0;
-    for (const auto& entry : data->getArmyInfo_Const()->getArmyInfo_Const()) {
-        if (entry.second.count > 0) {
-            first = entry.first;
-            break;
-        }
-    }
-    data->setSelectTroop(0, first);
 
     const int mode = findEnemyMode();
     QvVelkLogic* logic = QvVelkLogic::getInstance();

@@ -6,6 +6,7 @@
 #include "QvHomeControllers.h"
 #include "QvMainScene.h"
 #include "QvRetained.h"
+#include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSystemMessage.h"
 #include "QvUILoader.h"
@@ -100,7 +101,7 @@ void QvCombatScene::onEnter() {
             ui->addChild(messages, QvUIManager::kZOrderSystemMessage);
         }
     }
-    eng::NotificationCenter::get()->postNotification("onCombatSceneOpen");
+    eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnCombatSceneOpen);
     scheduleUpdate();
 }
 

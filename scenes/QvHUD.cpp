@@ -18,6 +18,7 @@
 #include "QvProgressBar.h"
 #include "QvRenderUtil.h"
 #include "QvRetained.h"
+#include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvStaticLabelBMFont.h"
 #include "QvUIBadge_Count.h"
@@ -344,7 +345,7 @@ void QvHUD::onEnterTransitionDidFinish() {
     refreshAchievements();
     refreshEventLine();
     refreshClanBoard();
-    center->postNotification("onCreateMainHUD");
+    center->postNotification(QvSceneNotifications::kOnCreateMainHUD);
     widenBottomBar();
     schedule(eng_schedule_selector(QvHUD::_onTimeRefresh), kTimeRefreshInterval);
     const std::pair<Slot, int> tags[] = {{kEventTagCombat, 1}, {kEventTagBuyGemBonus, 4}, {kEventTagShopGemSale, -2}};

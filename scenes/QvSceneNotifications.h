@@ -17,6 +17,10 @@ constexpr const char* kOnRequestLoadCombatHistoryCache = "onRequestLoadCombatHis
 constexpr const char* kOnRequestUpdateCombatHistory = "onRequestUpdateCombatHistory";
 // The home scene has entered the stage.
 constexpr const char* kOnMainSceneOpne = "onMainSceneOpne";
+// The combat scene has entered the stage.
+constexpr const char* kOnCombatSceneOpen = "onCombatSceneOpen";
+// The main HUD is built.
+constexpr const char* kOnCreateMainHUD = "onCreateMainHUD";
 // The back key in a battle outside the tutorial.
 constexpr const char* kOnClick_ExitCombat = "onClick_ExitCombat";
 // The battle HUD's next-match button.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "EngHttpClient.h"
 #include "EngMainQueue.h"
 #include "EngNotificationCenter.h"
+#include "QvCharacterRender.h"
 #include "QvCombatMessages.h"
 #include "QvCombatReadyController.h"
 #include "QvDCText.h"
@@ -143,6 +145,7 @@ TEST_F(QvVisitReplayTest, BothLoadingStepsStayTwoSecondsAndGoHomeOnABadAnswer) {
         const char* answer;  // for answerAt < 0: the server's script
         float opensAt;       // < 0: home
         int handled;         // error the common handler shows, 0 none
+        int visitType = QvVisitLoadingController::eVisitTarget_Enemy;  // not 0 or 1: nothing to ask
     };
     const Case cases[] = {
         {"visit, answer at 0.5 s", false, 0.5f, R"({"error": 0})", 2.0f, 0},
@@ -153,6 +156,7 @@ TEST_F(QvVisitReplayTest, BothLoadingStepsStayTwoSecondsAndGoHomeOnABadAnswer) {
         {"replay, negative error", true, -1.0f, R"([{"json": {"error": -6}}])", -1.0f, -6},
         {"visit, no error", false, -1.0f, R"([{"json": {"user": {}}}])", -1.0f, 0},
         {"replay, not an object", true, -1.0f, R"([{"json": [0]}])", -1.0f, 0},
+        {"visit of an unknown kind", false, -1.0f, R"([{"json": {"error": 0}}])", -1.0f, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +164,14 @@ TEST_F(QvVisitReplayTest, BothLoadingStepsStayTwoSecondsAndGoHomeOnABadAnswer) {
         const char* endpoint = c.replay ? "show_combat_replay.php" : "visit_enemy.php";
         // A timed case answers by hand; the server's own answer comes too late to count.
         ASSERT_TRUE(server.script(endpoint, c.answerAt >= 0 ? R"([{"json": {"error": 0}, "delay": 3}])" : c.answer));
-        QvISceneController* loading = c.replay ? static_cast<QvISceneController*>(open<QvReplayLoadingController>())
-                                               : open<QvVisitLoadingController>();
+        QvISceneController* loading = nullptr;
+        if (c.replay) {
+            loading = open<QvReplayLoadingController>();
+        } else {
+            auto* visit = open<QvVisitLoadingController>();
+            visit->setVisitTargetType(c.visitType);
+            loading = visit;
+        }
         const size_t errors = handledErrors().size();
         step(0.0f, 2);
         if (c.answerAt < 0) {
@@ -172,6 +182,11 @@ TEST_F(QvVisitReplayTest, BothLoadingStepsStayTwoSecondsAndGoHomeOnABadAnswer) {
             if (c.handled != 0 && !shown.empty()) {
                 EXPECT_EQ(c.handled, shown.back());
             }
+            const std::vector<stDevRequest> seen = server.requests();
+            const bool asked = std::any_of(seen.begin(), seen.end(), [endpoint](const stDevRequest& request) {
+                return request.endpoint == endpoint || request.endpoint == "visit_friend.php";
+            });
+            EXPECT_EQ(c.visitType == QvVisitLoadingController::eVisitTarget_Enemy || c.replay, asked);
             continue;
         }
         float now = 0.0f;
@@ -242,6 +257,42 @@ TEST_F(QvVisitReplayTest, AVisitShowsTheBaseWithItsUnitsAndLeavesNothingBehind) 
             huts += building["btype"].GetInt() == 60;
         }
         EXPECT_EQ(townHall->getLevel() + huts, static_cast<int>(units(true).size()));
+
+        // The view draws each unit as the logic left it the frame before: a
+        // unit the frame moved is drawn there only on the next frame.
+        const auto everyUnit = [this] {
+            std::vector<const QvCharacter*> all = units(false);
+            const std::vector<const QvCharacter*> extras = units(true);
+            all.insert(all.end(), extras.begin(), extras.end());
+            return all;
+        };
+        int moved = 0;
+        int caughtUp = 0;  // of those moved, drawn at the new place one frame later
+        for (int frame = 0; frame < 30; ++frame) {
+            std::map<int16_t, QvCharacterPos> before;
+            for (const QvCharacter* unit : everyUnit()) {
+                before[unit->getTID()] = unit->getCharacterPos();
+            }
+            step(0.1f);
+            std::map<int16_t, eng::Point> drawn;
+            for (const QvCharacter* unit : everyUnit()) {
+                drawn[unit->getTID()] = world()->getCharacter(unit->getTID())->getPosition();
+            }
+            step(0.0f);
+            for (const QvCharacter* unit : everyUnit()) {
+                // Along one step between two tiles, so that the drawn place differs.
+                const auto was = before.find(unit->getTID());
+                const QvCharacterPos now = unit->getCharacterPos();
+                if (was == before.end() || was->second.from != now.from || was->second.to != now.to ||
+                    now.from == now.to || was->second.progress == now.progress) {
+                    continue;
+                }
+                ++moved;
+                caughtUp += drawn[unit->getTID()] != world()->getCharacter(unit->getTID())->getPosition() ? 1 : 0;
+            }
+        }
+        EXPECT_GT(moved, 0);
+        EXPECT_EQ(moved, caughtUp);
 
         // A long frame reaches the logic whole: five ticks, the rest kept.
         QvVelkLogic* logic = QvVelkLogic::getInstance();

@@ -37,6 +37,7 @@
 #include "QvFindEnemyScene.h"
 #include "QvHUD.h"
 #include "QvHUDBottomMenu.h"
+#include "QvHUDCombat.h"
 #include "QvHUDLoading.h"
 #include "QvOptionController.h"
 #include "QvProgressBar.h"
@@ -92,7 +93,7 @@ const stUIClass kUIClasses[] = {
     {"QvHUD", &makeLoader<QvHUDLoader>},
     {"QvHUDBottomMenu", &makeLoader<QvHUDBottomMenuLoader>},
     {"QvHUDFindEnemy", &makeLoader<QvHUDFindEnemyLoader>},
-    {"QvHUDCombat", nullptr},
+    {"QvHUDCombat", &makeLoader<QvHUDCombatLoader>},
     {"QvHUDLoading", &makeLoader<QvHUDLoadingLoader>},
     {"QvHUDReplay", &makeLoader<QvHUDReplayLoader>},
     {"QvHUDVisit", &makeLoader<QvHUDVisitLoader>},

@@ -8,9 +8,11 @@
 #include "QvCharacterRender.h"
 #include "QvEffect.h"
 #include "QvEffectManager.h"
+#include "QvITutorialStep.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSoundSystem.h"
 #include "QvTiledMap.h"
+#include "QvTutorialController.h"
 #include "QvWorldNotifications.h"
 #include "QvWorldRender.h"
 #include "combat/QvCombatSystem.h"
@@ -247,6 +249,11 @@ void QvExternalLogicEventHandler::onTroopDeployed(int16_t tid, int8_t ttype) {
     auto* p = payload<MSG_onDeployArmy>();
     p->setttype(ttype);
     post(qvworld::kOnDeployArmy, p);
+    QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
+    QvITutorialStep* step = r->tutorialController != nullptr ? r->tutorialController->getCurStep() : nullptr;
+    if (step != nullptr && r->gameData != nullptr && r->gameData->getTutorialStep() != 0) {
+        step->onTroopDeployed(tid);
+    }
 }
 
 void QvExternalLogicEventHandler::onTroopFall(int16_t tid, int8_t ttype, int8_t tlevel, bool attacker) {

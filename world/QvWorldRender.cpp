@@ -328,6 +328,18 @@ QvBuildingRender* QvWorldRender::getBuilding(int16_t bid) const {
     return it != _buildings.end() ? it->second : nullptr;
 }
 
+QvBuildingRender* QvWorldRender::getNextBuilding(const QvBuildingRender* after, int16_t btype) const {
+    bool passed = after == nullptr;
+    for (const auto& [bid, view] : _buildings) {
+        if (!passed) {
+            passed = view == after;
+        } else if (view != nullptr && view->getType() == btype) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
 QvBuildingRender* QvWorldRender::getSelectedBuilding() const {
     for (const auto& [bid, view] : _buildings) {
         if (view->isSelected()) {

@@ -105,6 +105,9 @@ public:
 
     QvBuildingRender* getBuilding(int16_t bid) const;
     QvBuildingRender* getSelectedBuilding() const;
+    // The next view of the type after `after` in id order (from the first
+    // when null); null after the last.
+    QvBuildingRender* getNextBuilding(const QvBuildingRender* after, int16_t btype) const;
     const std::map<int16_t, QvBuildingRender*>& getBuildings() const { return _buildings; }
     void selectBuilding(int16_t bid);
     void unselectBuilding(int16_t bid);

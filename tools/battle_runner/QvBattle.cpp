@@ -751,6 +751,7 @@ stBattleOutcome QvBattle::_outcome() const {
         }
     }
     o.lost = _characters.lost;
+    o.destroyed = hq->getDestroyBuildingVec();
     o.replay = replay->exportReplayData();
     return o;
 }

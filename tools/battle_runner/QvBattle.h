@@ -62,10 +62,11 @@ struct stBattleOutcome {
     int destroyedObjectives = 0;
     float gold = 0.0f;  // loot taken
     float mana = 0.0f;
-    int ticks = 0;       // combat ticks run
-    int deployed = 0;    // troops and spells that entered the battle
-    int lost = 0;        // attacker's troops that fell
-    std::string replay;  // the replay record
+    int ticks = 0;                   // combat ticks run
+    int deployed = 0;                // troops and spells that entered the battle
+    int lost = 0;                    // attacker's troops that fell
+    std::vector<int16_t> destroyed;  // building ids in order of destruction, walls included
+    std::string replay;              // the replay record
 
     // Objectives destroyed, in percent.
     float destruction() const;

@@ -321,7 +321,8 @@ int runRecord(const std::string& record, std::string& output) {
 TEST_F(QvBattleTest, TheRunnerRefusesHostileRecordsAndPlaysTheSample) {
     std::string output;
     ASSERT_EQ(0, runRecord(kOnTimeRecord, output)) << output;
-    EXPECT_NE(std::string::npos, output.find("stars: 0\ndestruction: 5% (2 of 37 buildings)")) << output;
+    EXPECT_NE(std::string::npos, output.find("stars: 0\ndestruction: 5% (2 of 37 buildings)\ndestroyed: 224,225\n"))
+        << output;
     EXPECT_NE(std::string::npos, output.find("ticks: 1800 (180.0 s)\nunits: 3 deployed")) << output;
     EXPECT_NE(std::string::npos, output.find(std::string("replay: ") + kOnTimeRecord)) << output;
 

@@ -1,5 +1,5 @@
-// battle_runner: runs one combat headless and prints its outcome and replay
-// record.
+// battle_runner: runs one combat headless and prints its outcome (with the
+// destroyed building ids in order of destruction) and replay record.
 //
 //   battle_runner [--table FILE] [--base FILE] [--army FILE | --replay FILE] [--digest]
 //                 [--tick-digests FILE]
@@ -153,6 +153,11 @@ int main(int argc, char** argv) {
     std::printf("stars: %d\n", outcome.stars);
     std::printf("destruction: %d%% (%d of %d buildings)\n", static_cast<int>(outcome.destruction()),
                 outcome.destroyedObjectives, outcome.objectives);
+    std::string destroyed;
+    for (int16_t bid : outcome.destroyed) {
+        destroyed += (destroyed.empty() ? "" : ",") + std::to_string(bid);
+    }
+    std::printf("destroyed: %s\n", destroyed.c_str());
     std::printf("loot: %d gold, %d mana\n", static_cast<int>(outcome.gold), static_cast<int>(outcome.mana));
     std::printf("ticks: %d (%.1f s)\n", outcome.ticks, outcome.ticks / 10.0);
     std::printf("units: %d deployed, %d lost\n", outcome.deployed, outcome.lost);

@@ -54,6 +54,11 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // An account as the control call takes it, the server clock at 1700000000.
+    bool useAccount(const std::string& account) {
+        return server.control("account", account) && server.control("clock", R"({"time": 1700000000})");
+    }
+
     std::string writeScript(const std::string& text) {
         const std::string path = (folder / "script.json").string();
         std::ofstream(path) << text;
@@ -127,6 +132,11 @@ TEST_F(QvClientRunnerTest, AHeldSessionLoadsTheBaseAndASecondRunUsesTheKeptOne) 
     EXPECT_TRUE(second.has("0.017 request POST get_user_data.php session=S1"));
     EXPECT_TRUE(second.with("get_world_data.php").empty());
     EXPECT_EQ(second.with("player "), player);
+
+    // A run that ends as the home scene's first request goes out ends cleanly.
+    const stRun cut = run({"--session", "S1", "--script", writeScript(R"({"end": 2.0, "actions": []})")});
+    EXPECT_EQ(cut.exitCode, 0) << cut.errors;
+    EXPECT_TRUE(cut.has("2.000 request POST show_combat_history.php cid=0&min_cid=0&session=S1"));
 }
 
 TEST_F(QvClientRunnerTest, InMaintenanceTheDialogsButtonEndsTheRun) {
@@ -238,11 +248,10 @@ TEST_F(QvClientRunnerTest, WithTheJavaSideTheOptionsLogoutMakesTheNextRunLogInAf
 
 TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
     // Level 2 of a gold mine takes 156 s and 285 mana; the town hall allows it.
-    ASSERT_TRUE(server.control("account", R"({"session": "S1", "building": [
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "building": [
         {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
         {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 8, "pos_y": 8, "destroy": 0},
         {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0}]})"));
-    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
     const auto mana = [this] {
         const std::string account = server.query("account?session=S1");
         const size_t at = account.find("\"mana\":");
@@ -275,13 +284,12 @@ TEST_F(QvClientRunnerTest, AGoldMineUpgradedFromTheMenuEndsALevelUpAndPaid) {
 
 TEST_F(QvClientRunnerTest, TheActionMenuTrainsThreeTroopsAndStartsAnUpgrade) {
     // A gold mine's next level is priced in mana, so the menu offers the mana upgrade.
-    ASSERT_TRUE(server.control("account", R"({"session": "S1", "army": [], "building": [
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "army": [], "building": [
         {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
         {"bid": 70, "btype": 20, "blevel": 1, "pos_x": 30, "pos_y": 30, "destroy": 0},
         {"bid": 76, "btype": 70, "blevel": 3, "pos_x": 24, "pos_y": 8, "destroy": 0},
         {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 14, "pos_y": 5, "destroy": 0},
         {"bid": 80, "btype": 80, "blevel": 1, "pos_x": 5, "pos_y": 36, "destroy": 0}]})"));
-    ASSERT_TRUE(server.control("clock", R"({"time": 1700000000})"));
     const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 12, "actions": [
         {"after": "QvMainScene", "delay": 1, "post": "onSelectBuilding", "bid": 80},
         {"after": "QvMainScene", "delay": 1.5, "tap": "btnTrain"},
@@ -431,6 +439,7 @@ TEST_F(QvClientRunnerTest, BadScriptsAndBadTapsEndTheRunWithAMessage) {
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
         EXPECT_TRUE(result.with("player ").empty());
     }
+    EXPECT_EQ(run({"--session", "S1", "--seed", "11x"}).exitCode, 2);
     const stRun missing = run({"--script", (folder / "none.json").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.errors.find("cannot be opened"), std::string::npos) << missing.errors;
@@ -530,17 +539,48 @@ std::string valueAfter(const std::string& text, const std::string& key) {
     return text.substr(begin, text.find_first_of(",}\n% ", begin) - begin);
 }
 
+// The fields of a form body, in order, their values decoded.
+std::vector<std::pair<std::string, std::string>> formFields(const std::string& body) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::istringstream parts(body);
+    for (std::string part; std::getline(parts, part, '&');) {
+        const size_t equals = part.find('=');
+        std::string value;
+        const std::string coded = equals == std::string::npos ? std::string() : part.substr(equals + 1);
+        for (size_t i = 0; i < coded.size(); ++i) {
+            if (coded[i] == '%' && i + 2 < coded.size()) {
+                value += static_cast<char>(std::stoi(coded.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                value += coded[i] == '+' ? ' ' : coded[i];
+            }
+        }
+        fields.emplace_back(part.substr(0, equals), value);
+    }
+    return fields;
+}
+
+bool isNumberPair(const std::string& text) {
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && comma > 0 && comma + 1 < text.size() &&
+           text.find_first_not_of("0123456789,") == std::string::npos && text.find(',', comma + 1) == std::string::npos;
+}
+
 // A new player's whole attack over HTTP with the Java side: home, the search,
-// two deploys, the battle's end on time, the result, the dialog's exit, home.
+// three deploys, the battle's end on time, the result, the dialog's exit, home.
+// The new player attacks the sample player (uid 1, session "S1").
+const char* const kNewPlayersAttack = R"({"end": 215.0, "actions": [
+    {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+    {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+    {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
+    {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+    {"after": "QvCombatScene", "delay": 20.0, "deploy": 1, "tile": [8, 4]},
+    {"at": 205.0, "tap": "btnExit"}]})";
+const char* const kJavaVM = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+
 TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheStoredBase) {
-    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
-    const std::string script = writeScript(R"({"end": 215.0, "actions": [
-        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
-        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
-        {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
-        {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
-        {"at": 205.0, "tap": "btnExit"}]})");
-    const stRun result = run({"--jvm", "--member", "M", "--token", "T", "--script", script}, vm);
+    const stRun result =
+        run({"--jvm", "--member", "M", "--token", "T", "--script", writeScript(kNewPlayersAttack)}, kJavaVM);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
     // Every request from the home scene's battle-log request on: "time endpoint" and its body.
@@ -560,10 +600,10 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
         }
     }
     const std::vector<std::string> expected = {
-        "2.000 show_combat_history.php", "3.000 update_training.php",      "3.017 find_target.php",
-        "5.517 combat_start.php",        "10.500 combat_pre_expend.php",   "122.000 session_refresh.php",
-        "188.483 combat_result.php",     "205.000 get_server_stat.php",    "205.017 get_const_table_ver.php",
-        "205.017 get_user_data.php",     "207.000 show_combat_history.php"};
+        "2.000 show_combat_history.php",   "3.000 update_training.php",    "3.017 find_target.php",
+        "5.517 combat_start.php",          "10.500 combat_pre_expend.php", "40.500 combat_pre_expend.php",
+        "122.000 session_refresh.php",     "188.483 combat_result.php",    "205.000 get_server_stat.php",
+        "205.017 get_const_table_ver.php", "205.017 get_user_data.php",    "207.000 show_combat_history.php"};
     ASSERT_EQ(requests, expected) << result.errors;
     const std::string session = valueAfter(bodies[0], "session=");
     ASSERT_FALSE(session.empty());
@@ -571,25 +611,52 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_EQ(bodies[2], "session=" + session);
     EXPECT_EQ(bodies[3], "session=" + session + "&target=1");
     EXPECT_EQ(bodies[4], "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&expend_army_allied=0");
-    EXPECT_EQ(bodies[5], "session_id=" + session);
-    const std::string& sent = bodies[6];
-    const std::string head = "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&steal_depot=";
-    ASSERT_EQ(sent.compare(0, head.size(), head), 0) << sent;
-    for (const char* part : {"&steal_mine=", "&destroy=", "&tomb=&expend_army_allied=0&killed=&revenge=0",
-                             "&replay_ver=10&replay=V%2C10%3B"}) {
-        EXPECT_NE(sent.find(part), std::string::npos) << part;
+    EXPECT_EQ(bodies[5], "session=" + session + "&cid=1&target=1&expend_army=%281%2C3%29&expend_army_allied=0");
+    EXPECT_EQ(bodies[6], "session_id=" + session);
+    // The result, field for field.
+    const std::vector<std::pair<std::string, std::string>> sent = formFields(bodies[7]);
+    std::vector<std::string> names;
+    for (const auto& field : sent) {
+        names.push_back(field.first);
     }
-    EXPECT_EQ(bodies[7], "");
-    EXPECT_EQ(bodies[8], "table=version");
-    EXPECT_EQ(bodies[9], "session=" + session + "&refresh=1");
-    EXPECT_EQ(bodies[10], "cid=0&min_cid=0&refresh=1&session=" + session);
+    ASSERT_EQ(names, (std::vector<std::string>{"session", "cid", "target", "expend_army", "steal_depot", "steal_mine",
+                                               "destroy", "tomb", "expend_army_allied", "killed", "revenge",
+                                               "replay_ver", "replay"}))
+        << bodies[7];
+    const std::vector<std::string> fixed = {session, "1", "1", "(1,3)"};
+    for (size_t i = 0; i < fixed.size(); ++i) {
+        EXPECT_EQ(sent[i].second, fixed[i]) << sent[i].first;
+    }
+    EXPECT_TRUE(isNumberPair(sent[4].second)) << sent[4].second;
+    for (size_t i = 7; i < 12; ++i) {
+        EXPECT_EQ(sent[i].second, (std::vector<std::string>{"", "0", "", "0", "10"}[i - 7])) << sent[i].first;
+    }
+    EXPECT_EQ(sent[12].second.compare(0, 5, "V,10;"), 0) << sent[12].second;
+    EXPECT_EQ(bodies[8], "");
+    EXPECT_EQ(bodies[9], "table=version");
+    EXPECT_EQ(bodies[10], "session=" + session + "&refresh=1");
+    EXPECT_EQ(bodies[11], "cid=0&min_cid=0&refresh=1&session=" + session);
     EXPECT_EQ(result.with("dialog \"Battle result\"").size(), 1u);
+    // The battle log's refresh, asked again as the client asked it, holds the new record.
+    FILE* ask = ::popen(("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
+                         server.baseUrl() + "/show_combat_history.php\", b\"" + bodies[11] + "\").read().decode())'")
+                            .c_str(),
+                        "r");
+    ASSERT_NE(ask, nullptr);
+    std::string history;
+    std::array<char, 4096> chunk{};
+    for (size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), ask)) > 0;) {
+        history.append(chunk.data(), got);
+    }
+    ::pclose(ask);
+    EXPECT_NE(history.find("\"cid\": 1,"), std::string::npos) << history;
 
-    // The final state: the loot taken and the two troops gone.
+    // The final state: the loot taken and the three troops gone.
     const std::vector<std::string> player = result.with("player ");
     ASSERT_EQ(player.size(), 1u);
     const std::string account = server.query("account?session=" + session);
     EXPECT_EQ(valueAfter(player[0], "gold="), valueAfter(account, "\"gold\": "));
+    EXPECT_NE(account.find("{\"ttype\": 1, \"tlevel\": 3, \"cnt\": 17}"), std::string::npos) << account;
 
     // The replay kept under the cid, played on the target's base as stored,
     // scores as the server scored the client's destroyed ids.
@@ -617,6 +684,214 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_NE(played.find("replay: " + replay), std::string::npos) << played;
     EXPECT_EQ(valueAfter(played, "stars: "), valueAfter(kept, "\"result_star\": ")) << played << kept;
     EXPECT_EQ(valueAfter(played, "destruction: "), valueAfter(kept, "\"destroy_rate\": ")) << played << kept;
+    const size_t line = played.find("destroyed: ");
+    ASSERT_NE(line, std::string::npos) << played;
+    EXPECT_FALSE(sent[6].second.empty()) << "the two troops destroy something";
+    EXPECT_EQ(played.substr(line + 11, played.find('\n', line) - line - 11), sent[6].second) << played;
+    EXPECT_EQ(replay, sent[12].second);
+}
+
+// The text between "key" and the next quote.
+std::string quotedAfter(const std::string& text, const std::string& key) {
+    const size_t from = text.find(key);
+    return from == std::string::npos
+               ? std::string()
+               : text.substr(from + key.size(), text.find('"', from + key.size()) - from - key.size());
+}
+
+// That attack watched again by its defender from the battle log's record row
+// at 1x (and after the end once more through the retry button), 2x and 4x,
+// each run seeding the client's generator differently; then the attacker
+// visits the defender's base.
+TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitShowsItsStoragesRobbed) {
+    const int goldBefore = std::stoi(valueAfter(server.query("account?session=S1"), "\"gold\": "));
+    const stRun attack =
+        run({"--jvm", "--member", "M", "--token", "T", "--script", writeScript(kNewPlayersAttack)}, kJavaVM);
+    ASSERT_EQ(attack.exitCode, 0) << attack.errors;
+    const std::string kept = server.query("replay?cid=1");
+    const std::string destroyed = quotedAfter(kept, "\"destroy\": \"");
+    ASSERT_FALSE(destroyed.empty()) << kept;
+    const std::string score = "replay end stars=" + valueAfter(kept, "\"result_star\": ") +
+                              " destruction=" + valueAfter(kept, "\"destroy_rate\": ") + " destroyed=" + destroyed;
+    const std::string ticks = valueAfter(kept, "T,");
+    ASSERT_FALSE(ticks.empty()) << kept;
+    const double playTime = std::stoi(ticks.substr(0, ticks.find(';'))) * 0.1;
+
+    const struct {
+        int speed;
+        const char* seed;
+        double exitAt;  // after the loading scene
+    } runs[] = {{1, "11", 380.0}, {2, "22", 100.0}, {4, "33", 55.0}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.speed);
+        // The speed is chosen in the 3 s before the playback.
+        std::string actions = R"({"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},)"
+                              R"({"after": "QvMainScene", "delay": 1.0, "tap": "btnReplay"})";
+        for (int speed = 1, tap = 0; speed < r.speed; speed *= 2, ++tap) {
+            actions +=
+                R"(,{"after": "QvScene", "delay": )" + std::to_string(3.0 + 0.5 * tap) + R"(, "tap": "btnSpeed"})";
+        }
+        if (r.speed == 1) {
+            actions += R"(,{"after": "QvScene", "delay": 190, "tap": "btnRetry"})";
+        }
+        actions += R"(,{"after": "QvScene", "delay": )" + std::to_string(r.exitAt) + R"(, "tap": "btnExit"})";
+        const stRun replay =
+            run({"--session", "S1", "--seed", r.seed, "--script",
+                 writeScript(R"({"end": )" + std::to_string(r.exitAt + 10) + R"(, "actions": [)" + actions + "]}")});
+        ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+        EXPECT_EQ(replay.with("request POST show_combat_replay.php session=S1&cid=1").size(), 1u);
+        const std::vector<double> scenes = timesOf(replay, "scene QvScene");
+        ASSERT_EQ(scenes.size(), 2u);  // the loading step, then the replay
+        const std::vector<std::string> ends = replay.with(" replay end ");
+        ASSERT_EQ(ends.size(), r.speed == 1 ? 2u : 1u);
+        for (const std::string& end : ends) {
+            EXPECT_EQ(end.substr(end.find(' ') + 1), score);
+        }
+        // The whole record at that speed, 3 s after the scene or the retry.
+        const std::vector<double> starts = r.speed == 1
+                                               ? std::vector<double>{scenes[1], timesOf(replay, "tap btnRetry").at(0)}
+                                               : std::vector<double>{scenes[1]};
+        for (size_t i = 0; i < ends.size(); ++i) {
+            EXPECT_NEAR(std::stod(ends[i]) - starts[i] - 3.0, playTime / r.speed, 2.0 / 60.0) << ends[i];
+        }
+        EXPECT_GT(timesOf(replay, "scene QvMainScene").back(), timesOf(replay, "tap btnExit").at(0));
+    }
+
+    // The loot the attacker took is gone from the defender's storages.
+    const std::vector<std::string> player = attack.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    const std::string session = quotedAfter(player[0], "session=\"");
+    const int loot = std::stoi(valueAfter(player[0], "gold=")) - goldBefore;  // both started with the sample base
+    ASSERT_GT(loot, 0) << player[0];
+    const stRun visit = run({"--session", session, "--script", writeScript(R"({"end": 9.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "post": "onClickVisit", "fields": {"uid": 1, "enemy": true}},
+        {"after": "QvScene", "delay": 3.5, "tap": "btnExit"}]})")});
+    ASSERT_EQ(visit.exitCode, 0) << visit.errors;
+    const std::vector<std::string> shown = visit.with(" visit uid=1 ");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(valueAfter(shown[0], " gold="), std::to_string(goldBefore - loot)) << shown[0];
+    EXPECT_EQ(valueAfter(server.query("account?session=S1"), "\"gold\": "), std::to_string(goldBefore - loot));
+}
+
+}  // namespace
+
+namespace {
+
+// Two walls in a row, a barracks and a gold pack, bought through the
+// placement widget's buttons; the server's record, its base and its balances
+// against what the client ends with.
+TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgree) {
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "army": [],
+        "user": {"gold": 1000, "mana": 1000, "gem": 500}, "building": [
+        {"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
+        {"bid": 78, "btype": 60, "blevel": 1, "pos_x": 8, "pos_y": 8, "destroy": 0}]})"));
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 10, "actions": [
+        {"after": "QvMainScene", "delay": 1, "post": "onStartBuyBuilding", "btype": 110},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 2.5, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 3.5, "tap": "btnCancel"},
+        {"after": "QvMainScene", "delay": 4.5, "post": "onStartBuyBuilding", "btype": 80},
+        {"after": "QvMainScene", "delay": 5, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 6, "post": "onRequestBuyItem", "gid": 7}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+
+    // The server saw the three builds and the pack, in order, each once.
+    std::vector<std::string> shop;
+    for (const stDevRequest& request : server.requests()) {
+        if (request.endpoint == "build_building.php" || request.endpoint == "buy_cash_item.php") {
+            shop.push_back(request.endpoint + " " + request.body);
+        }
+    }
+    ASSERT_EQ(shop.size(), 4u) << result.errors;
+    const auto tileOf = [&shop](size_t i) {
+        return std::make_pair(std::atoi(valueAfter(shop[i], "pos_x=").c_str()),
+                              std::atoi(valueAfter(shop[i], "pos_y=").c_str()));
+    };
+    EXPECT_EQ(shop[0].rfind("build_building.php btype=110&pos_x=", 0), 0u) << shop[0];
+    EXPECT_EQ(shop[1].rfind("build_building.php btype=110&pos_x=", 0), 0u) << shop[1];
+    EXPECT_EQ(shop[2].rfind("build_building.php btype=80&pos_x=", 0), 0u) << shop[2];
+    EXPECT_EQ(shop[3], "buy_cash_item.php gid=7&session=S1");
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(shop[i].find("&session=S1"), std::string::npos) << shop[i];
+    }
+    // The second wall sits next to the first.
+    const auto first = tileOf(0);
+    const auto second = tileOf(1);
+    EXPECT_EQ(std::abs(first.first - second.first) + std::abs(first.second - second.second), 1)
+        << shop[0] << " " << shop[1];
+    EXPECT_TRUE(result.has("4.500 tap btnOK"));
+    EXPECT_TRUE(result.has("7.000 tap btnOK"));
+    EXPECT_TRUE(result.with("dialog").empty());
+
+    // The base: both walls at level 1 where they were placed, the barracks under construction.
+    const std::string account = server.query("account?session=S1");
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string wall = "\"btype\": 110, \"blevel\": 1, \"pos_x\": " + std::to_string(tileOf(i).first) +
+                                 ", \"pos_y\": " + std::to_string(tileOf(i).second);
+        EXPECT_NE(account.find(wall), std::string::npos) << account;
+    }
+    const std::string barracks = "\"btype\": 80, \"blevel\": 0, \"pos_x\": " + std::to_string(tileOf(2).first) +
+                                 ", \"pos_y\": " + std::to_string(tileOf(2).second);
+    EXPECT_NE(account.find(barracks), std::string::npos) << account;
+
+    // The balances: 400 gold for the walls and 3 100 bought, 200 mana, 10 gems; the client holds the same.
+    const std::vector<std::string> player = result.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_EQ(valueAfter(account, "\"gold\": "), "3700") << account;
+    EXPECT_EQ(valueAfter(account, "\"mana\": "), "800") << account;
+    EXPECT_EQ(valueAfter(account, "\"gem\": "), "490") << account;
+    for (const char* balance : {"gold", "mana", "gem"}) {
+        EXPECT_EQ(valueAfter(player[0], std::string(" ") + balance + "="),
+                  valueAfter(account, std::string("\"") + balance + "\": "))
+            << balance << ": " << player[0];
+    }
+    EXPECT_EQ(valueAfter(player[0], " buildings="), "5") << player[0];
+}
+
+// A new player's first two tutorial steps, following the tutor's arrows: the
+// talks, the shop button, the cannon (item 121), the placing widget's OK and
+// the quick finish; then the staged defence, the talks and the tutorial
+// battle, back home.
+TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndTheFirstBattle) {
+    ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
+    const stRun result = run({"--session", "T1", "--script", writeScript(R"({"end": 270, "actions": [
+        {"after": "QvMainScene", "delay": 2.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 4.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 6.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 9.0, "arrow": "btnShop"},
+        {"after": "QvMainScene", "delay": 11.0, "arrow": "btnItem"},
+        {"after": "QvMainScene", "delay": 13.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 15.0, "arrow": "btnOK"},
+        {"after": "QvMainScene", "delay": 18.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 21.0, "arrow": "btnQuickFinish"},
+        {"after": "QvMainScene", "delay": 27.0, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 60.0, "read": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 60.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 62.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 65.0, "tap": "btnOK"},
+        {"after": "QvCombatScene", "delay": 2.0, "deploy": 7, "tile": [4, 4]},
+        {"after": "QvCombatScene", "delay": 190.0, "tap": "btnExit"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    // The invader fell to the new cannon.
+    EXPECT_TRUE(result.has("62.000 read tuto_talk \"The cannon saved the village!\"")) << result.errors;
+
+    std::vector<std::string> tutorial;
+    for (const stDevRequest& request : server.requests()) {
+        if (request.endpoint == "build_building.php" || request.endpoint == "finish_build.php" ||
+            request.endpoint == "tutorial_step_up.php" || request.endpoint == "tutorial_find_target.php") {
+            std::string line = request.endpoint;
+            for (const auto& [key, value] : request.params) {
+                if (key != "session" && key != "pos_x" && key != "pos_y") {
+                    line += " " + key + "=" + value;
+                }
+            }
+            tutorial.push_back(line);
+        }
+    }
+    EXPECT_EQ(tutorial, (std::vector<std::string>{
+                            "build_building.php btype=120", "finish_build.php bid=4", "tutorial_step_up.php step=1",
+                            "tutorial_find_target.php target_uid=900000001", "tutorial_step_up.php step=2"}));
+    EXPECT_NE(server.query("account?session=T1").find("\"tutorial\": 2"), std::string::npos);
 }
 
 }  // namespace

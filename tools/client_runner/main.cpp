@@ -2,7 +2,7 @@
 // against a game server, in virtual time, and prints what it did.
 //
 //   client_runner --server URL --data DIR [--status URL] [--session ID]
-//                 [--script FILE] [--assets DIR]
+//                 [--script FILE] [--assets DIR] [--seed N]
 //                 [--jvm [--member ID] [--token T] [--language CODE]
 //                        [--density D] [--device-id ID]]
 //
@@ -16,8 +16,10 @@
 // delivers its answer, so a run is the same every time. Printed, each line
 // starting with the virtual time: the scenes entered, the requests sent
 // (method, endpoint, body), the calls to the Java side, the dialogs opened,
-// the app's background and foreground notifications, the script's actions;
-// at the end the player's state. The run ends at the script's end, when the
+// the app's background and foreground notifications, the script's actions,
+// the base a visit shows (its owner and the gold and mana in its storages),
+// each replay's end (stars, destruction, destroyed ids in order); at the end
+// the player's state. The run ends at the script's end, when the
 // program ends, or after the game asked the Java side to exit.
 // Exit codes: 0 done, 1 a bad script or a failed run, 2 a bad command line.
 
@@ -33,12 +35,15 @@
 #include "QvApplication.h"
 #include "QvBaseNotifications.h"
 #include "QvCombatMessages.h"
+#include "QvCombatResultReport.h"
 #include "QvCombatScene.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvFindEnemyScene.h"
+#include "QvITutorialStep.h"
 #include "QvJavaCall.h"
 #include "QvLoadingScene.h"
+#include "QvLogicTypes.h"
 #include "QvMainScene.h"
 #include "QvProgressBar.h"
 #include "QvRunnerScript.h"
@@ -46,10 +51,15 @@
 #include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTiledMap.h"
+#include "QvTutorialController.h"
 #include "QvUIManager.h"
 #include "QvWorldRender.h"
+#include "combat/QvCombatHQ.h"
+#include "combat/QvCombatSystem.h"
+#include "combat/QvVelkLogic.h"
 #include "files/QvPackagedFileUtil.h"
 #include "net/QvServerConfig.h"
+#include "state/QvBuilding.h"
 #include "state/QvGameData.h"
 #include "text/QvClock.h"
 
@@ -78,12 +88,14 @@ const eng::Size kScreen(1280.0f, 800.0f);
 
 const char* const kUsage =
     "usage: client_runner --server URL --data DIR [--status URL] [--session ID] [--script FILE] [--assets DIR]\n"
+    "                     [--seed N]\n"
     "  --server   the game server's base URL, e.g. http://127.0.0.1:8080/velk/\n"
     "  --data     the app's writable folder (made when missing)\n"
     "  --status   the status server's base URL (default: the game server's host, /velk_notice/)\n"
     "  --session  a held session: the client logs in no more\n"
     "  --script   the JSON action script: {\"end\": seconds, \"actions\": [...]}\n"
     "  --assets   the packaged assets (default: the build's)\n"
+    "  --seed     seeds the C library's generator the client's effects draw from\n"
     "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
     "             --member ID, --token T (the store channel's login), --language CODE,\n"
     "             --density D, --device-id ID\n";
@@ -95,6 +107,7 @@ struct stOptions {
     std::string session;
     std::string scriptFile;
     std::string assets = QV_PACKAGED_DIR;
+    std::string seed;
     bool jvm = false;
     std::string member;
     std::string token;
@@ -105,10 +118,12 @@ struct stOptions {
 
 bool parseOptions(int argc, char** argv, stOptions& options) {
     const std::map<std::string, std::string stOptions::*> flags = {
-        {"--server", &stOptions::server},   {"--data", &stOptions::data},         {"--status", &stOptions::status},
-        {"--session", &stOptions::session}, {"--script", &stOptions::scriptFile}, {"--assets", &stOptions::assets},
-        {"--member", &stOptions::member},   {"--token", &stOptions::token},       {"--language", &stOptions::language},
-        {"--density", &stOptions::density}, {"--device-id", &stOptions::deviceId}};
+        {"--server", &stOptions::server},     {"--data", &stOptions::data},
+        {"--status", &stOptions::status},     {"--session", &stOptions::session},
+        {"--script", &stOptions::scriptFile}, {"--assets", &stOptions::assets},
+        {"--seed", &stOptions::seed},         {"--member", &stOptions::member},
+        {"--token", &stOptions::token},       {"--language", &stOptions::language},
+        {"--density", &stOptions::density},   {"--device-id", &stOptions::deviceId}};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
@@ -129,6 +144,13 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
         char* end = nullptr;
         std::strtof(options.density.c_str(), &end);
         if (end == options.density.c_str() || *end != '\0') {
+            return false;
+        }
+    }
+    if (!options.seed.empty()) {
+        char* end = nullptr;
+        std::strtol(options.seed.c_str(), &end, 10);
+        if (end == options.seed.c_str() || *end != '\0') {
             return false;
         }
     }
@@ -209,6 +231,49 @@ eng::Object* scenePayload(const std::string& name, const std::string& fields) {
     return nullptr;
 }
 
+// The shown base's owner and the gold and mana in its town hall and storages.
+std::string shownBase() {
+    const QvGameData* data = QvSharedInstanceManager::sharedInstance()->gameData;
+    double gold = 0.0;
+    double mana = 0.0;
+    for (const auto& entry : data->getBuildingMapConst()) {
+        const int16_t type = entry.second->getType();
+        if (type == EBuildingType::GOLD_STORAGE || type == EBuildingType::MANA_STORAGE ||
+            type == EBuildingType::TOWN_HALL || type == EBuildingType::TOWN_HALL_2) {
+            gold += entry.second->getGoldAmount();
+            mana += entry.second->getManaAmount();
+        }
+    }
+    char line[256];
+    std::snprintf(line, sizeof(line), "uid=%d nick=\"%s\" buildings=%zu gold=%.0f mana=%.0f", data->getTargetUserID(),
+                  data->getTargetUserNickName().c_str(), data->getBuildingMapConst().size(), gold, mana);
+    return line;
+}
+
+// The combat's stars, destruction and destroyed ids in order of destruction.
+std::string combatScore() {
+    const QvCombatHQ* hq = QvVelkLogic::getInstance()->getCombatSystem()->getCombatHQ();
+    const int objectives = hq->getNumBuildingCombatObjective();
+    const int destruction = objectives > 0
+                                ? static_cast<int>(static_cast<float>(hq->getNumAccomplishCombatObjective()) /
+                                                   static_cast<float>(objectives) * 100.0f)
+                                : 0;
+    return "stars=" + std::to_string(hq->getStarPoint()) + " destruction=" + std::to_string(destruction) +
+           " destroyed=" + QvCombatResultReport::destroyed(*hq);
+}
+
+// The type of the running generic scene, or -1.
+int genericSceneType(eng::Scene* scene) {
+    if (scene != nullptr) {
+        for (eng::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<QvScene*>(child); layer != nullptr && layer->getSceneController()) {
+                return layer->getSceneController()->getSceneType();
+            }
+        }
+    }
+    return -1;
+}
+
 // The last visible node of that layout member name, in drawing order.
 eng::Node* findMember(eng::Node* node, const std::string& name) {
     if (node == nullptr || !node->isVisible()) {
@@ -221,6 +286,59 @@ eng::Node* findMember(eng::Node* node, const std::string& name) {
         }
     }
     return found;
+}
+
+// The visible node with a layout member name whose box holds the world point
+// (within a point), the last in drawing order; null when none.
+eng::Node* findMemberAt(eng::Node* node, const eng::Point& world) {
+    if (node == nullptr || !node->isVisible()) {
+        return nullptr;
+    }
+    eng::Node* found = nullptr;
+    if (!node->getLayoutMemberName().empty()) {
+        const eng::Point local = node->convertToNodeSpace(world);
+        const eng::Size& size = node->getContentSize();
+        if (local.x >= -1.0f && local.y >= -1.0f && local.x <= size.width + 1.0f && local.y <= size.height + 1.0f) {
+            found = node;
+        }
+    }
+    for (eng::Node* child : node->getChildren()) {
+        if (eng::Node* inner = findMemberAt(child, world)) {
+            found = inner;
+        }
+    }
+    return found;
+}
+
+// What the running tutorial step's arrow points at: its parent (or the nearest
+// named one above it), or on the UI root the member under its tip. Null
+// without an arrow on show.
+eng::Node* tutorialArrowTarget() {
+    QvTutorialController* tutorial = QvSharedInstanceManager::sharedInstance()->tutorialController;
+    QvITutorialStep* step = tutorial != nullptr ? tutorial->getCurStep() : nullptr;
+    eng::Node* arrow = step != nullptr ? step->_getArrow() : nullptr;
+    if (arrow == nullptr || arrow->getParent() == nullptr || !arrow->isVisible()) {
+        return nullptr;
+    }
+    eng::Node* parent = arrow->getParent();
+    if (parent != QvUIManager::getUINode()) {
+        while (parent != nullptr && parent->getLayoutMemberName().empty()) {
+            parent = parent->getParent();
+        }
+        return parent;
+    }
+    const eng::Point tip = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
+    return findMemberAt(eng::Director::get()->getRunningScene(), tip);
+}
+
+// A touch down and up at the centre of the node.
+void tapCentre(const eng::Node* node) {
+    eng::Director* director = eng::Director::get();
+    const eng::Size& size = node->getContentSize();
+    const eng::Point view =
+        director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
+    director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
+    director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
 }
 
 class Runner {
@@ -362,12 +480,20 @@ bool Runner::runAction(const stRunnerAction& action) {
                              action.name.c_str());
                 return false;
             }
-            const eng::Size& size = node->getContentSize();
-            const eng::Point view =
-                director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
             print("tap " + action.name);
-            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            tapCentre(node);
+            return true;
+        }
+        case stRunnerAction::Kind::Arrow: {
+            eng::Node* node = tutorialArrowTarget();
+            const std::string pointed = node != nullptr ? node->getLayoutMemberName() : "";
+            if (pointed != action.name) {
+                std::fprintf(stderr, "client_runner: at %.3f s the tutorial's arrow points at \"%s\", not \"%s\"\n",
+                             now(), node != nullptr ? pointed.c_str() : "<nothing>", action.name.c_str());
+                return false;
+            }
+            print("arrow " + action.name);
+            tapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Deploy: {
@@ -460,6 +586,8 @@ int Runner::run() {
         eng::NotificationCenter::get()->addObserver(
             &listener, name, [this, name](eng::Object*) { print(std::string("notification ") + name); });
     }
+    eng::NotificationCenter::get()->addObserver(&listener, QvSceneNotifications::kOnReplayFinish,
+                                                [this](eng::Object*) { print("replay end " + combatScore()); });
 
     if (!_options.session.empty()) {
         QvSharedInstanceManager::sharedInstance()->gameData->session = _options.session;
@@ -497,6 +625,9 @@ int Runner::run() {
             const std::string name = sceneName(shown);
             _sceneEntered.emplace(name, now());
             print("scene " + name);
+            if (genericSceneType(shown) == eSceneType_Visit) {
+                print("visit " + shownBase());
+            }
         }
         noteDialogs();
         if (_exitAsked) {
@@ -512,6 +643,13 @@ int Runner::run() {
     eng::NotificationCenter::get()->removeAllObservers(&listener);
     eng::HttpClient::getInstance()->setSendObserver(nullptr);
     qvjava::callObserver() = nullptr;
+    // Answers still in flight are delivered unprinted: no request outlives the run.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        eng::MainQueue::get()->drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    eng::MainQueue::get()->drain();
     platform->reset();
     director->reset();
     eng::HttpClient::destroyInstance();
@@ -533,6 +671,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "client_runner: the script %s: %s\n", options.scriptFile.c_str(), error.c_str());
             return 1;
         }
+    }
+    if (!options.seed.empty()) {
+        srand48(std::strtol(options.seed.c_str(), nullptr, 10));
     }
     if (options.jvm && !startJava(options)) {
         return 1;

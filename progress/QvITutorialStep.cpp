@@ -1,0 +1,474 @@
+#include "QvITutorialStep.h"
+
+#include "EngDirector.h"
+#include "EngLayer.h"
+#include "EngNotificationCenter.h"
+#include "QvBuildingRender.h"
+#include "QvButton.h"
+#include "QvCCBiLoader.h"
+#include "QvDialog.h"
+#include "QvHUD.h"
+#include "QvHUDBottomMenu.h"
+#include "QvMainTouchController.h"
+#include "QvProgressNotifications.h"
+#include "QvRetained.h"
+#include "QvSharedInstanceManager.h"
+#include "QvSoundSystem.h"
+#include "QvTutorialDialog.h"
+#include "QvUILoader.h"
+#include "QvUIManager.h"
+#include "QvWidgetBuyConfirm.h"
+#include "QvWorldRender.h"
+#include "state/QvBuilding.h"
+#include "state/QvGameData.h"
+#include "tables/QvTableRows.h"
+#include "text/QvTableUtil.h"
+
+namespace {
+
+QvSharedInstanceManager* services() { return QvSharedInstanceManager::sharedInstance(); }
+
+void playMusicOf(int kind) {
+    const stGlobalTable* global = QvTableUtil::getGlobal();
+    QvSoundSystem* sound = services()->soundSystem;
+    if (global == nullptr || sound == nullptr) {
+        return;
+    }
+    if (kind == QvITutorialStep::Lady1) {
+        sound->playBGM(global->bgm_talk_peace, true);
+    } else if (kind == QvITutorialStep::Lady2 || kind == QvITutorialStep::Invador) {
+        sound->playBGM(global->bgm_talk_threat, true);
+    }
+}
+
+}  // namespace
+
+QvITutorialStep::~QvITutorialStep() {
+    qvAssignRetained(_dlg, nullptr);
+    if (_arrow != nullptr) {
+        _arrow->removeFromParentAndCleanup(true);
+    }
+    qvAssignRetained(_arrow, nullptr);
+}
+
+void QvITutorialStep::onTroopDeployed(int16_t) {}
+
+void QvITutorialStep::start() {
+    _subStep = _getStartSubStep();
+    _setUIState();
+    _addNotifications();
+    _onStart();
+}
+
+void QvITutorialStep::finish() {
+    _unsetUIState();
+    _removeNotifications();
+    _onFinish();
+}
+
+void QvITutorialStep::_onFinish() {
+    if (_dlg != nullptr) {
+        _dlg->stopAllActions();
+        _dlg->removeFromParentAndCleanup(false);
+    }
+    if (_arrow != nullptr) {
+        _arrow->stopAllActions();
+        _arrow->removeFromParentAndCleanup(false);
+    }
+}
+
+void QvITutorialStep::_addNotifications() {
+    eng::NotificationCenter* c = eng::NotificationCenter::get();
+    c->addObserver(this, eng_callfuncO_selector(QvITutorialStep::_onTutorDlgClicked), qvprogress::kOnTutorDlg_Clicked);
+    c->addObserver(this, eng_callfuncO_selector(QvITutorialStep::_onTutorDlgOutroEnded),
+                   qvprogress::kOnTutorDlg_OutroEnd);
+    c->addObserver(this, eng_callfuncO_selector(QvITutorialStep::_onTutorDlgTalkEnded),
+                   qvprogress::kOnTutorDlg_TalkEnd);
+    c->addObserver(this, eng_callfuncO_selector(QvITutorialStep::_onShowBottomMenu), qvprogress::kOnShowBottomMenu);
+    c->addObserver(this, eng_callfuncO_selector(QvITutorialStep::_onHideBottomMenu), qvprogress::kOnHideBottomMenu);
+    c->addObserver(this, eng_callfuncO_selector(QvITutorialStep::_onOptionDlgOpened), qvprogress::kOnDCOptionOpend);
+    c->addObserver(this, eng_callfuncO_selector(QvITutorialStep::_onOptionDlgClosed), qvprogress::kOnDCOptionClosed);
+}
+
+void QvITutorialStep::_removeNotifications() {
+    eng::NotificationCenter* c = eng::NotificationCenter::get();
+    for (const char* name :
+         {qvprogress::kOnTutorDlg_Clicked, qvprogress::kOnTutorDlg_OutroEnd, qvprogress::kOnTutorDlg_TalkEnd,
+          qvprogress::kOnShowBottomMenu, qvprogress::kOnHideBottomMenu, qvprogress::kOnDCOptionOpend,
+          qvprogress::kOnDCOptionClosed}) {
+        c->removeObserver(this, name);
+    }
+}
+
+void QvITutorialStep::_setSubStep(int subStep) {
+    if (subStep == _subStep) {
+        return;
+    }
+    _postUpdate();
+    _subStep = subStep;
+    _update();
+}
+
+void QvITutorialStep::_checkEnd() {
+    if (_subStep + 1 >= _endSubStep) {
+        _subStep = _endSubStep;
+        eng::NotificationCenter::get()->postNotification(qvprogress::kOnChange_TutorialStep);
+    }
+}
+
+void QvITutorialStep::_dropTutorDlg() {
+    if (_dlg == nullptr) {
+        return;
+    }
+    _dlg->removeFromParentAndCleanup(true);
+    qvAssignRetained(_dlg, nullptr);
+}
+
+void QvITutorialStep::_onTutorDlgOutroEnded(eng::Object*) {
+    int kind = None;
+    if (_dlg != nullptr && QvUIManager::getUINode() != nullptr) {
+        _dropTutorDlg();
+        kind = _pending.kind;
+        _pending.kind = None;
+    }
+    if (kind != None) {
+        bool isNew = false;
+        if (QvTutorialDialog* dlg = _openTutorDlg(kind, false, isNew)) {
+            if (!_pending.text.empty()) {
+                dlg->setTalk(_pending.text.c_str(), !isNew);
+            }
+            dlg->setInput(_pending.input);
+            dlg->setBtnVisible(_pending.buttonVisible);
+            dlg->setBGVisible(_pending.backgroundVisible);
+        }
+    }
+    _checkEnd();
+}
+
+void QvITutorialStep::_onOptionDlgOpened(eng::Object*) {
+    _optionDlgOpen = true;
+    if (_arrow != nullptr) {
+        _arrow->setVisible(false);
+    }
+}
+
+void QvITutorialStep::_onOptionDlgClosed(eng::Object*) {
+    _optionDlgOpen = false;
+    if (_arrow != nullptr) {
+        _arrow->setVisible(true);
+    }
+}
+
+const char* QvITutorialStep::tutorDlgLayout(int kind) {
+    switch (kind) {
+        case Lady1:
+            return "UI/QvTutorLady1.ccbi";
+        case Lady2:
+            return "UI/QvTutorLady2.ccbi";
+        case Invador:
+            return "UI/QvTutorInvador.ccbi";
+        case Hand:
+            return "UI/QvTutorHand.ccbi";
+        default:
+            return nullptr;
+    }
+}
+
+QvTutorialDialog* QvITutorialStep::_openTutorDlg(int kind, bool topmost, bool& isNew) {
+    if (_dlg != nullptr && _dlg->getType() == kind) {
+        isNew = false;
+        return _dlg;
+    }
+    isNew = true;
+    _dropTutorDlg();
+    eng::Node* root = QvUIManager::getUINode();
+    const char* layout = tutorDlgLayout(kind);
+    QvTutorialDialog* dlg = layout != nullptr && root != nullptr ? QvUILoader::loadTutorialDialog(layout) : nullptr;
+    if (dlg == nullptr) {
+        return nullptr;
+    }
+    dlg->setType(kind);
+    if (kind == Hand) {
+        dlg->setTalkCompleted(true);
+        dlg->setCloseOnTroopDeployed(true);
+        root->addChild(dlg, -1);
+    } else if (topmost) {
+        dlg->setTouchPriority(kTopTouchPriority);
+        root->addChild(dlg, kTopZOrder);
+    } else {
+        root->addChild(dlg, 1);
+    }
+    qvAssignRetained(_dlg, dlg);
+    dlg->intro();
+    playMusicOf(kind);
+    return dlg;
+}
+
+void QvITutorialStep::_closeTutorDlg(bool immediate) {
+    if (_dlg == nullptr) {
+        _checkEnd();
+    } else if (immediate) {
+        _onTutorDlgOutroEnded(nullptr);
+    } else {
+        _dlg->outro();
+    }
+}
+
+void QvITutorialStep::_transitionTutorDlg(int kind, const std::string& text, bool input, bool buttonVisible,
+                                          bool backgroundVisible) {
+    if (_dlg != nullptr && _dlg->getType() != kind) {
+        _pending = PendingTalk{kind, text, input, buttonVisible, backgroundVisible};
+        _closeTutorDlg(false);
+        return;
+    }
+    bool isNew = false;
+    QvTutorialDialog* dlg = _dlg;
+    if (dlg != nullptr) {
+        // The open box takes this talk: a talk waiting for its exit is void.
+        _pending.kind = None;
+        dlg->setTalk(text.c_str(), true);
+    } else {
+        dlg = _openTutorDlg(kind, false, isNew);
+        if (dlg == nullptr) {
+            return;
+        }
+        dlg->setTalk(text.c_str(), !isNew);
+    }
+    dlg->setInput(input);
+    dlg->setBtnVisible(buttonVisible);
+    dlg->setBGVisible(backgroundVisible);
+}
+
+QvTutorialDialog* QvITutorialStep::_openTalk(int kind, const std::string& talkID, bool topmost) {
+    bool isNew = false;
+    QvTutorialDialog* dlg = _openTutorDlg(kind, topmost, isNew);
+    if (dlg != nullptr) {
+        const std::string text = QvTableUtil::getString(talkID);
+        dlg->setTalk(text.c_str(), !isNew);
+    }
+    return dlg;
+}
+
+void QvITutorialStep::_doTalk(int kind, const std::string& talkID, bool input, bool buttonVisible,
+                              bool backgroundVisible, bool topmost) {
+    QvTutorialDialog* dlg = _openTalk(kind, talkID, topmost);
+    if (dlg == nullptr) {
+        return;
+    }
+    dlg->setInput(input);
+    dlg->setBtnVisible(buttonVisible);
+    dlg->setBGVisible(backgroundVisible);
+}
+
+QvMainTouchController* QvITutorialStep::_getTouchController() {
+    eng::Scene* scene = eng::Director::get()->getRunningScene();
+    eng::Node* layer = scene != nullptr ? scene->getChildByTag(kTouchLayerTag) : nullptr;
+    return layer != nullptr ? dynamic_cast<QvMainTouchController*>(layer->getChildByTag(kTouchControllerTag)) : nullptr;
+}
+
+void QvITutorialStep::_setTouchEnable(bool enabled) {
+    if (QvMainTouchController* touch = _getTouchController()) {
+        touch->setTouchEnabled(enabled);
+    }
+}
+
+void QvITutorialStep::_selectBuilding(int16_t bid) {
+    if (QvMainTouchController* touch = _getTouchController()) {
+        touch->selectBuilding(bid);
+    }
+}
+
+void QvITutorialStep::_selectBuilding(EBuildingType::e type) {
+    if (const QvBuilding* building = _getBuilding(type)) {
+        _selectBuilding(building->getBID());
+    }
+}
+
+void QvITutorialStep::_setCameraFollowNode(eng::Node* node) {
+    if (QvMainTouchController* touch = _getTouchController()) {
+        touch->followNode(node);
+    }
+}
+
+QvBuilding* QvITutorialStep::_getBuilding(EBuildingType::e type) {
+    QvGameData* data = services()->gameData;
+    if (data == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [bid, building] : data->getBuildingMapConst()) {
+        if (building != nullptr && building->getType() == type) {
+            return building;
+        }
+    }
+    return nullptr;
+}
+
+QvHUD* QvITutorialStep::_getHUD() {
+    eng::Node* root = QvUIManager::getUINode();
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (eng::Node* child : root->getChildren()) {
+        if (auto* hud = dynamic_cast<QvHUD*>(child)) {
+            return hud;
+        }
+    }
+    return nullptr;
+}
+
+QvHUDBottomMenu* QvITutorialStep::_getBottomMenu() {
+    QvHUD* hud = _getHUD();
+    return hud != nullptr ? hud->getHUDBottomMenu() : nullptr;
+}
+
+eng::Node* QvITutorialStep::_findDC(bool (*isWanted)(eng::Node*)) {
+    eng::Node* root = QvUIManager::getUINode();
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (eng::Node* child : root->getChildren()) {
+        auto* frame = dynamic_cast<QvDialog*>(child);
+        if (frame == nullptr) {
+            continue;
+        }
+        for (eng::Node* inner : frame->getChildren()) {
+            if (isWanted(inner)) {
+                return inner;
+            }
+        }
+    }
+    return nullptr;
+}
+
+eng::Point QvITutorialStep::_getButtonWorldPosForBottomMenu(const QvHUDBottomMenu* menu, const eng::Node* button) {
+    if (menu == nullptr || button == nullptr) {
+        return eng::Point(0.0f, 0.0f);
+    }
+    const float x = button->convertToWorldSpaceAR(eng::Point(0.0f, 0.0f)).x;
+    const float y = menu->convertToWorldSpaceAR(eng::Point(0.0f, button->getContentSize().height * 0.5f)).y;
+    return eng::Point(x, y);
+}
+
+QvButton* QvITutorialStep::_getBuyConfirmButton() {
+    QvSharedInstanceManager* r = services();
+    if (r->gameData == nullptr || r->worldRender == nullptr) {
+        return nullptr;
+    }
+    QvBuildingRender* view = r->worldRender->getBuilding(r->gameData->buyingBuilding.getBID());
+    if (view == nullptr) {
+        return nullptr;
+    }
+    for (eng::Node* child : view->getChildren()) {
+        if (auto* widget = dynamic_cast<QvWidgetBuyConfirm*>(child)) {
+            return widget->getOKButton();
+        }
+    }
+    return nullptr;
+}
+
+float QvITutorialStep::arrowRotation(int direction) {
+    switch (direction) {
+        case Top:
+            return 0.0f;
+        case Left:
+            return 275.0f;
+        case Right:
+            return 90.0f;
+        case Bottom:
+            return 180.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+eng::Point QvITutorialStep::arrowPosition(int direction, const eng::Size& target, bool inNodeSpace) {
+    const float w = target.width;
+    const float h = target.height;
+    switch (direction) {
+        case Top:
+            return inNodeSpace ? eng::Point(w / 2, h) : eng::Point(0.0f, h / 2);
+        case Left:
+            return inNodeSpace ? eng::Point(0.0f, h / 2) : eng::Point(-w / 2, 0.0f);
+        case Right:
+            return inNodeSpace ? eng::Point(w, h / 2) : eng::Point(w / 2, 0.0f);
+        case Bottom:
+            return inNodeSpace ? eng::Point(w / 2, 0.0f) : eng::Point(0.0f, -h / 2);
+        default:
+            return eng::Point(0.0f, 0.0f);
+    }
+}
+
+void QvITutorialStep::_makeArrow(bool show) {
+    if (!show) {
+        if (_arrow != nullptr) {
+            _arrow->removeFromParentAndCleanup(true);
+        }
+        qvAssignRetained(_arrow, nullptr);
+        return;
+    }
+    if (_arrow != nullptr) {
+        _arrow->removeFromParentAndCleanup(false);
+    } else {
+        qvAssignRetained(_arrow, QvCCBiLoader::loadLayer(kArrowLayout));
+    }
+    if (_arrow != nullptr) {
+        _arrow->setScale(1.0f);
+        // No arrow over the options dialog, a new one included.
+        _arrow->setVisible(!_optionDlgOpen);
+    }
+}
+
+void QvITutorialStep::_setUINodeArrow(bool show, const eng::Point& world, int direction) {
+    _makeArrow(show);
+    eng::Node* root = QvUIManager::getUINode();
+    if (!show || root == nullptr || _arrow == nullptr) {
+        return;
+    }
+    _arrow->setPosition(root->convertToNodeSpaceAR(world));
+    _arrow->setRotation(arrowRotation(direction));
+    root->addChild(_arrow, kTopZOrder);
+}
+
+void QvITutorialStep::_setShopArrow(bool show, eng::Node* node, int direction, float scale) {
+    _makeArrow(show);
+    if (!show || node == nullptr || _arrow == nullptr) {
+        return;
+    }
+    const eng::Size& size = node->getContentSize();
+    _arrow->setPosition(eng::Point(size.width / 2, size.height / 2));
+    _arrow->setRotation(arrowRotation(direction));
+    _arrow->setScale(scale);
+    node->addChild(_arrow, kTopZOrder);
+}
+
+void QvITutorialStep::_setArrow(bool show, eng::Node* node, bool inNodeSpace, int direction, float scale,
+                                bool useOffset, const eng::Point& offset) {
+    _makeArrow(show);
+    if (!show || node == nullptr || _arrow == nullptr) {
+        return;
+    }
+    const eng::Point place = useOffset ? offset : arrowPosition(direction, node->getContentSize(), inNodeSpace);
+    _arrow->setRotation(arrowRotation(direction));
+    _arrow->setScale(scale);
+    if (inNodeSpace) {
+        _arrow->setPosition(place);
+        node->addChild(_arrow, kTopZOrder);
+        return;
+    }
+    eng::Node* root = QvUIManager::getUINode();
+    if (root == nullptr) {
+        return;
+    }
+    _arrow->setPosition(root->convertToNodeSpace(node->convertToWorldSpaceAR(place)));
+    root->addChild(_arrow, kTopZOrder);
+}
+
+void QvITutorialStep::_setBuildingArrow(eng::Node* buildingView) {
+    auto* view = dynamic_cast<QvBuildingRender*>(buildingView);
+    if (view == nullptr) {
+        return;
+    }
+    eng::Point centre = view->getCenterPosition();
+    centre.y *= 2.0f;
+    _setArrow(true, view, true, Top, 0.3f, true, centre);
+}
