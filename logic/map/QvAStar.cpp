@@ -323,8 +323,9 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
 
     const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to);
     const size_t startCell = _cellOf(from);
-    cells[startCell] = {openMark, -1, 0.0f, startH + 0.0f};
-    _siftUp(_openSize++, keyOf(cells[startCell].f, _made), static_cast<uint16_t>(startCell));
+    cells[startCell] = {openMark, -1, 0.0f};
+    _siftUp(_openSize++, keyOf(startH + 0.0f, _made), static_cast<uint16_t>(startCell));
+    uint32_t closedTopBits = 0;  // the closed top's f, as its key holds it
 
     int iterations = 0;
     int32_t goal = -1;
@@ -338,6 +339,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
         }
+        const uint32_t nodeBits = static_cast<uint32_t>(_openKey[0] >> 32);
         const size_t cell = _heapPop();
         const int32_t current = static_cast<int32_t>(cell);
         if (cell == goalCell) {
@@ -346,10 +348,10 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             continue;
         }
         const float nodeG = cells[cell].g;
-        const float nodeF = cells[cell].f;
         const QvTile tileAt = _tileOf(current);
-        if (_closedTop < 0 || cells[_closedTop].f > nodeF) {
+        if (_closedTop < 0 || closedTopBits > nodeBits) {
             _closedTop = current;
+            closedTopBits = nodeBits;
         }
         cells[cell].mark = closedMark;
         expanded[cell / 64] |= uint64_t{1} << (cell % 64);
@@ -375,7 +377,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
                 continue;
             }
             if (next == goalCell) {
-                entry = {entry.mark, current, g, g};
+                entry = {entry.mark, current, g};
                 goal = static_cast<int32_t>(next);
                 break;
             }
@@ -384,7 +386,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
                 continue;  // the open node is at least as good
             }
             const float f = weight * octile(tileAt.x + kStepX[d], tileAt.y + kStepY[d], to.x, to.y) + g;
-            entry = {openMark, current, g, f};
+            entry = {openMark, current, g};
             // A lower g never raises f, and the newer entry wins a tie: the
             // key only falls.
             _siftUp(open ? _openAt[next] : _openSize++, keyOf(f, _made), static_cast<uint16_t>(next));

@@ -78,8 +78,7 @@ private:
     struct stCell {
         uint32_t mark = 0;
         int32_t parent = -1;
-        float g = 0.0f;  // cost from the start
-        float f = 0.0f;  // g + weighted heuristic
+        float g = 0.0f;  // cost from the start; f is kept in the open list's key
     };
     // Cost grids: one per wall rule, and one for searches that ignore terrain.
     enum { kGridIgnoreTerrain = 3, kGridCount = 4 };
