@@ -116,6 +116,8 @@ QvSharedInstanceManager* QvSharedInstanceManager::sharedInstance() {
 
 bool QvSharedInstanceManager::isInstanciated() { return pkSharedInstanceManager != nullptr; }
 
+QvSharedInstanceManager* QvSharedInstanceManager::peekInstance() { return pkSharedInstanceManager; }
+
 void QvSharedInstanceManager::purgeSharedInstance() {
     if (pkSharedInstanceManager != nullptr) {
         QvSharedInstanceManager* instance = pkSharedInstanceManager;

@@ -39,6 +39,8 @@ public:
     // created so far are set, the others still null).
     static QvSharedInstanceManager* sharedInstance();
     static bool isInstanciated();
+    // The instance if one exists, else null; never builds one.
+    static QvSharedInstanceManager* peekInstance();
     // Deletes the instance and its services; nothing happens without one.
     static void purgeSharedInstance();
 

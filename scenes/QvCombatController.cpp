@@ -43,11 +43,8 @@ constexpr const char* kTutorialArmyTaken = "[{\"ttype\":7,\"tlevel\":1,\"cnt\":0
 constexpr const char* kOnClickGenTroopOnCombat = "onClickGenTroopOnCombat";
 constexpr int kDeployFlagsPlayer = 1;
 
-QvSharedInstanceManager* services() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
 QvGameData* gameData() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     return r != nullptr ? r->gameData : nullptr;
 }
 int findEnemyMode() {
@@ -65,14 +62,14 @@ QvCombatHQ* combatHQ() {
 }
 
 void renderTerritory(float time) {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r != nullptr && r->worldRender != nullptr && r->worldRender->getTiledMap() != nullptr) {
         r->worldRender->getTiledMap()->renderTerritory(false, time);
     }
 }
 
 void playError() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     const stGlobalTable* global = QvTableUtil::getGlobal();
     if (r != nullptr && r->soundSystem != nullptr && global != nullptr) {
         r->soundSystem->playSound(global->snd_ui_button_error);
@@ -150,7 +147,7 @@ bool QvCombatController::init() {
         system->setDefenderClanName(data->getTargetClanName());
     }
     renderTerritory(scouting);
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     QvIBuilding* camp = r != nullptr && r->mapSystem != nullptr ? r->mapSystem->getGuildCamp() : nullptr;
     if (system != nullptr && camp != nullptr) {
         for (const auto& entry : data->getAlliedArmyInfo()->getTargetAlliedArmyInfo_Const()) {
@@ -238,7 +235,7 @@ bool QvCombatController::_deployCheckFailed(int mode, int8_t type) const {
 
 void QvCombatController::onClickGenTroopOnCombat(eng::Object* payload) {
     auto* message = dynamic_cast<MSG_onClickGenTroopOnCombat*>(payload);
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     QvGameData* data = gameData();
     if (message == nullptr || r == nullptr || data == nullptr || r->worldRender == nullptr ||
         r->worldRender->getTiledMap() == nullptr || r->mapSystem == nullptr) {
@@ -349,7 +346,7 @@ void QvCombatController::onReceiveCombatStart(int status, rapidjson::Document& a
     if (!answer.IsObject() || !QvJSONReadUtil::readInt(answer, "error", error)) {
         return;
     }
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (error < 0) {
         if (r != nullptr && r->commonPacketController != nullptr) {
             r->commonPacketController->HandleError(error);

@@ -19,12 +19,8 @@
 
 namespace {
 
-QvSharedInstanceManager* services() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
-
 bool isCampaignMode() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r == nullptr || r->gameData == nullptr) {
         return false;
     }
@@ -61,7 +57,7 @@ bool QvCombatScene::init() {
     if (QvCombatTouchController* touch = QvCombatTouchController::create()) {
         addChild(touch, 1, kTouchControllerTag);
     }
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     QvWorldRender* world = r != nullptr ? r->worldRender : nullptr;
     if (world != nullptr) {
         world->clearWorld();
@@ -92,7 +88,7 @@ bool QvCombatScene::init() {
 void QvCombatScene::onEnter() {
     eng::Layer::onEnter();
     qvAssignRetained(_combatController, QvCombatController::create());
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r != nullptr && r->worldRender != nullptr && r->worldRender->getParent() == this) {
         r->worldRender->doIntroCameraEffect();
     }

@@ -18,18 +18,14 @@ constexpr float kMinimumScale = 0.5f;
 constexpr float kFramesPerSecond = 60.0f;
 constexpr float kZoomEaseRate = 2.0f;
 
-QvSharedInstanceManager* services() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
-
 QvWorldRender* worldRender() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     return r != nullptr ? r->worldRender : nullptr;
 }
 
 float moveThreshold() {
     const stGlobalTable* global = QvTableUtil::getGlobal();
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     const float density = r != nullptr && r->gameData != nullptr ? r->gameData->getPixelDensity() : 1.0f;
     return global != nullptr ? static_cast<float>(global->pixel_sensi_move) * density : 0.0f;
 }
@@ -111,7 +107,7 @@ void QvCombatTouchController::touchesBegan(const eng::TouchSet& touches, eng::Ev
             break;
         }
     }
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     const int type = r != nullptr && r->gameData != nullptr ? r->gameData->getSelectTroopType() : 0;
     const bool troop =
         r != nullptr && r->gameData != nullptr && r->gameData->getSelectTroopMode() == 0 && type >= 1 && type <= 10;

@@ -88,8 +88,7 @@ void countUp(eng::Node* label, int to) {
 }
 
 void playMusic(const std::string& music) {
-    QvSharedInstanceManager* r =
-        QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r != nullptr && r->soundSystem != nullptr) {
         r->soundSystem->playBGM(music, false);
     }

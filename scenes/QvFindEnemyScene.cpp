@@ -31,12 +31,8 @@ namespace {
 constexpr int kTutorialTarget1 = 900000001;
 constexpr int kTutorialTarget2 = 900000002;
 
-QvSharedInstanceManager* services() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
-
 QvGameData* gameData() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     return r != nullptr ? r->gameData : nullptr;
 }
 
@@ -89,7 +85,7 @@ eng::Scene* QvFindEnemyScene::createScene() {
 void QvFindEnemyScene::onEnter() {
     eng::Layer::onEnter();
     qvAssignRetained(_controller, QvFindEnemyController::create());
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     const stGlobalTable* global = QvTableUtil::getGlobal();
     if (r != nullptr && r->soundSystem != nullptr && global != nullptr) {
         r->soundSystem->playBGM(global->bgm_find_match, true);
@@ -219,7 +215,8 @@ void QvFindEnemyController::onReceiveFindTarget(int status, rapidjson::Document&
                 dialog->setCloseButtonEnable(false);
             }
         } else {
-            if (QvSharedInstanceManager* r = services(); r != nullptr && r->commonPacketController != nullptr) {
+            if (QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
+                r != nullptr && r->commonPacketController != nullptr) {
                 r->commonPacketController->HandleError(error);
             }
             onReloadGame();
@@ -311,7 +308,7 @@ void QvHUDFindEnemy::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     if (_btnExit != nullptr) {
         _btnExit->m_pkCallbackTarget = this;
         _btnExit->m_pfnCallback = eng_callfuncN_selector(QvHUDFindEnemy::onExitClicked);
-        QvSharedInstanceManager* r = services();
+        QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
         if (r != nullptr && r->tutorialController != nullptr && r->tutorialController->inTutorial()) {
             _btnExit->setVisible(false);
         }

@@ -140,14 +140,10 @@ void moveBar(eng::Node* bar, float percent) {
     bar->runAction(fill);
 }
 
-QvSharedInstanceManager* services() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
-
 // The string-table text of the id; false (and the line left undone) when the
 // tables or the id are missing.
 bool tableString(const std::string& id, std::string& text) {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r == nullptr || r->table == nullptr || !r->table->isExistString(id)) {
         return false;
     }
@@ -239,7 +235,7 @@ void QvHUD::onZoomInTest(eng::Object*, unsigned) { _zoom(kZoomStep); }
 void QvHUD::onZoomOutTest(eng::Object*, unsigned) { _zoom(-kZoomStep); }
 
 void QvHUD::_zoom(float step) {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     eng::Node* world = r != nullptr ? r->worldRender : nullptr;
     if (world == nullptr) {
         return;
@@ -496,7 +492,7 @@ void QvHUD::refreshNick() {
 void QvHUD::refreshExp() {
     refreshNick();
     QvGameData* data = gameData();
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (data == nullptr || r == nullptr || r->table == nullptr) {
         return;
     }
@@ -599,7 +595,7 @@ void QvHUD::refreshEventLine() {
 }
 
 void QvHUD::refreshClanBoard() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     auto* badge = dynamic_cast<QvUIBadge_Count*>(_slots[kNotiClanBoard]);
     if (r == nullptr || r->gameData == nullptr || r->newContentsController == nullptr || badge == nullptr) {
         return;
@@ -613,7 +609,7 @@ void QvHUD::refreshClanBoard() {
 }
 
 void QvHUD::refreshNewMarks() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     QvNewContentsController* contents = r != nullptr ? r->newContentsController : nullptr;
     if (contents == nullptr) {
         return;

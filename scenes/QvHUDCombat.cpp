@@ -74,11 +74,8 @@ const ModeLook kModeLooks[] = {
     {6, false, true, false, false, false, true, "Battle_Loot"},
 };
 
-QvSharedInstanceManager* services() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
 QvGameData* gameData() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     return r != nullptr ? r->gameData : nullptr;
 }
 int findEnemyMode() {
@@ -94,7 +91,7 @@ QvCombatHQ* combatHQ() {
     return system != nullptr ? system->getCombatHQ() : nullptr;
 }
 void playSound(const std::string& name) {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r != nullptr && r->soundSystem != nullptr) {
         r->soundSystem->playSound(name);
     }
@@ -273,7 +270,7 @@ void QvHUDCombat::onExit() {
 
 void QvHUDCombat::_buildSlotBar() {
     QvGameData* data = gameData();
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     QvTable* table = r != nullptr ? r->table : nullptr;
     if (data == nullptr) {
         return;
@@ -391,7 +388,7 @@ void QvHUDCombat::updateBaseUI() {
     for (const char* nick : {"textNick", "textNickBG"}) {
         qvSetLabelText(getMember(nick), data->getTargetUserNickName());
     }
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r != nullptr && r->table != nullptr) {
         qvSetLabelText(getMember("textLevel"), std::to_string(r->table->getLevelFromExp(data->getTargetUserExp())));
     }

@@ -37,12 +37,8 @@ void QvHomeFeatureController::uninit() {
 
 namespace {
 
-QvSharedInstanceManager* services() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
-
 const QvAlliedArmyInfo::ArmyList* alliedList(bool target) {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r == nullptr || r->gameData == nullptr) {
         return nullptr;
     }
@@ -74,7 +70,7 @@ QvAlliedTroopController::~QvAlliedTroopController() {
 }
 
 bool QvAlliedTroopController::init() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     const QvAlliedArmyInfo::ArmyList* list = alliedList(_target);
     if (list == nullptr || list->empty() || r->mapSystem == nullptr || r->characterManager == nullptr) {
         return true;
@@ -103,13 +99,13 @@ bool QvAlliedTroopController::init() {
 }
 
 void QvAlliedTroopController::uninit() {
-    if (QvSharedInstanceManager* r = services(); r != nullptr && r->gameData != nullptr) {
+    if (QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance(); r != nullptr && r->gameData != nullptr) {
         r->gameData->clearTargetAlliedArmyInfo();
     }
 }
 
 void QvAlliedTroopController::_onAlliedArmyHasChanged(eng::Object*) {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     const QvAlliedArmyInfo::ArmyList* list = alliedList(_target);
     if (list == nullptr || r->characterManager == nullptr) {
         return;

@@ -48,10 +48,6 @@ bool QvMainScene::ms_bFirstMainScene = true;
 
 namespace {
 
-QvSharedInstanceManager* services() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
-
 template <class T>
 eng::Object* makeController() {
     return T::create();
@@ -175,7 +171,7 @@ bool QvMainScene::init() {
     if (touch != nullptr) {
         addChild(touch, 1, kTouchControllerTag);
     }
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     QvWorldRender* world = r != nullptr ? r->worldRender : nullptr;
     if (world == nullptr) {
         return true;
@@ -198,7 +194,7 @@ bool QvMainScene::init() {
 }
 
 void QvMainScene::addCitizens() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r == nullptr || r->mapSystem == nullptr || r->characterManager == nullptr) {
         return;
     }
@@ -242,7 +238,7 @@ void QvMainScene::onEnter() {
         QvUIManager::ShowHUD(QvUIManager::attachUINode(scene));
     }
     _createControllers();
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r != nullptr && r->worldRender != nullptr && r->worldRender->getParent() == this) {
         r->worldRender->doIntroCameraEffect();
     }
@@ -274,7 +270,7 @@ void QvMainScene::onEnter() {
 }
 
 void QvMainScene::_showStartUpDialogs() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     QvGameData* data = r != nullptr ? r->gameData : nullptr;
     if (data == nullptr) {
         return;
@@ -298,7 +294,7 @@ void QvMainScene::_showStartUpDialogs() {
 }
 
 void QvMainScene::_showEventDialog() {
-    QvSharedInstanceManager* r = services();
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     if (r == nullptr || r->gameData == nullptr || r->table == nullptr || r->newContentsController == nullptr) {
         return;
     }
@@ -317,7 +313,7 @@ void QvMainScene::_showEventDialog() {
 
 void QvMainScene::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
-    if (QvSharedInstanceManager* r = services(); r != nullptr && r->gameData != nullptr) {
+    if (QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance(); r != nullptr && r->gameData != nullptr) {
         r->gameData->clearSimpleDefenseInfo();
     }
 }
@@ -327,7 +323,8 @@ void QvMainScene::update(float dt) { advanceFrame(dt); }
 void QvMainScene::advanceFrame(float dt) {
     dt = dt < kMaxFrameTime ? dt : kMaxFrameTime;
     QvVelkLogic::getInstance()->update(dt);
-    if (QvSharedInstanceManager* r = services(); r != nullptr && r->worldRender != nullptr) {
+    if (QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
+        r != nullptr && r->worldRender != nullptr) {
         r->worldRender->update(dt);
     }
 }
@@ -341,7 +338,7 @@ void QvMainScene::onExit() {
 }
 
 void QvMainScene::emptyWorld() {
-    if (QvSharedInstanceManager* r = services()) {
+    if (QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance()) {
         if (r->worldRender != nullptr) {
             r->worldRender->clearWorld();
         }

@@ -238,8 +238,7 @@ bool QvRenderUtil::checkAnimation(const eng::AnimationManager* manager, const ch
 
 bool QvRenderUtil::getTroopPlacablePos(QvTile charTile, int rings, QvTile* found) {
     const QvTiledMap* map = tiledMap();
-    const QvSharedInstanceManager* registry =
-        QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
+    const QvSharedInstanceManager* registry = QvSharedInstanceManager::peekInstance();
     const stGlobalTable* global = QvTableUtil::getGlobal();
     if (map == nullptr || registry->mapSystem == nullptr || global == nullptr) {
         return false;

@@ -43,9 +43,7 @@
 namespace {
 
 // The registry, without building one: the world view also outlives it.
-QvSharedInstanceManager* registry() {
-    return QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
-}
+QvSharedInstanceManager* registry() { return QvSharedInstanceManager::peekInstance(); }
 
 QvGameData* gameData() {
     QvSharedInstanceManager* r = registry();
