@@ -630,6 +630,11 @@ def shop_rows():
     # had that id takes the cannon's.
     by_btype = {r["btype"]: r for r in rows if r["gtype"] == 1}
     by_btype[120]["gid"], by_btype[15040]["gid"] = 121, by_btype[120]["gid"]
+    # The base the tutorial builds next: the second builder's hut, the mana
+    # collector, both storages (tab 1) and the barracks (tab 2), under ids no
+    # other item has.
+    for btype, gid in ((60, 51), (40, 41), (50, 42), (30, 32), (80, 71)):
+        by_btype[btype]["gid"] = gid
     rows.sort(key=lambda r: r["gid"])
     return rows
 
