@@ -212,6 +212,7 @@ TEST_F(QvCombatEndTest, ResultAnswers) {
     };
     const Case cases[] = {
         {R"({"error": 0, "user": {"gold": 5}, "army": [], "result": {"star": 1}})", false, "", false},
+        {R"({"error": 0, "user": 7, "army": {"ttype": 1}, "social": [], "result": "x"})", false, "", false},
         {R"({"error": -7})", false, "Failed -7 [-7]", false},
         {R"({"error": -7})", false, "Failed -7 [-7]", true},
         {R"([])", true, "", false},
@@ -250,6 +251,26 @@ TEST_F(QvCombatEndTest, ResultAnswers) {
         waitForAnswers();
         requests();
     }
+}
+
+TEST_F(QvCombatEndTest, AStageWithoutARowSkipsOnlyTheCampaignStep) {
+    ASSERT_TRUE(server.script("singleplay_result.php",
+                              R"([{"json": {"error": 0, "user": {"gold": 9}, "result": {"star": 1, "gem": 0},
+                                  "singleplay": [{"singleplay_id": 8, "star": 1}]}}])"));
+    gameData()->clearFindEnemyInfo();
+    gameData()->setFindEnemyMode_SinglePlay(8);
+    controller = QvCombatController::create();
+    ASSERT_TRUE(controller);
+    hq()->useArmy(1);
+    controller->sendSinglePlayCombatResult();
+    waitForAnswers();
+    step(0.0f, 2);
+    EXPECT_EQ(9, gameData()->getEgoGold());
+    EXPECT_EQ(nullptr, gameData()->getSinglePlayInfo()->getSinglePlayInfo(8));
+    EXPECT_TRUE(texts.empty());
+    const std::vector<QvDialog*> dialogs = qvtest::openDialogs();
+    ASSERT_EQ(1u, dialogs.size());
+    EXPECT_NE(nullptr, dynamic_cast<QvDCCombatResult*>(dialogs[0]->getDialogContents()));
 }
 
 TEST_F(QvCombatEndTest, AFirstCampaignClearShowsTheStagesGemsOnce) {

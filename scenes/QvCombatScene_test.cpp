@@ -17,9 +17,12 @@
 #include "QvCombatController.h"
 #include "QvCombatTouchController.h"
 #include "QvDevServer.h"
+#include "QvHUDCombat.h"
 #include "QvHomeControllers.h"
 #include "QvLoadingScene.h"
 #include "QvTiledMap.h"
+#include "QvUIManager.h"
+#include "QvUITroopSlot.h"
 #include "combat/QvCombatHQ.h"
 #include "combat/QvCombatSystem.h"
 #include "combat/QvVelkLogic.h"
@@ -160,6 +163,27 @@ TEST_F(QvCombatSceneTest, TheBattlefieldHasCitizensButInTheCampaignAndIsEmptiedO
         EXPECT_TRUE(characters->getCharacters().empty());
         requests();
     }
+}
+
+TEST_F(QvCombatSceneTest, TheHUDsFirstSlotChoosesTheDeployAndItsCountFollows) {
+    gameData()->updateArmyInfoFromJSON(
+        qvtest::parseJSON(R"([{"ttype":1,"tlevel":1,"cnt":0},{"ttype":2,"tlevel":1,"cnt":3},)"
+                          R"({"ttype":7,"tlevel":3,"cnt":1}])"),
+        false);
+    openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
+    QvHUDCombat* hud = nullptr;
+    for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
+        hud = hud != nullptr ? hud : dynamic_cast<QvHUDCombat*>(child);
+    }
+    ASSERT_NE(nullptr, hud);
+    ASSERT_EQ(2u, hud->getSlots().size());
+    EXPECT_EQ(2, gameData()->getSelectTroopType());
+    deployAt(4, 4);
+    play(0.5f);
+    EXPECT_EQ(1, used(2));
+    EXPECT_EQ(2, hud->getSlots()[0]->getCount());
+    EXPECT_EQ(1, hud->getSlots()[1]->getCount());
+    requests();
 }
 
 TEST_F(QvCombatSceneTest, AFrameOfHalfASecondAdvancesTheLogicOneTick) {

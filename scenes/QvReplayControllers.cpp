@@ -6,6 +6,7 @@
 #include "EngScheduler.h"
 #include "QvBindMember.h"
 #include "QvButton.h"
+#include "QvHUDCombat.h"
 #include "QvMainTouchController.h"
 #include "QvProgressBar.h"
 #include "QvRetained.h"
@@ -401,10 +402,7 @@ void QvHUDReplay::update(float) {
     if (_textDestroyRate == nullptr && _destroyRate == nullptr) {
         return;
     }
-    const QvCombatHQ* hq = combat->getCombatHQ();
-    const int objectives = hq != nullptr ? hq->getNumBuildingCombatObjective() : 0;
-    const float percent =
-        objectives > 0 ? static_cast<float>(hq->getNumAccomplishCombatObjective()) / objectives * 100.0f : 0.0f;
+    const float percent = QvHUDCombat::destroyRate();
     if (_destroyRate != nullptr && _destroyRate->getPercent() != percent) {
         _destroyRate->setPercent(percent);
     }
@@ -413,25 +411,8 @@ void QvHUDReplay::update(float) {
         QvStringUtil::findAndReplace(text, "{num}", std::to_string(static_cast<int>(percent)));
         _textDestroyRate->setString(text);
     }
-    const stGlobalTable* global = QvTableUtil::getGlobal();
-    if (replay->getFindEnemyMode() != 3 && global != nullptr) {
-        const struct {
-            int8_t threshold;
-            int32_t time;
-        } shields[] = {{global->shield_large_percentage, global->shield_large_time},
-                       {global->shield_small_percentage, global->shield_small_time}};
-        for (const auto& shield : shields) {
-            const auto threshold = static_cast<float>(shield.threshold);
-            if (_lastPercent < threshold && percent >= threshold) {
-                std::string text = QvTableUtil::getString("MSG_W_Battle_Shield");
-                QvStringUtil::findAndReplace(text, "{hh}", std::to_string(shield.time / 3600));
-                auto* message = new MSG_onStringSystemMessage();
-                message->autorelease();
-                message->settype(QvSystemMessage::eMessageType_Notice);
-                message->settext(text);
-                eng::NotificationCenter::get()->postNotification(n::kOnStringSystemMessage, message);
-            }
-        }
+    if (replay->getFindEnemyMode() != 3) {
+        QvHUDCombat::postShieldNotices(_lastPercent, percent);
     }
     _lastPercent = percent;
 }

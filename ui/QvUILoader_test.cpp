@@ -61,9 +61,8 @@ TEST_F(QvUILoaderTest, RegistersTheBuiltClassesOfTheNameTable) {
         EXPECT_TRUE(QvUILoader::isClassBuilt(name)) << name;
         EXPECT_NE(library->getNodeLoader(name), nullptr) << name;
     }
-    EXPECT_FALSE(QvUILoader::isClassBuilt("QvDCClan_Tournament_Noti"));
-    EXPECT_EQ(library->getNodeLoader("QvDCClan_Tournament_Noti"), nullptr);
     EXPECT_FALSE(QvUILoader::isClassBuilt("QvNoSuchClass"));
+    EXPECT_EQ(library->getNodeLoader("QvNoSuchClass"), nullptr);
 }
 
 TEST_F(QvUILoaderTest, GivesNullForWhatIsNoLayoutOfTheClassAsked) {
@@ -77,9 +76,9 @@ TEST_F(QvUILoaderTest, GivesNullForWhatIsNoLayoutOfTheClassAsked) {
         {"empty file", "", false},
         {"not JSON", "{\"qvl\": 1, \"root\": ", false},
         {"no mark", R"({"root": {"class": "Layer"}})", false},
-        {"unregistered class", R"({"qvl": 1, "root": {"class": "QvDCClan_Tournament_Noti"}})", false},
+        {"unregistered class", R"({"qvl": 1, "root": {"class": "QvNoSuchClass"}})", false},
         {"unregistered class inside",
-         R"({"qvl": 1, "root": {"class": "Layer", "children": [{"class": "QvDCClan_Tournament_Noti"}]}})", false},
+         R"({"qvl": 1, "root": {"class": "Layer", "children": [{"class": "QvNoSuchClass"}]}})", false},
         {"a badge asked as a button", R"({"qvl": 1, "root": {"class": "QvUIBadge_Count"}})", true},
         {"a key of the wrong type", R"({"qvl": 1, "root": {"class": "QvButton", "tag": "seven"}})", true},
     };
