@@ -195,10 +195,16 @@ def views():
     building("Building/B20_L1.ccbi", sequences=[
         {"name": "loop", "duration": 1.0, "next": "loop"}, {"name": "finish", "duration": 0.5}])
     building("Building/B30_L1.ccbi")
+    building("Building/B60_L1.ccbi")
+    building("Building/B70_L1.ccbi")
     building("Building/B80_L1.ccbi")
     building("Building/B110_L1.ccbi", [node("wall"), node("wall_left"), node("wall_right"), node("wall_both")])
+    building("Building/B120_L1.ccbi")
     building("Building/B190_L1.ccbi")
     unit("Troop/T1_L1.ccbi")
+    # The tutorial's invader and the troops of its first battle.
+    unit("Troop/T4_L1.ccbi")
+    unit("Troop/T7_L3.ccbi")
     for name in EFFECTS:
         layout(f"scene/effect/{name}.ccbi", {"class": "QvEffect", "children": [
             {"class": "Sprite", "frame": "Building/basetile_1.png"}]})

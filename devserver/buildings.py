@@ -283,7 +283,9 @@ class Buildings:
         if b["btype"] in (GOLD_MINE, MANA_COLLECTOR):
             values["var_time"] = now
         self._set(uid, b["bid"], **values)
-        return self._building(uid, b["bid"])
+        # Said outright: a client that applies the object over its own copy
+        # keeps a start time the object leaves out.
+        return dict(self._building(uid, b["bid"]), upgrade_start=0)
 
     # ---- buildings
 

@@ -260,6 +260,9 @@ class ShopTest(gamestate_test.GameStateCase):
     def test_a_timed_building_takes_a_free_builder(self):
         answer = self.call("build_building.php", "btype=80&pos_x=2&pos_y=2")
         self.assertEqual((0, NOW), (answer["building"]["blevel"], answer["building"]["upgrade_start"]))
+        # Finished for gems: the answer says that no construction runs any more.
+        finished = self.call("finish_build.php", "bid=%d" % answer["building"]["bid"])["building"]
+        self.assertEqual((1, 0), (finished[0]["blevel"], finished[0]["upgrade_start"]))
         busy = [dict(b, upgrade_start=NOW) if b["bid"] in (2, 3) else b for b in self.base]
         self.use(busy)
         before = self.account("S1")

@@ -64,7 +64,20 @@ void QvTutorialDialog::onExit() {
     eng::Layer::onExit();
 }
 
-bool QvTutorialDialog::touchBegan(eng::Touch*, eng::Event*) { return _input; }
+bool QvTutorialDialog::touchBegan(eng::Touch* touch, eng::Event*) {
+    if (!_input) {
+        return false;
+    }
+    // The box registers before its button: a touch on the shown OK button is the button's.
+    if (_btnOK != nullptr && _btnOK->isVisible() && touch != nullptr) {
+        const eng::Point local = _btnOK->convertToNodeSpace(touch->getLocation());
+        const eng::Size& size = _btnOK->getContentSize();
+        if (local.x >= 0.0f && local.y >= 0.0f && local.x <= size.width && local.y <= size.height) {
+            return false;
+        }
+    }
+    return true;
+}
 
 void QvTutorialDialog::touchMoved(eng::Touch*, eng::Event*) {}
 

@@ -219,8 +219,14 @@ void QvTutorialStep1::_onSelectBuilding(eng::Object* payload) {
         return;
     }
     QvWorldRender* w = world();
-    if (w != nullptr && isBuildingType(w->getBuilding(payloadBID(payload)), kBuildingType)) {
+    const int16_t bid = payloadBID(payload);
+    if (w != nullptr && isBuildingType(w->getBuilding(bid), kBuildingType)) {
         _makeArrow(false);
+        // The action menu hears the selection first and may have slid in for it already.
+        QvHUDBottomMenu* menu = _getBottomMenu();
+        if (menu != nullptr && menu->getBID() == bid) {
+            _pointAtQuickFinish();
+        }
     } else {
         _pointAtNewBuilding();
     }
@@ -237,13 +243,21 @@ void QvTutorialStep1::_onUnselectBuilding(eng::Object* payload) {
 }
 
 void QvTutorialStep1::_onShowBottomMenu(eng::Object*) {
-    if (_getSubStep() != 8) {
-        return;
+    if (_getSubStep() == 8) {
+        _pointAtQuickFinish();
     }
+}
+
+void QvTutorialStep1::_pointAtQuickFinish() {
     QvWorldRender* w = world();
     QvHUDBottomMenu* menu = _getBottomMenu();
     QvButton* quick = menu != nullptr ? menu->getBtnQuickFinish() : nullptr;
-    if (w != nullptr && quick != nullptr && isBuildingType(w->getSelectedBuilding(), kBuildingType)) {
+    // The menu's building is the selection; the view is marked selected after the menu slides in.
+    const QvBuilding* shown =
+        menu != nullptr && gameData() != nullptr ? gameData()->findBuildingConst(menu->getBID()) : nullptr;
+    const bool cannon = (shown != nullptr && shown->getType() == kBuildingType) ||
+                        (w != nullptr && isBuildingType(w->getSelectedBuilding(), kBuildingType));
+    if (quick != nullptr && cannon) {
         _setUINodeArrow(true, _getButtonWorldPosForBottomMenu(menu, quick), Top);
     }
 }

@@ -44,4 +44,6 @@ protected:
 private:
     static void _setShopButtonVisible(bool visible);
     void _pointAtNewBuilding();
+    // At the action menu's quick finish while the selected view is of type 120.
+    void _pointAtQuickFinish();
 };

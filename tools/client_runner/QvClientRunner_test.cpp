@@ -848,4 +848,50 @@ TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgr
     EXPECT_EQ(valueAfter(player[0], " buildings="), "5") << player[0];
 }
 
+// A new player's first two tutorial steps, following the tutor's arrows: the
+// talks, the shop button, the cannon (item 121), the placing widget's OK and
+// the quick finish; then the staged defence, the talks and the tutorial
+// battle, back home.
+TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndTheFirstBattle) {
+    ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
+    const stRun result = run({"--session", "T1", "--script", writeScript(R"({"end": 270, "actions": [
+        {"after": "QvMainScene", "delay": 2.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 4.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 6.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 9.0, "arrow": "btnShop"},
+        {"after": "QvMainScene", "delay": 11.0, "arrow": "btnItem"},
+        {"after": "QvMainScene", "delay": 13.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 15.0, "arrow": "btnOK"},
+        {"after": "QvMainScene", "delay": 18.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 21.0, "arrow": "btnQuickFinish"},
+        {"after": "QvMainScene", "delay": 27.0, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 60.0, "read": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 60.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 62.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 65.0, "tap": "btnOK"},
+        {"after": "QvCombatScene", "delay": 2.0, "deploy": 7, "tile": [4, 4]},
+        {"after": "QvCombatScene", "delay": 190.0, "tap": "btnExit"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    // The invader fell to the new cannon.
+    EXPECT_TRUE(result.has("62.000 read tuto_talk \"The cannon saved the village!\"")) << result.errors;
+
+    std::vector<std::string> tutorial;
+    for (const stDevRequest& request : server.requests()) {
+        if (request.endpoint == "build_building.php" || request.endpoint == "finish_build.php" ||
+            request.endpoint == "tutorial_step_up.php" || request.endpoint == "tutorial_find_target.php") {
+            std::string line = request.endpoint;
+            for (const auto& [key, value] : request.params) {
+                if (key != "session" && key != "pos_x" && key != "pos_y") {
+                    line += " " + key + "=" + value;
+                }
+            }
+            tutorial.push_back(line);
+        }
+    }
+    EXPECT_EQ(tutorial, (std::vector<std::string>{
+                            "build_building.php btype=120", "finish_build.php bid=4", "tutorial_step_up.php step=1",
+                            "tutorial_find_target.php target_uid=900000001", "tutorial_step_up.php step=2"}));
+    EXPECT_NE(server.query("account?session=T1").find("\"tutorial\": 2"), std::string::npos);
+}
+
 }  // namespace

@@ -24,8 +24,9 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "is not an object";
         return false;
     }
-    static const std::set<std::string> known = {"at",  "after", "delay",      "post", "bid",    "btype", "gid",
-                                                "tap", "back",  "background", "read", "deploy", "tile",  "fields"};
+    static const std::set<std::string> known = {"at",    "after",  "delay", "post",   "bid",
+                                                "btype", "gid",    "tap",   "back",   "background",
+                                                "read",  "deploy", "tile",  "fields", "arrow"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -33,8 +34,8 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             error = "has an unknown key \"" + key + "\"";
             return false;
         }
-        verbs +=
-            key == "post" || key == "tap" || key == "back" || key == "background" || key == "read" || key == "deploy";
+        verbs += key == "post" || key == "tap" || key == "back" || key == "background" || key == "read" ||
+                 key == "deploy" || key == "arrow";
     }
     const bool hasAt = value.HasMember("at");
     const bool hasAfter = value.HasMember("after");
@@ -43,7 +44,7 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         return false;
     }
     if (verbs != 1) {
-        error = "needs exactly one of \"post\", \"tap\", \"back\", \"background\", \"read\" and \"deploy\"";
+        error = "needs exactly one of \"post\", \"tap\", \"back\", \"background\", \"read\", \"deploy\" and \"arrow\"";
         return false;
     }
     if (hasAt && !readTime(value["at"], action.at)) {
@@ -61,15 +62,17 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "has a \"delay\" that is no time in seconds after a scene";
         return false;
     }
-    for (const char* key : {"post", "tap", "read"}) {
+    const std::pair<const char*, stRunnerAction::Kind> named[] = {{"post", stRunnerAction::Kind::Post},
+                                                                  {"tap", stRunnerAction::Kind::Tap},
+                                                                  {"read", stRunnerAction::Kind::Read},
+                                                                  {"arrow", stRunnerAction::Kind::Arrow}};
+    for (const auto& [key, kind] : named) {
         if (value.HasMember(key)) {
             if (!value[key].IsString() || value[key].GetStringLength() == 0) {
                 error = std::string("has a \"") + key + "\" that is no name";
                 return false;
             }
-            action.kind = key[0] == 'p'   ? stRunnerAction::Kind::Post
-                          : key[0] == 't' ? stRunnerAction::Kind::Tap
-                                          : stRunnerAction::Kind::Read;
+            action.kind = kind;
             action.name = value[key].GetString();
         }
     }

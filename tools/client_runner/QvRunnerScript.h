@@ -8,7 +8,8 @@
 //       {"at": 3.0, "back": true},
 //       {"at": 4.0, "background": 10.0},
 //       {"after": "QvMainScene", "delay": 1.0, "read": "textGold"},
-//       {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [60, 20]}]}
+//       {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [60, 20]},
+//       {"after": "QvMainScene", "delay": 9.0, "arrow": "btnShop"}]}
 //
 // Each action runs once: at a virtual time in seconds, or `delay` seconds
 // (default 0) after the first time a scene of that class was entered. It
@@ -21,7 +22,10 @@
 // background for that many seconds, or prints what the topmost visible
 // layout member of that name shows (a label's text, a bar's percent), or
 // deploys on a character tile of the battlefield: picks the troop or spell
-// type, then taps the tile's screen point on the touch layer. "end" (default
+// type, then taps the tile's screen point on the touch layer, or taps the
+// layout member the tutorial's arrow points at, which must be of that name
+// (the arrow's parent, or for an arrow on the UI root the topmost visible
+// member under its tip). "end" (default
 // 5.0) is when the run stops at the latest.
 
 #include <string>
@@ -29,13 +33,13 @@
 #include <vector>
 
 struct stRunnerAction {
-    enum class Kind { Post, Tap, Back, Background, Read, Deploy };
+    enum class Kind { Post, Tap, Back, Background, Read, Deploy, Arrow };
 
     double at = 0.0;         // when no scene is named
     std::string afterScene;  // empty: `at` holds
     double delay = 0.0;
     Kind kind = Kind::Post;
-    std::string name;  // notification or member
+    std::string name;  // notification or member (for Arrow: the one it must point at)
     int bid = -1;      // a Post's building id, -1 for none
     // A Post's "btype" (a building to buy) or "gid" (a shop item) with its
     // value; no key for none.

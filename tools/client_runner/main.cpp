@@ -40,6 +40,7 @@
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvFindEnemyScene.h"
+#include "QvITutorialStep.h"
 #include "QvJavaCall.h"
 #include "QvLoadingScene.h"
 #include "QvLogicTypes.h"
@@ -50,6 +51,7 @@
 #include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvTiledMap.h"
+#include "QvTutorialController.h"
 #include "QvUIManager.h"
 #include "QvWorldRender.h"
 #include "combat/QvCombatHQ.h"
@@ -286,6 +288,49 @@ eng::Node* findMember(eng::Node* node, const std::string& name) {
     return found;
 }
 
+// The visible node with a layout member name whose box holds the world point
+// (within a point), the last in drawing order; null when none.
+eng::Node* findMemberAt(eng::Node* node, const eng::Point& world) {
+    if (node == nullptr || !node->isVisible()) {
+        return nullptr;
+    }
+    eng::Node* found = nullptr;
+    if (!node->getLayoutMemberName().empty()) {
+        const eng::Point local = node->convertToNodeSpace(world);
+        const eng::Size& size = node->getContentSize();
+        if (local.x >= -1.0f && local.y >= -1.0f && local.x <= size.width + 1.0f && local.y <= size.height + 1.0f) {
+            found = node;
+        }
+    }
+    for (eng::Node* child : node->getChildren()) {
+        if (eng::Node* inner = findMemberAt(child, world)) {
+            found = inner;
+        }
+    }
+    return found;
+}
+
+// What the running tutorial step's arrow points at: its parent (or the nearest
+// named one above it), or on the UI root the member under its tip. Null
+// without an arrow on show.
+eng::Node* tutorialArrowTarget() {
+    QvTutorialController* tutorial = QvSharedInstanceManager::sharedInstance()->tutorialController;
+    QvITutorialStep* step = tutorial != nullptr ? tutorial->getCurStep() : nullptr;
+    eng::Node* arrow = step != nullptr ? step->_getArrow() : nullptr;
+    if (arrow == nullptr || arrow->getParent() == nullptr || !arrow->isVisible()) {
+        return nullptr;
+    }
+    eng::Node* parent = arrow->getParent();
+    if (parent != QvUIManager::getUINode()) {
+        while (parent != nullptr && parent->getLayoutMemberName().empty()) {
+            parent = parent->getParent();
+        }
+        return parent;
+    }
+    const eng::Point tip = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
+    return findMemberAt(eng::Director::get()->getRunningScene(), tip);
+}
+
 class Runner {
 public:
     Runner(const stOptions& options, const stRunnerScript& script) : _options(options), _script(script) {}
@@ -429,6 +474,22 @@ bool Runner::runAction(const stRunnerAction& action) {
             const eng::Point view =
                 director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
             print("tap " + action.name);
+            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
+            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            return true;
+        }
+        case stRunnerAction::Kind::Arrow: {
+            eng::Node* node = tutorialArrowTarget();
+            const std::string pointed = node != nullptr ? node->getLayoutMemberName() : "";
+            if (pointed != action.name) {
+                std::fprintf(stderr, "client_runner: at %.3f s the tutorial's arrow points at \"%s\", not \"%s\"\n",
+                             now(), node != nullptr ? pointed.c_str() : "<nothing>", action.name.c_str());
+                return false;
+            }
+            const eng::Size& size = node->getContentSize();
+            const eng::Point view =
+                director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
+            print("arrow " + action.name);
             director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
             director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
             return true;
