@@ -25,20 +25,26 @@
 #include "QvDCTroopCreate.h"
 #include "QvDialog.h"
 #include "QvHUD.h"
+#include "QvMainTouchController.h"
 #include "QvProgressNotifications.h"
 #include "QvTutorialController.h"
 #include "QvTutorialDialog.h"
 #include "QvUIManager.h"
 #include "QvUIShopSlot.h"
+#include "QvWorldTestSupport.h"
+#include "combat/QvVelkLogic.h"
 #include "net/QvCommonPacketController.h"
 #include "state/QvBuildingMessages.h"
 #include "state/QvGameData.h"
 #include "state/QvTroopTrainQueue.h"
+#include "units/QvCharacterManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -331,6 +337,71 @@ TEST_F(LaterStepTest, TrainingTalkLeadsToTheBarracksOnceClosed) {
     qvtest::post(qvprogress::kOnSelectBuilding, bidPayload<MSG_onSelectBuilding>(kBarracks));
     qvtest::post(qvprogress::kOnTrainDialogOpen);
     EXPECT_EQ(step->_getSubStep(), 3);
+}
+
+// On the world view with the base view's touch layer.
+class BaseViewStepTest : public qvtest::WorldTest {
+protected:
+    void SetUp() override {
+        qvtest::WorldTest::SetUp();
+        std::ifstream file(QV_ASSETS_DIR "/Table.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        ASSERT_TRUE(table()->loadFromJSONText(text.str()));
+        loadBaseFrom({{1, 10, 1, 20, 20},
+                      {3, 70, 1, 13, 19},
+                      {5, 60, 1, 26, 21},
+                      {6, 60, 1, 30, 8},
+                      {7, 40, 1, 8, 8},
+                      {8, 80, 1, 30, 30}});
+        world()->initWorld(QvWorldRender::kGameModeOwnBase);
+        eng::Layer* home = eng::Layer::create();
+        scene->addChild(home, 0, QvITutorialStep::kTouchLayerTag);
+        home->addChild(QvMainTouchController::create(), 1, QvITutorialStep::kTouchControllerTag);
+        step(0.0f);
+        for (const char* name : {qvprogress::kOnSelectBuilding, qvprogress::kOnRequest_UpdateTroopQueue}) {
+            eng::NotificationCenter::get()->addObserver(&_listener, name, [this, name](eng::Object* payload) {
+                auto* selected = dynamic_cast<QvBuildingIDPayload*>(payload);
+                heard.push_back(std::string(name) +
+                                (selected != nullptr ? " " + std::to_string(selected->getbid()) : ""));
+            });
+        }
+    }
+    void TearDown() override {
+        eng::NotificationCenter::get()->removeAllObservers(&_listener);
+        qvtest::WorldTest::TearDown();
+    }
+    std::vector<std::string> heard;
+
+private:
+    eng::Object _listener;
+};
+
+TEST_F(BaseViewStepTest, TheBuildingToFinishIsSelectedAtTheNextTick) {
+    eng::RefPtr<Open<QvTutorialStep3>> construction(Open<QvTutorialStep3>::create());
+    construction->start();
+    construction->_setSubStep(7);
+    EXPECT_TRUE(heard.empty());
+    step(0.0f);
+    EXPECT_EQ(heard, std::vector<std::string>{"onSelectBuilding 7"});
+    construction->finish();
+}
+
+TEST_F(BaseViewStepTest, TrainedTroopsInTheLogicFillingTheCampAskForTheQueueUpdate) {
+    ASSERT_EQ(gameData()->getMaxStoreTroopHousingSpace(), 20);
+    eng::RefPtr<Open<QvTutorialStep4>> training(Open<QvTutorialStep4>::create());
+    training->start();
+    training->_setSubStep(3);
+    QvCharacterManager* characters = QvVelkLogic::getInstance()->getCharacterManager();
+    for (int i = 0; i < 19; ++i) {
+        ASSERT_NE(characters->addCharacter(1, 1, 30, 40, QvCharacterManager::DEPLOY_VILLAGE), nullptr);
+    }
+    step(0.5f);
+    EXPECT_TRUE(heard.empty());
+    characters->addCharacter(1, 1, 30, 40, QvCharacterManager::DEPLOY_VILLAGE);
+    step(0.5f);
+    EXPECT_EQ(heard, std::vector<std::string>{"onRequest_UpdateTroopQueue"});
+    training->finish();
 }
 
 // ---- second battle
