@@ -333,6 +333,9 @@ def building_res_rows(btype, kind, ko, en, levels):
         if kind in ("goldmine", "manamine", "goldstorage", "manastorage", "townhall"):
             r["snd_steal"] = "snd_steal"
         rows.append(r)
+    if kind not in ("obstacle", "decoration"):
+        # A building under construction (level 0) shows its level-1 layout.
+        rows.insert(0, dict(rows[0], blevel=0))
     return rows
 
 
