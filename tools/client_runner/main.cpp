@@ -34,6 +34,7 @@
 #include "EngTouch.h"
 #include "QvApplication.h"
 #include "QvBaseNotifications.h"
+#include "QvBuildingRender.h"
 #include "QvCombatMessages.h"
 #include "QvCombatResultReport.h"
 #include "QvCombatScene.h"
@@ -322,13 +323,22 @@ eng::Node* tutorialArrowTarget() {
     }
     eng::Node* parent = arrow->getParent();
     if (parent != QvUIManager::getUINode()) {
-        while (parent != nullptr && parent->getLayoutMemberName().empty()) {
+        while (parent != nullptr && parent->getLayoutMemberName().empty() &&
+               dynamic_cast<QvBuildingRender*>(parent) == nullptr) {
             parent = parent->getParent();
         }
         return parent;
     }
     const eng::Point tip = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
     return findMemberAt(eng::Director::get()->getRunningScene(), tip);
+}
+
+// A layout member's name, or "building T" for the view of a building of type T.
+std::string arrowTargetName(const eng::Node* node) {
+    if (const auto* building = dynamic_cast<const QvBuildingRender*>(node)) {
+        return "building " + std::to_string(building->getType());
+    }
+    return node != nullptr ? node->getLayoutMemberName() : "";
 }
 
 class Runner {
@@ -480,15 +490,17 @@ bool Runner::runAction(const stRunnerAction& action) {
         }
         case stRunnerAction::Kind::Arrow: {
             eng::Node* node = tutorialArrowTarget();
-            const std::string pointed = node != nullptr ? node->getLayoutMemberName() : "";
+            const std::string pointed = arrowTargetName(node);
             if (pointed != action.name) {
                 std::fprintf(stderr, "client_runner: at %.3f s the tutorial's arrow points at \"%s\", not \"%s\"\n",
                              now(), node != nullptr ? pointed.c_str() : "<nothing>", action.name.c_str());
                 return false;
             }
             const eng::Size& size = node->getContentSize();
-            const eng::Point view =
-                director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
+            // A building is tapped at its centre, anything else in the middle.
+            const auto* building = dynamic_cast<const QvBuildingRender*>(node);
+            const eng::Point view = director->convertToUI(node->convertToWorldSpace(
+                building != nullptr ? building->getCenterPosition() : eng::Point(size.width / 2, size.height / 2)));
             print("arrow " + action.name);
             director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
             director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
