@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -892,6 +893,89 @@ TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndT
                             "build_building.php btype=120", "finish_build.php bid=4", "tutorial_step_up.php step=1",
                             "tutorial_find_target.php target_uid=900000001", "tutorial_step_up.php step=2"}));
     EXPECT_NE(server.query("account?session=T1").find("\"tutorial\": 2"), std::string::npos);
+}
+
+// The tutorial's own requests in a run, one line each: the endpoint and its
+// parameters but the session and the placing tiles.
+std::vector<std::string> tutorialRequests(const std::vector<stDevRequest>& requests) {
+    const std::set<std::string> tutorial = {"build_building.php",       "finish_build.php",      "tutorial_step_up.php",
+                                            "tutorial_find_target.php", "training_push_pop.php", "finish_training.php",
+                                            "upgrade_building.php",     "set_nickname.php"};
+    std::vector<std::string> lines;
+    for (const stDevRequest& request : requests) {
+        if (tutorial.count(request.endpoint) == 0) {
+            continue;
+        }
+        std::string line = request.endpoint;
+        for (const auto& [key, value] : request.params) {
+            if (key != "session" && key != "pos_x" && key != "pos_y") {
+                line += " " + key + "=" + value;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A new player's first session through the base construction, following the
+// arrows (the tutor's talks tapped on their backdrop, which no HUD button
+// covers): the first building and battle, then the second builder's hut, the
+// mana collector, both storages and the barracks, each finished at once.
+// Started again, the client resumes at the troop training and sends no step.
+TEST_F(QvClientRunnerTest, ANewPlayerBuildsTheBaseAndARunStartedAgainResumesAtTraining) {
+    ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
+    const stRun first = run({"--session", "T1", "--script", writeScript(R"({"end": 316, "actions": [
+        {"after": "QvMainScene", "delay": 2.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 4.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 6.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 9.0, "arrow": "btnShop"},
+        {"after": "QvMainScene", "delay": 11.0, "arrow": "btnItem"},
+        {"after": "QvMainScene", "delay": 13.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 15.0, "arrow": "btnOK"},
+        {"after": "QvMainScene", "delay": 18.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 21.0, "arrow": "btnQuickFinish"},
+        {"after": "QvMainScene", "delay": 27.0, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 60.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 62.0, "tap": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 65.0, "tap": "btnOK"},
+        {"after": "QvCombatScene", "delay": 2.0, "deploy": 7, "tile": [4, 4]},
+        {"after": "QvCombatScene", "delay": 190.0, "tap": "btnExit"},
+        {"at": 264.0, "tap": "kBG"}, {"at": 267.0, "arrow": "btnShop"}, {"at": 269.0, "arrow": "btnItem"},
+        {"at": 271.0, "arrow": "btnOK"},
+        {"at": 274.0, "arrow": "btnShop"}, {"at": 276.0, "arrow": "btnItem"}, {"at": 278.0, "arrow": "btnOK"},
+        {"at": 281.0, "arrow": "btnQuickFinish"},
+        {"at": 284.0, "arrow": "btnShop"}, {"at": 286.0, "arrow": "btnItem"}, {"at": 288.0, "arrow": "btnOK"},
+        {"at": 291.0, "arrow": "btnQuickFinish"},
+        {"at": 294.0, "arrow": "btnShop"}, {"at": 296.0, "arrow": "btnItem"}, {"at": 298.0, "arrow": "btnOK"},
+        {"at": 301.0, "arrow": "btnQuickFinish"},
+        {"at": 304.0, "tap": "kBG"},
+        {"at": 307.0, "arrow": "btnShop"}, {"at": 309.0, "arrow": "btnItem"}, {"at": 311.0, "arrow": "btnOK"},
+        {"at": 314.0, "arrow": "btnQuickFinish"}]})")});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    const std::vector<std::string> requests = tutorialRequests(server.requests());
+    const char* goldenPath = "client_runner/first_session.golden";
+    if (std::getenv("QV_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream out(goldenPath);
+        for (const std::string& line : requests) out << line << "\n";
+    }
+    std::ifstream golden(goldenPath);
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(golden, line);) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(requests, expected);
+    const std::string account = server.query("account?session=T1");
+    EXPECT_NE(account.find("\"tutorial\": 3"), std::string::npos) << account;
+    const std::vector<std::string> player = first.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_EQ(valueAfter(player[0], " buildings="), "9") << player[0];
+
+    ASSERT_TRUE(server.reset());
+    const stRun again = run({"--session", "T1", "--script", writeScript(R"({"end": 8, "actions": [
+        {"after": "QvMainScene", "delay": 3.0, "read": "tuto_talk"}]})")});
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    EXPECT_TRUE(tutorialRequests(server.requests()).empty());
+    EXPECT_FALSE(again.with("read tuto_talk \"Troops are trained in the barracks.\"").empty()) << again.errors;
 }
 
 }  // namespace
