@@ -45,9 +45,13 @@ protected:
 };
 
 TEST_F(SpellTrainingTest, TapsAreOneRequestEach) {
+    // Settled after each tap: requests in flight together reach the server in any order.
     tap<MSG_onClickSpellTrain>("onClickSpellTrain", 51);
+    settle();
     tap<MSG_onClickCancelSpellTrain>("onClickCancelSpellTrain", 51);
+    settle();
     post("onClickSpellFinishNow", qvCreateBuildingPayload<MSG_onClickSpellFinishNow>(kFactory));
+    settle();
     post("onClickSpellTrain", qvCreateBuildingPayload<MSG_onClickSpellFinishNow>(kFactory));  // wrong class
     post("onClickSpellFinishNow");
     EXPECT_EQ((std::vector<std::string>{"summoning_push.php session=S1&bid=57&ttype=51&use_gem=0",

@@ -166,7 +166,10 @@ class Clans:
         rows = self.db.execute(
             "SELECT a.uid, a.exp, a.nick, m.grade, m.donate_cnt, a.crown FROM clan_members m "
             "JOIN accounts a ON a.uid = m.uid WHERE m.clan_id = ? ORDER BY m.uid", (clan_id,)).fetchall()
-        return [dict(zip(("uid", "exp", "nick", "grade", "donate_cnt", "crown"), r)) for r in rows]
+        members = [dict(zip(("uid", "exp", "nick", "grade", "donate_cnt", "crown"), r)) for r in rows]
+        for m in members:
+            m["max_troop_allied"] = self.state._clan_actions.camp_room(m["uid"])
+        return members
 
     # ---- control call
 

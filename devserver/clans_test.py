@@ -49,7 +49,8 @@ class ClansTest(gamestate_test.GameStateCase):
         by_name = self.call("clan_info.php", clan_name="Ab'%_")["clan_data"]
         self.assertEqual(by_id, by_name)
         self.assertEqual((1, "Ab'%_", 1), (by_id["clan_id"], by_id["clan_name"], by_id["member_cnt"]))
-        self.assertEqual([{"uid": self.uids[0], "exp": 0, "nick": "P0", "grade": 0, "donate_cnt": 0, "crown": 300}],
+        self.assertEqual([{"uid": self.uids[0], "exp": 0, "nick": "P0", "grade": 0, "donate_cnt": 0, "crown": 300,
+                           "max_troop_allied": 0}],
                          by_id["member_list"])
         self.assertEqual(clans.NO_CLAN_ERROR, self.call("clan_info.php", clan_name="Ab%_")["error"])
         self.assertEqual(-1, self.call("clan_info.php", clan_id="x")["error"])

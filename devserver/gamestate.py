@@ -18,6 +18,7 @@ import urllib.parse
 
 import achievements
 import buildings
+import clan_actions
 import clans
 import combat
 import combat_history
@@ -156,14 +157,13 @@ ACCOUNT_NAME = re.compile(r"[0-9A-Za-z]{3,12}")
 PASSWORD_DIGEST = re.compile(r"[0-9A-F]{32}")
 
 # Parts of the user-data answer this server keeps no state for, as a player
-# without training, research, friends, records, campaign, defences or clan has them.
+# without training, research, friends, records, campaign or defences has them.
 _EMPTY_RESEARCH = {"research_start": 0, "ttype": 0, "target_tlevel": 0, "proceed_time": 0}
 _EMPTY_SOCIAL = {"inbox_size": 0, "inbox_contents": [], "limit_gift_gem": 0}
 _EMPTY_RECORD = {name: 0 for name in (
     "remove_obstacles", "steal_gold", "steal_mana", "win_multi", "win_defend", "win_revenge",
     "win_perfect", "win_friend", "donate_friends", "destroy_townhall", "destroy_defense",
     "destroy_workerhouse", "max_crown", "invite_cnt", "get_star_single", "donate_clan")}
-_NO_CLAN = {"clan_id": 0, "state": 0, "grade": -1, "last_request_troop": 0}
 
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
@@ -340,10 +340,12 @@ class GameState:
         """The tables the endpoint modules keep (made when missing) and their handlers."""
         with self._db:
             self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
-                                   + clans.SCHEMA + combat.SCHEMA + combat_result.SCHEMA + visits.SCHEMA)
+                                   + clans.SCHEMA + clan_actions.SCHEMA + combat.SCHEMA + combat_result.SCHEMA
+                                   + visits.SCHEMA)
         self._base = buildings.Buildings(self)
         self._achievements = achievements.Achievements(self)
         self._clans = clans.Clans(self)
+        self._clan_actions = clan_actions.ClanActions(self, self._clans)
 
     def close(self):
         with self._lock:
@@ -421,7 +423,7 @@ class GameState:
             "cn_ikr_request_login.php": self._cn_ikr_request_login,
         }.get(endpoint) or self._channel_handler(endpoint) or self._receipt_handler(endpoint) \
             or self._base.handler(endpoint) or self._achievements.handler(endpoint) \
-            or self._clans.handler(endpoint)
+            or self._clans.handler(endpoint) or self._clan_actions.handler(endpoint)
 
     def _with_account(self, record, answer):
         """answer(uid) under the lock; -24 for a session without account."""
@@ -438,7 +440,7 @@ class GameState:
                 "user": self._user(uid),
                 "training": [],
                 "army": self._army(uid),
-                "army_allied": [],
+                "army_allied": self._clan_actions.camp_troops(uid),
                 "research": dict(_EMPTY_RESEARCH),
                 "social": dict(_EMPTY_SOCIAL),
                 "achievement": self._achievements.levels(uid),
@@ -446,7 +448,7 @@ class GameState:
                 "singleplay": [],
                 "last_defence_history": [],
                 "current_unixtime": self._now(),
-                "clan": dict(_NO_CLAN),
+                "clan": self._clan_actions.clan_object(uid),
                 "notice": [],
             }
         return self._with_account(record, answer)
@@ -811,6 +813,8 @@ class GameState:
                 self.add_receipt(request)
             if command == "clans":
                 self._clans.seed(request)
+                with self._lock, self._db:
+                    self._clan_actions.forget()
             if command == "clock":
                 _check_object(request, "clock", ["time"])
                 self.set_clock(request.get("time"))

@@ -242,15 +242,22 @@ void QvITutorialStep::_transitionTutorDlg(int kind, const std::string& text, boo
     dlg->setBGVisible(backgroundVisible);
 }
 
-void QvITutorialStep::_doTalk(int kind, const std::string& talkID, bool input, bool buttonVisible,
-                              bool backgroundVisible, bool topmost) {
+QvTutorialDialog* QvITutorialStep::_openTalk(int kind, const std::string& talkID, bool topmost) {
     bool isNew = false;
     QvTutorialDialog* dlg = _openTutorDlg(kind, topmost, isNew);
+    if (dlg != nullptr) {
+        const std::string text = QvTableUtil::getString(talkID);
+        dlg->setTalk(text.c_str(), !isNew);
+    }
+    return dlg;
+}
+
+void QvITutorialStep::_doTalk(int kind, const std::string& talkID, bool input, bool buttonVisible,
+                              bool backgroundVisible, bool topmost) {
+    QvTutorialDialog* dlg = _openTalk(kind, talkID, topmost);
     if (dlg == nullptr) {
         return;
     }
-    const std::string text = QvTableUtil::getString(talkID);
-    dlg->setTalk(text.c_str(), !isNew);
     dlg->setInput(input);
     dlg->setBtnVisible(buttonVisible);
     dlg->setBGVisible(backgroundVisible);

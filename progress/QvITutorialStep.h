@@ -105,6 +105,9 @@ protected:
     void _transitionTutorDlg(int kind, const std::string& text, bool input, bool buttonVisible, bool backgroundVisible);
     void _doTalk(int kind, const std::string& talkID, bool input, bool buttonVisible, bool backgroundVisible,
                  bool topmost);
+    // _openTutorDlg, then the looked-up talk (animated unless the box is new);
+    // the box, or null.
+    QvTutorialDialog* _openTalk(int kind, const std::string& talkID, bool topmost);
 
     // The base view's touch layer.
     static QvMainTouchController* _getTouchController();

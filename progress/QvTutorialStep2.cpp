@@ -46,19 +46,6 @@ void QvTutorialStep2::_removeNotifications() {
     QvITutorialStep::_removeNotifications();
 }
 
-void QvTutorialStep2::_talk(int kind, const char* talkID, bool showButton) {
-    bool isNew = false;
-    QvTutorialDialog* dlg = _openTutorDlg(kind, false, isNew);
-    if (dlg == nullptr) {
-        return;
-    }
-    const std::string text = QvTableUtil::getString(talkID);
-    dlg->setTalk(text.c_str(), !isNew);
-    if (showButton) {
-        dlg->setBtnVisible(true);
-    }
-}
-
 void QvTutorialStep2::_stageDefence() {
     _closeTutorDlg(false);
     _setTouchEnable(false);
@@ -84,7 +71,9 @@ void QvTutorialStep2::_stageDefence() {
 void QvTutorialStep2::_update() {
     switch (_getSubStep()) {
         case 0:
-            _talk(Invador, "Tuto_Talk_07", true);
+            if (QvTutorialDialog* dlg = _openTalk(Invador, "Tuto_Talk_07", false)) {
+                dlg->setBtnVisible(true);
+            }
             break;
         case 1:
             _stageDefence();
@@ -95,10 +84,10 @@ void QvTutorialStep2::_update() {
             if (QvWorldRender* w = services()->worldRender) {
                 w->setOnBattle(false);
             }
-            _talk(Lady1, "Tuto_Talk_08", false);
+            _openTalk(Lady1, "Tuto_Talk_08", false);
             break;
         case 3: {
-            _talk(Lady1, "Tuto_Talk_09", false);
+            _openTalk(Lady1, "Tuto_Talk_09", false);
             // A copy: a repair may change the map.
             const QvGameData::BuildingMap buildings = services()->gameData != nullptr
                                                           ? services()->gameData->getBuildingMapConst()
@@ -120,7 +109,9 @@ void QvTutorialStep2::_update() {
                                         QvTile(kVillageTroopX, kVillageTroopY), true);
                 }
             }
-            _talk(Lady1, "Tuto_Talk_10", true);
+            if (QvTutorialDialog* dlg = _openTalk(Lady1, "Tuto_Talk_10", false)) {
+                dlg->setBtnVisible(true);
+            }
             break;
         case 5:
             _closeTutorDlg(true);

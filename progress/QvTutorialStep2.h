@@ -48,7 +48,6 @@ protected:
 
 private:
     void _stageDefence();
-    void _talk(int kind, const char* talkID, bool showButton);
 
     int _troopCounter = 0;
 };

@@ -153,6 +153,17 @@ TEST_F(TutorialUITest, TheButtonAskedForMidTalkShowsAtItsEndAndTheExitHidesIt) {
     EXPECT_FALSE(box->getOKButton()->isVisible());
     step(0.1f, 8);
     EXPECT_TRUE(box->getOKButton()->isVisible());
+    // The shown button takes its own touches: the box claims everything else.
+    heard.clear();
+    eng::NotificationCenter::get()->addObserver(box, qvprogress::kOnTutorDlg_BtnClicked,
+                                                [this](eng::Object*) { heard.push_back("button"); });
+    const eng::Size& size = box->getOKButton()->getContentSize();
+    const eng::Point centre = box->getOKButton()->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2));
+    const eng::Point onButton = view(centre.x, centre.y);
+    touches()->touchBegan(1, onButton.x, onButton.y);
+    touches()->touchEnded(1, onButton.x, onButton.y);
+    EXPECT_EQ(heard, std::vector<std::string>{"button"});
+    eng::NotificationCenter::get()->removeAllObservers(box);
     box->setTalk("again", true);  // a new talk hides nothing, the button stays asked for
     EXPECT_FALSE(box->getTalkCompleted());
     box->outro();
@@ -240,6 +251,15 @@ TEST_F(TutorialStepTest, OfTwoTransitionsBeforeTheExitEndsOnlyTheSecondShows) {
     EXPECT_FALSE(box->getBG()->isVisible());
     EXPECT_EQ(stepObject->_getPendingTutorDlg(), QvITutorialStep::None);
     EXPECT_EQ(count(qvprogress::kOnChange_TutorialStep), 0);
+    // Back to the closing box's own kind: that box takes the talk, the one waiting is dropped.
+    step(0.1f, 11);
+    stepObject->_transitionTutorDlg(QvITutorialStep::Lady1, "away", true, false, true);
+    stepObject->_transitionTutorDlg(QvITutorialStep::Lady2, "stay", true, false, true);
+    EXPECT_EQ(stepObject->_getPendingTutorDlg(), QvITutorialStep::None);
+    EXPECT_FALSE(box->isClosing());
+    step(0.1f, 11);
+    EXPECT_EQ(stepObject->_getCurrentTutorDlg(), box);
+    EXPECT_EQ(box->getTalkLabel()->getString(), "stay");
     // The same kind keeps the box and restarts its talk.
     step(0.1f, 11);
     stepObject->_transitionTutorDlg(QvITutorialStep::Lady2, "third", true, false, true);

@@ -226,6 +226,7 @@ TEST_F(FirstBuildingStepTest, TheArrowsLeadToTheShopButtonToItem121AndToTheQuick
     ASSERT_NE(cannon->getBuyButton(), nullptr);
     EXPECT_EQ(tutorialStep->_getArrow()->getParent(), cannon->getBuyButton());
     EXPECT_EQ(tutorialStep->_getArrow()->getScale(), 0.5f);
+    EXPECT_EQ(shop->getCurTab(), QvTutorialStep1::kShopTab);
     EXPECT_TRUE(cannon->getBuyButton()->isEnabled());
     for (QvButton* tab : shop->getTabButtons()) {
         EXPECT_FALSE(tab->isEnabled());
@@ -331,6 +332,13 @@ TEST_F(FirstBattleStepTest, TheStagedInvaderIsWeakAndFastTheVillageRepairsAndIts
     EXPECT_TRUE(building(1)->isRepairScheduled());
     post(qvprogress::kOnTutorDlg_Clicked);
     ASSERT_EQ(tutorialStep->_getSubStep(), 4);
+    // One deploy a tick, each seen where it comes out before it walks.
+    for (size_t deployed = 1; deployed <= 5; ++deployed) {
+        play(0.1f);
+        const std::vector<QvCharacter*> out = troops(QvTutorialStep2::kVillageTroopType);
+        ASSERT_EQ(out.size(), deployed);
+        EXPECT_EQ(out.back()->getTilePos(), QvTile(96, 50));
+    }
     play(1.0f);
     const std::vector<QvCharacter*> village = troops(QvTutorialStep2::kVillageTroopType);
     ASSERT_EQ(village.size(), 5u);
@@ -366,6 +374,9 @@ TEST_F(FirstBattleStepTest, TheBattleIsMode4InANewSceneTheHandWaitsForADeployAnd
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->getType(), QvITutorialStep::Hand);
     EXPECT_FALSE(hand->getInput());
+    qvtest::sendTouches('b', {{1, 640, 400}});
+    qvtest::sendTouches('e', {{1, 640, 400}});
+    EXPECT_EQ(tutorialStep->_getCurrentTutorDlg(), hand);
     post(qvprogress::kOnDeployArmy);
     EXPECT_EQ(tutorialStep->_getCurrentTutorDlg(), nullptr);
     EXPECT_EQ(tutorialStep->_getSubStep(), 6);

@@ -33,7 +33,6 @@ private:
     }
 
 QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
-QV_HOME_FEATURE_CONTROLLER(QvClanController, "onClanButtonClicked");
 
 // The clan troops living in the clan camp: the visited player's (flag set)
 // or the player's own. init places them in the camp; a change of the clan

@@ -7,8 +7,10 @@
 #include "QvAchievementController.h"
 #include "QvBuildingMoveController.h"
 #include "QvBuildingUpgradeController.h"
+#include "QvClanController.h"
 #include "QvCombatHistoryController.h"
 #include "QvCombatReadyController.h"
+#include "QvDCClan_Noti.h"
 #include "QvGlobalRankingController.h"
 #include "QvHomeControllers.h"
 #include "QvMainSceneController.h"
@@ -134,12 +136,12 @@ const std::vector<int>& QvMainScene::getReleaseOrder() {
 
 void QvMainScene::setDialogOpener(DialogOpener opener) { dialogOpener() = std::move(opener); }
 
-void QvMainScene::_openDialog(const std::string& layout, const std::string& titleSID) {
+eng::Node* QvMainScene::_openDialog(const std::string& layout, const std::string& titleSID) {
     if (dialogOpener()) {
         dialogOpener()(layout, titleSID);
-    } else {
-        QvUIManager::createDialog<eng::Node>(layout, titleSID);
+        return nullptr;
     }
+    return QvUIManager::createDialog<eng::Node>(layout, titleSID);
 }
 
 eng::Object* QvMainScene::getController(int index) const {
@@ -286,7 +288,10 @@ void QvMainScene::_showStartUpDialogs() {
         _openDialog("UI/QvDCInvade_Notification.ccbi", "Dialog_Title_Attacked");
     }
     if (QvNoticeInfo* notice = data->getNoticeInfo(); notice != nullptr && notice->getClanTournament_Notice() != 0) {
-        _openDialog("UI/QvDCClan_Tournament_Noti.ccbi", "Dialog_Title_Ranking_Win");
+        eng::Node* opened = _openDialog(QvDCClan_Tournament_Noti::kLayoutFile, QvDCClan_Tournament_Noti::kTitle);
+        if (auto* result = dynamic_cast<QvDCClan_Tournament_Noti*>(opened)) {
+            result->setInfo(notice->getClanTournament_Rank(), notice->getClanTournament_Prize());
+        }
     }
     data->clearNoticeInfo();
 }

@@ -79,7 +79,8 @@ private:
     void _releaseControllers();
     void _showStartUpDialogs();
     void _showEventDialog();
-    static void _openDialog(const std::string& layout, const std::string& titleSID);
+    // The contents of the opened dialog; null when the test opener took it.
+    static eng::Node* _openDialog(const std::string& layout, const std::string& titleSID);
 
     static bool ms_bFirstMainScene;
     eng::Object* _controllers[kControllerCount] = {};  // retained

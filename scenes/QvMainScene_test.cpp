@@ -4,6 +4,8 @@
 #include "EngFileUtils.h"
 #include "EngNotificationCenter.h"
 #include "EngSimpleAudioEngine.h"
+#include "QvDCClan_Noti.h"
+#include "QvDialog.h"
 #include "QvHUD.h"
 #include "QvHomeControllers.h"
 #include "QvJavaCall.h"
@@ -17,6 +19,7 @@
 #include "files/QvPackagedFileUtil.h"
 #include "state/QvFindEnemyInfo.h"
 #include "state/QvGameData.h"
+#include "state/QvNoticeInfo.h"
 #include "state/QvSimpleDefenseInfo.h"
 #include "testing/QvBuildingTestSupport.h"
 #include "testing/QvClientTestSupport.h"
@@ -295,6 +298,24 @@ TEST_F(QvMainSceneTest, TheInvasionNoticeOpensOnlyWithDefencesAndTheListIsCleare
     eng::Director::get()->mainLoop(1.0f / 60);
     EXPECT_EQ(opened("UI/QvDCInvade_Notification.ccbi"), 1u);
     EXPECT_TRUE(gameData()->getSimpleDefenseInfo()->getRecordMap().empty());
+}
+
+TEST_F(QvMainSceneTest, TheTournamentResultShowsTheNoticesRankAndPrizeThenTheNoticeIsCleared) {
+    QvMainScene::setDialogOpener(nullptr);  // the real dialog
+    gameData()->getNoticeInfo()->loadNoticeInfoFromJSON(
+        qvtest::parseJSON(R"([{"clan_tournament": {"clan_rank": 2, "prize": 500}}])"));
+    ASSERT_NE(openHome(), nullptr);
+    QvDCClan_Tournament_Noti* result = nullptr;
+    for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
+        if (auto* dialog = dynamic_cast<QvDialog*>(child)) {
+            result = result != nullptr ? result : dynamic_cast<QvDCClan_Tournament_Noti*>(dialog->getDialogContents());
+        }
+    }
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getGemLabel()->getString(), "+500");
+    EXPECT_TRUE(result->getPrizeLayer()->isVisible());
+    EXPECT_EQ(gameData()->getNoticeInfo()->getClanTournament_Notice(), 0);
+    leaveHome();
 }
 
 TEST_F(QvMainSceneTest, TheEventDialogOpensOncePerLocalDayOrNewTableVersion) {

@@ -123,15 +123,7 @@ void QvUIClanUserSlot::setClanMemberData(const QvClanData::ClanMember& member) {
         _textLevel->setString(std::to_string(tables->getLevelFromExp(member.exp)));
     if (_textCrown != nullptr) _textCrown->setString(std::to_string(member.crown));
     if (_textSupport != nullptr) _textSupport->setString(std::to_string(member.donationCount));
-    if (_textGrade != nullptr) {
-        static const char* const kGradeWords[] = {"Guild_Chief", "Guild_SubChief", "Guild_Member"};
-        static const eng::Color3B kGradeColours[] = {eng::Color3B(255, 117, 85), eng::Color3B(255, 210, 0),
-                                                     eng::Color3B(255, 255, 255)};
-        if (member.grade >= EClanGrade::Chief && member.grade <= EClanGrade::Member) {
-            _textGrade->setString(QvTableUtil::getString(kGradeWords[member.grade]));
-            _textGrade->setColor(kGradeColours[member.grade]);
-        }
-    }
+    qvsocial::setGradeText(_textGrade, member.grade);
     const bool mine = member.uid == gameData()->getEgoUID();
     if (_bgMine != nullptr) _bgMine->setVisible(mine);
     if (_bgUser != nullptr) _bgUser->setVisible(!mine);

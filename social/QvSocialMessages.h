@@ -2,7 +2,8 @@
 
 // Payloads of the clan pages, the user pop-up and the world rankings
 // (reference-counted, autoreleased, a get and a set per field). The visit's
-// MSG_onClickVisit is the scene flow's (QvCombatMessages.h).
+// MSG_onClickVisit is the scene flow's (QvCombatMessages.h). QV_SOCIAL_FIELD
+// stays defined for the clan payloads of QvClanMessages.h.
 
 #include <string>
 
@@ -58,5 +59,3 @@ public:
     static MSG_onReqClanGlobalRankingInfo* create() { return eng::createObject<MSG_onReqClanGlobalRankingInfo>(); }
     bool init() { return true; }
 };
-
-#undef QV_SOCIAL_FIELD

@@ -4,6 +4,7 @@
 
 #include "EngNotificationCenter.h"
 #include "EngSprite.h"
+#include "QvButton.h"
 #include "QvDCClan_Info.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
@@ -97,6 +98,13 @@ bool setEmblem(eng::Node* holder, int mark, float scale) {
     return true;
 }
 
+void setButtonCallback(QvButton* button, eng::Object* target, eng::SEL_CallFuncN handler) {
+    if (button != nullptr) {
+        button->m_pkCallbackTarget = target;
+        button->m_pfnCallback = handler;
+    }
+}
+
 void postSystemMessage(const std::string& sid) {
     eng::NotificationCenter::get()->postNotification(QvSocialNotifications::kOnSystemMessage,
                                                      MSG_onSystemMessage::create(sid));
@@ -106,6 +114,18 @@ std::string textWith(const std::string& sid, const std::string& placeholder, con
     std::string text = QvTableUtil::getString(sid);
     QvStringUtil::findAndReplace(text, placeholder, value, true);
     return text;
+}
+
+bool setGradeText(eng::LabelBMFont* label, int grade) {
+    static const char* const kGradeWords[] = {"Guild_Chief", "Guild_SubChief", "Guild_Member"};
+    static const eng::Color3B kGradeColours[] = {eng::Color3B(255, 117, 85), eng::Color3B(255, 210, 0),
+                                                 eng::Color3B(255, 255, 255)};
+    if (label == nullptr || grade < 0 || grade > 2) {
+        return false;
+    }
+    label->setString(QvTableUtil::getString(kGradeWords[grade]));
+    label->setColor(kGradeColours[grade]);
+    return true;
 }
 
 int memberMax() {

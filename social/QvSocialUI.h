@@ -10,6 +10,7 @@
 #include "EngLabel.h"
 #include "EngNode.h"
 
+class QvButton;
 class QvDialogContents;
 
 namespace qvsocial {
@@ -30,10 +31,15 @@ void setRankText(eng::LabelBMFont* label, int rank);
 // signed 8-bit id) at the scale; false, and the holder untouched, without an
 // emblem row.
 bool setEmblem(eng::Node* holder, int mark, float scale);
+// The button calls the handler on the target; nothing without a button.
+void setButtonCallback(QvButton* button, eng::Object* target, eng::SEL_CallFuncN handler);
 // "onSystemMessage" with the string id.
 void postSystemMessage(const std::string& sid);
 // Text of the string id with the first "{placeholder}" replaced.
 std::string textWith(const std::string& sid, const std::string& placeholder, const std::string& value);
+// "Guild_Chief", "Guild_SubChief" or "Guild_Member" in the grade's colour;
+// false, and the label untouched, for another grade.
+bool setGradeText(eng::LabelBMFont* label, int grade);
 // The global row's "guild_member_max"; 0 without tables.
 int memberMax();
 // Opens the clan info dialog on the clan id.

@@ -8,7 +8,11 @@
 #include "QvDCAchievement.h"
 #include "QvDCBilling.h"
 #include "QvDCBlockLogin.h"
+#include "QvDCClan.h"
+#include "QvDCClan_Chat.h"
+#include "QvDCClan_Create.h"
 #include "QvDCClan_Info.h"
+#include "QvDCClan_Noti.h"
 #include "QvDCClan_Search.h"
 #include "QvDCCombat.h"
 #include "QvDCCombatResult.h"
@@ -24,6 +28,7 @@
 #include "QvDCNickName.h"
 #include "QvDCRequireGem.h"
 #include "QvDCResearch.h"
+#include "QvDCSendTroop.h"
 #include "QvDCShop.h"
 #include "QvDCShopGift.h"
 #include "QvDCSinglePlay.h"
@@ -124,28 +129,28 @@ const stUIClass kUIClasses[] = {
     {"QvDCGlobalRanking_Clan", &makeLoader<QvDCGlobalRanking_ClanLoader>},
     {"QvDCShopGift", &makeLoader<QvDCShopGiftLoader>},
     {"QvDCSinglePlay", &makeLoader<QvDCSinglePlayLoader>},
-    {"QvDCSendTroop", nullptr},
+    {"QvDCSendTroop", &makeLoader<QvDCSendTroopLoader>},
     {"QvDCOption", &makeLoader<QvDCOptionLoader>},
     {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
     {"QvDCPresentBoxTab", nullptr},
     {"QvDCEvent", &makeLoader<QvDCEventLoader>},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
     {"QvDCSpellCreate", &makeLoader<QvDCSpellCreateLoader>},
-    {"QvDCClan", nullptr},
-    {"QvDCClan_Create", nullptr},
+    {"QvDCClan", &makeLoader<QvDCClanLoader>},
+    {"QvDCClan_Create", &makeLoader<QvDCClan_CreateLoader>},
     {"QvDCClan_Info", &makeLoader<QvDCClan_InfoLoader>},
     {"QvDCClan_Join", &makeLoader<QvDCClan_JoinLoader>},
     {"QvDCClan_Search", &makeLoader<QvDCClan_SearchLoader>},
-    {"QvDCClan_Chat", nullptr},
-    {"QvDCClan_Noti_Building", nullptr},
-    {"QvDCClan_Noti_Manage", nullptr},
-    {"QvDCClan_Noti_JoinInvitation", nullptr},
-    {"QvDCClan_Noti_JoinRequest", nullptr},
+    {"QvDCClan_Chat", &makeLoader<QvDCClan_ChatLoader>},
+    {"QvDCClan_Noti_Building", &makeLoader<QvDCClan_Noti_BuildingLoader>},
+    {"QvDCClan_Noti_Manage", &makeLoader<QvDCClan_Noti_ManageLoader>},
+    {"QvDCClan_Noti_JoinInvitation", &makeLoader<QvDCClan_Noti_JoinInvitationLoader>},
+    {"QvDCClan_Noti_JoinRequest", &makeLoader<QvDCClan_Noti_JoinRequestLoader>},
     {"QvDCUserPopup", &makeLoader<QvDCUserPopupLoader>},
     {"QvDCLogin_StartGame", &makeLoader<QvDCLogin_StartGameLoader>},
     {"QvDCLogin_Recovery", &makeLoader<QvDCLogin_RecoveryLoader>},
     {"QvDCLogin_Register", &makeLoader<QvDCLogin_RegisterLoader>},
-    {"QvDCClan_Tournament_Noti", nullptr},
+    {"QvDCClan_Tournament_Noti", &makeLoader<QvDCClan_Tournament_NotiLoader>},
     {"QvDCBlockLogin", &makeLoader<QvDCBlockLoginLoader>},
     {"QvUIAutoAlign", &makeLoader<QvUIAutoAlignLoader>},
     {"QvUIShopSlot", &makeLoader<QvUIShopSlotLoader>},
@@ -191,13 +196,13 @@ const stUIClass kUIClasses[] = {
     {"QvUISpellCreateQueueSlot", &makeLoader<QvUISpellCreateQueueSlotLoader>},
     {"QvUIClanSlot", &makeLoader<QvUIClanSlotLoader>},
     {"QvUIClanUserSlot", &makeLoader<QvUIClanUserSlotLoader>},
-    {"QvUIClanMarkSlot", nullptr},
+    {"QvUIClanMarkSlot", &makeLoader<QvUIClanMarkSlotLoader>},
     {"QvUIClanSlot_Message", &makeLoader<QvUIClanSlot_MessageLoader>},
     {"QvUIClanInfoPanel", &makeLoader<QvUIClanInfoPanelLoader>},
-    {"QvUIClanChatSlot", nullptr},
-    {"QvUIClanChatSlot_More", nullptr},
-    {"QvUIClanChatSlot_RequestJoin", nullptr},
-    {"QvUIClanChatSlot_RequestTroop", nullptr},
+    {"QvUIClanChatSlot", &makeLoader<QvUIClanChatSlotLoader>},
+    {"QvUIClanChatSlot_More", &makeLoader<QvUIClanChatSlot_MoreLoader>},
+    {"QvUIClanChatSlot_RequestJoin", &makeLoader<QvUIClanChatSlot_RequestJoinLoader>},
+    {"QvUIClanChatSlot_RequestTroop", &makeLoader<QvUIClanChatSlot_RequestTroopLoader>},
     {"QvUIUpDown", &makeLoader<QvUIUpDownLoader>},
     {"QvWidgetBuildingBubble", nullptr},
     {"QvWidgetBuyConfirm", &makeLoader<QvWidgetBuyConfirmLoader>},

@@ -94,8 +94,9 @@ void QvClanInfo::loadClanBoardFromJSON(const rapidjson::Value& board) {
     const int32_t lastSNBefore = getLastBoardSN();
     std::set<int32_t> received;
     for (const rapidjson::Value& element : board.GetArray()) {
-        if (!element.IsObject()) {
-            continue;
+        int32_t serial = 0;
+        if (!element.IsObject() || !J::readInt(element, "sn", serial)) {
+            continue;  // a message without an integer serial cannot be kept
         }
         QvClanBoardMessage message;
         message.loadFromJSON(element);

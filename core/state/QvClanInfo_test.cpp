@@ -117,15 +117,14 @@ TEST_F(QvClanInfoTest, BoardMergesBySerialAndMarksFinishedRequestsDone) {
     EXPECT_EQ(mergeBoard("board"), (std::vector<std::string>{QvCoreNotifications::kOnChangeClanBoard,
                                                              QvCoreNotifications::kOnRefreshClanBoardUnreadCount}));
     const QvClanInfo::BoardMap& board = clan()->getBoardData();
-    ASSERT_EQ(board.size(), 4u);  // 0 (no serial), 38, 40, 41
+    ASSERT_EQ(board.size(), 3u);  // 38, 40, 41: the message without a serial is dropped
     EXPECT_EQ(clan()->getLastBoardSN(), 41);
     EXPECT_EQ(board.at(38).getNickName(), "Ann");
     EXPECT_EQ(board.at(38).getWriteTime(), 1700000100u);
     EXPECT_EQ(board.at(38).getGrade(), EClanGrade::Chief);
     EXPECT_EQ(board.at(40).getType(), EClanMessageType::TroopRequest);
-    EXPECT_EQ(board.at(0).getMessage(), "no serial");
-    EXPECT_EQ(clan()->getUnDoneMessageCount(), 4);
-    EXPECT_EQ(clan()->getMessageCountFromSN(0), 3);  // the messages with a positive sn
+    EXPECT_EQ(clan()->getUnDoneMessageCount(), 3);
+    EXPECT_EQ(clan()->getMessageCountFromSN(0), 3);
     EXPECT_EQ(clan()->getMessageCountFromSN(38), 2);
     EXPECT_EQ(clan()->getMessageCountFromSN(41), 0);
 
@@ -133,19 +132,19 @@ TEST_F(QvClanInfoTest, BoardMergesBySerialAndMarksFinishedRequestsDone) {
     EXPECT_EQ(mergeBoard("board_update"),
               (std::vector<std::string>{QvCoreNotifications::kOnChangeClanBoard,
                                         QvCoreNotifications::kOnRefreshClanBoardUnreadCount}));
-    EXPECT_EQ(board.size(), 5u);
+    EXPECT_EQ(board.size(), 4u);
     EXPECT_EQ(board.at(41).getMessage(), "fixed");
     EXPECT_TRUE(board.at(40).getDone());
     EXPECT_TRUE(board.at(42).getDone());
     EXPECT_EQ(board.at(42).getTargetNickName(), "Bo");
-    EXPECT_EQ(clan()->getUnDoneMessageCount(), 3);  // 0, 38 and 41
+    EXPECT_EQ(clan()->getUnDoneMessageCount(), 2);  // 38 and 41
     EXPECT_EQ(clan()->getLastMessage()->getSN(), 42);
 
     // Only messages already on the board: the newest sn stays, nothing is posted.
     EXPECT_TRUE(mergeBoard("board_update").empty());
     EXPECT_TRUE(mergeBoard("member").empty());  // no array
-    EXPECT_EQ(board.size(), 5u);
-    EXPECT_EQ(clan()->getUnDoneMessageCount(), 3);
+    EXPECT_EQ(board.size(), 4u);
+    EXPECT_EQ(clan()->getUnDoneMessageCount(), 2);
 }
 
 TEST_F(QvClanInfoTest, RecordCopiesKeepTheirOwnBoard) {
@@ -153,11 +152,11 @@ TEST_F(QvClanInfoTest, RecordCopiesKeepTheirOwnBoard) {
     gameData()->updateClanBoardFromJSON(fixture["board"]);
     QvClanInfo copy = *clan();
     gameData()->updateClanBoardFromJSON(fixture["board_update"]);
-    EXPECT_EQ(copy.getBoardData().size(), 4u);
+    EXPECT_EQ(copy.getBoardData().size(), 3u);
     EXPECT_EQ(copy.getEgoClanData()->getName(), "Tide");
 
     gameData()->setClanInfo(copy);
-    EXPECT_EQ(clan()->getBoardData().size(), 4u);
+    EXPECT_EQ(clan()->getBoardData().size(), 3u);
     EXPECT_EQ(clan()->getLastBoardSN(), 41);
 }
 

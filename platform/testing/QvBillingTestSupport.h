@@ -100,10 +100,11 @@ protected:
         }
         return lines;
     }
-    // The requests the server saw but for the battle log and the session
-    // refresh, which the home scene starts as it opens.
+    // The requests the server saw but for the battle log, the session
+    // refresh and the clan board, which the home scene starts as it opens.
     static bool isBillingRequest(const stDevRequest& request) {
-        return request.endpoint != "show_combat_history.php" && request.endpoint != "session_refresh.php";
+        return request.endpoint != "show_combat_history.php" && request.endpoint != "session_refresh.php" &&
+               request.endpoint != "clan_show_board.php";
     }
     std::vector<stDevRequest> billingRequests() {
         std::vector<stDevRequest> kept;

@@ -10,6 +10,8 @@
 
 #include "EngHttpClient.h"
 #include "EngNotificationCenter.h"
+#include "QvBaseNotifications.h"
+#include "QvClanMessages.h"
 #include "QvCombatMessages.h"
 #include "QvDevServer.h"
 #include "QvDialog.h"
@@ -17,10 +19,12 @@
 #include "QvSocialMessages.h"
 #include "QvSocialNotifications.h"
 #include "QvUIManager.h"
+#include "files/QvPackagedFileUtil.h"
 #include "net/QvServerConfig.h"
 #include "state/QvSystemMessagePayload.h"
 #include "testing/QvJSONFixture.h"
 #include "testing/QvServerTestSupport.h"
+#include "text/QvCensorTextUtil.h"
 
 namespace qvtest {
 
@@ -29,16 +33,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         ASSERT_TRUE(startServerForClient(server));
-        loadTables({tableElement("global", R"([{"type":0,"guild_member_max":50,"tour_guild_1":300,)"
-                                           R"("tour_guild_2":200,"tour_guild_3":100}])"),
-                    tableElement("guildsymbol", R"([{"id":3,"image":"UI/Resource/none.png","icon":""}])"),
-                    tableElement("string", R"([{"sid":"Rank_Num","en":"#{num}"},)"
-                                           R"({"sid":"Dialog_Text_Interaction","en":"What with {name}?"},)"
-                                           R"({"sid":"Dialog_Text_Guild_Kick_Confirm","en":"Expel {name}?"},)"
-                                           R"({"sid":"Dialog_Text_Guild_Search_3","en":"More"},)"
-                                           R"({"sid":"Dialog_Text_Guild_Search_4","en":"None"},)"
-                                           R"({"sid":"Dialog_Text_GuildRanking_5","en":"{num} gems"},)"
-                                           R"({"sid":"Guild_Join_Close","en":"Closed"}])")});
+        loadTables(socialTables());
         gameData()->session = "S1";
         gameData()->updateUserInfoFromJSON(parseJSON(R"({"uid":1,"nick":"Me","crown":1000})"));
     }
@@ -47,6 +42,22 @@ protected:
         eng::HttpClient::destroyInstance();
         QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);
         server.stop();
+    }
+
+    // The tables every page test reads; a test adds its own and loads them.
+    static std::vector<std::string> socialTables() {
+        return {
+            tableElement("global", R"([{"type":0,"guild_member_max":50,"guild_create_cost":40000,)"
+                                   R"("guild_troop_request_cooltime":1200,"guild_board_refresh":30,"tour_guild_1":300,)"
+                                   R"("tour_guild_2":200,"tour_guild_3":100}])"),
+            tableElement("guildsymbol", R"([{"id":3,"image":"UI/Resource/none.png","icon":""}])"),
+            tableElement("string", R"([{"sid":"Rank_Num","en":"#{num}"},)"
+                                   R"({"sid":"Dialog_Text_Interaction","en":"What with {name}?"},)"
+                                   R"({"sid":"Dialog_Text_Guild_Kick_Confirm","en":"Expel {name}?"},)"
+                                   R"({"sid":"Dialog_Text_Guild_Search_3","en":"More"},)"
+                                   R"({"sid":"Dialog_Text_Guild_Search_4","en":"None"},)"
+                                   R"({"sid":"Dialog_Text_GuildRanking_5","en":"{num} gems"},)"
+                                   R"({"sid":"Guild_Join_Close","en":"Closed"}])")};
     }
 
     // The player in clan 5 with that grade (state 3), the clan holding `membersJSON`.
@@ -73,6 +84,16 @@ protected:
         return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
     }
 
+    // The censored words of "testdata/censoredText.json" ("badword", "rude").
+    static void useTestCensoredWords() {
+        QvCensorTextUtil::clear();
+        QvPackagedFileUtil::setRootPath("testdata");
+    }
+    static void dropTestCensoredWords() {
+        QvCensorTextUtil::clear();
+        QvPackagedFileUtil::setRootPath("");
+    }
+
     QvDevServer server;
 
 private:
@@ -84,11 +105,32 @@ class SocialPosts : public eng::Object {
 public:
     SocialPosts() {
         namespace N = QvSocialNotifications;
-        for (const char* name :
-             {N::kOnSystemMessage, N::kRequestUpdateEgoClanInfo, N::kOnRequestJoinClan, N::kOnBanClanMember,
-              N::kOnAppointGrade, N::kOnInviteJoinClan, N::kOnClickVisit, N::kOnReqUserGlobalRankingInfo,
-              N::kOnReqClanGlobalRankingInfo, N::kOnUserGlobalRankingUpdated, N::kOnClanGlobalRankingUpdated,
-              N::kOnRequestUserGlobalRankingUpdate, N::kOnRequestClanGlobalRankingUpdate}) {
+        namespace C = QvClanNotifications;
+        for (const char* name : {N::kOnSystemMessage,
+                                 N::kRequestUpdateEgoClanInfo,
+                                 N::kOnRequestJoinClan,
+                                 N::kOnBanClanMember,
+                                 N::kOnAppointGrade,
+                                 N::kOnInviteJoinClan,
+                                 N::kOnClickVisit,
+                                 N::kOnReqUserGlobalRankingInfo,
+                                 N::kOnReqClanGlobalRankingInfo,
+                                 N::kOnUserGlobalRankingUpdated,
+                                 N::kOnClanGlobalRankingUpdated,
+                                 N::kOnRequestUserGlobalRankingUpdate,
+                                 N::kOnRequestClanGlobalRankingUpdate,
+                                 C::kOnCancelRequestJoinClan,
+                                 C::kOnRequestJoinClanConfirm,
+                                 C::kOnInviteJoinClanConfirm,
+                                 C::kOnCreateClan,
+                                 C::kOnModifyClan,
+                                 C::kOnDefectionClan,
+                                 C::kOnWriteBoard,
+                                 C::kOnRequestUpdateClanBoard,
+                                 C::kRequestTroopOnClan,
+                                 C::kOnSendTroopOnClanConfirm,
+                                 C::kOnStartBuyBuilding,
+                                 C::kOnClickBuildingQuickFinish}) {
             const std::string n = name;
             eng::NotificationCenter::get()->addObserver(this, n,
                                                         [this, n](eng::Object* p) { lines.push_back(n + _fields(p)); });
@@ -114,6 +156,19 @@ private:
         if (auto* m = dynamic_cast<MSG_onClickVisit*>(p)) return n(m->getuid()) + n(m->getenemy()) + " " + m->getnick();
         if (auto* m = dynamic_cast<MSG_onReqUserGlobalRankingInfo*>(p)) return n(m->getpage());
         if (auto* m = dynamic_cast<MSG_onReqClanGlobalRankingInfo*>(p)) return n(m->getpage());
+        if (auto* m = dynamic_cast<MSG_onCancelRequestJoinClan*>(p)) return n(m->getclan_uid());
+        if (auto* m = dynamic_cast<MSG_onRequestJoinClanConfirm*>(p)) return n(m->getsn()) + n(m->getconfirm());
+        if (auto* m = dynamic_cast<MSG_onInviteJoinClanConfirm*>(p)) return n(m->getclan_uid()) + n(m->getconfirm());
+        if (auto* m = dynamic_cast<MSG_onCreateClan*>(p))
+            return " " + m->getname() + n(m->getjoin_method()) + n(m->getjoin_crown()) + n(m->getclan_mark()) +
+                   n(m->getuse_gem());
+        if (auto* m = dynamic_cast<MSG_onModifyClan*>(p))
+            return n(m->getjoin_method()) + n(m->getjoin_crown()) + n(m->getclan_mark());
+        if (auto* m = dynamic_cast<MSG_onWriteBoard*>(p)) return " " + m->getmessage();
+        if (auto* m = dynamic_cast<MSG_onRequestUpdateClanBoard*>(p)) return n(m->getrefresh());
+        if (auto* m = dynamic_cast<MSG_onSendTroopOnClanConfirm*>(p)) return n(m->getsn()) + " " + m->gettrooplist();
+        if (auto* m = dynamic_cast<MSG_onStartBuyBuilding*>(p)) return n(m->getbtype());
+        if (auto* m = dynamic_cast<MSG_onClickBuildingQuickFinish*>(p)) return n(m->getbid());
         return "";
     }
 };

@@ -69,7 +69,7 @@ protected:
     // environment: "NAME=value " words put before the command.
     stRun run(const std::vector<std::string>& extra, const std::string& environment = "") {
         std::string command =
-            environment + QV_CLIENT_RUNNER + " --server " + server.baseUrl() + " --data " + (folder / "data").string();
+            environment + QV_CLIENT_RUNNER + " --server " + server.baseUrl() + " --data " + (folder / data).string();
         for (const std::string& arg : extra) {
             command += " '" + arg + "'";
         }
@@ -98,6 +98,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    std::string data = "data";  // the app's writable folder, inside `folder`
     QvDevServer server;
 };
 
@@ -604,7 +605,8 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
         "2.000 show_combat_history.php",   "3.000 update_training.php",    "3.017 find_target.php",
         "5.517 combat_start.php",          "10.500 combat_pre_expend.php", "40.500 combat_pre_expend.php",
         "122.000 session_refresh.php",     "188.483 combat_result.php",    "205.000 get_server_stat.php",
-        "205.017 get_const_table_ver.php", "205.017 get_user_data.php",    "207.000 show_combat_history.php"};
+        "205.017 get_const_table_ver.php", "205.017 get_user_data.php",    "207.000 clan_show_board.php",
+        "207.000 show_combat_history.php"};
     ASSERT_EQ(requests, expected) << result.errors;
     const std::string session = valueAfter(bodies[0], "session=");
     ASSERT_FALSE(session.empty());
@@ -636,11 +638,12 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_EQ(bodies[8], "");
     EXPECT_EQ(bodies[9], "table=version");
     EXPECT_EQ(bodies[10], "session=" + session + "&refresh=1");
-    EXPECT_EQ(bodies[11], "cid=0&min_cid=0&refresh=1&session=" + session);
+    EXPECT_EQ(bodies[11], "session=" + session + "&clan_id=0&sn=0&refresh_clan=1");
+    EXPECT_EQ(bodies[12], "cid=0&min_cid=0&refresh=1&session=" + session);
     EXPECT_EQ(result.with("dialog \"Battle result\"").size(), 1u);
     // The battle log's refresh, asked again as the client asked it, holds the new record.
     FILE* ask = ::popen(("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
-                         server.baseUrl() + "/show_combat_history.php\", b\"" + bodies[11] + "\").read().decode())'")
+                         server.baseUrl() + "/show_combat_history.php\", b\"" + bodies[12] + "\").read().decode())'")
                             .c_str(),
                         "r");
     ASSERT_NE(ask, nullptr);
@@ -847,6 +850,78 @@ TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgr
             << balance << ": " << player[0];
     }
     EXPECT_EQ(valueAfter(player[0], " buildings="), "5") << player[0];
+}
+
+// Two players on one server, each run in turn with his own app folder.
+TEST_F(QvClientRunnerTest, ANewcomerJoinsAnOpenClanAndHisDonationEndsInTheMembersCamp) {
+    const std::string base = R"({"bid": 1, "btype": 10, "blevel": 5, "pos_x": 23, "pos_y": 23, "destroy": 0},
+        {"bid": 76, "btype": 70, "blevel": 3, "pos_x": 24, "pos_y": 8, "destroy": 0})";
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "user": {"nick": "Newcomer"}, "army": [
+        {"ttype": 1, "tlevel": 1, "cnt": 20}], "building": [)" +
+                           base + "]}"));
+    // The member (uid 2) leads an open clan and has a clan camp with room for 30.
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Member"}, "army": [], "building": [)" +
+                                              base +
+                                              R"(, {"bid": 90, "btype": 200, "blevel": 4, "pos_x": 30, "pos_y": 30,
+                                              "destroy": 0}]})"));
+    ASSERT_TRUE(server.control("clans", R"({"clans": [{"clan_id": 1, "clan_name": "Reds", "join_method": 0,
+        "members": [{"uid": 2, "grade": 0}]}]})"));
+    // One action a second, from 1 s after home.
+    const auto play = [this](const char* session, const std::vector<std::string>& actions) {
+        data = std::string("data_") + session;
+        std::string list;
+        for (size_t i = 0; i < actions.size(); ++i) {
+            list += std::string(i ? "," : "") + R"({"after": "QvMainScene", "delay": )" + std::to_string(i + 1) + ", " +
+                    actions[i] + "}";
+        }
+        return run(
+            {"--session", session, "--script",
+             writeScript(R"({"end": )" + std::to_string(actions.size() + 3) + R"(, "actions": [)" + list + "]}")});
+    };
+    const auto clanLine = [](const stRun& run) {
+        const std::vector<std::string> lines = run.with("clan id=");
+        return lines.size() == 1 ? lines[0] : std::string("no clan line");
+    };
+    const char* openClan = R"("post": "onClanButtonClicked")";
+
+    // The join as the clan info page posts it; then the clan dialog opens on the board.
+    const stRun joined =
+        play("S1", {R"("post": "onRequestJoinClan", "fields": {"clan_uid": 1})", openClan, R"("read": "textMessage")"});
+    ASSERT_EQ(joined.exitCode, 0) << joined.errors;
+    EXPECT_FALSE(joined.with("request POST clan_request_join.php session=S1&clan_id=1").empty());
+    // The board's row of his "joined" message ("Board_Join" as the sample strings spell it).
+    EXPECT_EQ(joined.with("read textMessage"),
+              std::vector<std::string>{"5.000 read textMessage \"{name} joined the clan.\""});
+    // Member of clan 1, his own "joined" message on the board.
+    EXPECT_EQ(clanLine(joined), "clan id=1 state=3 grade=2 board=1:7:Newcomer allied=");
+
+    // The member asks with the board's request button.
+    const stRun asked = play("S2", {openClan, R"("tap": "btnRequest")"});
+    ASSERT_EQ(asked.exitCode, 0) << asked.errors;
+    EXPECT_FALSE(asked.with("request POST clan_request_troop.php session=S2&sn=1").empty());
+    EXPECT_EQ(clanLine(asked), "clan id=1 state=3 grade=0 board=1:7:Newcomer,2:8:Member allied=");
+
+    // The newcomer sends five from the request's row through the send-troop dialog.
+    std::vector<std::string> donation = {openClan, R"("tap": "btnSend", "in": "kList")"};
+    donation.insert(donation.end(), 5, R"("tap": "kSlot1")");
+    donation.push_back(R"("tap": "btnOK")");
+    const stRun donated = play("S1", donation);
+    ASSERT_EQ(donated.exitCode, 0) << donated.errors;
+    // The row asks for the board itself, then the dialog opens on the requester's room.
+    EXPECT_TRUE(donated.has("4.000 request POST clan_show_board.php session=S1&clan_id=1&sn=2&refresh_clan=0"));
+    EXPECT_TRUE(donated.has("4.017 dialog \"Troop gift\": \"\""));
+    EXPECT_FALSE(
+        donated
+            .with("request POST clan_donate_troop.php session=S1&request_board_sn=2&troop_list=%281%2C5%29&sn=2&"
+                  "update_training=0")
+            .empty());
+    const std::string account = server.query("account?session=S1");
+    EXPECT_NE(account.find(R"({"ttype": 1, "tlevel": 1, "cnt": 15})"), std::string::npos) << account;
+
+    // The member's next start finds the five in his camp.
+    const stRun home = play("S2", {R"("read": "textGold")"});
+    ASSERT_EQ(home.exitCode, 0) << home.errors;
+    EXPECT_EQ(clanLine(home), "clan id=1 state=3 grade=0 board=1:7:Newcomer,2:8:Member allied=(1,5)");
 }
 
 // A new player's first two tutorial steps, following the tutor's arrows: the

@@ -24,9 +24,9 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "is not an object";
         return false;
     }
-    static const std::set<std::string> known = {"at",    "after",  "delay", "post",   "bid",
-                                                "btype", "gid",    "tap",   "back",   "background",
-                                                "read",  "deploy", "tile",  "fields", "arrow"};
+    static const std::set<std::string> known = {"at",   "after",  "delay", "post",       "bid",  "btype",
+                                                "gid",  "tap",    "back",  "background", "read", "deploy",
+                                                "tile", "fields", "arrow", "in"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -75,6 +75,14 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             action.kind = kind;
             action.name = value[key].GetString();
         }
+    }
+    if (value.HasMember("in")) {
+        if ((action.kind != stRunnerAction::Kind::Tap && action.kind != stRunnerAction::Kind::Read) ||
+            !value["in"].IsString() || value["in"].GetStringLength() == 0) {
+            error = "has an \"in\" that is no member name of a tap or a read";
+            return false;
+        }
+        action.within = value["in"].GetString();
     }
     if (value.HasMember("bid")) {
         if (action.kind != stRunnerAction::Kind::Post || !value["bid"].IsInt() || value["bid"].GetInt() < 0 ||

@@ -16,9 +16,12 @@
 // posts a notification (with "bid", the building action's payload carrying
 // that building id, with "btype" a building to buy, with "gid" a shop item
 // to buy; with "fields", an object, the payload of that name built from
-// them, e.g. {"uid": 2, "enemy": true, "nick": "Bo"} for "onClickVisit";
+// them, e.g. {"uid": 2, "enemy": true, "nick": "Bo"} for "onClickVisit",
+// {"clan_uid": 1} for "onRequestJoinClan", {"sn": 2, "trooplist": "(1,5)"}
+// for "onSendTroopOnClanConfirm", {"message": "hi"} for "onWriteBoard";
 // without any, no payload), taps the topmost visible layout
-// member of that name, presses the back key, sends the app to the
+// member of that name (with "in", the topmost one inside the topmost visible
+// member named so, e.g. a row's button inside the list "kList"), presses the back key, sends the app to the
 // background for that many seconds, or prints what the topmost visible
 // layout member of that name shows (a label's text, a bar's percent), or
 // deploys on a character tile of the battlefield: picks the troop or spell
@@ -39,8 +42,9 @@ struct stRunnerAction {
     std::string afterScene;  // empty: `at` holds
     double delay = 0.0;
     Kind kind = Kind::Post;
-    std::string name;  // notification or member (for Arrow: the one it must point at)
-    int bid = -1;      // a Post's building id, -1 for none
+    std::string name;    // notification or member (for Arrow: the one it must point at)
+    std::string within;  // a Tap's or Read's enclosing member, empty for the scene
+    int bid = -1;        // a Post's building id, -1 for none
     // A Post's "btype" (a building to buy) or "gid" (a shop item) with its
     // value; no key for none.
     std::pair<const char*, int> item{nullptr, 0};

@@ -53,6 +53,11 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
     EXPECT_EQ(script.actions[0].kind, stRunnerAction::Kind::Post);
     EXPECT_EQ(script.actions[0].fields, R"({"uid":2,"enemy":true})");
 
+    ASSERT_TRUE(qvParseRunnerScript(R"({"actions": [{"at": 1, "tap": "btnSend", "in": "kList"}]})", script, error))
+        << error;
+    ASSERT_EQ(script.actions.size(), 1u);
+    EXPECT_EQ(script.actions[0].within, "kList");
+
     ASSERT_TRUE(qvParseRunnerScript("{}", script, error));
     EXPECT_EQ(script.end, 5.0);
     EXPECT_TRUE(script.actions.empty());
@@ -94,6 +99,8 @@ TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
         {R"({"actions": [{"at": 1, "deploy": 1, "tile": [1]}]})", "no character tile"},
         {R"({"actions": [{"at": 0, "back": true}, {"at": 0, "press": true}]})", "action 1 has an unknown key"},
         {R"({"actions": [{"at": 1, "tap": "btnOK", "btype": 110}]})", "\"btype\" that is no id of a post"},
+        {R"({"actions": [{"at": 1, "post": "x", "in": "kList"}]})", "\"in\" that is no member name"},
+        {R"({"actions": [{"at": 1, "tap": "x", "in": ""}]})", "\"in\" that is no member name"},
         {R"({"actions": [{"at": 1, "post": "x", "bid": 3, "gid": 7}]})", "\"gid\" that is no id of a post"},
         {R"({"actions": [{"at": 1, "post": "x", "btype": 110, "gid": 7}]})", "\"gid\" that is no id of a post"},
         {R"({"actions": [{"at": 1, "post": "x", "gid": -7}]})", "\"gid\" that is no id of a post"},

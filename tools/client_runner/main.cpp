@@ -35,6 +35,7 @@
 #include "QvApplication.h"
 #include "QvBaseNotifications.h"
 #include "QvBuildingRender.h"
+#include "QvClanMessages.h"
 #include "QvCombatMessages.h"
 #include "QvCombatResultReport.h"
 #include "QvCombatScene.h"
@@ -210,8 +211,48 @@ std::string sceneName(eng::Scene* scene) {
     return "Scene";
 }
 
-// The battle menu's payload of that notification from its fields; null for
+// The clan pages' payload of that notification from its fields; null for
 // another name or fields missing or of the wrong kind.
+eng::Object* clanPayload(const std::string& name, const rapidjson::Value& fields) {
+    namespace N = QvClanNotifications;
+    const auto has = [&fields](const char* key, bool (rapidjson::Value::*kind)() const) {
+        return fields.HasMember(key) && (fields[key].*kind)();
+    };
+    const auto number = [&fields](const char* key) { return fields[key].GetInt(); };
+    const auto text = [&fields](const char* key) { return std::string(fields[key].GetString()); };
+    using V = rapidjson::Value;
+    if (name == N::kOnRequestJoinClan && has("clan_uid", &V::IsInt)) {
+        MSG_onRequestJoinClan* m = MSG_onRequestJoinClan::create();
+        m->setclan_uid(number("clan_uid"));
+        return m;
+    }
+    if (name == N::kOnSendTroopOnClanConfirm && has("sn", &V::IsInt) && has("trooplist", &V::IsString)) {
+        MSG_onSendTroopOnClanConfirm* m = MSG_onSendTroopOnClanConfirm::create();
+        m->setsn(number("sn"));
+        m->settrooplist(text("trooplist"));
+        return m;
+    }
+    if (name == N::kOnWriteBoard && has("message", &V::IsString)) {
+        MSG_onWriteBoard* m = MSG_onWriteBoard::create();
+        m->setmessage(text("message"));
+        return m;
+    }
+    if (name == N::kOnRequestJoinClanConfirm && has("sn", &V::IsInt) && has("confirm", &V::IsBool)) {
+        MSG_onRequestJoinClanConfirm* m = MSG_onRequestJoinClanConfirm::create();
+        m->setsn(number("sn"));
+        m->setconfirm(fields["confirm"].GetBool());
+        return m;
+    }
+    if (name == N::kOnRequestUpdateClanBoard && has("refresh", &V::IsBool)) {
+        MSG_onRequestUpdateClanBoard* m = MSG_onRequestUpdateClanBoard::create();
+        m->setrefresh(fields["refresh"].GetBool());
+        return m;
+    }
+    return nullptr;
+}
+
+// The battle menu's or the clan pages' payload of that notification from its
+// fields; null for another name or fields missing or of the wrong kind.
 eng::Object* scenePayload(const std::string& name, const std::string& fields) {
     rapidjson::Document doc;
     doc.Parse(fields.c_str());
@@ -229,7 +270,7 @@ eng::Object* scenePayload(const std::string& name, const std::string& fields) {
     if (name == QvSceneNotifications::kOnClickReplay) {
         return doc.HasMember("cid") && doc["cid"].IsInt() ? MSG_onClickReplay::create(doc["cid"].GetInt()) : nullptr;
     }
-    return nullptr;
+    return clanPayload(name, doc);
 }
 
 // The shown base's owner and the gold and mana in its town hall and storages.
@@ -341,6 +382,18 @@ std::string arrowTargetName(const eng::Node* node) {
     return node != nullptr ? node->getLayoutMemberName() : "";
 }
 
+// A touch down and up at the centre of the node (of a building view: the
+// building's centre).
+void tapCentre(const eng::Node* node) {
+    eng::Director* director = eng::Director::get();
+    const eng::Size& size = node->getContentSize();
+    const auto* building = dynamic_cast<const QvBuildingRender*>(node);
+    const eng::Point view = director->convertToUI(node->convertToWorldSpace(
+        building != nullptr ? building->getCenterPosition() : eng::Point(size.width / 2, size.height / 2)));
+    director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
+    director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+}
+
 class Runner {
 public:
     Runner(const stOptions& options, const stRunnerScript& script) : _options(options), _script(script) {}
@@ -354,6 +407,8 @@ private:
     // False when an action cannot be carried out.
     bool runDueActions();
     bool runAction(const stRunnerAction& action);
+    // Where a tap or a read looks: the scene, or the member it names; null for none.
+    eng::Node* scope(const stRunnerAction& action);
     void setClock() { QvClock::setFixedMicros(kClockStartMicros + static_cast<int64_t>(_frame * 1e6 / kFrameRate)); }
     void printPlayer();
     // Prints the dialogs that opened since the last look.
@@ -431,6 +486,11 @@ bool Runner::runDueActions() {
     return true;
 }
 
+eng::Node* Runner::scope(const stRunnerAction& action) {
+    eng::Node* scene = eng::Director::get()->getRunningScene();
+    return action.within.empty() ? scene : findMember(scene, action.within);
+}
+
 bool Runner::runAction(const stRunnerAction& action) {
     eng::Director* director = eng::Director::get();
     switch (action.kind) {
@@ -474,18 +534,14 @@ bool Runner::runAction(const stRunnerAction& action) {
             director->getKeypadDispatcher()->dispatchBackClicked();
             return true;
         case stRunnerAction::Kind::Tap: {
-            eng::Node* node = findMember(director->getRunningScene(), action.name);
+            eng::Node* node = findMember(scope(action), action.name);
             if (node == nullptr) {
                 std::fprintf(stderr, "client_runner: at %.3f s no visible layout member \"%s\" to tap\n", now(),
                              action.name.c_str());
                 return false;
             }
-            const eng::Size& size = node->getContentSize();
-            const eng::Point view =
-                director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
-            print("tap " + action.name);
-            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            print("tap " + (action.within.empty() ? "" : action.within + " ") + action.name);
+            tapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Arrow: {
@@ -496,14 +552,8 @@ bool Runner::runAction(const stRunnerAction& action) {
                              now(), node != nullptr ? pointed.c_str() : "<nothing>", action.name.c_str());
                 return false;
             }
-            const eng::Size& size = node->getContentSize();
-            // A building is tapped at its centre, anything else in the middle.
-            const auto* building = dynamic_cast<const QvBuildingRender*>(node);
-            const eng::Point view = director->convertToUI(node->convertToWorldSpace(
-                building != nullptr ? building->getCenterPosition() : eng::Point(size.width / 2, size.height / 2)));
             print("arrow " + action.name);
-            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            tapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Deploy: {
@@ -523,7 +573,7 @@ bool Runner::runAction(const stRunnerAction& action) {
             return true;
         }
         case stRunnerAction::Kind::Read: {
-            eng::Node* node = findMember(director->getRunningScene(), action.name);
+            eng::Node* node = findMember(scope(action), action.name);
             std::string shown = "<none>";
             if (auto* bitmap = dynamic_cast<eng::LabelBMFont*>(node)) {
                 shown = "\"" + bitmap->getString() + "\"";
@@ -534,7 +584,7 @@ bool Runner::runAction(const stRunnerAction& action) {
                 std::snprintf(percent, sizeof(percent), "%.1f%%", bar->getPercent());
                 shown = percent;
             }
-            print("read " + action.name + " " + shown);
+            print("read " + (action.within.empty() ? "" : action.within + " ") + action.name + " " + shown);
             return true;
         }
         case stRunnerAction::Kind::Background: {
@@ -560,6 +610,20 @@ void Runner::printPlayer() {
         data->getEgoUID(), data->getNick().c_str(), data->session.c_str(), data->getEgoGold(), data->getEgoMana(),
         data->getGem(), data->getExp(), data->getEgoCrown(), data->getTutorialStep(),
         data->getBuildingMapConst().size(), data->getLanguage().c_str(), data->getPixelDensity());
+    QvGameData* game = QvSharedInstanceManager::sharedInstance()->gameData;
+    const QvClanInfo* clan = game->getClanInfo();
+    std::string board;
+    for (const auto& entry : clan->getBoardData()) {
+        const QvClanInfo::QvClanBoardMessage& m = entry.second;
+        board += (board.empty() ? "" : ",") + std::to_string(m.getSN()) + ":" + std::to_string(m.getType()) + ":" +
+                 m.getNickName() + (m.getDone() ? ":done" : "");
+    }
+    std::string allied;
+    for (const QvArmyInfo::ArmyInfo& troop : game->getAlliedArmyInfo()->getAlliedArmyInfo_Const()) {
+        allied += "(" + std::to_string(troop.type) + "," + std::to_string(troop.count) + ")";
+    }
+    std::printf("clan id=%d state=%d grade=%d board=%s allied=%s\n", clan->getEgoClanID(), clan->getEgoJoinState(),
+                clan->getEgoGrade(), board.c_str(), allied.c_str());
 }
 
 int Runner::run() {
