@@ -457,6 +457,16 @@ TEST_F(LaterStepTest, TownHallWaitsForTheMainSceneAndIsDoneAtOnceAboveLevelOne) 
     EXPECT_EQ(ends(), 1);
 }
 
+TEST_F(LaterStepTest, TownHallMadeCurrentInABattleStartsFromTheOwnBase) {
+    base(building(1, 10, 5) + "," + building(3, 70));  // the battle's target
+    QvTutorialStep6* step = begin<QvTutorialStep6>();
+    base(kHallCamp);  // home again
+    qvtest::post(qvprogress::kOnMainSceneOpne);
+    EXPECT_EQ(step->_getSubStep(), 0);
+    ASSERT_NE(talk(), nullptr);
+    EXPECT_EQ(ends(), 0);
+}
+
 TEST_F(LaterStepTest, TownHallUpgradeArrowsFollowTheMenuTheInfoDialogAndACancel) {
     base(kHallCamp);
     Open<QvTutorialStep6>* step = begin<QvTutorialStep6>();

@@ -55,6 +55,9 @@ void QvTutorialStep6::_onStart() {
 void QvTutorialStep6::_onMainSceneOpen(eng::Object*) {
     if (!_started) {
         _started = true;
+        // Made current in a battle, the step saw the other base's buildings:
+        // its start is taken again from the player's own.
+        _assignSubStep(_getStartSubStep());
         _update();
     }
 }

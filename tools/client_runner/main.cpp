@@ -111,6 +111,7 @@ struct stOptions {
     std::string assets = QV_PACKAGED_DIR;
     std::string seed;
     bool jvm = false;
+    bool serverClock = false;  // the local game server's clock follows the virtual one
     std::string member;
     std::string token;
     std::string language;
@@ -129,6 +130,10 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
+            continue;
+        }
+        if (std::string(argv[i]) == "--server-clock") {
+            options.serverClock = true;
             continue;
         }
         const auto flag = flags.find(argv[i]);
@@ -411,6 +416,8 @@ private:
     eng::Node* scope(const stRunnerAction& action);
     void setClock() { QvClock::setFixedMicros(kClockStartMicros + static_cast<int64_t>(_frame * 1e6 / kFrameRate)); }
     void printPlayer();
+    // Sets the local game server's clock to the virtual one, once a second.
+    void setServerClock();
     // Prints the dialogs that opened since the last look.
     void noteDialogs();
 
@@ -420,6 +427,7 @@ private:
     bool _exitAsked = false;
     std::map<std::string, double> _sceneEntered;  // first entry of each scene class
     std::set<QvDialog*> _dialogs;                 // open at the last look
+    long _serverClockSecond = -1;                 // the second last set on the server
 };
 
 void Runner::noteDialogs() {
@@ -626,6 +634,25 @@ void Runner::printPlayer() {
                 clan->getEgoGrade(), board.c_str(), allied.c_str());
 }
 
+void Runner::setServerClock() {
+    const long second = static_cast<long>(now());
+    if (second == _serverClockSecond) {
+        return;
+    }
+    _serverClockSecond = second;
+    const std::string& server = _options.server;
+    const size_t host = server.find("://");
+    const size_t path = server.find('/', host == std::string::npos ? 0 : host + 3);
+    auto* request = new eng::HttpRequest();
+    request->autorelease();
+    request->setUrl(server.substr(0, path) + "/_control/clock");
+    request->setRequestType(eng::HttpRequest::Type::POST);
+    const std::string body =
+        "{\"time\": " + std::to_string(kClockStartMicros / 1000000 + static_cast<int64_t>(second)) + "}";
+    request->setRequestData(body.data(), body.size());
+    eng::HttpClient::getInstance()->send(request);
+}
+
 int Runner::run() {
     eng::FileUtils* files = eng::FileUtils::get();
     if (!files->setWritablePath(_options.data)) {
@@ -640,6 +667,9 @@ int Runner::run() {
 
     eng::HttpClient::getInstance()->setSendObserver([this](const eng::HttpRequest& request) {
         const std::string& url = request.getUrl();
+        if (url.find("/_control/") != std::string::npos) {
+            return;  // the local server's clock, not the client's
+        }
         const bool post = request.getRequestType() == eng::HttpRequest::Type::POST;
         std::string line = std::string("request ") + (post ? "POST " : "GET ") + url.substr(url.rfind('/') + 1);
         if (post) {
@@ -709,6 +739,9 @@ int Runner::run() {
         }
         ++_frame;
         setClock();
+        if (_options.serverClock) {
+            setServerClock();
+        }
     }
     if (result == 0) {
         std::printf("%.3f end\n", last);
