@@ -179,6 +179,8 @@ void QvTutorialStep4::_onTutorDlgClicked(eng::Object*) {
 }
 
 void QvTutorialStep4::_onTutorDlgOutroEnded(eng::Object* payload) {
+    // Kept alive: the base's end check may drop this step.
+    eng::RefPtr<QvTutorialStep4> self(this);
     QvITutorialStep::_onTutorDlgOutroEnded(payload);
     if (_getSubStep() == 0) {
         _setSubStep(1);

@@ -181,6 +181,8 @@ void QvTutorialStep6::_onTutorDlgClicked(eng::Object*) {
 }
 
 void QvTutorialStep6::_onTutorDlgOutroEnded(eng::Object* payload) {
+    // Kept alive: the base's end check may drop this step.
+    eng::RefPtr<QvTutorialStep6> self(this);
     QvITutorialStep::_onTutorDlgOutroEnded(payload);
     if (_getSubStep() == 1) {
         _setSubStep(2);

@@ -39,6 +39,7 @@
 #include "QvCombatMessages.h"
 #include "QvCombatResultReport.h"
 #include "QvCombatScene.h"
+#include "QvDCSinglePlay.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvFindEnemyScene.h"
@@ -375,14 +376,33 @@ eng::Node* tutorialArrowTarget() {
         }
         return parent;
     }
-    const eng::Point tip = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
-    return findMemberAt(eng::Director::get()->getRunningScene(), tip);
+    // The arrow stands on the target's edge: look a little inside it (Top
+    // points down at it, Right from its right side, Left from its left).
+    const float rotation = arrow->getRotation();
+    const eng::Point inside = rotation == 90.0f    ? eng::Point(-2.0f, 0.0f)
+                              : rotation == 275.0f ? eng::Point(2.0f, 0.0f)
+                              : rotation == 180.0f ? eng::Point(0.0f, 2.0f)
+                                                   : eng::Point(0.0f, -2.0f);
+    const eng::Point at = arrow->getPosition();
+    const eng::Point tip = arrow->getParent()->convertToWorldSpace(eng::Point(at.x + inside.x, at.y + inside.y));
+    eng::Node* member = findMemberAt(eng::Director::get()->getRunningScene(), tip);
+    // A campaign stage's slot, which has no name of its own.
+    for (eng::Node* node = member; node != nullptr; node = node->getParent()) {
+        if (dynamic_cast<QvUISinglePlaySlot*>(node) != nullptr) {
+            return node;
+        }
+    }
+    return member;
 }
 
-// A layout member's name, or "building T" for the view of a building of type T.
+// A layout member's name, "building T" for the view of a building of type T,
+// or "stage N" for the campaign slot of stage N.
 std::string arrowTargetName(const eng::Node* node) {
     if (const auto* building = dynamic_cast<const QvBuildingRender*>(node)) {
         return "building " + std::to_string(building->getType());
+    }
+    if (const auto* stage = dynamic_cast<const QvUISinglePlaySlot*>(node)) {
+        return "stage " + std::to_string(stage->getSinglePlayID());
     }
     return node != nullptr ? node->getLayoutMemberName() : "";
 }
