@@ -992,12 +992,13 @@ std::vector<std::string> tutorialRequests(const std::vector<stDevRequest>& reque
     return lines;
 }
 
-// A new player's first session through the base construction, following the
-// arrows (the tutor's talks tapped on their backdrop, which no HUD button
-// covers): the first building and battle, then the second builder's hut, the
-// mana collector, both storages and the barracks, each finished at once.
-// Started again, the client resumes at the troop training and sends no step.
-TEST_F(QvClientRunnerTest, ANewPlayerBuildsTheBaseAndARunStartedAgainResumesAtTraining) {
+// A new player's first session, following the arrows (the tutor's talks
+// tapped on their backdrop, which no HUD button covers): the first building
+// and battle, then the second builder's hut, the mana collector, both storages
+// and the barracks, each finished at once. Stopped there and started again,
+// the client resumes at the troop training without sending a step, and goes
+// on through the second battle, the town hall and the talk to the campaign.
+TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTrainingAndReachesTheCampaign) {
     ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
     const stRun first = run({"--session", "T1", "--script", writeScript(R"({"end": 316, "actions": [
         {"after": "QvMainScene", "delay": 2.0, "tap": "tuto_talk"},
@@ -1027,7 +1028,56 @@ TEST_F(QvClientRunnerTest, ANewPlayerBuildsTheBaseAndARunStartedAgainResumesAtTr
         {"at": 307.0, "arrow": "btnShop"}, {"at": 309.0, "arrow": "btnItem"}, {"at": 311.0, "arrow": "btnOK"},
         {"at": 314.0, "arrow": "btnQuickFinish"}]})")});
     ASSERT_EQ(first.exitCode, 0) << first.errors;
-    const std::vector<std::string> requests = tutorialRequests(server.requests());
+    std::vector<std::string> requests = tutorialRequests(server.requests());
+    EXPECT_EQ(requests.back(), "tutorial_step_up.php step=3");
+    const std::string account = server.query("account?session=T1");
+    EXPECT_NE(account.find("\"tutorial\": 3"), std::string::npos) << account;
+    const std::vector<std::string> player = first.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_EQ(valueAfter(player[0], " buildings="), "9") << player[0];
+
+    // Started again: the training talk, no step sent; then the troops, the
+    // second battle, the town hall, the talk and the campaign's arrows.
+    ASSERT_TRUE(server.reset());
+    const stRun again = run({"--session", "T1", "--server-clock", "--script", writeScript(R"({"end": 600, "actions": [
+        {"after": "QvMainScene", "delay": 2.0, "read": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 3.0, "tap": "kBG"},
+        {"after": "QvMainScene", "delay": 6.0, "arrow": "building 80"},
+        {"after": "QvMainScene", "delay": 9.0, "arrow": "btnTrain"},
+)" + [] {
+                                 std::string taps;
+                                 for (int i = 0; i < 20; ++i) {
+                                     taps += R"({"after": "QvMainScene", "delay": )" + std::to_string(12.0 + 0.25 * i) +
+                                             R"(, "arrow": "btnTroop1"},)";
+                                 }
+                                 for (int i = 0; i < 20; ++i) {
+                                     taps += R"({"after": "QvCombatScene", "delay": )" + std::to_string(2.0 + 0.2 * i) +
+                                             R"(, "deploy": 1, "tile": [4, 4]},)";
+                                 }
+                                 return taps;
+                             }() + R"(
+        {"after": "QvMainScene", "delay": 17.5, "tap": "btnFinishNow"},
+        {"after": "QvMainScene", "delay": 19.5, "tap": "btnOK"},
+        {"after": "QvCombatScene", "delay": 110.0, "tap": "btnExit"},
+        {"after": "QvCombatScene", "delay": 114.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 116.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 119.0, "arrow": "building 10"},
+        {"after": "QvCombatScene", "delay": 122.0, "arrow": "btnUpgradeGold"},
+        {"after": "QvCombatScene", "delay": 125.0, "tap": "btnUpgrade"},
+        {"after": "QvCombatScene", "delay": 128.0, "arrow": "btnQuickFinish"},
+        {"after": "QvCombatScene", "delay": 131.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 134.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 137.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 140.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 143.0, "arrow": "btnBattle"},
+        {"after": "QvCombatScene", "delay": 146.0, "arrow": "btnSinglePlay"},
+        {"after": "QvCombatScene", "delay": 149.0, "arrow": "stage 1"}]})")});
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    EXPECT_FALSE(again.with("read tuto_talk \"Troops are trained in the barracks.\"").empty()) << again.errors;
+    const std::vector<std::string> resumed = tutorialRequests(server.requests());
+    ASSERT_FALSE(resumed.empty());
+    EXPECT_EQ(resumed.front(), "training_push_pop.php bid=9 list=(1,1)");
+    requests.insert(requests.end(), resumed.begin(), resumed.end());
     const char* goldenPath = "client_runner/first_session.golden";
     if (std::getenv("QV_UPDATE_GOLDEN") != nullptr) {
         std::ofstream out(goldenPath);
@@ -1039,18 +1089,8 @@ TEST_F(QvClientRunnerTest, ANewPlayerBuildsTheBaseAndARunStartedAgainResumesAtTr
         expected.push_back(line);
     }
     EXPECT_EQ(requests, expected);
-    const std::string account = server.query("account?session=T1");
-    EXPECT_NE(account.find("\"tutorial\": 3"), std::string::npos) << account;
-    const std::vector<std::string> player = first.with("player ");
-    ASSERT_EQ(player.size(), 1u);
-    EXPECT_EQ(valueAfter(player[0], " buildings="), "9") << player[0];
-
-    ASSERT_TRUE(server.reset());
-    const stRun again = run({"--session", "T1", "--script", writeScript(R"({"end": 8, "actions": [
-        {"after": "QvMainScene", "delay": 3.0, "read": "tuto_talk"}]})")});
-    ASSERT_EQ(again.exitCode, 0) << again.errors;
-    EXPECT_TRUE(tutorialRequests(server.requests()).empty());
-    EXPECT_FALSE(again.with("read tuto_talk \"Troops are trained in the barracks.\"").empty()) << again.errors;
+    const std::string state = server.query("account?session=T1");
+    EXPECT_NE(state.find("\"tutorial\": 7"), std::string::npos) << state;
 }
 
 }  // namespace
