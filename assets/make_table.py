@@ -788,7 +788,7 @@ def main():
         ("singleplay", 2, singleplay_rows()),
         ("event", 14, event_rows()),
     ]
-    tables.append(("string", 21, string_rows()))  # last: the other tables add their texts
+    tables.append(("string", 22, string_rows()))  # last: the other tables add their texts
     layouts = row_layouts()
     out = ["["]
     for name, version, rows in tables:

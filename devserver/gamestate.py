@@ -24,6 +24,7 @@ import combat
 import combat_history
 import combat_result
 import combat_menu
+import friends
 import nickname
 import tutorial
 import visits
@@ -159,7 +160,6 @@ PASSWORD_DIGEST = re.compile(r"[0-9A-F]{32}")
 # Parts of the user-data answer this server keeps no state for, as a player
 # without training, research, friends, records, campaign or defences has them.
 _EMPTY_RESEARCH = {"research_start": 0, "ttype": 0, "target_tlevel": 0, "proceed_time": 0}
-_EMPTY_SOCIAL = {"inbox_size": 0, "inbox_contents": [], "limit_gift_gem": 0}
 _EMPTY_RECORD = {name: 0 for name in (
     "remove_obstacles", "steal_gold", "steal_mana", "win_multi", "win_defend", "win_revenge",
     "win_perfect", "win_friend", "donate_friends", "destroy_townhall", "destroy_defense",
@@ -168,7 +168,8 @@ _EMPTY_RECORD = {name: 0 for name in (
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
             ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
-            ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS | visits.CONTROLS | combat_result.CONTROLS
+            ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS | visits.CONTROLS | combat_result.CONTROLS \
+    | friends.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -341,7 +342,7 @@ class GameState:
         with self._db:
             self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
                                    + clans.SCHEMA + clan_actions.SCHEMA + combat.SCHEMA + combat_result.SCHEMA
-                                   + visits.SCHEMA)
+                                   + visits.SCHEMA + friends.SCHEMA)
         self._base = buildings.Buildings(self)
         self._achievements = achievements.Achievements(self)
         self._clans = clans.Clans(self)
@@ -408,8 +409,8 @@ class GameState:
         """The built-in handler of an endpoint, or None."""
         return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
             or combat.handler(self, endpoint) or visits.handler(self, endpoint) \
-            or combat_result.handler(self, endpoint) or tutorial.handler(self, endpoint) \
-            or nickname.handler(self, endpoint) or {
+            or combat_result.handler(self, endpoint) or friends.handler(self, endpoint) \
+            or tutorial.handler(self, endpoint) or nickname.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,
@@ -442,7 +443,7 @@ class GameState:
                 "army": self._army(uid),
                 "army_allied": self._clan_actions.camp_troops(uid),
                 "research": dict(_EMPTY_RESEARCH),
-                "social": dict(_EMPTY_SOCIAL),
+                "social": friends.social(self, uid),
                 "achievement": self._achievements.levels(uid),
                 "record": dict(_EMPTY_RECORD),
                 "singleplay": [],
@@ -797,6 +798,8 @@ class GameState:
                 return visits.control(self, command, method, body, query)
             if (command, method) in combat_result.CONTROLS:
                 return combat_result.control(self, command, method, body, query)
+            if (command, method) in friends.CONTROLS:
+                return friends.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)

@@ -32,8 +32,6 @@ private:
         bool init() { return observe({__VA_ARGS__}); } \
     }
 
-QV_HOME_FEATURE_CONTROLLER(QvSocialFriendController, "onFriendButtonClicked", "onPresentBoxButtonClicked");
-
 // The clan troops living in the clan camp: the visited player's (flag set)
 // or the player's own. init places them in the camp; a change of the clan
 // troops sends each troop not yet standing there walking in from character

@@ -22,6 +22,7 @@
 #include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvShoppingController.h"
+#include "QvSocialFriendController.h"
 #include "QvSoundSystem.h"
 #include "QvSpellTrainingController.h"
 #include "QvSystemMessage.h"

@@ -6,6 +6,8 @@
 
 #include "QvCoreNotifications.h"
 #include "QvSceneNotifications.h"
+#include "QvSendTroopMessages.h"
+#include "QvUINotifications.h"
 
 namespace QvSocialNotifications {
 
@@ -36,6 +38,35 @@ constexpr const char* kOnClanGlobalRankingUpdated = "onClanGlobalRankingUpdated"
 constexpr const char* kOnUserGlobalRankingFailed = "onUserGlobalRankingFailed";
 constexpr const char* kOnClanGlobalRankingFailed = "onClanGlobalRankingFailed";
 
+// Friends on the social platform and the present box.
+constexpr const char* kOnFriendButtonClicked = "onFriendButtonClicked";
+constexpr const char* kOnPresentBoxButtonClicked = "onPresentBoxButtonClicked";
+// MSG_onInviteQuillFriend: quillID.
+constexpr const char* kOnInviteQuillFriend = "onInviteQuillFriend";
+// MSG_onGiveGemToQuillFriend: quillID.
+constexpr const char* kOnGiveGemToQuillFriend = "onGiveGemToQuillFriend";
+// MSG_onClickSendTroop: quillid, nickname, housingspace.
+constexpr const char* kOnClickSendTroop = "onClickSendTroop";
+// MSG_onSendTroopConfirm: quillid, trooplist.
+constexpr const char* kOnSendTroopConfirm = QvSendTroopNotifications::kOnSendTroopConfirm;
+// MSG_onSendTroopResponse: quilid.
+constexpr const char* kOnSendTroopResponse = QvSendTroopNotifications::kOnSendTroopResponse;
+// MSG_onOpenInboxItem: sn.
+constexpr const char* kOnOpenInboxItem = "onOpenInboxItem";
+// MSG_onSuccessOpenInBoxItem: sn.
+constexpr const char* kOnSuccessOpenInBoxItem = "onSuccessOpenInBoxItem";
+constexpr const char* kOnUninvitableFriendsReceived = "onUninvitableFriendsReceived";
+constexpr const char* kOnGiveGiftGemInfoChanged = "onGiveGiftGemInfoChanged";
+constexpr const char* kOnInviteFriendListChanged = "onInviteFriendListChanged";
+constexpr const char* kOnPresentBoxListChangeds = "onPresentBoxListChangeds";
+constexpr const char* kOnFriendRankingMyslotClicked = "onFriendRankingMyslotClicked";
+constexpr const char* kOnQuillFriendsHasChanged = QvCoreNotifications::kOnQuillFriendsHasChanged;
+constexpr const char* kOnLimitGiftGemInfoChanged = QvCoreNotifications::kOnLimitGiftGemInfoChanged;
+// MSG_onClickFindMatchByQuillID: quillid.
+constexpr const char* kOnClickFindMatchByQuillID = QvSceneNotifications::kOnClickFindMatchByQuillID;
+constexpr const char* kOnQuilCombatResponse = QvSceneNotifications::kOnQuilCombatResponse;
+
 constexpr const char* kOnSystemMessage = QvCoreNotifications::kOnSystemMessage;
+constexpr const char* kOnStringSystemMessage = QvUINotifications::kOnStringSystemMessage;
 
 }  // namespace QvSocialNotifications

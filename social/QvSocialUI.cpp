@@ -4,14 +4,21 @@
 
 #include "EngNotificationCenter.h"
 #include "EngSprite.h"
+#include "QvBindMember.h"
 #include "QvButton.h"
 #include "QvDCClan_Info.h"
+#include "QvDCUserPopup.h"
 #include "QvDialog.h"
 #include "QvDialogContents.h"
+#include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSocialNotifications.h"
 #include "QvStaticLabelBMFont.h"
+#include "QvSystemMessage.h"
 #include "QvUIManager.h"
+#include "QvURLImageCache.h"
+#include "state/QvClanInfo.h"
+#include "state/QvGameData.h"
 #include "state/QvSystemMessagePayload.h"
 #include "tables/QvTable.h"
 #include "text/QvStringUtil.h"
@@ -110,6 +117,52 @@ void postSystemMessage(const std::string& sid) {
                                                      MSG_onSystemMessage::create(sid));
 }
 
+void postNotice(const std::string& text) {
+    auto* notice = new MSG_onStringSystemMessage();
+    notice->autorelease();
+    notice->settype(QvSystemMessage::eMessageType_Notice);
+    notice->settext(text);
+    eng::NotificationCenter::get()->postNotification(QvSocialNotifications::kOnStringSystemMessage, notice);
+}
+
+void requestPicture(const std::string& url, eng::Object* target, void (eng::Object::*callback)(eng::Texture2D*)) {
+    QvURLImageCache* images = QvSharedInstanceManager::sharedInstance()->urlImageCache;
+    if (!url.empty() && images != nullptr) {
+        images->requestImage(url, target, true, callback);
+    }
+}
+
+void fillPortrait(eng::Node* holder, eng::Texture2D* texture) {
+    if (holder == nullptr || texture == nullptr) {
+        return;
+    }
+    eng::Sprite* picture = eng::Sprite::createWithTexture(texture);
+    const eng::Size own = picture != nullptr ? picture->getContentSize() : eng::Size();
+    if (own.width <= 0 || own.height <= 0) {
+        return;
+    }
+    const eng::Size size = holder->getContentSize();
+    picture->setAnchorPoint(eng::Point(0.5f, 0.5f));
+    picture->setPosition(eng::Point(size.width / 2, size.height / 2));
+    picture->setScaleX(size.width / own.width);
+    picture->setScaleY(size.height / own.height);
+    holder->addChild(picture);
+}
+
+void openFriendPopup(const std::string& name, int uid) {
+    auto* popup = QvUIManager::createDialog<QvDCUserPopup>(QvDCUserPopup::kLayoutFile, QvDCUserPopup::kTitle);
+    if (popup == nullptr) {
+        return;
+    }
+    popup->setName(name);
+    popup->setUID(uid);
+    popup->setVisitAsEnemy(false);
+    const QvClanInfo* clan = QvSharedInstanceManager::sharedInstance()->gameData->getClanInfo();
+    const bool leads = clan->getEgoJoinState() == QvClanInfo::kMember &&
+                       (clan->getEgoGrade() == EClanGrade::Chief || clan->getEgoGrade() == EClanGrade::SubChief);
+    popup->enableMenu(leads ? 48 : 16);  // visit, and the clan invitation for a chief or sub-chief
+}
+
 std::string textWith(const std::string& sid, const std::string& placeholder, const std::string& value) {
     std::string text = QvTableUtil::getString(sid);
     QvStringUtil::findAndReplace(text, placeholder, value, true);
@@ -137,6 +190,21 @@ void openClanInfo(int clanID) {
     if (auto* info = QvUIManager::createDialog<QvDCClan_Info>(QvDCClan_Info::kLayoutFile, QvDCClan_Info::kTitle)) {
         info->setClanUID(clanID);
     }
+}
+
+stPlayerLabels::~stPlayerLabels() {
+    qvAssignRetained(textNick, static_cast<eng::LabelTTF*>(nullptr));
+    qvAssignRetained(textQuillNick, static_cast<eng::LabelTTF*>(nullptr));
+    qvAssignRetained(textLevel, static_cast<eng::LabelBMFont*>(nullptr));
+    qvAssignRetained(imgQuillPortrait, static_cast<eng::Layer*>(nullptr));
+}
+
+bool stPlayerLabels::bind(const std::string& name, eng::Node* node) {
+    if (name == "textNick") return qvBindMember(textNick, node);
+    if (name == "textQuillNick") return qvBindMember(textQuillNick, node);
+    if (name == "textLevel") return qvBindMember(textLevel, node);
+    if (name == "imgQuillPortrait") return qvBindMember(imgQuillPortrait, node);
+    return false;
 }
 
 void narrow(std::initializer_list<eng::LabelBMFont*> labels) {

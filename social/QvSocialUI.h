@@ -8,7 +8,10 @@
 
 #include "EngControl.h"
 #include "EngLabel.h"
+#include "EngLayer.h"
 #include "EngNode.h"
+#include "EngTexture.h"
+#include "QvControlInScrollView.h"
 
 class QvButton;
 class QvDialogContents;
@@ -35,6 +38,16 @@ bool setEmblem(eng::Node* holder, int mark, float scale);
 void setButtonCallback(QvButton* button, eng::Object* target, eng::SEL_CallFuncN handler);
 // "onSystemMessage" with the string id.
 void postSystemMessage(const std::string& sid);
+// "onStringSystemMessage" with the ready text as a white notice.
+void postNotice(const std::string& text);
+// Asks the URL image cache for the picture, unless the URL is empty.
+void requestPicture(const std::string& url, eng::Object* target, void (eng::Object::*callback)(eng::Texture2D*));
+// A sprite of the texture centred in the holder, scaled to its size; nothing
+// without either.
+void fillPortrait(eng::Node* holder, eng::Texture2D* texture);
+// The user pop-up on another player, visit only, or visit and the clan
+// invitation for a chief or sub-chief of a clan.
+void openFriendPopup(const std::string& name, int uid);
 // Text of the string id with the first "{placeholder}" replaced.
 std::string textWith(const std::string& sid, const std::string& placeholder, const std::string& value);
 // "Guild_Chief", "Guild_SubChief" or "Guild_Member" in the grade's colour;
@@ -44,6 +57,34 @@ bool setGradeText(eng::LabelBMFont* label, int grade);
 int memberMax();
 // Opens the clan info dialog on the clan id.
 void openClanInfo(int clanID);
+// A label's text, a node's visibility, a control's enabling; nothing for a
+// member the layout lacks.
+template <class Label>
+void setText(Label* label, const std::string& text) {
+    if (label != nullptr) label->setString(text);
+}
+inline void show(eng::Node* node, bool shown) {
+    if (node != nullptr) node->setVisible(shown);
+}
+inline void enable(QvControlInScrollView* control, bool enabled) {
+    if (control != nullptr) control->setEnabled(enabled);
+}
+// The members of a row that shows a player: the in-game nickname, the
+// platform name, the level and the portrait holder (each retained).
+struct stPlayerLabels {
+    eng::LabelTTF* textNick = nullptr;
+    eng::LabelTTF* textQuillNick = nullptr;
+    eng::LabelBMFont* textLevel = nullptr;
+    eng::Layer* imgQuillPortrait = nullptr;
+
+    stPlayerLabels() = default;
+    stPlayerLabels(const stPlayerLabels&) = delete;
+    stPlayerLabels& operator=(const stPlayerLabels&) = delete;
+    ~stPlayerLabels();
+    // Binds the layout member of that name; false for another name.
+    bool bind(const std::string& name, eng::Node* node);
+};
+
 // The given bitmap-font labels narrowed as layouts want.
 void narrow(std::initializer_list<eng::LabelBMFont*> labels);
 

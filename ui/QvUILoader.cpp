@@ -26,12 +26,14 @@
 #include "QvDCLevelUp.h"
 #include "QvDCLogin.h"
 #include "QvDCNickName.h"
+#include "QvDCPresentBoxTab.h"
 #include "QvDCRequireGem.h"
 #include "QvDCResearch.h"
 #include "QvDCSendTroop.h"
 #include "QvDCShop.h"
 #include "QvDCShopGift.h"
 #include "QvDCSinglePlay.h"
+#include "QvDCSocial_Friend.h"
 #include "QvDCSpellCreate.h"
 #include "QvDCText.h"
 #include "QvDCTroopCreate.h"
@@ -60,6 +62,7 @@
 #include "QvUICombat_CrownAni.h"
 #include "QvUIEventSlot.h"
 #include "QvUIEventTag.h"
+#include "QvUIFriendRanking.h"
 #include "QvUIIconBar.h"
 #include "QvUIInfoPanel.h"
 #include "QvUIInfoPanelSpell.h"
@@ -68,6 +71,7 @@
 #include "QvUINavigationBar.h"
 #include "QvUIPairLines.h"
 #include "QvUIShopSlot.h"
+#include "QvUISocial_Friend_Invite.h"
 #include "QvUISpellCreateSlot.h"
 #include "QvUITimeGemButton.h"
 #include "QvUITimeResourceButton.h"
@@ -119,7 +123,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCInfoBuilding", &makeLoader<QvDCInfoBuildingLoader>},
     {"QvDCInviteShop", &makeLoader<QvDCInviteShopLoader>},
     {"QvDCRequireGem", &makeLoader<QvDCRequireGemLoader>},
-    {"QvDCSocial_Friend", nullptr},
+    {"QvDCSocial_Friend", &makeLoader<QvDCSocial_FriendLoader>},
     {"QvDCInvade_Alert", &makeLoader<QvDCInvade_AlertLoader>},
     {"QvDCInvade_Notification", &makeLoader<QvDCInvade_NotificationLoader>},
     {"QvDCLevelUp", &makeLoader<QvDCLevelUpLoader>},
@@ -132,7 +136,7 @@ const stUIClass kUIClasses[] = {
     {"QvDCSendTroop", &makeLoader<QvDCSendTroopLoader>},
     {"QvDCOption", &makeLoader<QvDCOptionLoader>},
     {"QvDCOption_Language", &makeLoader<QvDCOption_LanguageLoader>},
-    {"QvDCPresentBoxTab", nullptr},
+    {"QvDCPresentBoxTab", &makeLoader<QvDCPresentBoxTabLoader>},
     {"QvDCEvent", &makeLoader<QvDCEventLoader>},
     {"QvDCBilling", &makeLoader<QvDCBillingLoader>},
     {"QvDCSpellCreate", &makeLoader<QvDCSpellCreateLoader>},
@@ -169,11 +173,11 @@ const stUIClass kUIClasses[] = {
     {"QvUIInfoPanel_TownHallUpgrade", &makeLoader<QvUIInfoPanel_TownHallUpgradeLoader>},
     {"QvUIPairLines", &makeLoader<QvUIPairLinesLoader>},
     {"QvUICombatRecordSlot", &makeLoader<QvUICombatRecordSlotLoader>},
-    {"QvUISocial_Friend_Mine", nullptr},
-    {"QvUISocial_Friend_Mine_Slot", nullptr},
-    {"QvUISocial_Friend_Invite", nullptr},
-    {"QvUISocial_Friend_Invite_Slot", nullptr},
-    {"QvUIPresentBox_Slot", nullptr},
+    {"QvUISocial_Friend_Mine", &makeLoader<QvUISocial_Friend_MineLoader>},
+    {"QvUISocial_Friend_Mine_Slot", &makeLoader<QvUISocial_Friend_Mine_SlotLoader>},
+    {"QvUISocial_Friend_Invite", &makeLoader<QvUISocial_Friend_InviteLoader>},
+    {"QvUISocial_Friend_Invite_Slot", &makeLoader<QvUISocial_Friend_Invite_SlotLoader>},
+    {"QvUIPresentBox_Slot", &makeLoader<QvUIPresentBox_SlotLoader>},
     {"QvUIInvadeSlot", &makeLoader<QvUIInvadeSlotLoader>},
     {"QvUIGlobalRanking_User_Slot", &makeLoader<QvUIGlobalRanking_User_SlotLoader>},
     {"QvUIGlobalRanking_Clan_Slot", &makeLoader<QvUIGlobalRanking_Clan_SlotLoader>},
@@ -183,15 +187,15 @@ const stUIClass kUIClasses[] = {
     {"QvUISinglePlaySlot_Boss", &makeLoader<QvUISinglePlaySlot_BossLoader>},
     {"QvUINavigationBar", &makeLoader<QvUINavigationBarLoader>},
     {"QvTutorialDialog", &makeLoader<QvTutorialDialogLoader>},
-    {"QvUIPresentBox", nullptr},
-    {"QvUIPresentBoxArmy", nullptr},
+    {"QvUIPresentBox", &makeLoader<QvUIPresentBoxLoader>},
+    {"QvUIPresentBoxArmy", &makeLoader<QvUIPresentBoxArmyLoader>},
     {"QvUIEventSlot", &makeLoader<QvUIEventSlotLoader>},
     {"QvUIEventTag", &makeLoader<QvUIEventTagLoader>},
     {"QvUICombat_CrownAni", &makeLoader<QvUICombat_CrownAniLoader>},
-    {"QvUIPresentBoxArmySlot", nullptr},
+    {"QvUIPresentBoxArmySlot", &makeLoader<QvUIPresentBoxArmySlotLoader>},
     {"QvUIBadge_Count", &makeLoader<QvUIBadge_CountLoader>},
-    {"QvUIFriendRanking", nullptr},
-    {"QvUIFriendRankingSlot", nullptr},
+    {"QvUIFriendRanking", &makeLoader<QvUIFriendRankingLoader>},
+    {"QvUIFriendRankingSlot", &makeLoader<QvUIFriendRankingSlotLoader>},
     {"QvUISpellCreateSlot", &makeLoader<QvUISpellCreateSlotLoader>},
     {"QvUISpellCreateQueueSlot", &makeLoader<QvUISpellCreateQueueSlotLoader>},
     {"QvUIClanSlot", &makeLoader<QvUIClanSlotLoader>},

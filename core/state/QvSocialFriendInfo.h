@@ -147,10 +147,10 @@ public:
     // Forgets the account: everything back to the state at construction.
     void clear();
 
-private:
     // Ranks the player and the friends with game data by crowns.
     void _resetFriendRanking();
 
+private:
     std::string _quillID;
     std::string _quillNickName;
     std::string _profileImageUrl;

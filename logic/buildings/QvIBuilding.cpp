@@ -4,6 +4,12 @@
 #include "combat/QvVelkLogic.h"
 #include "tables/QvTable.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<uint64_t> aiChanges{0};
+}  // namespace
+
 QvIBuilding::QvIBuilding()
     : _bid(-1),
       _type(0),
@@ -38,12 +44,15 @@ QvIBuilding::~QvIBuilding() {
     delete ai;
 }
 
+uint64_t QvIBuilding::getAIChanges() { return aiChanges.load(std::memory_order_relaxed); }
+
 void QvIBuilding::setAI(QvIBuildingAI* v) {
     if (v == _ai) {
         return;
     }
     QvIBuildingAI* old = _ai;
     _ai = v;
+    ++aiChanges;
     delete old;
 }
 

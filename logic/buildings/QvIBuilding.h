@@ -79,6 +79,9 @@ public:
     // The building owns its AI: a replaced AI is deleted.
     virtual QvIBuildingAI* getAI() const { return _ai; }
     virtual void setAI(QvIBuildingAI* v);
+    // Counts the AIs set or replaced on any building, so that a list of the
+    // buildings with an AI can tell when it is out of date.
+    static uint64_t getAIChanges();
     virtual EBuildingState::e getState() const { return _state; }
     virtual void setState(EBuildingState::e v) { _state = v; }
     virtual bool getPassThrough() const { return _passThrough; }

@@ -29,6 +29,16 @@ uint32_t bitsOf(float v) {
     return bits;
 }
 
+// Float bits that compare as unsigned integers the way the floats compare
+// (no NaN reaches here; adding zero turns -0 into +0).
+inline uint32_t orderedBits(float f) {
+    const uint32_t bits = bitsOf(f + 0.0f);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+// An open list key: f, then the entry made last first.
+inline uint64_t keyOf(float f, uint32_t& made) { return uint64_t{orderedBits(f)} << 32 | ~made++; }
+
 // What the walkable map's getCost gives for a stored cost under a wall rule.
 int8_t costUnder(int8_t cost, int gridKind) {
     switch (gridKind) {
@@ -55,8 +65,8 @@ float QvHeuristic::GetDistance(QvTile a, QvTile b) { return octile(a.x, a.y, b.x
 QvAStar::QvAStar(const QvWalkableMap* map)
     : _map(map), _width(map ? map->getWidth() : 0), _height(map ? map->getHeight() : 0) {
     const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
-    _openKey.resize(cells + 1);
-    _openCell.resize(cells + 1);
+    _openKey.assign(cells + 4, UINT64_MAX);
+    _openCell.resize(cells + 4);
     _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
     _openAt.resize(_cells.size());
     _cellTiles.reserve(_cells.size());
@@ -157,20 +167,13 @@ void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool 
     }
 }
 
-// Float bits that compare as unsigned integers the way the floats compare
-// (no NaN reaches here; adding zero turns -0 into +0).
-uint32_t QvAStar::orderedBits(float f) {
-    const uint32_t bits = bitsOf(f + 0.0f);
-    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-}
-
 // Moves an entry up from the hole while the parent's key is greater.
 void QvAStar::_siftUp(size_t hole, uint64_t key, uint16_t cell) {
     uint64_t* heapKey = _openKey.data();
     uint16_t* heapCell = _openCell.data();
     uint16_t* at = _openAt.data();
     while (hole > 0) {
-        const size_t parent = (hole - 1) / 2;
+        const size_t parent = (hole - 1) / 4;
         if (heapKey[parent] < key) {
             break;
         }
@@ -184,9 +187,9 @@ void QvAStar::_siftUp(size_t hole, uint64_t key, uint16_t cell) {
     at[cell] = static_cast<uint16_t>(hole);
 }
 
-// Takes the top out: the hole at the top goes down into the child of smaller
-// key to the bottom (a key of all ones past the end stands for a missing
-// right child), then the last entry moves up from there.
+// Takes the top out: the hole at the top goes down into the child of least
+// key to the bottom (keys of all ones past the end stand for missing
+// children), then the last entry moves up from there.
 uint16_t QvAStar::_heapPop() {
     uint64_t* heapKey = _openKey.data();
     uint16_t* heapCell = _openCell.data();
@@ -194,18 +197,22 @@ uint16_t QvAStar::_heapPop() {
     const uint16_t top = heapCell[0];
     const size_t n = --_openSize;
     if (n == 0) {
+        heapKey[0] = UINT64_MAX;
         return top;
     }
     const uint64_t lastKey = heapKey[n];
     const uint16_t lastCell = heapCell[n];
     heapKey[n] = UINT64_MAX;
     size_t hole = 0;
-    for (size_t child = 1; child < n; child = 2 * hole + 1) {
-        child += heapKey[child + 1] < heapKey[child] ? 1 : 0;
-        heapKey[hole] = heapKey[child];
-        heapCell[hole] = heapCell[child];
+    for (size_t child = 1; child < n; child = 4 * hole + 1) {
+        const size_t a = child + (heapKey[child + 1] < heapKey[child] ? 1 : 0);
+        const size_t b = child + 2 + (heapKey[child + 3] < heapKey[child + 2] ? 1 : 0);
+        const size_t least = heapKey[b] < heapKey[a] ? b : a;
+        const uint64_t leastKey = heapKey[least];
+        heapKey[hole] = leastKey;
+        heapCell[hole] = heapCell[least];
         at[heapCell[hole]] = static_cast<uint16_t>(hole);
-        hole = child;
+        hole = least;
     }
     _siftUp(hole, lastKey, lastCell);
     return top;
@@ -296,6 +303,7 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
 // goal node, else the open node of least f, else the closed one.
 bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
                       stRemembered& answer, int32_t& last) {
+    std::fill(_openKey.begin(), _openKey.begin() + static_cast<ptrdiff_t>(_openSize), UINT64_MAX);
     _openSize = 0;
     _made = 0;
     _closedTop = -1;
@@ -315,8 +323,9 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
 
     const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to);
     const size_t startCell = _cellOf(from);
-    cells[startCell] = {openMark, -1, 0.0f, startH + 0.0f};
-    _siftUp(_openSize++, _keyOf(cells[startCell].f), static_cast<uint16_t>(startCell));
+    cells[startCell] = {openMark, -1, 0.0f};
+    _siftUp(_openSize++, keyOf(startH + 0.0f, _made), static_cast<uint16_t>(startCell));
+    uint32_t closedTopBits = 0;  // the closed top's f, as its key holds it
 
     int iterations = 0;
     int32_t goal = -1;
@@ -330,6 +339,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
         }
+        const uint32_t nodeBits = static_cast<uint32_t>(_openKey[0] >> 32);
         const size_t cell = _heapPop();
         const int32_t current = static_cast<int32_t>(cell);
         if (cell == goalCell) {
@@ -338,10 +348,10 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             continue;
         }
         const float nodeG = cells[cell].g;
-        const float nodeF = cells[cell].f;
         const QvTile tileAt = _tileOf(current);
-        if (_closedTop < 0 || cells[_closedTop].f > nodeF) {
+        if (_closedTop < 0 || closedTopBits > nodeBits) {
             _closedTop = current;
+            closedTopBits = nodeBits;
         }
         cells[cell].mark = closedMark;
         expanded[cell / 64] |= uint64_t{1} << (cell % 64);
@@ -350,8 +360,14 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         maxX = std::max<int>(maxX, tileAt.x);
         maxY = std::max<int>(maxY, tileAt.y);
 
+#pragma GCC unroll 8
         for (int d = 0; d < 8; ++d) {
             const size_t next = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + cellStep[d]);
+            stCell& entry = cells[next];
+            // The goal is never closed: a search ends when it is entered.
+            if (entry.mark == closedMark) {
+                continue;
+            }
             const int8_t tileCost = costs[next];
             if (tileCost == QvWalkableMap::kBlocked) {
                 continue;  // also every step off the map
@@ -360,24 +376,20 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             if (g > costLimit) {
                 continue;
             }
-            stCell& entry = cells[next];
             if (next == goalCell) {
-                entry = {entry.mark, current, g, g};
+                entry = {entry.mark, current, g};
                 goal = static_cast<int32_t>(next);
                 break;
-            }
-            if (entry.mark == closedMark) {
-                continue;
             }
             const bool open = entry.mark == openMark;
             if (open && !(g < entry.g)) {
                 continue;  // the open node is at least as good
             }
             const float f = weight * octile(tileAt.x + kStepX[d], tileAt.y + kStepY[d], to.x, to.y) + g;
-            entry = {openMark, current, g, f};
+            entry = {openMark, current, g};
             // A lower g never raises f, and the newer entry wins a tie: the
             // key only falls.
-            _siftUp(open ? _openAt[next] : _openSize++, _keyOf(f), static_cast<uint16_t>(next));
+            _siftUp(open ? _openAt[next] : _openSize++, keyOf(f, _made), static_cast<uint16_t>(next));
         }
     }
 

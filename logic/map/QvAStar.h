@@ -78,8 +78,7 @@ private:
     struct stCell {
         uint32_t mark = 0;
         int32_t parent = -1;
-        float g = 0.0f;  // cost from the start
-        float f = 0.0f;  // g + weighted heuristic
+        float g = 0.0f;  // cost from the start; f is kept in the open list's key
     };
     // Cost grids: one per wall rule, and one for searches that ignore terrain.
     enum { kGridIgnoreTerrain = 3, kGridCount = 4 };
@@ -126,8 +125,6 @@ private:
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
     }
     QvTile _tileOf(int32_t cell) const { return _cellTiles[static_cast<size_t>(cell)]; }
-    uint64_t _keyOf(float f) { return uint64_t{orderedBits(f)} << 32 | ~_made++; }
-    static uint32_t orderedBits(float f);
     void _siftUp(size_t hole, uint64_t key, uint16_t cell);
     uint16_t _heapPop();
     void _buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const;
@@ -137,10 +134,10 @@ private:
     int _height;
     float _heuristicWeight = kDefaultHeuristicWeight;
 
-    // The open list, a binary heap with the least key on top, kept as two
-    // arrays of the same length: the entries' keys and their cells (a
-    // bordered grid of at most 129 x 129 cells numbers them in 16 bits); each
-    // open cell knows its place in it. A key orders by f, then the entry made
+    // The open list, a heap of four children a node with the least key on
+    // top, kept as two arrays: the entries' keys and their cells (a bordered
+    // grid of at most 129 x 129 cells numbers them in 16 bits); keys past the
+    // end are all ones. Each open cell knows its place in it. A key orders by f, then the entry made
     // last first: the bits of f mapped so that they compare as unsigned, over
     // the complement of the search's count of entries made. No two keys are
     // equal, so the order of expansion does not depend on the heap's shape.

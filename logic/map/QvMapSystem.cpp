@@ -71,7 +71,14 @@ void QvMapSystem::addBuilding(QvIBuilding* building) {
     if (!building || !_buildings.emplace(building->getBID(), building).second) {
         return;
     }
+    _aiBuildingsValid = false;
     const std::pair<int16_t, QvIBuilding*> entry(building->getBID(), building);
+    if (entry.first >= 0 && entry.first < kFlatBids) {
+        if (_byBid.size() <= static_cast<size_t>(entry.first)) {
+            _byBid.resize(static_cast<size_t>(entry.first) + 1, nullptr);
+        }
+        _byBid[static_cast<size_t>(entry.first)] = building;
+    }
     _buildingList.insert(std::lower_bound(_buildingList.begin(), _buildingList.end(), entry.first,
                                           [](const auto& e, int16_t bid) { return e.first < bid; }),
                          entry);
@@ -88,6 +95,10 @@ void QvMapSystem::removeBuilding(int16_t bid) {
     if (it == _buildings.end()) {
         return;
     }
+    _aiBuildingsValid = false;
+    if (bid >= 0 && bid < kFlatBids) {
+        _byBid[static_cast<size_t>(bid)] = nullptr;
+    }
     eraseFrom(_troopCamps, it->second);
     eraseFrom(_guildCamps, it->second);
     _buildingList.erase(std::lower_bound(_buildingList.begin(), _buildingList.end(), bid,
@@ -103,7 +114,9 @@ void QvMapSystem::updateMapInfo() {
 }
 
 void QvMapSystem::clear() {
+    _aiBuildingsValid = false;
     _buildings.clear();
+    _byBid.clear();
     _buildingList.clear();
     _troopCamps.clear();
     _guildCamps.clear();
@@ -193,6 +206,9 @@ void QvMapSystem::_burnTerritory() {
 }
 
 QvIBuilding* QvMapSystem::getBuilding(int16_t bid) const {
+    if (bid >= 0 && bid < kFlatBids) {
+        return static_cast<size_t>(bid) < _byBid.size() ? _byBid[static_cast<size_t>(bid)] : nullptr;
+    }
     auto it = _buildings.find(bid);
     return it == _buildings.end() ? nullptr : it->second;
 }
@@ -359,25 +375,39 @@ void QvMapSystem::prepareForBattle() {
     }
 }
 
+const std::vector<QvIBuilding*>& QvMapSystem::_buildingsWithAI() {
+    if (!_aiBuildingsValid || _aiBuildingsAt != QvIBuilding::getAIChanges()) {
+        _aiBuildings.clear();
+        for (const auto& entry : _buildingList) {
+            if (entry.second->getAI()) {
+                _aiBuildings.push_back(entry.second);
+            }
+        }
+        _aiBuildingsValid = true;
+        _aiBuildingsAt = QvIBuilding::getAIChanges();
+    }
+    return _aiBuildings;
+}
+
 void QvMapSystem::updateOnTick(float dt) {
-    for (const auto& entry : _buildingList) {
-        if (QvIBuildingAI* ai = entry.second->getAI()) {
+    for (QvIBuilding* building : _buildingsWithAI()) {
+        if (QvIBuildingAI* ai = building->getAI()) {
             ai->updateOnTick(dt);
         }
     }
 }
 
 void QvMapSystem::onTroopFall(int16_t tid) {
-    for (const auto& entry : _buildingList) {
-        if (QvIBuildingAI* ai = entry.second->getAI()) {
+    for (QvIBuilding* building : _buildingsWithAI()) {
+        if (QvIBuildingAI* ai = building->getAI()) {
             ai->onTroopFall(tid);
         }
     }
 }
 
 void QvMapSystem::onTroopUntargetable(int16_t tid) {
-    for (const auto& entry : _buildingList) {
-        if (QvIBuildingAI* ai = entry.second->getAI()) {
+    for (QvIBuilding* building : _buildingsWithAI()) {
+        if (QvIBuildingAI* ai = building->getAI()) {
             ai->onTroopUntargetable(tid);
         }
     }

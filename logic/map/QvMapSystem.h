@@ -99,6 +99,7 @@ public:
 
 private:
     void _postProcess(QvIBuilding* building);
+    const std::vector<QvIBuilding*>& _buildingsWithAI();
     // The stored row of the building's type and level, or null.
     const stBuildingTable* _row(const QvIBuilding* building) const;
     void _burnTerritory();
@@ -113,8 +114,16 @@ private:
     QvAStar* _pathFinder = nullptr;              // owned
     QvBuildingAnalyzer* _analyzer = nullptr;     // owned
     std::map<int16_t, QvIBuilding*> _buildings;  // not owned; ordered on purpose
+    // The same by bid for the bids below kFlatBids, null where none.
+    static constexpr int16_t kFlatBids = 4096;
+    std::vector<QvIBuilding*> _byBid;
     // The same in the same order, for the walks of every tick.
     std::vector<std::pair<int16_t, QvIBuilding*>> _buildingList;
+    // Those of them that had an AI when the list was made, in the same order:
+    // made again when a building comes or goes or any AI is set.
+    std::vector<QvIBuilding*> _aiBuildings;
+    bool _aiBuildingsValid = false;
+    uint64_t _aiBuildingsAt = 0;
     std::vector<QvIBuilding*> _troopCamps;  // registration order
     std::vector<QvIBuilding*> _guildCamps;  // registration order
 };

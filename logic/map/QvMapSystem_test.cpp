@@ -286,6 +286,18 @@ TEST_F(QvMapSystemTest, TicksAndTroopEventsReachTheAIsInBidOrder) {
     base.map().onTroopFall(7);
     base.map().onTroopUntargetable(8);
     EXPECT_EQ((std::vector<std::string>{"tick 1", "tick 3", "fall 1 7", "fall 3 7", "hide 1 8", "hide 3 8"}), calls);
+
+    // Between ticks an AI comes, one goes and a building leaves the map.
+    calls.clear();
+    base.building('b')->setAI(new Recorder(base.building('b'), calls));
+    base.building('a')->setAI(nullptr);
+    base.map().updateOnTick(0.1f);
+    base.map().removeBuilding(3);
+    base.map().updateOnTick(0.1f);
+    base.map().onTroopFall(9);
+    EXPECT_EQ((std::vector<std::string>{"tick 2", "tick 3", "tick 2", "fall 2 9"}), calls);
+    EXPECT_EQ(nullptr, base.map().getBuilding(3));
+    EXPECT_EQ(base.building('b'), base.map().getBuilding(2));
 }
 
 TEST_F(QvMapSystemTest, DestroyedBuildingsFreeTheirTilesWhenTheirRowSaysSo) {

@@ -75,6 +75,7 @@ QvCharacter::QvCharacter()
       _killAtOnce(0) {}
 
 QvCharacter::~QvCharacter() {
+    _move = nullptr;
     for (QvICharacterController*& controller : _controllers) {
         QvICharacterController* doomed = controller;
         controller = nullptr;
@@ -105,6 +106,9 @@ void QvCharacter::setController(QvICharacterController::EControllerType type, Qv
     }
     QvICharacterController* old = _controllers[type];
     _controllers[type] = controller;
+    if (type == QvICharacterController::CONTROLLER_MOVE) {
+        _move = dynamic_cast<QvCharacterMoveController*>(controller);
+    }
     if (old != controller) {
         delete old;
     }
@@ -115,10 +119,6 @@ QvICharacterController* QvCharacter::getController(QvICharacterController::ECont
         return nullptr;
     }
     return _controllers[type];
-}
-
-QvCharacterMoveController* QvCharacter::getMoveController() const {
-    return dynamic_cast<QvCharacterMoveController*>(_controllers[QvICharacterController::CONTROLLER_MOVE]);
 }
 
 void QvCharacter::setMoveSpeed(float speed) {

@@ -84,7 +84,7 @@ public:
     QvICharacterController* getController(QvICharacterController::EControllerType type) const;
     QvICharacterController* getAIController() const { return getController(QvICharacterController::CONTROLLER_AI); }
     // The movement controller of slot 2, or null.
-    QvCharacterMoveController* getMoveController() const;
+    QvCharacterMoveController* getMoveController() const { return _move; }
 
     // Movement, through the movement controller.
     void setMoveSpeed(float speed);
@@ -112,8 +112,10 @@ public:
     void setTilePos(QvTile tile);
     void unsetPossessionTile();
     QvTile getPossessionTile() const { return _possessionTile; }
-    // A counter bumped whenever the unit's tile changes (null for none): lets
-    // the owner keep an index of the units by tile.
+    // A counter bumped whenever the unit's tile moves into another block of
+    // 8 x 8 tiles, coordinates clamped to 0..127 (null for none): lets the
+    // owner keep an index of the units by block.
+    static constexpr int kTileWatchShift = 3;
     void setTileWatch(uint64_t* counter) { _tileWatch = counter; }
 
     // Hit points and damage
@@ -190,9 +192,13 @@ private:
     void _setPos(const QvCharacterPos& v) {
         const QvTile before = getTilePos();
         _pos = v;
-        if (_tileWatch && getTilePos() != before) {
+        if (_tileWatch && _watchBlock(getTilePos()) != _watchBlock(before)) {
             ++*_tileWatch;
         }
+    }
+    static int _watchBlock(QvTile t) {
+        const auto clamped = [](int v) { return (v < 0 ? 0 : v) >> kTileWatchShift; };
+        return clamped(t.x) | clamped(t.y) << 8;
     }
 
     int16_t _tid;
@@ -208,7 +214,8 @@ private:
     bool _allied;
     bool _targetable;
     std::array<QvICharacterController*, QvICharacterController::CONTROLLER_COUNT> _controllers;  // owned
-    QvTile _possessionTile;                                                                      // x = -1: none
+    QvCharacterMoveController* _move = nullptr;  // the move controller as its own type, or null
+    QvTile _possessionTile;                      // x = -1: none
     int16_t _hp;
     int16_t _targetBid;
     int16_t _targetTid;

@@ -232,7 +232,8 @@ bool QvCharacterManager::isCharacterExist(int filter) const {
     return false;
 }
 
-bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const {
+inline bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_t minDist, int8_t maxDist,
+                                        int filter) const {
     // The distance is at least the larger of the whole-tile differences, so
     // most troops out of reach are told apart before the full distance.
     const QvTile tile = c.getTilePos();
@@ -274,12 +275,15 @@ void QvCharacterManager::_buildIndex() const {
     constexpr size_t blocks = static_cast<size_t>(kBlocks) * kBlocks;
     _blockStart.assign(blocks + 1, 0);
     _blockTroops.resize(_troopList.size());
+    _rowBlocks.assign(kBlocks, 0);
     auto blockOfTroop = [](const QvCharacter* c) {
         const QvTile t = c->getTilePos();
         return static_cast<size_t>(blockOf(t.y, kBlockShift) * kBlocks + blockOf(t.x, kBlockShift));
     };
     for (const QvCharacter* c : _troopList) {
-        ++_blockStart[blockOfTroop(c) + 1];
+        const size_t b = blockOfTroop(c);
+        ++_blockStart[b + 1];
+        _rowBlocks[b / kBlocks] |= 1u << (b % kBlocks);
     }
     for (size_t b = 0; b < blocks; ++b) {
         _blockStart[b + 1] += _blockStart[b];
@@ -311,7 +315,11 @@ bool QvCharacterManager::_gather(QvPoint pos, int8_t minDist, int8_t maxDist, in
         return false;  // most of the map: the list is as quick
     }
     _candidates.clear();
+    const uint32_t columns = (2u << x1) - (1u << x0);
     for (int by = y0; by <= y1; ++by) {
+        if ((_rowBlocks[static_cast<size_t>(by)] & columns) == 0) {
+            continue;
+        }
         const size_t row = static_cast<size_t>(by * kBlocks);
         const uint32_t end = _blockStart[row + static_cast<size_t>(x1) + 1];
         for (uint32_t k = _blockStart[row + static_cast<size_t>(x0)]; k < end; ++k) {

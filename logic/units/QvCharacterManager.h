@@ -92,7 +92,7 @@ private:
     // every tid is taken. Does not advance the counter.
     int16_t _peekTid() const;
     QvCharacter* _addVillager(int16_t bid, int8_t ttype, bool worker);
-    bool _passes(const QvCharacter& character, QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const;
+    inline bool _passes(const QvCharacter& character, QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const;
     // Visits the units in tid order; a unit removed or added on the way is
     // skipped or visited in turn.
     template <typename F>
@@ -107,15 +107,15 @@ private:
     // when the index does not narrow the search.
     bool _gather(QvPoint pos, int8_t minDist, int8_t maxDist, int filter, bool firstOnly) const;
 
-    // Bumped whenever a troop's tile changes or the troop list does (first,
-    // so that it outlives the units that bump it).
+    // Bumped whenever a troop's tile changes block of the index below or the
+    // troop list changes (first, so that it outlives the units that bump it).
     uint64_t _tileChanges = 0;
     Units _troops;
     // The troops again, in tid order, for the area searches to walk.
     std::vector<QvCharacter*> _troopList;
     // The troops' list positions by block of 8 x 8 tiles (tiles clamped to
     // 0..127), each block in list order, as of _indexAt.
-    static constexpr int kBlockShift = 3;
+    static constexpr int kBlockShift = QvCharacter::kTileWatchShift;
     static constexpr int kBlocks = 128 >> kBlockShift;  // per axis
     mutable bool _indexBuilt = false;
     mutable uint64_t _indexAt = 0;
@@ -123,6 +123,9 @@ private:
     mutable uint64_t _scanAt = 0;
     mutable std::vector<uint32_t> _blockStart;  // kBlocks * kBlocks + 1
     mutable std::vector<uint16_t> _blockTroops;
+    // Per row of blocks, a bit for each block holding troops.
+    static_assert(kBlocks <= 32, "a row of blocks fits a 32-bit mask");
+    mutable std::vector<uint32_t> _rowBlocks;
     mutable std::vector<uint16_t> _candidates;
     Units _extras;  // citizens and workers
     int16_t _tidCounter = 0;

@@ -5,6 +5,7 @@
 // game server (session "S1") for their requests, the open dialogs, and a
 // recorder of what the pages post.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,43 +101,18 @@ private:
     ServerRecord _record{server};
 };
 
-// Records what the pages post, one line each: the name, then the payload's fields.
-class SocialPosts : public eng::Object {
+// Records what is posted under the names, one line each: the name, then
+// what `fields` makes of the payload.
+class PostRecorder : public eng::Object {
 public:
-    SocialPosts() {
-        namespace N = QvSocialNotifications;
-        namespace C = QvClanNotifications;
-        for (const char* name : {N::kOnSystemMessage,
-                                 N::kRequestUpdateEgoClanInfo,
-                                 N::kOnRequestJoinClan,
-                                 N::kOnBanClanMember,
-                                 N::kOnAppointGrade,
-                                 N::kOnInviteJoinClan,
-                                 N::kOnClickVisit,
-                                 N::kOnReqUserGlobalRankingInfo,
-                                 N::kOnReqClanGlobalRankingInfo,
-                                 N::kOnUserGlobalRankingUpdated,
-                                 N::kOnClanGlobalRankingUpdated,
-                                 N::kOnRequestUserGlobalRankingUpdate,
-                                 N::kOnRequestClanGlobalRankingUpdate,
-                                 C::kOnCancelRequestJoinClan,
-                                 C::kOnRequestJoinClanConfirm,
-                                 C::kOnInviteJoinClanConfirm,
-                                 C::kOnCreateClan,
-                                 C::kOnModifyClan,
-                                 C::kOnDefectionClan,
-                                 C::kOnWriteBoard,
-                                 C::kOnRequestUpdateClanBoard,
-                                 C::kRequestTroopOnClan,
-                                 C::kOnSendTroopOnClanConfirm,
-                                 C::kOnStartBuyBuilding,
-                                 C::kOnClickBuildingQuickFinish}) {
+    PostRecorder(std::initializer_list<const char*> names, std::function<std::string(eng::Object*)> fields) {
+        for (const char* name : names) {
             const std::string n = name;
-            eng::NotificationCenter::get()->addObserver(this, n,
-                                                        [this, n](eng::Object* p) { lines.push_back(n + _fields(p)); });
+            eng::NotificationCenter::get()->addObserver(
+                this, n, [this, n, fields](eng::Object* p) { lines.push_back(n + fields(p)); });
         }
     }
-    ~SocialPosts() override { eng::NotificationCenter::get()->removeAllObservers(this); }
+    ~PostRecorder() override { eng::NotificationCenter::get()->removeAllObservers(this); }
     std::vector<std::string> take() {
         std::vector<std::string> taken;
         taken.swap(lines);
@@ -144,6 +120,44 @@ public:
     }
 
     std::vector<std::string> lines;
+};
+
+// Records what the pages post.
+class SocialPosts : public PostRecorder {
+public:
+    SocialPosts() : PostRecorder(names(), &SocialPosts::_fields) {}
+
+private:
+    static std::initializer_list<const char*> names() {
+        namespace N = QvSocialNotifications;
+        namespace C = QvClanNotifications;
+        static const std::initializer_list<const char*> all = {N::kOnSystemMessage,
+                                                               N::kRequestUpdateEgoClanInfo,
+                                                               N::kOnRequestJoinClan,
+                                                               N::kOnBanClanMember,
+                                                               N::kOnAppointGrade,
+                                                               N::kOnInviteJoinClan,
+                                                               N::kOnClickVisit,
+                                                               N::kOnReqUserGlobalRankingInfo,
+                                                               N::kOnReqClanGlobalRankingInfo,
+                                                               N::kOnUserGlobalRankingUpdated,
+                                                               N::kOnClanGlobalRankingUpdated,
+                                                               N::kOnRequestUserGlobalRankingUpdate,
+                                                               N::kOnRequestClanGlobalRankingUpdate,
+                                                               C::kOnCancelRequestJoinClan,
+                                                               C::kOnRequestJoinClanConfirm,
+                                                               C::kOnInviteJoinClanConfirm,
+                                                               C::kOnCreateClan,
+                                                               C::kOnModifyClan,
+                                                               C::kOnDefectionClan,
+                                                               C::kOnWriteBoard,
+                                                               C::kOnRequestUpdateClanBoard,
+                                                               C::kRequestTroopOnClan,
+                                                               C::kOnSendTroopOnClanConfirm,
+                                                               C::kOnStartBuyBuilding,
+                                                               C::kOnClickBuildingQuickFinish};
+        return all;
+    }
 
 private:
     static std::string _fields(eng::Object* p) {

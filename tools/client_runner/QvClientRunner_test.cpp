@@ -890,8 +890,7 @@ TEST_F(QvClientRunnerTest, ANewcomerJoinsAnOpenClanAndHisDonationEndsInTheMember
     ASSERT_EQ(joined.exitCode, 0) << joined.errors;
     EXPECT_FALSE(joined.with("request POST clan_request_join.php session=S1&clan_id=1").empty());
     // The board's row of his "joined" message ("Board_Join" as the sample strings spell it).
-    EXPECT_EQ(joined.with("read textMessage"),
-              std::vector<std::string>{"5.000 read textMessage \"{name} joined the clan.\""});
+    EXPECT_EQ(joined.with("read textMessage"), std::vector<std::string>{"5.000 read textMessage \"joined the clan.\""});
     // Member of clan 1, his own "joined" message on the board.
     EXPECT_EQ(clanLine(joined), "clan id=1 state=3 grade=2 board=1:7:Newcomer allied=");
 
@@ -1094,3 +1093,62 @@ TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTr
 }
 
 }  // namespace
+
+// Two players who are friends on the social platform, one server: A (S1,
+// platform id a1) invites a friend who does not play, and from the friend
+// row gives B gems and sends B three troops through the send-troop dialog;
+// B (S2, b2, a clan camp of room 15) opens both presents (the gems from
+// their row) and ends with the gems and the troops in the camp.
+TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePresentBox) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    ASSERT_TRUE(server.control("account",
+                               R"({"session": "S2", "user": {"nick": "Bo", "gem": 40}, "building": [)"
+                               R"({"bid": 1, "btype": 10, "blevel": 1, "pos_x": 20, "pos_y": 20, "destroy": 0},)"
+                               R"({"bid": 2, "btype": 200, "blevel": 1, "pos_x": 26, "pos_y": 20, "destroy": 0}]})"));
+    ASSERT_TRUE(server.control("quill_member", R"({"session": "S1", "quill_id": "a1"})"));
+    ASSERT_TRUE(server.control("quill_member", R"({"session": "S2", "quill_id": "b2"})"));
+
+    const stRun a =
+        run({"--session", "S1", "--jvm", "--quill-friends", QV_RUNNER_TESTDATA "/quill_friends_a.json", "--script",
+             writeScript(R"({"end": 8.0, "actions": [)"
+                         R"({"after": "QvMainScene", "delay": 0.5, "post": "onFriendButtonClicked"},)"
+                         R"({"after": "QvMainScene", "delay": 1.5, "tap": "btnDiamond"},)"
+                         R"({"after": "QvMainScene", "delay": 2.0, "tap": "btnOK"},)"
+                         R"({"after": "QvMainScene", "delay": 2.5, "post": "onInviteQuillFriend",)"
+                         R"( "fields": {"quillID": "c3"}},)"
+                         R"({"after": "QvMainScene", "delay": 3.0, "tap": "btnSendTroop"},)"
+                         R"({"after": "QvMainScene", "delay": 3.5, "tap": "kSlot1"},)"
+                         R"({"after": "QvMainScene", "delay": 3.7, "tap": "kSlot1"},)"
+                         R"({"after": "QvMainScene", "delay": 3.9, "tap": "kSlot1"},)"
+                         R"({"after": "QvMainScene", "delay": 4.5, "tap": "btnOK"}]})")},
+            vm);
+    ASSERT_EQ(a.exitCode, 0) << a.errors;
+    EXPECT_EQ(a.with("request POST quill_check_friends_info.php session=S1&friends_list=%27b2%27").size(), 1u);
+    EXPECT_EQ(a.with("request POST quill_give_gem.php session=S1&quill_id=b2").size(), 1u);
+    EXPECT_EQ(a.with("quillOnSuccessGiveGem(").size(), 1u);
+    EXPECT_EQ(a.with("request POST quill_invite.php session=S1&quill_id=c3").size(), 1u);
+    EXPECT_EQ(a.with("quillOnSuccessInvite(").size(), 1u);
+    EXPECT_EQ(a.with("request POST quill_give_troop.php session=S1&quill_id=b2&troop_list=%281%2C3%29").size(), 1u);
+    const std::vector<std::string> playerA = a.with("player ");
+    ASSERT_EQ(playerA.size(), 1u);
+    EXPECT_NE(playerA[0].find(" gem=505 "), std::string::npos) << playerA[0] << " (500 and the invitation's 5)";
+
+    const stRun b =
+        run({"--session", "S2", "--jvm", "--quill-friends", QV_RUNNER_TESTDATA "/quill_friends_b.json", "--script",
+             writeScript(R"({"end": 6.0, "actions": [)"
+                         R"({"after": "QvMainScene", "delay": 0.5, "post": "onPresentBoxButtonClicked"},)"
+                         R"({"after": "QvMainScene", "delay": 1.5, "tap": "btnAccept"},)"
+                         R"({"after": "QvMainScene", "delay": 2.0, "post": "onOpenInboxItem",)"
+                         R"( "fields": {"sn": 2}}]})")},
+            vm);
+    ASSERT_EQ(b.exitCode, 0) << b.errors;
+    EXPECT_EQ(b.with("request POST quill_check_mailbox.php session=S2").size(), 1u);
+    EXPECT_EQ(b.with("request POST quill_open_inbox_item.php session=S2&sn=1").size(), 1u);
+    EXPECT_EQ(b.with("request POST quill_open_inbox_item.php session=S2&sn=2").size(), 1u);
+    const std::vector<std::string> playerB = b.with("player ");
+    ASSERT_EQ(playerB.size(), 1u);
+    EXPECT_NE(playerB[0].find(" gem=42 "), std::string::npos) << playerB[0] << " (40 and the gift's 2)";
+    const std::vector<std::string> campB = b.with("clan id=");
+    ASSERT_EQ(campB.size(), 1u);
+    EXPECT_NE(campB[0].find(" allied=(1,3)"), std::string::npos) << campB[0];
+}

@@ -19,11 +19,12 @@
 // them, e.g. {"uid": 2, "enemy": true, "nick": "Bo"} for "onClickVisit",
 // {"clan_uid": 1} for "onRequestJoinClan", {"sn": 2, "trooplist": "(1,5)"}
 // for "onSendTroopOnClanConfirm", {"message": "hi"} for "onWriteBoard";
-// without any, no payload), taps the topmost visible layout
-// member of that name (with "in", the topmost one inside the topmost visible
-// member named so, e.g. a row's button inside the list "kList"), presses the back key, sends the app to the
-// background for that many seconds, or prints what the topmost visible
-// layout member of that name shows (a label's text, a bar's percent), or
+// without any, no payload), taps the topmost visible layout member of that
+// name (with "in", the topmost one inside the topmost visible member named
+// so, e.g. a row's button inside the list "kList"), presses the back key,
+// sends the app to the background for that many seconds, or prints what the
+// topmost visible layout member of that name shows (a label's text, a bar's
+// percent; "in" likewise), or
 // deploys on a character tile of the battlefield: picks the troop or spell
 // type, then taps the tile's screen point on the touch layer, or taps the
 // layout member the tutorial's arrow points at, which must be of that name

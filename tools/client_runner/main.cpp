@@ -4,12 +4,12 @@
 //   client_runner --server URL --data DIR [--status URL] [--session ID]
 //                 [--script FILE] [--assets DIR] [--seed N]
 //                 [--jvm [--member ID] [--token T] [--language CODE]
-//                        [--density D] [--device-id ID]]
+//                        [--density D] [--device-id ID] [--quill-friends FILE]]
 //
 // With --jvm the client runs as the app runs it: a Java VM loads the Java
 // side's stand-ins, which load the client's shared library (this program's
 // own copy), and the stand-ins answer with the given store-channel member,
-// token, language, density and device id.
+// token, language, density, device id and social-platform friend document.
 //
 // Frames are 1/60 s of virtual time; they drive the scheduler and the local
 // clock. Before each frame the runner waits for every request in flight and
@@ -43,6 +43,7 @@
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvFindEnemyScene.h"
+#include "QvFriendMessages.h"
 #include "QvITutorialStep.h"
 #include "QvJavaCall.h"
 #include "QvLoadingScene.h"
@@ -53,6 +54,7 @@
 #include "QvScene.h"
 #include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
+#include "QvSocialNotifications.h"
 #include "QvTiledMap.h"
 #include "QvTutorialController.h"
 #include "QvUIManager.h"
@@ -101,7 +103,7 @@ const char* const kUsage =
     "  --seed     seeds the C library's generator the client's effects draw from\n"
     "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
     "             --member ID, --token T (the store channel's login), --language CODE,\n"
-    "             --density D, --device-id ID\n";
+    "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document)\n";
 
 struct stOptions {
     std::string server;
@@ -118,16 +120,23 @@ struct stOptions {
     std::string language;
     std::string density;
     std::string deviceId;
+    std::string quillFriends;
 };
 
 bool parseOptions(int argc, char** argv, stOptions& options) {
-    const std::map<std::string, std::string stOptions::*> flags = {
-        {"--server", &stOptions::server},     {"--data", &stOptions::data},
-        {"--status", &stOptions::status},     {"--session", &stOptions::session},
-        {"--script", &stOptions::scriptFile}, {"--assets", &stOptions::assets},
-        {"--seed", &stOptions::seed},         {"--member", &stOptions::member},
-        {"--token", &stOptions::token},       {"--language", &stOptions::language},
-        {"--density", &stOptions::density},   {"--device-id", &stOptions::deviceId}};
+    const std::map<std::string, std::string stOptions::*> flags = {{"--server", &stOptions::server},
+                                                                   {"--data", &stOptions::data},
+                                                                   {"--status", &stOptions::status},
+                                                                   {"--session", &stOptions::session},
+                                                                   {"--script", &stOptions::scriptFile},
+                                                                   {"--assets", &stOptions::assets},
+                                                                   {"--seed", &stOptions::seed},
+                                                                   {"--member", &stOptions::member},
+                                                                   {"--token", &stOptions::token},
+                                                                   {"--language", &stOptions::language},
+                                                                   {"--density", &stOptions::density},
+                                                                   {"--device-id", &stOptions::deviceId},
+                                                                   {"--quill-friends", &stOptions::quillFriends}};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
@@ -144,7 +153,7 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
         options.*(flag->second) = argv[++i];
     }
     const bool javaAnswers = !options.member.empty() || !options.token.empty() || !options.language.empty() ||
-                             !options.density.empty() || !options.deviceId.empty();
+                             !options.density.empty() || !options.deviceId.empty() || !options.quillFriends.empty();
     if (javaAnswers && !options.jvm) {
         return false;
     }
@@ -183,6 +192,17 @@ bool startJava(const stOptions& options) {
             qvtest::setJavaResult(answer.first, *answer.second);
         }
     }
+    if (!options.quillFriends.empty()) {
+        std::ifstream in(options.quillFriends, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "client_runner: the friend document %s cannot be read\n",
+                         options.quillFriends.c_str());
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        qvtest::setJavaResult("quillGetFriends", text.str());
+    }
     return true;
 #else
     (void)options;
@@ -215,6 +235,25 @@ std::string sceneName(eng::Scene* scene) {
         if (dynamic_cast<QvScene*>(child)) return "QvScene";
     }
     return "Scene";
+}
+
+// The friend rows' and the present box's payloads.
+eng::Object* friendPayload(const std::string& name, const rapidjson::Value& doc) {
+    namespace N = QvSocialNotifications;
+    auto text = [&doc](const char* key) -> const char* {
+        return doc.HasMember(key) && doc[key].IsString() ? doc[key].GetString() : nullptr;
+    };
+    if (name == N::kOnInviteQuillFriend && text("quillID")) return MSG_onInviteQuillFriend::create(text("quillID"));
+    if (name == N::kOnGiveGemToQuillFriend && text("quillID")) {
+        return MSG_onGiveGemToQuillFriend::create(text("quillID"));
+    }
+    if (name == N::kOnSendTroopConfirm && text("quillid") && text("trooplist")) {
+        return MSG_onSendTroopConfirm::create(text("quillid"), text("trooplist"));
+    }
+    if (name == N::kOnOpenInboxItem && doc.HasMember("sn") && doc["sn"].IsInt()) {
+        return MSG_onOpenInboxItem::create(doc["sn"].GetInt());
+    }
+    return nullptr;
 }
 
 // The clan pages' payload of that notification from its fields; null for
@@ -276,7 +315,10 @@ eng::Object* scenePayload(const std::string& name, const std::string& fields) {
     if (name == QvSceneNotifications::kOnClickReplay) {
         return doc.HasMember("cid") && doc["cid"].IsInt() ? MSG_onClickReplay::create(doc["cid"].GetInt()) : nullptr;
     }
-    return clanPayload(name, doc);
+    if (eng::Object* payload = clanPayload(name, doc)) {
+        return payload;
+    }
+    return friendPayload(name, doc);
 }
 
 // The shown base's owner and the gold and mana in its town hall and storages.
