@@ -518,3 +518,19 @@ bool QvITutorialStep::_inMainScene() {
     eng::Scene* scene = eng::Director::get() != nullptr ? eng::Director::get()->getRunningScene() : nullptr;
     return scene != nullptr && dynamic_cast<QvMainScene*>(scene->getChildByTag(kTouchLayerTag)) != nullptr;
 }
+
+void QvITutorialStep::_pointAtBuildingOfType(int16_t type) {
+    QvWorldRender* world = QvSharedInstanceManager::sharedInstance()->worldRender;
+    if (QvBuildingRender* view = world != nullptr ? world->getNextBuilding(nullptr, type) : nullptr) {
+        _setBuildingArrow(view);
+    }
+}
+
+void QvITutorialStep::_pointAtMenuButton(MenuButton button, int16_t type) {
+    QvWorldRender* world = QvSharedInstanceManager::sharedInstance()->worldRender;
+    QvHUDBottomMenu* menu = _getBottomMenu();
+    QvButton* target = menu != nullptr ? (menu->*button)() : nullptr;
+    if (world != nullptr && target != nullptr && _isBuildingViewOfType(world->getSelectedBuilding(), type)) {
+        _setUINodeArrow(true, _getButtonWorldPosForBottomMenu(menu, target), Top);
+    }
+}

@@ -130,6 +130,12 @@ protected:
 
     // Sets the sub-step without the hooks, for a step's own _setSubStep.
     void _assignSubStep(int subStep) { _subStep = subStep; }
+    // The arrow over the first building view of the type, when there is one.
+    void _pointAtBuildingOfType(int16_t type);
+    // The arrow at a button of the action menu, when the selected building
+    // view has the type.
+    using MenuButton = QvButton* (QvHUDBottomMenu::*)() const;
+    void _pointAtMenuButton(MenuButton button, int16_t type);
     // The arrow on top of a HUD member, which is shown.
     void _pointAtHUDMember(const char* member);
     // The open shop on one tab with one buyable item, its button under the arrow.

@@ -14,6 +14,7 @@
 #include "text/QvTableUtil.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -147,28 +148,33 @@ void QvTutorialStep3::_rewindStep() {
     }
 }
 
+namespace {
+
+// What the step watches beside the base's notifications.
+const std::pair<const char*, eng::SEL_CallFuncO> kWatched[] = {
+    {qvprogress::kOnDCShopOpend, eng_callfuncO_selector(QvTutorialStep3::_onDCShopOpened)},
+    {qvprogress::kOnDCShopClosed, eng_callfuncO_selector(QvTutorialStep3::_onDCShopClosed)},
+    {qvprogress::kOnBuyConfirm, eng_callfuncO_selector(QvTutorialStep3::_onBuyConfirm)},
+    {qvprogress::kOnBuyBuildingCompleted, eng_callfuncO_selector(QvTutorialStep3::_onBuyBuilidngCompleted)},
+    {qvprogress::kOnChange_Building_UpgradeStartTime,
+     eng_callfuncO_selector(QvTutorialStep3::_onChangeBuildingUpgradeStartTime)},
+    {qvprogress::kOnRemove_Building, eng_callfuncO_selector(QvTutorialStep3::_onRemoveBuilding)},
+    {qvprogress::kOnSelectBuilding, eng_callfuncO_selector(QvTutorialStep3::_onSelectBuilding)},
+    {qvprogress::kOnUnselectBuilding, eng_callfuncO_selector(QvTutorialStep3::_onUnselectBuilding)},
+};
+
+}  // namespace
+
 void QvTutorialStep3::_addNotifications() {
     QvITutorialStep::_addNotifications();
-    eng::NotificationCenter* c = eng::NotificationCenter::get();
-    c->addObserver(this, eng_callfuncO_selector(QvTutorialStep3::_onDCShopOpened), qvprogress::kOnDCShopOpend);
-    c->addObserver(this, eng_callfuncO_selector(QvTutorialStep3::_onDCShopClosed), qvprogress::kOnDCShopClosed);
-    c->addObserver(this, eng_callfuncO_selector(QvTutorialStep3::_onBuyConfirm), qvprogress::kOnBuyConfirm);
-    c->addObserver(this, eng_callfuncO_selector(QvTutorialStep3::_onBuyBuilidngCompleted),
-                   qvprogress::kOnBuyBuildingCompleted);
-    c->addObserver(this, eng_callfuncO_selector(QvTutorialStep3::_onChangeBuildingUpgradeStartTime),
-                   qvprogress::kOnChange_Building_UpgradeStartTime);
-    c->addObserver(this, eng_callfuncO_selector(QvTutorialStep3::_onRemoveBuilding), qvprogress::kOnRemove_Building);
-    c->addObserver(this, eng_callfuncO_selector(QvTutorialStep3::_onSelectBuilding), qvprogress::kOnSelectBuilding);
-    c->addObserver(this, eng_callfuncO_selector(QvTutorialStep3::_onUnselectBuilding), qvprogress::kOnUnselectBuilding);
+    for (const auto& [name, handler] : kWatched) {
+        eng::NotificationCenter::get()->addObserver(this, handler, name);
+    }
 }
 
 void QvTutorialStep3::_removeNotifications() {
-    eng::NotificationCenter* c = eng::NotificationCenter::get();
-    for (const char* name :
-         {qvprogress::kOnDCShopOpend, qvprogress::kOnDCShopClosed, qvprogress::kOnBuyConfirm,
-          qvprogress::kOnBuyBuildingCompleted, qvprogress::kOnChange_Building_UpgradeStartTime,
-          qvprogress::kOnRemove_Building, qvprogress::kOnSelectBuilding, qvprogress::kOnUnselectBuilding}) {
-        c->removeObserver(this, name);
+    for (const auto& [name, handler] : kWatched) {
+        eng::NotificationCenter::get()->removeObserver(this, name);
     }
     QvITutorialStep::_removeNotifications();
 }
@@ -326,7 +332,7 @@ void QvTutorialStep3::_onSelectBuilding(eng::Object* payload) {
     if (type == 0 || w == nullptr || _isBuildingViewOfType(w->getBuilding(_payloadBuildingID(payload)), type)) {
         return;
     }
-    _setBuildingArrow(w->getNextBuilding(nullptr, type));
+    _pointAtBuildingOfType(type);
 }
 
 void QvTutorialStep3::_onUnselectBuilding(eng::Object* payload) {
@@ -339,11 +345,7 @@ void QvTutorialStep3::_onUnselectBuilding(eng::Object* payload) {
 }
 
 void QvTutorialStep3::_onShowBottomMenu(eng::Object*) {
-    const int16_t type = finishType(_getSubStep());
-    QvWorldRender* w = world();
-    QvHUDBottomMenu* menu = _getBottomMenu();
-    QvButton* quick = menu != nullptr ? menu->getBtnQuickFinish() : nullptr;
-    if (type != 0 && w != nullptr && quick != nullptr && _isBuildingViewOfType(w->getSelectedBuilding(), type)) {
-        _setUINodeArrow(true, _getButtonWorldPosForBottomMenu(menu, quick), Top);
+    if (const int16_t type = finishType(_getSubStep())) {
+        _pointAtMenuButton(&QvHUDBottomMenu::getBtnQuickFinish, type);
     }
 }

@@ -78,21 +78,11 @@ void QvTutorialStep4::_setTroopArrow(int kind) {
             _makeArrow(false);
             break;
         case Barracks:
-            if (QvWorldRender* w = world()) {
-                if (eng::Node* view = w->getNextBuilding(nullptr, kBarracksType)) {
-                    _setBuildingArrow(view);
-                }
-            }
+            _pointAtBuildingOfType(kBarracksType);
             break;
-        case TrainButton: {
-            QvWorldRender* w = world();
-            QvHUDBottomMenu* menu = _getBottomMenu();
-            QvButton* train = menu != nullptr ? menu->getBtnTrain() : nullptr;
-            if (w != nullptr && train != nullptr && _isBuildingViewOfType(w->getSelectedBuilding(), kBarracksType)) {
-                _setUINodeArrow(true, _getButtonWorldPosForBottomMenu(menu, train), Top);
-            }
+        case TrainButton:
+            _pointAtMenuButton(&QvHUDBottomMenu::getBtnTrain, kBarracksType);
             break;
-        }
         case TroopButton:
         case FinishNow: {
             QvDCTroopCreate* dialog = _getDC<QvDCTroopCreate>();

@@ -86,14 +86,6 @@ void QvTutorialStep6::_removeNotifications() {
     QvITutorialStep::_removeNotifications();
 }
 
-void QvTutorialStep6::_pointAtMenuButton(bool quickFinish) {
-    QvHUDBottomMenu* menu = _getBottomMenu();
-    QvButton* button = menu == nullptr ? nullptr : quickFinish ? menu->getBtnQuickFinish() : menu->getBtnUpgradeGold();
-    if (button != nullptr && townHallSelected()) {
-        _setUINodeArrow(true, _getButtonWorldPosForBottomMenu(menu, button), Top);
-    }
-}
-
 void QvTutorialStep6::_setUpgradeArrow(int kind) {
     if (kind == _arrowKind) {
         return;
@@ -111,15 +103,13 @@ void QvTutorialStep6::_setUpgradeArrow(int kind) {
             _makeArrow(false);
             break;
         case TownHall:
-            if (QvWorldRender* w = world()) {
-                if (eng::Node* view = w->getNextBuilding(nullptr, kTownHall)) {
-                    _setBuildingArrow(view);
-                }
-            }
+            _pointAtBuildingOfType(kTownHall);
             break;
         case UpgradeButton:
+            _pointAtMenuButton(&QvHUDBottomMenu::getBtnUpgradeGold, kTownHall);
+            break;
         case QuickFinish:
-            _pointAtMenuButton(kind == QuickFinish);
+            _pointAtMenuButton(&QvHUDBottomMenu::getBtnQuickFinish, kTownHall);
             break;
         case InfoUpgradeButton: {
             QvDCInfoBuilding* info = _getDC<QvDCInfoBuilding>();

@@ -45,9 +45,6 @@ protected:
     void _onHideBottomMenu(eng::Object* payload) override;
 
 private:
-    // The arrow on the action menu's upgrade or quick-finish button, for a selected town hall.
-    void _pointAtMenuButton(bool quickFinish);
-
     int _arrowKind = None;
     bool _menuShown = false;
     bool _started = false;

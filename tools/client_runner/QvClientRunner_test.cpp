@@ -923,13 +923,11 @@ TEST_F(QvClientRunnerTest, ANewcomerJoinsAnOpenClanAndHisDonationEndsInTheMember
     EXPECT_EQ(clanLine(home), "clan id=1 state=3 grade=0 board=1:7:Newcomer,2:8:Member allied=(1,5)");
 }
 
-// A new player's first two tutorial steps, following the tutor's arrows: the
-// talks, the shop button, the cannon (item 121), the placing widget's OK and
-// the quick finish; then the staged defence, the talks and the tutorial
-// battle, back home.
-TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndTheFirstBattle) {
-    ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
-    const stRun result = run({"--session", "T1", "--script", writeScript(R"({"end": 270, "actions": [
+// The script actions of a new player's first two tutorial steps: the talks,
+// the shop button, the cannon (item 121), the placing widget's OK and the
+// quick finish; then the staged defence, the talks and the tutorial battle,
+// back home.
+constexpr const char* kFirstTwoTutorialSteps = R"(
         {"after": "QvMainScene", "delay": 2.0, "tap": "tuto_talk"},
         {"after": "QvMainScene", "delay": 4.0, "tap": "tuto_talk"},
         {"after": "QvMainScene", "delay": 6.0, "tap": "tuto_talk"},
@@ -940,12 +938,22 @@ TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndT
         {"after": "QvMainScene", "delay": 18.0, "tap": "tuto_talk"},
         {"after": "QvMainScene", "delay": 21.0, "arrow": "btnQuickFinish"},
         {"after": "QvMainScene", "delay": 27.0, "tap": "btnOK"},
-        {"after": "QvMainScene", "delay": 60.0, "read": "tuto_talk"},
         {"after": "QvMainScene", "delay": 60.0, "tap": "tuto_talk"},
         {"after": "QvMainScene", "delay": 62.0, "tap": "tuto_talk"},
         {"after": "QvMainScene", "delay": 65.0, "tap": "btnOK"},
         {"after": "QvCombatScene", "delay": 2.0, "deploy": 7, "tile": [4, 4]},
-        {"after": "QvCombatScene", "delay": 190.0, "tap": "btnExit"}]})")});
+        {"after": "QvCombatScene", "delay": 190.0, "tap": "btnExit"})";
+
+// A new player's first two tutorial steps, following the tutor's arrows: the
+// talks, the shop button, the cannon (item 121), the placing widget's OK and
+// the quick finish; then the staged defence, the talks and the tutorial
+// battle, back home.
+TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndTheFirstBattle) {
+    ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
+    const stRun result = run({"--session", "T1", "--script",
+                              writeScript(R"({"end": 270, "actions": [
+        {"after": "QvMainScene", "delay": 60.0, "read": "tuto_talk"},)" +
+                                          std::string(kFirstTwoTutorialSteps) + "]}")});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     // The invader fell to the new cannon.
     EXPECT_TRUE(result.has("62.000 read tuto_talk \"The cannon saved the village!\"")) << result.errors;
@@ -999,22 +1007,8 @@ std::vector<std::string> tutorialRequests(const std::vector<stDevRequest>& reque
 // on through the second battle, the town hall and the talk to the campaign.
 TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTrainingAndReachesTheCampaign) {
     ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
-    const stRun first = run({"--session", "T1", "--script", writeScript(R"({"end": 316, "actions": [
-        {"after": "QvMainScene", "delay": 2.0, "tap": "tuto_talk"},
-        {"after": "QvMainScene", "delay": 4.0, "tap": "tuto_talk"},
-        {"after": "QvMainScene", "delay": 6.0, "tap": "tuto_talk"},
-        {"after": "QvMainScene", "delay": 9.0, "arrow": "btnShop"},
-        {"after": "QvMainScene", "delay": 11.0, "arrow": "btnItem"},
-        {"after": "QvMainScene", "delay": 13.0, "tap": "tuto_talk"},
-        {"after": "QvMainScene", "delay": 15.0, "arrow": "btnOK"},
-        {"after": "QvMainScene", "delay": 18.0, "tap": "tuto_talk"},
-        {"after": "QvMainScene", "delay": 21.0, "arrow": "btnQuickFinish"},
-        {"after": "QvMainScene", "delay": 27.0, "tap": "btnOK"},
-        {"after": "QvMainScene", "delay": 60.0, "tap": "tuto_talk"},
-        {"after": "QvMainScene", "delay": 62.0, "tap": "tuto_talk"},
-        {"after": "QvMainScene", "delay": 65.0, "tap": "btnOK"},
-        {"after": "QvCombatScene", "delay": 2.0, "deploy": 7, "tile": [4, 4]},
-        {"after": "QvCombatScene", "delay": 190.0, "tap": "btnExit"},
+    const stRun first = run({"--session", "T1", "--script",
+                             writeScript(R"({"end": 316, "actions": [)" + std::string(kFirstTwoTutorialSteps) + R"(,
         {"at": 264.0, "tap": "kBG"}, {"at": 267.0, "arrow": "btnShop"}, {"at": 269.0, "arrow": "btnItem"},
         {"at": 271.0, "arrow": "btnOK"},
         {"at": 274.0, "arrow": "btnShop"}, {"at": 276.0, "arrow": "btnItem"}, {"at": 278.0, "arrow": "btnOK"},
