@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -170,9 +172,12 @@ TEST_F(QvCombatEndTest, ARetreatAfterDeployingSendsTheResultAtOnceAndTheLaterTim
     endBattle();
     pass(1.0f);
     controller->onExitCombat(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"combat_start.php session=S1&target=1001",
-                                        "combat_result.php session=S1&cid=0&target=1001"}),
-              endRequests());
+    // Both are in flight together, so the server may see them in either order.
+    std::vector<std::string> sent = endRequests();
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ((std::vector<std::string>{"combat_result.php session=S1&cid=0&target=1001",
+                                        "combat_start.php session=S1&target=1001"}),
+              sent);
     pass(3.0f);
     EXPECT_EQ(std::vector<std::string>{}, endRequests());
 }
