@@ -333,6 +333,9 @@ def building_res_rows(btype, kind, ko, en, levels):
         if kind in ("goldmine", "manamine", "goldstorage", "manastorage", "townhall"):
             r["snd_steal"] = "snd_steal"
         rows.append(r)
+    if kind not in ("obstacle", "decoration"):
+        # A building under construction (level 0) shows its level-1 layout.
+        rows.insert(0, dict(rows[0], blevel=0))
     return rows
 
 
@@ -630,6 +633,11 @@ def shop_rows():
     # had that id takes the cannon's.
     by_btype = {r["btype"]: r for r in rows if r["gtype"] == 1}
     by_btype[120]["gid"], by_btype[15040]["gid"] = 121, by_btype[120]["gid"]
+    # The base the tutorial builds next: the second builder's hut, the mana
+    # collector, both storages (tab 1) and the barracks (tab 2), under ids no
+    # other item has.
+    for btype, gid in ((60, 51), (40, 41), (50, 42), (30, 32), (80, 71)):
+        by_btype[btype]["gid"] = gid
     rows.sort(key=lambda r: r["gid"])
     return rows
 

@@ -200,12 +200,19 @@ class Buildings:
         refusal rolls back and answers its code."""
         def answer(uid):
             self.db.execute("SAVEPOINT building_action")
+            before = self.state._buildings(uid)
             try:
                 result = action(uid, self.state._now())
             except Refused as refused:
                 self.db.execute("ROLLBACK TO building_action")
                 self.db.execute("RELEASE building_action")
                 return {"error": refused.code}
+            if self.state._buildings(uid) != before:
+                # A changed base has a new building version, so no client
+                # keeps its cached copy of the old one.
+                self.db.execute("UPDATE accounts SET ver_building = ver_building + 1 WHERE uid = ?", (uid,))
+                if isinstance(result.get("user"), dict) and "ver_building" in result["user"]:
+                    result["user"]["ver_building"] = self.state._user(uid)["ver_building"]
             self.db.execute("RELEASE building_action")
             return result
         return self.state._with_account(record, answer)

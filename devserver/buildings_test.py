@@ -87,6 +87,19 @@ class BuildingsTest(gamestate_test.GameStateCase):
         self.assertEqual((3, 4), (self.stored(71)[0]["pos_x"], self.stored(71)[0]["pos_y"]))
 
 
+    def test_a_changed_base_has_a_new_building_version(self):
+        def version():
+            return self.game("get_world_data.php", "session=S1")["user"]["ver_building"]
+        first = version()
+        answer = self.call("upgrade_building.php", "bid=%d&use_gem=0" % MINE)
+        self.assertEqual(first + 1, answer["user"]["ver_building"])
+        self.assertEqual(first + 1, version())
+        self.call("move_building.php", "building=(70,1,2)")
+        self.assertEqual(first + 2, version())
+        self.assertEqual(0, self.call("update_building.php", "")["error"])  # nothing done yet
+        self.assertEqual(first + 2, version())
+
+
 class TrainingTest(gamestate_test.GameStateCase):
     def setUp(self):
         gamestate_test.GameStateCase.setUp(self)

@@ -25,6 +25,7 @@ import combat_history
 import combat_result
 import combat_menu
 import friends
+import nickname
 import tutorial
 import visits
 
@@ -409,7 +410,7 @@ class GameState:
         return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
             or combat.handler(self, endpoint) or visits.handler(self, endpoint) \
             or combat_result.handler(self, endpoint) or friends.handler(self, endpoint) \
-            or tutorial.handler(self, endpoint) or {
+            or tutorial.handler(self, endpoint) or nickname.handler(self, endpoint) or {
             "get_user_data.php": self._get_user_data,
             "get_world_data.php": self._get_world_data,
             "restore_building.php": self._restore_building,

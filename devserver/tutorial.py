@@ -15,9 +15,11 @@ _PAIR = r"\((\d{1,3}),(\d{1,6})\)"
 
 # A new player's base, away from the tutorial's invader (character tile
 # (50, 3)) and its village troops (96, 50): a level-1 town hall, a builder's
-# hut and an empty army camp; gold for the first cannon, no nickname.
+# hut and an empty army camp; no nickname. Its gold pays the tutorial's
+# buildings and the town hall's level 2 (3100), its mana the storage, the
+# barracks and a camp of troops of type 1 (1000).
 NEW_PLAYER = {
-    "user": {"nick": "", "gold": 1000, "mana": 500, "tutorial": 0},
+    "user": {"nick": "", "gold": 3200, "mana": 1200, "tutorial": 0},
     "building": [
         {"bid": 1, "btype": 10, "blevel": 1, "pos_x": 20, "pos_y": 20, "destroy": 0},
         {"bid": 2, "btype": 60, "blevel": 1, "pos_x": 26, "pos_y": 21, "destroy": 0},

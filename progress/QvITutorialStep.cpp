@@ -6,9 +6,11 @@
 #include "QvBuildingRender.h"
 #include "QvButton.h"
 #include "QvCCBiLoader.h"
+#include "QvDCShop.h"
 #include "QvDialog.h"
 #include "QvHUD.h"
 #include "QvHUDBottomMenu.h"
+#include "QvMainScene.h"
 #include "QvMainTouchController.h"
 #include "QvProgressNotifications.h"
 #include "QvRetained.h"
@@ -20,6 +22,7 @@
 #include "QvWidgetBuyConfirm.h"
 #include "QvWorldRender.h"
 #include "state/QvBuilding.h"
+#include "state/QvBuildingMessages.h"
 #include "state/QvGameData.h"
 #include "tables/QvTableRows.h"
 #include "text/QvTableUtil.h"
@@ -471,4 +474,63 @@ void QvITutorialStep::_setBuildingArrow(eng::Node* buildingView) {
     eng::Point centre = view->getCenterPosition();
     centre.y *= 2.0f;
     _setArrow(true, view, true, Top, 0.3f, true, centre);
+}
+
+int16_t QvITutorialStep::_payloadBuildingID(eng::Object* payload) {
+    auto* p = dynamic_cast<QvBuildingIDPayload*>(payload);
+    return p != nullptr ? static_cast<int16_t>(p->getbid()) : -1;
+}
+
+bool QvITutorialStep::_isBuildingViewOfType(eng::Node* view, int16_t type) {
+    auto* building = dynamic_cast<QvBuildingRender*>(view);
+    return building != nullptr && building->getType() == type;
+}
+
+eng::Node* QvITutorialStep::_getHUDMember(const char* member) {
+    QvHUD* hud = _getHUD();
+    return hud != nullptr ? hud->getMember(member) : nullptr;
+}
+
+void QvITutorialStep::_setHUDMemberVisible(const char* member, bool visible) {
+    if (eng::Node* node = _getHUDMember(member)) {
+        node->setVisible(visible);
+    }
+}
+
+void QvITutorialStep::_pointAtHUDMember(const char* member) {
+    if (eng::Node* node = _getHUDMember(member)) {
+        _setArrow(true, node, false, Top, 1.0f, false, eng::Point(0.0f, 0.0f));
+        node->setVisible(true);
+    }
+}
+
+void QvITutorialStep::_limitShop(int tab, int item) {
+    if (QvDCShop* shop = _getDC<QvDCShop>()) {
+        shop->setCurTab(tab);
+        shop->disableAllTab();
+        if (QvButton* buy = shop->enableOnlyItem(item)) {
+            _setShopArrow(true, buy, Top, 0.5f);
+        }
+    }
+}
+
+bool QvITutorialStep::_inMainScene() {
+    eng::Scene* scene = eng::Director::get() != nullptr ? eng::Director::get()->getRunningScene() : nullptr;
+    return scene != nullptr && dynamic_cast<QvMainScene*>(scene->getChildByTag(kTouchLayerTag)) != nullptr;
+}
+
+void QvITutorialStep::_pointAtBuildingOfType(int16_t type) {
+    QvWorldRender* world = QvSharedInstanceManager::sharedInstance()->worldRender;
+    if (QvBuildingRender* view = world != nullptr ? world->getNextBuilding(nullptr, type) : nullptr) {
+        _setBuildingArrow(view);
+    }
+}
+
+void QvITutorialStep::_pointAtMenuButton(MenuButton button, int16_t type) {
+    QvWorldRender* world = QvSharedInstanceManager::sharedInstance()->worldRender;
+    QvHUDBottomMenu* menu = _getBottomMenu();
+    QvButton* target = menu != nullptr ? (menu->*button)() : nullptr;
+    if (world != nullptr && target != nullptr && _isBuildingViewOfType(world->getSelectedBuilding(), type)) {
+        _setUINodeArrow(true, _getButtonWorldPosForBottomMenu(menu, target), Top);
+    }
 }

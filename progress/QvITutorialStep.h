@@ -62,6 +62,15 @@ public:
 
     // The first building of the type in building-id order, or null.
     static QvBuilding* _getBuilding(EBuildingType::e type);
+    // The "bid" of a building payload; -1 for another payload.
+    static int16_t _payloadBuildingID(eng::Object* payload);
+    // Whether the node is a building view of that type.
+    static bool _isBuildingViewOfType(eng::Node* view, int16_t type);
+    // A member of the HUD, or null.
+    static eng::Node* _getHUDMember(const char* member);
+    static void _setHUDMemberVisible(const char* member, bool visible);
+    // Whether the running scene's base layer is the main scene.
+    static bool _inMainScene();
     static QvHUD* _getHUD();
     static QvHUDBottomMenu* _getBottomMenu();
     // The first dialog contents of class T among the open dialog frames.
@@ -118,6 +127,19 @@ protected:
     // Over a building view: in its space, on top, scale 0.3, at its centre
     // with the y doubled.
     void _setBuildingArrow(eng::Node* buildingView);
+
+    // Sets the sub-step without the hooks, for a step's own _setSubStep.
+    void _assignSubStep(int subStep) { _subStep = subStep; }
+    // The arrow over the first building view of the type, when there is one.
+    void _pointAtBuildingOfType(int16_t type);
+    // The arrow at a button of the action menu, when the selected building
+    // view has the type.
+    using MenuButton = QvButton* (QvHUDBottomMenu::*)() const;
+    void _pointAtMenuButton(MenuButton button, int16_t type);
+    // The arrow on top of a HUD member, which is shown.
+    void _pointAtHUDMember(const char* member);
+    // The open shop on one tab with one buyable item, its button under the arrow.
+    void _limitShop(int tab, int item);
 
     // When sub-step + 1 reaches the end: the sub-step jumps to the end and
     // "onChange_TutorialStep" is posted.

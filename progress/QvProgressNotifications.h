@@ -59,6 +59,17 @@ constexpr const char* kOnBuyBuildingCompleted = qvbase::kOnBuyBuildingCompleted;
 constexpr const char* kOnRemove_Building = QvCoreNotifications::kOnRemove_Building;
 constexpr const char* kOnSelectBuilding = qvworld::kOnSelectBuilding;
 constexpr const char* kOnUnselectBuilding = qvbase::kOnUnselectBuilding;
+constexpr const char* kOnTrainDialogOpen = qvbase::kOnTrainDialogOpen;
+constexpr const char* kOnTrainDialogClose = qvbase::kOnTrainDialogClose;
+constexpr const char* kOnRequest_UpdateTroopQueue = qvbase::kOnRequest_UpdateTroopQueue;
+constexpr const char* kOnOpenInfoBuildingDlg = qvbase::kOnOpenInfoBuildingDlg;
+constexpr const char* kOnCloseInfoBuildingDlg = qvbase::kOnCloseInfoBuildingDlg;
+constexpr const char* kOnOpenCombatDialog = QvSceneNotifications::kOnOpenCombatDialog;
+constexpr const char* kOnCloseCombatDialog = QvSceneNotifications::kOnCloseCombatDialog;
+constexpr const char* kOnOpenSinglePlayDialog = QvSceneNotifications::kOnOpenSinglePlayDialog;
+constexpr const char* kOnCloseSinglePlayDialog = QvSceneNotifications::kOnCloseSinglePlayDialog;
+constexpr const char* kOnClickSinglePlay = QvSceneNotifications::kOnClickSinglePlay;
+constexpr const char* kOnClickNickNameConfirm = qvnotify::kClickNickNameConfirm;
 
 }  // namespace qvprogress
 

@@ -15,6 +15,13 @@
 #include "QvSoundSystem.h"
 #include "QvTutorialStep1.h"
 #include "QvTutorialStep2.h"
+#include "QvTutorialStep3.h"
+#include "QvTutorialStep4.h"
+#include "QvTutorialStep5.h"
+#include "QvTutorialStep6.h"
+#include "QvTutorialStep7.h"
+#include "QvTutorialStep8.h"
+#include "QvTutorialStep9.h"
 #include "state/QvBuilding.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
@@ -151,6 +158,20 @@ QvITutorialStep* QvTutorialController::_createStep(int stored) {
             return QvTutorialStep1::create();
         case 1:
             return QvTutorialStep2::create();
+        case 2:
+            return QvTutorialStep3::create();
+        case 3:
+            return QvTutorialStep4::create();
+        case 4:
+            return QvTutorialStep5::create();
+        case 5:
+            return QvTutorialStep6::create();
+        case 6:
+            return QvTutorialStep7::create();
+        case 7:
+            return QvTutorialStep8::create();
+        case 8:
+            return QvTutorialStep9::create();
         default:
             return nullptr;
     }

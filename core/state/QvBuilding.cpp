@@ -186,6 +186,11 @@ void QvBuilding::setTilePos(const eng::Point& pos) {
 
 eng::Size QvBuilding::getTileSize() const {
     const stBuildingTable* row = _row();
+    // A building under construction (level 0) covers the ground of its first level.
+    const QvTable* table = clientTable();
+    if (row == nullptr && getLevel() == 0 && table != nullptr) {
+        row = table->getBuilding(getType(), 1);
+    }
     return row ? eng::Size(row->size_t_x, row->size_t_y) : eng::Size();
 }
 

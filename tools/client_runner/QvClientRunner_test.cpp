@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -922,13 +923,11 @@ TEST_F(QvClientRunnerTest, ANewcomerJoinsAnOpenClanAndHisDonationEndsInTheMember
     EXPECT_EQ(clanLine(home), "clan id=1 state=3 grade=0 board=1:7:Newcomer,2:8:Member allied=(1,5)");
 }
 
-// A new player's first two tutorial steps, following the tutor's arrows: the
-// talks, the shop button, the cannon (item 121), the placing widget's OK and
-// the quick finish; then the staged defence, the talks and the tutorial
-// battle, back home.
-TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndTheFirstBattle) {
-    ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
-    const stRun result = run({"--session", "T1", "--script", writeScript(R"({"end": 270, "actions": [
+// The script actions of a new player's first two tutorial steps: the talks,
+// the shop button, the cannon (item 121), the placing widget's OK and the
+// quick finish; then the staged defence, the talks and the tutorial battle,
+// back home.
+constexpr const char* kFirstTwoTutorialSteps = R"(
         {"after": "QvMainScene", "delay": 2.0, "tap": "tuto_talk"},
         {"after": "QvMainScene", "delay": 4.0, "tap": "tuto_talk"},
         {"after": "QvMainScene", "delay": 6.0, "tap": "tuto_talk"},
@@ -939,12 +938,22 @@ TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndT
         {"after": "QvMainScene", "delay": 18.0, "tap": "tuto_talk"},
         {"after": "QvMainScene", "delay": 21.0, "arrow": "btnQuickFinish"},
         {"after": "QvMainScene", "delay": 27.0, "tap": "btnOK"},
-        {"after": "QvMainScene", "delay": 60.0, "read": "tuto_talk"},
         {"after": "QvMainScene", "delay": 60.0, "tap": "tuto_talk"},
         {"after": "QvMainScene", "delay": 62.0, "tap": "tuto_talk"},
         {"after": "QvMainScene", "delay": 65.0, "tap": "btnOK"},
         {"after": "QvCombatScene", "delay": 2.0, "deploy": 7, "tile": [4, 4]},
-        {"after": "QvCombatScene", "delay": 190.0, "tap": "btnExit"}]})")});
+        {"after": "QvCombatScene", "delay": 190.0, "tap": "btnExit"})";
+
+// A new player's first two tutorial steps, following the tutor's arrows: the
+// talks, the shop button, the cannon (item 121), the placing widget's OK and
+// the quick finish; then the staged defence, the talks and the tutorial
+// battle, back home.
+TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndTheFirstBattle) {
+    ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
+    const stRun result = run({"--session", "T1", "--script",
+                              writeScript(R"({"end": 270, "actions": [
+        {"after": "QvMainScene", "delay": 60.0, "read": "tuto_talk"},)" +
+                                          std::string(kFirstTwoTutorialSteps) + "]}")});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     // The invader fell to the new cannon.
     EXPECT_TRUE(result.has("62.000 read tuto_talk \"The cannon saved the village!\"")) << result.errors;
@@ -966,6 +975,115 @@ TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndT
                             "build_building.php btype=120", "finish_build.php bid=4", "tutorial_step_up.php step=1",
                             "tutorial_find_target.php target_uid=900000001", "tutorial_step_up.php step=2"}));
     EXPECT_NE(server.query("account?session=T1").find("\"tutorial\": 2"), std::string::npos);
+}
+
+// The tutorial's own requests in a run, one line each: the endpoint and its
+// parameters but the session and the placing tiles.
+std::vector<std::string> tutorialRequests(const std::vector<stDevRequest>& requests) {
+    const std::set<std::string> tutorial = {"build_building.php",       "finish_build.php",      "tutorial_step_up.php",
+                                            "tutorial_find_target.php", "training_push_pop.php", "finish_training.php",
+                                            "upgrade_building.php",     "set_nickname.php"};
+    std::vector<std::string> lines;
+    for (const stDevRequest& request : requests) {
+        if (tutorial.count(request.endpoint) == 0) {
+            continue;
+        }
+        std::string line = request.endpoint;
+        for (const auto& [key, value] : request.params) {
+            if (key != "session" && key != "pos_x" && key != "pos_y") {
+                line += " " + key + "=" + value;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A new player's first session, following the arrows (the tutor's talks
+// tapped on their backdrop, which no HUD button covers): the first building
+// and battle, then the second builder's hut, the mana collector, both storages
+// and the barracks, each finished at once. Stopped there and started again,
+// the client resumes at the troop training without sending a step, and goes
+// on through the second battle, the town hall and the talk to the campaign.
+TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTrainingAndReachesTheCampaign) {
+    ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
+    const stRun first = run({"--session", "T1", "--script",
+                             writeScript(R"({"end": 316, "actions": [)" + std::string(kFirstTwoTutorialSteps) + R"(,
+        {"at": 264.0, "tap": "kBG"}, {"at": 267.0, "arrow": "btnShop"}, {"at": 269.0, "arrow": "btnItem"},
+        {"at": 271.0, "arrow": "btnOK"},
+        {"at": 274.0, "arrow": "btnShop"}, {"at": 276.0, "arrow": "btnItem"}, {"at": 278.0, "arrow": "btnOK"},
+        {"at": 281.0, "arrow": "btnQuickFinish"},
+        {"at": 284.0, "arrow": "btnShop"}, {"at": 286.0, "arrow": "btnItem"}, {"at": 288.0, "arrow": "btnOK"},
+        {"at": 291.0, "arrow": "btnQuickFinish"},
+        {"at": 294.0, "arrow": "btnShop"}, {"at": 296.0, "arrow": "btnItem"}, {"at": 298.0, "arrow": "btnOK"},
+        {"at": 301.0, "arrow": "btnQuickFinish"},
+        {"at": 304.0, "tap": "kBG"},
+        {"at": 307.0, "arrow": "btnShop"}, {"at": 309.0, "arrow": "btnItem"}, {"at": 311.0, "arrow": "btnOK"},
+        {"at": 314.0, "arrow": "btnQuickFinish"}]})")});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    std::vector<std::string> requests = tutorialRequests(server.requests());
+    EXPECT_EQ(requests.back(), "tutorial_step_up.php step=3");
+    const std::string account = server.query("account?session=T1");
+    EXPECT_NE(account.find("\"tutorial\": 3"), std::string::npos) << account;
+    const std::vector<std::string> player = first.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_EQ(valueAfter(player[0], " buildings="), "9") << player[0];
+
+    // Started again: the training talk, no step sent; then the troops, the
+    // second battle, the town hall, the talk and the campaign's arrows.
+    ASSERT_TRUE(server.reset());
+    const stRun again = run({"--session", "T1", "--server-clock", "--script", writeScript(R"({"end": 600, "actions": [
+        {"after": "QvMainScene", "delay": 2.0, "read": "tuto_talk"},
+        {"after": "QvMainScene", "delay": 3.0, "tap": "kBG"},
+        {"after": "QvMainScene", "delay": 6.0, "arrow": "building 80"},
+        {"after": "QvMainScene", "delay": 9.0, "arrow": "btnTrain"},
+)" + [] {
+                                 std::string taps;
+                                 for (int i = 0; i < 20; ++i) {
+                                     taps += R"({"after": "QvMainScene", "delay": )" + std::to_string(12.0 + 0.25 * i) +
+                                             R"(, "arrow": "btnTroop1"},)";
+                                 }
+                                 for (int i = 0; i < 20; ++i) {
+                                     taps += R"({"after": "QvCombatScene", "delay": )" + std::to_string(2.0 + 0.2 * i) +
+                                             R"(, "deploy": 1, "tile": [4, 4]},)";
+                                 }
+                                 return taps;
+                             }() + R"(
+        {"after": "QvMainScene", "delay": 17.5, "tap": "btnFinishNow"},
+        {"after": "QvMainScene", "delay": 19.5, "tap": "btnOK"},
+        {"after": "QvCombatScene", "delay": 110.0, "tap": "btnExit"},
+        {"after": "QvCombatScene", "delay": 114.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 116.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 119.0, "arrow": "building 10"},
+        {"after": "QvCombatScene", "delay": 122.0, "arrow": "btnUpgradeGold"},
+        {"after": "QvCombatScene", "delay": 125.0, "tap": "btnUpgrade"},
+        {"after": "QvCombatScene", "delay": 128.0, "arrow": "btnQuickFinish"},
+        {"after": "QvCombatScene", "delay": 131.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 134.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 137.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 140.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 143.0, "arrow": "btnBattle"},
+        {"after": "QvCombatScene", "delay": 146.0, "arrow": "btnSinglePlay"},
+        {"after": "QvCombatScene", "delay": 149.0, "arrow": "stage 1"}]})")});
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    EXPECT_FALSE(again.with("read tuto_talk \"Troops are trained in the barracks.\"").empty()) << again.errors;
+    const std::vector<std::string> resumed = tutorialRequests(server.requests());
+    ASSERT_FALSE(resumed.empty());
+    EXPECT_EQ(resumed.front(), "training_push_pop.php bid=9 list=(1,1)");
+    requests.insert(requests.end(), resumed.begin(), resumed.end());
+    const char* goldenPath = "client_runner/first_session.golden";
+    if (std::getenv("QV_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream out(goldenPath);
+        for (const std::string& line : requests) out << line << "\n";
+    }
+    std::ifstream golden(goldenPath);
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(golden, line);) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(requests, expected);
+    const std::string state = server.query("account?session=T1");
+    EXPECT_NE(state.find("\"tutorial\": 7"), std::string::npos) << state;
 }
 
 }  // namespace

@@ -34,10 +34,12 @@
 #include "EngTouch.h"
 #include "QvApplication.h"
 #include "QvBaseNotifications.h"
+#include "QvBuildingRender.h"
 #include "QvClanMessages.h"
 #include "QvCombatMessages.h"
 #include "QvCombatResultReport.h"
 #include "QvCombatScene.h"
+#include "QvDCSinglePlay.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
 #include "QvFindEnemyScene.h"
@@ -112,6 +114,7 @@ struct stOptions {
     std::string assets = QV_PACKAGED_DIR;
     std::string seed;
     bool jvm = false;
+    bool serverClock = false;  // the local game server's clock follows the virtual one
     std::string member;
     std::string token;
     std::string language;
@@ -137,6 +140,10 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
+            continue;
+        }
+        if (std::string(argv[i]) == "--server-clock") {
+            options.serverClock = true;
             continue;
         }
         const auto flag = flags.find(argv[i]);
@@ -405,21 +412,51 @@ eng::Node* tutorialArrowTarget() {
     }
     eng::Node* parent = arrow->getParent();
     if (parent != QvUIManager::getUINode()) {
-        while (parent != nullptr && parent->getLayoutMemberName().empty()) {
+        while (parent != nullptr && parent->getLayoutMemberName().empty() &&
+               dynamic_cast<QvBuildingRender*>(parent) == nullptr) {
             parent = parent->getParent();
         }
         return parent;
     }
-    const eng::Point tip = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
-    return findMemberAt(eng::Director::get()->getRunningScene(), tip);
+    // The arrow stands on the target's edge: look a little inside it (Top
+    // points down at it, Right from its right side, Left from its left).
+    const float rotation = arrow->getRotation();
+    const eng::Point inside = rotation == 90.0f    ? eng::Point(-2.0f, 0.0f)
+                              : rotation == 275.0f ? eng::Point(2.0f, 0.0f)
+                              : rotation == 180.0f ? eng::Point(0.0f, 2.0f)
+                                                   : eng::Point(0.0f, -2.0f);
+    const eng::Point at = arrow->getPosition();
+    const eng::Point tip = arrow->getParent()->convertToWorldSpace(eng::Point(at.x + inside.x, at.y + inside.y));
+    eng::Node* member = findMemberAt(eng::Director::get()->getRunningScene(), tip);
+    // A campaign stage's slot, which has no name of its own.
+    for (eng::Node* node = member; node != nullptr; node = node->getParent()) {
+        if (dynamic_cast<QvUISinglePlaySlot*>(node) != nullptr) {
+            return node;
+        }
+    }
+    return member;
 }
 
-// A touch down and up at the centre of the node.
+// A layout member's name, "building T" for the view of a building of type T,
+// or "stage N" for the campaign slot of stage N.
+std::string arrowTargetName(const eng::Node* node) {
+    if (const auto* building = dynamic_cast<const QvBuildingRender*>(node)) {
+        return "building " + std::to_string(building->getType());
+    }
+    if (const auto* stage = dynamic_cast<const QvUISinglePlaySlot*>(node)) {
+        return "stage " + std::to_string(stage->getSinglePlayID());
+    }
+    return node != nullptr ? node->getLayoutMemberName() : "";
+}
+
+// A touch down and up at the centre of the node (of a building view: the
+// building's centre).
 void tapCentre(const eng::Node* node) {
     eng::Director* director = eng::Director::get();
     const eng::Size& size = node->getContentSize();
-    const eng::Point view =
-        director->convertToUI(node->convertToWorldSpace(eng::Point(size.width / 2, size.height / 2)));
+    const auto* building = dynamic_cast<const QvBuildingRender*>(node);
+    const eng::Point view = director->convertToUI(node->convertToWorldSpace(
+        building != nullptr ? building->getCenterPosition() : eng::Point(size.width / 2, size.height / 2)));
     director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
     director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
 }
@@ -441,6 +478,8 @@ private:
     eng::Node* scope(const stRunnerAction& action);
     void setClock() { QvClock::setFixedMicros(kClockStartMicros + static_cast<int64_t>(_frame * 1e6 / kFrameRate)); }
     void printPlayer();
+    // Sets the local game server's clock to the virtual one, once a second.
+    void setServerClock();
     // Prints the dialogs that opened since the last look.
     void noteDialogs();
 
@@ -450,6 +489,7 @@ private:
     bool _exitAsked = false;
     std::map<std::string, double> _sceneEntered;  // first entry of each scene class
     std::set<QvDialog*> _dialogs;                 // open at the last look
+    long _serverClockSecond = -1;                 // the second last set on the server
 };
 
 void Runner::noteDialogs() {
@@ -576,7 +616,7 @@ bool Runner::runAction(const stRunnerAction& action) {
         }
         case stRunnerAction::Kind::Arrow: {
             eng::Node* node = tutorialArrowTarget();
-            const std::string pointed = node != nullptr ? node->getLayoutMemberName() : "";
+            const std::string pointed = arrowTargetName(node);
             if (pointed != action.name) {
                 std::fprintf(stderr, "client_runner: at %.3f s the tutorial's arrow points at \"%s\", not \"%s\"\n",
                              now(), node != nullptr ? pointed.c_str() : "<nothing>", action.name.c_str());
@@ -656,6 +696,25 @@ void Runner::printPlayer() {
                 clan->getEgoGrade(), board.c_str(), allied.c_str());
 }
 
+void Runner::setServerClock() {
+    const long second = static_cast<long>(now());
+    if (second == _serverClockSecond) {
+        return;
+    }
+    _serverClockSecond = second;
+    const std::string& server = _options.server;
+    const size_t host = server.find("://");
+    const size_t path = server.find('/', host == std::string::npos ? 0 : host + 3);
+    auto* request = new eng::HttpRequest();
+    request->autorelease();
+    request->setUrl(server.substr(0, path) + "/_control/clock");
+    request->setRequestType(eng::HttpRequest::Type::POST);
+    const std::string body =
+        "{\"time\": " + std::to_string(kClockStartMicros / 1000000 + static_cast<int64_t>(second)) + "}";
+    request->setRequestData(body.data(), body.size());
+    eng::HttpClient::getInstance()->send(request);
+}
+
 int Runner::run() {
     eng::FileUtils* files = eng::FileUtils::get();
     if (!files->setWritablePath(_options.data)) {
@@ -670,6 +729,9 @@ int Runner::run() {
 
     eng::HttpClient::getInstance()->setSendObserver([this](const eng::HttpRequest& request) {
         const std::string& url = request.getUrl();
+        if (url.find("/_control/") != std::string::npos) {
+            return;  // the local server's clock, not the client's
+        }
         const bool post = request.getRequestType() == eng::HttpRequest::Type::POST;
         std::string line = std::string("request ") + (post ? "POST " : "GET ") + url.substr(url.rfind('/') + 1);
         if (post) {
@@ -739,6 +801,9 @@ int Runner::run() {
         }
         ++_frame;
         setClock();
+        if (_options.serverClock) {
+            setServerClock();
+        }
     }
     if (result == 0) {
         std::printf("%.3f end\n", last);
