@@ -204,6 +204,7 @@ void QvTroopTrainingController::onClickTrainTroopFinishNow(eng::Object* payload)
 
 void QvTroopTrainingController::onTroopTrainDialogOpen(eng::Object*) {
     _dialogOpen = true;
+    _preCompleteSent.clear();
     if (!gameData()->isAllTrainingServerQueueEmpty()) {
         sendUpdateTroop();
     }
@@ -232,6 +233,18 @@ void QvTroopTrainingController::onTrainPreComplete(eng::Object* payload) {
         return;
     }
     const auto bid = static_cast<int16_t>(message->getbid());
+    // The same troop again: the server answered that it is not finished and
+    // the client, whose clock runs ahead, completes it once more. Asking
+    // again would only bring the same answer, at once and without end.
+    const auto& queues = gameData()->getAllTrainingQueue();
+    const auto queue = queues.find(bid);
+    if (queue != queues.end()) {
+        const std::string state = std::to_string(bid) + " " + std::to_string(queue->second->getEnqueTime()) + " " +
+                                  QvTroopTrainQueue::getQueueString(queue->second->getQueue(), false);
+        if (!_preCompleteSent.insert(state).second) {
+            return;
+        }
+    }
     if (!gameData()->isDirtyTrainingQueue(bid)) {
         sendUpdateTroop();
         return;

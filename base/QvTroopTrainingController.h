@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <list>
+#include <set>
 #include <string>
 
 #include <rapidjson/fwd.h>
@@ -70,5 +71,8 @@ private:
     void _removeObservers();
 
     bool _dialogOpen = false;
+    // The queues (bid, enqueue time, client list) whose pre-complete sync went
+    // out since the dialog opened.
+    std::set<std::string> _preCompleteSent;
     std::list<PendingTroop> _pending;
 };

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -136,6 +138,45 @@ TEST_F(TroopTrainingTest, EveryTrainingAnswerUnlocksTheQueues) {
         EXPECT_EQ(c.reloaded ? 0 : 2, gameData()->getTrainingQueue(kBarracks)->getCount(1));
     }
 }
+
+// The client's clock runs ahead of the server's, which stands or lags 3 s:
+// an answer may say a troop is not finished, and the client, whose clock says
+// it is, completes it again. Each troop is asked about once all the same.
+class TroopTrainingClockTest : public TroopTrainingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TroopTrainingClockTest, EachTroopIsAskedAboutOnceWhenTheServersClockIsBehind) {
+    const bool standing = GetParam();
+    serverQueue({});
+    post("onTrainDialogOpen");
+    tap("onClickTroopTrain", 1);
+    ASSERT_EQ(std::vector<std::string>{withList("training_push_pop.php", "%281%2C1%29")}, sent());
+    tap("onClickTroopTrain", 1);
+    ASSERT_EQ(2, gameData()->getTrainingQueue(kBarracks)->getCount(1));
+
+    // Frames of 0.5 s over both troops' 40 s and 10 s more, each followed by
+    // at most 0.1 s of answers.
+    int updates = 0;
+    for (int frame = 1; frame <= 100; ++frame) {
+        if (!standing && frame > 6) {
+            ASSERT_TRUE(server.control("clock", "{\"time\":" + std::to_string(kServerNow + frame / 2 - 3) + "}"));
+        }
+        advanceSeconds(0.5);
+        eng::Director::get()->mainLoop(0.5f);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            eng::Director::get()->mainLoop(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (const std::string& request : newRequests()) {
+            updates += request.rfind("update_training.php", 0) == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(2, updates);
+    EXPECT_TRUE(gameData()->getTrainingQueue(kBarracks)->isClientQueueEmpty());
+    EXPECT_EQ(2, gameData()->getCurTroopCount_C()) << "both joined the client's army";
+}
+
+INSTANTIATE_TEST_SUITE_P(StandingOrLagging, TroopTrainingClockTest, ::testing::Bool());
 
 TEST_F(TroopTrainingTest, TheBaseFollowsTheArmy) {
     QvCharacterManager* manager = QvSharedInstanceManager::sharedInstance()->characterManager;
