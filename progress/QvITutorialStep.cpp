@@ -178,7 +178,8 @@ const char* QvITutorialStep::tutorDlgLayout(int kind) {
 }
 
 QvTutorialDialog* QvITutorialStep::_openTutorDlg(int kind, bool topmost, bool& isNew) {
-    if (_dlg != nullptr && _dlg->getType() == kind) {
+    // A box left behind in a scene no longer running is replaced.
+    if (_dlg != nullptr && _dlg->getType() == kind && _dlg->getParent() == QvUIManager::getUINode()) {
         isNew = false;
         return _dlg;
     }

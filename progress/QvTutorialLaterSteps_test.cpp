@@ -593,6 +593,30 @@ TEST_F(LaterStepTest, ANickAlreadySetEndsTheLastStepOnceTheBaseIsOpen) {
     EXPECT_TRUE(sent().empty());
 }
 
+// Made current in the base by the chosen stage, the talks went with the
+// base into the battle: back home they are shown again, in the new scene.
+TEST_F(LaterStepTest, NicknameTalksLeftWithTheBaseAreShownAgainWhenTheBaseReopens) {
+    base(kHallCamp);
+    QvTutorialStep9* step = begin<QvTutorialStep9>();
+    qvtest::post(qvprogress::kOnMainSceneOpne);
+    ASSERT_NE(talk(), nullptr);
+    for (int subStep : {0, 1}) {
+        SCOPED_TRACE(subStep);
+        ASSERT_EQ(step->_getSubStep(), subStep);
+        eng::Director::get()->replaceScene(eng::Scene::create());  // the battle
+        eng::Director::get()->mainLoop(0.0f);
+        eng::Director::get()->replaceScene(eng::Scene::create());  // home again
+        eng::Director::get()->mainLoop(0.0f);
+        qvtest::post(qvprogress::kOnMainSceneOpne);
+        ASSERT_NE(talk(), nullptr);
+        EXPECT_EQ(talk()->getParent(), QvUIManager::getUINode());
+        EXPECT_EQ(talk()->getZOrder(), 2147483647);
+        tapTalk();
+    }
+    EXPECT_EQ(step->_getSubStep(), 2);
+    EXPECT_NE(step->_getNickNameDialog(), nullptr);
+}
+
 TEST_F(LaterStepTest, TheNicknameIsSentWithTheConfirmOffAndRefusalsKeepTheDialog) {
     base(kHallCamp);
     QvTutorialStep9* step = begin<QvTutorialStep9>();

@@ -37,7 +37,8 @@ void QvTutorialStep9::_onStart() {
 }
 
 void QvTutorialStep9::_onMainSceneOpen(eng::Object*) {
-    if (!_started) {
+    // A talk shown before a battle left with the base's scene: shown again.
+    if (!_started || _getSubStep() < 2) {
         _started = true;
         _update();
     }

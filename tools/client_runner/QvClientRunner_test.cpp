@@ -977,12 +977,14 @@ TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndT
     EXPECT_NE(server.query("account?session=T1").find("\"tutorial\": 2"), std::string::npos);
 }
 
-// The tutorial's own requests in a run, one line each: the endpoint and its
-// parameters but the session and the placing tiles.
+// The tutorial's own requests in a run (the campaign stage's among them), one
+// line each: the endpoint and its parameters but the session and the placing
+// tiles.
 std::vector<std::string> tutorialRequests(const std::vector<stDevRequest>& requests) {
-    const std::set<std::string> tutorial = {"build_building.php",       "finish_build.php",      "tutorial_step_up.php",
-                                            "tutorial_find_target.php", "training_push_pop.php", "finish_training.php",
-                                            "upgrade_building.php",     "set_nickname.php"};
+    const std::set<std::string> tutorial = {
+        "build_building.php",         "finish_build.php",    "tutorial_step_up.php", "tutorial_find_target.php",
+        "training_push_pop.php",      "finish_training.php", "upgrade_building.php", "set_nickname.php",
+        "singleplay_find_target.php", "combat_cancel.php"};
     std::vector<std::string> lines;
     for (const stDevRequest& request : requests) {
         if (tutorial.count(request.endpoint) == 0) {
@@ -1004,8 +1006,10 @@ std::vector<std::string> tutorialRequests(const std::vector<stDevRequest>& reque
 // and battle, then the second builder's hut, the mana collector, both storages
 // and the barracks, each finished at once. Stopped there and started again,
 // the client resumes at the troop training without sending a step, and goes
-// on through the second battle, the town hall and the talk to the campaign.
-TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTrainingAndReachesTheCampaign) {
+// on through the second battle (half the camp spent, the rest kept for the
+// campaign), the town hall, the talk, the campaign's first stage (given up
+// at once) and the nickname: a reserved one refused, then one taken.
+TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTrainingAndEndsWithTheChosenNickname) {
     ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player"})"));
     const stRun first = run({"--session", "T1", "--script",
                              writeScript(R"({"end": 316, "actions": [)" + std::string(kFirstTwoTutorialSteps) + R"(,
@@ -1032,7 +1036,7 @@ TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTr
     // Started again: the training talk, no step sent; then the troops, the
     // second battle, the town hall, the talk and the campaign's arrows.
     ASSERT_TRUE(server.reset());
-    const stRun again = run({"--session", "T1", "--server-clock", "--script", writeScript(R"({"end": 600, "actions": [
+    const stRun again = run({"--session", "T1", "--server-clock", "--script", writeScript(R"({"end": 310, "actions": [
         {"after": "QvMainScene", "delay": 2.0, "read": "tuto_talk"},
         {"after": "QvMainScene", "delay": 3.0, "tap": "kBG"},
         {"after": "QvMainScene", "delay": 6.0, "arrow": "building 80"},
@@ -1043,7 +1047,7 @@ TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTr
                                      taps += R"({"after": "QvMainScene", "delay": )" + std::to_string(12.0 + 0.25 * i) +
                                              R"(, "arrow": "btnTroop1"},)";
                                  }
-                                 for (int i = 0; i < 20; ++i) {
+                                 for (int i = 0; i < 10; ++i) {
                                      taps += R"({"after": "QvCombatScene", "delay": )" + std::to_string(2.0 + 0.2 * i) +
                                              R"(, "deploy": 1, "tile": [4, 4]},)";
                                  }
@@ -1051,20 +1055,30 @@ TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTr
                              }() + R"(
         {"after": "QvMainScene", "delay": 17.5, "tap": "btnFinishNow"},
         {"after": "QvMainScene", "delay": 19.5, "tap": "btnOK"},
-        {"after": "QvCombatScene", "delay": 110.0, "tap": "btnExit"},
-        {"after": "QvCombatScene", "delay": 114.0, "tap": "kBG"},
-        {"after": "QvCombatScene", "delay": 116.0, "tap": "kBG"},
-        {"after": "QvCombatScene", "delay": 119.0, "arrow": "building 10"},
-        {"after": "QvCombatScene", "delay": 122.0, "arrow": "btnUpgradeGold"},
-        {"after": "QvCombatScene", "delay": 125.0, "tap": "btnUpgrade"},
-        {"after": "QvCombatScene", "delay": 128.0, "arrow": "btnQuickFinish"},
-        {"after": "QvCombatScene", "delay": 131.0, "tap": "kBG"},
-        {"after": "QvCombatScene", "delay": 134.0, "tap": "kBG"},
-        {"after": "QvCombatScene", "delay": 137.0, "tap": "kBG"},
-        {"after": "QvCombatScene", "delay": 140.0, "tap": "kBG"},
-        {"after": "QvCombatScene", "delay": 143.0, "arrow": "btnBattle"},
-        {"after": "QvCombatScene", "delay": 146.0, "arrow": "btnSinglePlay"},
-        {"after": "QvCombatScene", "delay": 149.0, "arrow": "stage 1"}]})")});
+        {"after": "QvCombatScene", "delay": 210.0, "tap": "btnExit"},
+        {"after": "QvCombatScene", "delay": 214.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 216.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 219.0, "arrow": "building 10"},
+        {"after": "QvCombatScene", "delay": 222.0, "arrow": "btnUpgradeGold"},
+        {"after": "QvCombatScene", "delay": 225.0, "tap": "btnUpgrade"},
+        {"after": "QvCombatScene", "delay": 228.0, "arrow": "btnQuickFinish"},
+        {"after": "QvCombatScene", "delay": 231.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 234.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 237.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 240.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 243.0, "arrow": "btnBattle"},
+        {"after": "QvCombatScene", "delay": 246.0, "arrow": "btnSinglePlay"},
+        {"after": "QvCombatScene", "delay": 249.0, "arrow": "stage 1"},
+        {"after": "QvCombatScene", "delay": 255.0, "tap": "btnExit"},
+        {"after": "QvCombatScene", "delay": 256.0, "tap": "btnOK"},
+        {"after": "QvCombatScene", "delay": 267.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 270.0, "tap": "kBG"},
+        {"after": "QvCombatScene", "delay": 273.0, "enter": "kEditBox", "text": "Tutor"},
+        {"after": "QvCombatScene", "delay": 274.0, "tap": "btnConfirm"},
+        {"after": "QvCombatScene", "delay": 275.0, "tap": "btnOK"},
+        {"after": "QvCombatScene", "delay": 278.0, "enter": "kEditBox", "text": "Ann"},
+        {"after": "QvCombatScene", "delay": 279.0, "tap": "btnConfirm"},
+        {"after": "QvCombatScene", "delay": 280.0, "tap": "btnOK"}]})")});
     ASSERT_EQ(again.exitCode, 0) << again.errors;
     EXPECT_FALSE(again.with("read tuto_talk \"Troops are trained in the barracks.\"").empty()) << again.errors;
     const std::vector<std::string> resumed = tutorialRequests(server.requests());
@@ -1083,7 +1097,17 @@ TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTr
     }
     EXPECT_EQ(requests, expected);
     const std::string state = server.query("account?session=T1");
-    EXPECT_NE(state.find("\"tutorial\": 7"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"tutorial\": -1"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"nick\": \"Ann\""), std::string::npos) << state;
+    EXPECT_NE(state.find(R"("bid": 1, "btype": 10, "blevel": 2)"), std::string::npos) << state;
+    const std::vector<std::string> done = again.with("player ");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(valueAfter(done[0], " tutorial="), "-1") << done[0];
+    EXPECT_EQ(valueAfter(done[0], " nick="), "\"Ann\"") << done[0];
+    EXPECT_EQ(valueAfter(done[0], " buildings="), "9") << done[0];
+    const std::vector<std::string> home = again.with("home ");
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_EQ(home[0], "home hud_hidden=btnFriend bgm=Sound/bgm_village.mp3 troops=10/20");
 }
 
 }  // namespace

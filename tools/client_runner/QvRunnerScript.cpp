@@ -24,9 +24,9 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "is not an object";
         return false;
     }
-    static const std::set<std::string> known = {"at",   "after",  "delay", "post",       "bid",  "btype",
-                                                "gid",  "tap",    "back",  "background", "read", "deploy",
-                                                "tile", "fields", "arrow", "in"};
+    static const std::set<std::string> known = {"at",   "after",  "delay", "post",       "bid",   "btype",
+                                                "gid",  "tap",    "back",  "background", "read",  "deploy",
+                                                "tile", "fields", "arrow", "in",         "enter", "text"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -35,7 +35,7 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             return false;
         }
         verbs += key == "post" || key == "tap" || key == "back" || key == "background" || key == "read" ||
-                 key == "deploy" || key == "arrow";
+                 key == "deploy" || key == "arrow" || key == "enter";
     }
     const bool hasAt = value.HasMember("at");
     const bool hasAfter = value.HasMember("after");
@@ -44,7 +44,9 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         return false;
     }
     if (verbs != 1) {
-        error = "needs exactly one of \"post\", \"tap\", \"back\", \"background\", \"read\", \"deploy\" and \"arrow\"";
+        error =
+            "needs exactly one of \"post\", \"tap\", \"back\", \"background\", \"read\", \"deploy\", \"arrow\" "
+            "and \"enter\"";
         return false;
     }
     if (hasAt && !readTime(value["at"], action.at)) {
@@ -65,7 +67,8 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
     const std::pair<const char*, stRunnerAction::Kind> named[] = {{"post", stRunnerAction::Kind::Post},
                                                                   {"tap", stRunnerAction::Kind::Tap},
                                                                   {"read", stRunnerAction::Kind::Read},
-                                                                  {"arrow", stRunnerAction::Kind::Arrow}};
+                                                                  {"arrow", stRunnerAction::Kind::Arrow},
+                                                                  {"enter", stRunnerAction::Kind::Enter}};
     for (const auto& [key, kind] : named) {
         if (value.HasMember(key)) {
             if (!value[key].IsString() || value[key].GetStringLength() == 0) {
@@ -76,10 +79,22 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             action.name = value[key].GetString();
         }
     }
+    if (value.HasMember("enter") != value.HasMember("text")) {
+        error = "needs \"enter\" and \"text\" together";
+        return false;
+    }
+    if (value.HasMember("text")) {
+        if (!value["text"].IsString()) {
+            error = "has a \"text\" that is no string";
+            return false;
+        }
+        action.text = value["text"].GetString();
+    }
     if (value.HasMember("in")) {
-        if ((action.kind != stRunnerAction::Kind::Tap && action.kind != stRunnerAction::Kind::Read) ||
+        if ((action.kind != stRunnerAction::Kind::Tap && action.kind != stRunnerAction::Kind::Read &&
+             action.kind != stRunnerAction::Kind::Enter) ||
             !value["in"].IsString() || value["in"].GetStringLength() == 0) {
-            error = "has an \"in\" that is no member name of a tap or a read";
+            error = "has an \"in\" that is no member name of a tap, a read or an enter";
             return false;
         }
         action.within = value["in"].GetString();

@@ -9,7 +9,8 @@
 //       {"at": 4.0, "background": 10.0},
 //       {"after": "QvMainScene", "delay": 1.0, "read": "textGold"},
 //       {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [60, 20]},
-//       {"after": "QvMainScene", "delay": 9.0, "arrow": "btnShop"}]}
+//       {"after": "QvMainScene", "delay": 9.0, "arrow": "btnShop"},
+//       {"after": "QvMainScene", "delay": 12.0, "enter": "kEditBox", "text": "Ann"}]}
 //
 // Each action runs once: at a virtual time in seconds, or `delay` seconds
 // (default 0) after the first time a scene of that class was entered. It
@@ -29,7 +30,8 @@
 // type, then taps the tile's screen point on the touch layer, or taps the
 // layout member the tutorial's arrow points at, which must be of that name
 // (the arrow's parent, or for an arrow on the UI root the topmost visible
-// member under its tip). "end" (default
+// member under its tip), or sets the text of the topmost visible edit box of
+// that name, as typing it would ("in" likewise). "end" (default
 // 5.0) is when the run stops at the latest.
 
 #include <string>
@@ -37,14 +39,15 @@
 #include <vector>
 
 struct stRunnerAction {
-    enum class Kind { Post, Tap, Back, Background, Read, Deploy, Arrow };
+    enum class Kind { Post, Tap, Back, Background, Read, Deploy, Arrow, Enter };
 
     double at = 0.0;         // when no scene is named
     std::string afterScene;  // empty: `at` holds
     double delay = 0.0;
     Kind kind = Kind::Post;
     std::string name;    // notification or member (for Arrow: the one it must point at)
-    std::string within;  // a Tap's or Read's enclosing member, empty for the scene
+    std::string within;  // a Tap's, Read's or Enter's enclosing member, empty for the scene
+    std::string text;    // an Enter's text
     int bid = -1;        // a Post's building id, -1 for none
     // A Post's "btype" (a building to buy) or "gid" (a shop item) with its
     // value; no key for none.

@@ -58,6 +58,13 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
     ASSERT_EQ(script.actions.size(), 1u);
     EXPECT_EQ(script.actions[0].within, "kList");
 
+    ASSERT_TRUE(qvParseRunnerScript(R"({"actions": [{"at": 1, "enter": "kEditBox", "text": "Ann"}]})", script, error))
+        << error;
+    ASSERT_EQ(script.actions.size(), 1u);
+    EXPECT_EQ(script.actions[0].kind, stRunnerAction::Kind::Enter);
+    EXPECT_EQ(script.actions[0].name, "kEditBox");
+    EXPECT_EQ(script.actions[0].text, "Ann");
+
     ASSERT_TRUE(qvParseRunnerScript("{}", script, error));
     EXPECT_EQ(script.end, 5.0);
     EXPECT_TRUE(script.actions.empty());
@@ -104,6 +111,10 @@ TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
         {R"({"actions": [{"at": 1, "post": "x", "bid": 3, "gid": 7}]})", "\"gid\" that is no id of a post"},
         {R"({"actions": [{"at": 1, "post": "x", "btype": 110, "gid": 7}]})", "\"gid\" that is no id of a post"},
         {R"({"actions": [{"at": 1, "post": "x", "gid": -7}]})", "\"gid\" that is no id of a post"},
+        {R"({"actions": [{"at": 1, "enter": "kEditBox"}]})", "\"enter\" and \"text\" together"},
+        {R"({"actions": [{"at": 1, "tap": "x", "text": "Ann"}]})", "\"enter\" and \"text\" together"},
+        {R"({"actions": [{"at": 1, "enter": "kEditBox", "text": 7}]})", "\"text\" that is no string"},
+        {R"({"actions": [{"at": 1, "enter": "", "text": "Ann"}]})", "\"enter\" that is no name"},
     };
     for (const stCase& c : cases) {
         SCOPED_TRACE(c.text);

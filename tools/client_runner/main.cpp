@@ -42,8 +42,10 @@
 #include "QvDCSinglePlay.h"
 #include "QvDCText.h"
 #include "QvDialog.h"
+#include "QvEditBox.h"
 #include "QvFindEnemyScene.h"
 #include "QvFriendMessages.h"
+#include "QvHUD.h"
 #include "QvITutorialStep.h"
 #include "QvJavaCall.h"
 #include "QvLoadingScene.h"
@@ -55,6 +57,7 @@
 #include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
 #include "QvSocialNotifications.h"
+#include "QvSoundSystem.h"
 #include "QvTiledMap.h"
 #include "QvTutorialController.h"
 #include "QvUIManager.h"
@@ -378,6 +381,32 @@ eng::Node* findMember(eng::Node* node, const std::string& name) {
     return found;
 }
 
+// The first HUD in the tree, visible or not.
+QvHUD* findHUD(eng::Node* node) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (auto* hud = dynamic_cast<QvHUD*>(node)) {
+        return hud;
+    }
+    for (eng::Node* child : node->getChildren()) {
+        if (QvHUD* hud = findHUD(child)) {
+            return hud;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the node and every node above it are visible.
+bool shownOnScreen(const eng::Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The visible node with a layout member name whose box holds the world point
 // (within a point), the last in drawing order; null when none.
 eng::Node* findMemberAt(eng::Node* node, const eng::Point& world) {
@@ -626,6 +655,18 @@ bool Runner::runAction(const stRunnerAction& action) {
             tapCentre(node);
             return true;
         }
+        case stRunnerAction::Kind::Enter: {
+            auto* box = dynamic_cast<QvEditBox*>(findMember(scope(action), action.name));
+            if (box == nullptr) {
+                std::fprintf(stderr, "client_runner: at %.3f s no visible edit box \"%s\" to enter text in\n", now(),
+                             action.name.c_str());
+                return false;
+            }
+            print("enter " + (action.within.empty() ? "" : action.within + " ") + action.name + " \"" + action.text +
+                  "\"");
+            box->setText(action.text);
+            return true;
+        }
         case stRunnerAction::Kind::Deploy: {
             QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
             QvTiledMap* map = r->worldRender != nullptr ? r->worldRender->getTiledMap() : nullptr;
@@ -694,6 +735,22 @@ void Runner::printPlayer() {
     }
     std::printf("clan id=%d state=%d grade=%d board=%s allied=%s\n", clan->getEgoClanID(), clan->getEgoJoinState(),
                 clan->getEgoGrade(), board.c_str(), allied.c_str());
+    // The HUD's buttons not on screen ("none" without a HUD), the music, the camp.
+    std::string hidden;
+    if (QvHUD* hud = findHUD(eng::Director::get()->getRunningScene())) {
+        for (const QvHUD::ButtonAction& button : QvHUD::kButtons) {
+            const eng::Node* node = hud->getMember(button.member);
+            if (node != nullptr && !shownOnScreen(node)) {
+                hidden += (hidden.empty() ? "" : ",") + std::string(button.member);
+            }
+        }
+    } else {
+        hidden = "none";
+    }
+    const QvSoundSystem* sound = QvSharedInstanceManager::sharedInstance()->soundSystem;
+    std::printf("home hud_hidden=%s bgm=%s troops=%d/%d\n", hidden.c_str(),
+                sound != nullptr ? sound->getCurrentBGM().c_str() : "", game->getCurTroopCount_S(),
+                game->getMaxStoreTroopHousingSpace());
 }
 
 void Runner::setServerClock() {
