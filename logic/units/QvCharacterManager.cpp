@@ -234,6 +234,12 @@ bool QvCharacterManager::isCharacterExist(int filter) const {
 
 inline bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_t minDist, int8_t maxDist,
                                         int filter) const {
+    // The side and kind first: a search for the other side turns most troops
+    // away before any distance.
+    if (!c.getTargetable() || c.getAttacker() != ((filter & FILTER_ATTACKER) != 0) ||
+        !(c.getAirUnit() ? (filter & FILTER_AIR) != 0 : (filter & FILTER_GROUND) != 0)) {
+        return false;
+    }
     // The distance is at least the larger of the whole-tile differences, so
     // most troops out of reach are told apart before the full distance.
     const QvTile tile = c.getTilePos();
@@ -244,13 +250,7 @@ inline bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_
         return false;
     }
     const float d = QvUtil::getDistance(pos, at);
-    if (!(static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist))) {
-        return false;
-    }
-    if (!c.getTargetable() || c.getAttacker() != ((filter & FILTER_ATTACKER) != 0)) {
-        return false;
-    }
-    return c.getAirUnit() ? (filter & FILTER_AIR) != 0 : (filter & FILTER_GROUND) != 0;
+    return static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist);
 }
 
 namespace {

@@ -55,10 +55,17 @@ int QvTroopSearch::findGrowing(QvTile tile, int startRadius, int filter, std::ve
     const QvPoint at(static_cast<float>(tile.x), static_cast<float>(tile.y));
     const float growth = logic->getTroopSearchAreaInc();
     const int mapSpan = QvUtil::GetWalkableMapWidth() + QvUtil::GetWalkableMapHeight();
+    // The distance is an 8-bit value.
+    auto radiusOf = [](int r) {
+        return static_cast<int8_t>(std::max(INT8_MIN, std::min(r, static_cast<int>(INT8_MAX))));
+    };
+    // No radius grows past the start or the largest: nothing there, nothing at all.
+    if (!manager->isCharacter(at, 0, radiusOf(std::max(startRadius, kLargestRadius)), filter)) {
+        return static_cast<int>(out.size());
+    }
     int r = startRadius;
     for (;;) {
-        // The distance is an 8-bit value.
-        const auto radius = static_cast<int8_t>(std::max(INT8_MIN, std::min(r, static_cast<int>(INT8_MAX))));
+        const int8_t radius = radiusOf(r);
         manager->findCharacters(at, 0, radius, filter, out);
         if (!out.empty() || r > kStopRadius) {
             break;

@@ -149,6 +149,10 @@ QvCharacter* QvState_TroopIdle::_searchTargetCharacter(const stTroopTable& row, 
     }
     QvCharacter* c = _proc->character;
     const QvTile tile = c->getTilePos();
+    // Every radius below is at most the largest: nothing there, nothing at all.
+    if (!manager->isCharacter(QvTroopSearch::asPoint(tile), 0, kLargestTroopSearchRadius, filter)) {
+        return nullptr;
+    }
     std::vector<QvCharacter*> found;
     int r = logic()->getTroopSearchArea();
     const float growth = logic()->getTroopSearchAreaInc();
