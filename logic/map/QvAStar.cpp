@@ -98,8 +98,11 @@ const int8_t* QvAStar::_costGrid(int kind) {
         return grid.data();
     }
     const std::vector<int8_t>& stored = _map->getStoredCosts();
+    const uint64_t before = _gridBuilt[kind];
     _changed.clear();
+    _costRose = false;
     bool tooMany = false;
+    bool whole = false;
     const uint16_t* changes = nullptr;
     size_t changeCount = 0;
     if (_gridBuilt[kind] != 0 && kind != kGridIgnoreTerrain &&
@@ -110,6 +113,7 @@ const int8_t* QvAStar::_costGrid(int kind) {
             _setGridCost(kind, x, y, costUnder(stored[changes[i]], kind), tooMany);
         }
     } else {
+        whole = true;
         if (grid.empty()) {
             grid.assign(_cells.size(), QvWalkableMap::kBlocked);
         }
@@ -122,6 +126,7 @@ const int8_t* QvAStar::_costGrid(int kind) {
     }
     _gridBuilt[kind] = version;
     _forgetChanged(kind, _changed, tooMany);
+    _refreshDepth(kind, before, whole || tooMany);
     return grid.data();
 }
 
@@ -131,6 +136,7 @@ void QvAStar::_setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany) {
         return;
     }
     _gridNegative[kind] += (cost < 0 ? 1 : 0) - (cell < 0 ? 1 : 0);
+    _costRose |= cost > cell;
     cell = cost;
     if (_changed.size() < kMaxTrackedChanges) {
         _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
@@ -165,6 +171,119 @@ void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool 
             r.valid = false;
         }
     }
+}
+
+// Walls never block under the wall rule that blocks them, and nothing costs
+// when terrain is ignored: depths are kept for the other two grids.
+void QvAStar::_refreshDepth(int kind, uint64_t before, bool whole) {
+    if (kind == kGridIgnoreTerrain || kind == EWallCost::BLOCKED) {
+        return;
+    }
+    bool changed = true;
+    if (_gridNegative[kind] > 0) {
+        _depthBuilt[kind] = 0;
+    } else {
+        if (whole || _costRose || _depthBuilt[kind] == 0 || _depthBuilt[kind] != before) {
+            _buildDepth(kind);
+        } else {
+            changed = _lowerDepth(kind);
+        }
+        _depthBuilt[kind] = _gridBuilt[kind];
+    }
+    if (changed) {
+        _depthVersion[kind] = ++_depthChanges;
+    }
+}
+
+// Every open cell of the map's outer ring is a way in, of depth 0.
+void QvAStar::_buildDepth(int kind) {
+    const int8_t* costs = _grids[kind].data();
+    std::vector<int32_t>& depth = _depth[kind];
+    depth.assign(_cells.size(), kUnreached);
+    _depthQueue.clear();
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            const size_t cell = _cellOf(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+            if (_isEdge(x, y) && costs[cell] != QvWalkableMap::kBlocked) {
+                depth[cell] = 0;
+                _depthQueue.push_back(cell);  // depth 0 over the cell
+            }
+        }
+    }
+    _spreadDepth(kind);
+}
+
+// Costs only fell: a changed tile's depth falls to what its neighbours
+// allow, and what fell is passed on.
+bool QvAStar::_lowerDepth(int kind) {
+    const int8_t* costs = _grids[kind].data();
+    int32_t* depth = _depth[kind].data();
+    const ptrdiff_t stride = _width + 2;
+    _depthQueue.clear();
+    for (const QvTile& t : _changed) {
+        const size_t cell = _cellOf(t);
+        int32_t least = kUnreached;
+        if (_isEdge(t.x, t.y)) {
+            least = 0;
+        } else {
+            for (const ptrdiff_t step :
+                 {-stride - 1, -stride, -stride + 1, ptrdiff_t{-1}, ptrdiff_t{1}, stride - 1, stride, stride + 1}) {
+                least = std::min(least, depth[static_cast<ptrdiff_t>(cell) + step]);
+            }
+            least = least == kUnreached ? least : least + costs[cell];
+        }
+        if (least < depth[cell]) {
+            depth[cell] = least;
+            _depthQueue.push_back(uint64_t{static_cast<uint32_t>(least)} << 16 | cell);
+        }
+    }
+    const bool fell = !_depthQueue.empty();
+    _spreadDepth(kind);
+    return fell;
+}
+
+// Passes fallen depths on, least first: the cells of the queue (depth over
+// cell) enter in order of depth, and the cells they lower wait in buckets by
+// depth, kept in a ring of 128 as no step costs more than 126. An entry
+// whose cell has fallen further since it was made is left. The depths found
+// do not depend on the order cells of one depth are taken in.
+void QvAStar::_spreadDepth(int kind) {
+    const int8_t* costs = _grids[kind].data();
+    int32_t* depth = _depth[kind].data();
+    const ptrdiff_t stride = _width + 2;
+    const ptrdiff_t cellStep[8] = {-stride, 1 - stride, 1, 1 + stride, stride, stride - 1, -1, -1 - stride};
+    std::sort(_depthQueue.begin(), _depthQueue.end());
+    size_t waiting = 0;  // entries in the buckets
+    size_t next = 0;     // the next entry of the queue to enter
+    for (int32_t d = 0; waiting > 0 || next < _depthQueue.size(); ++d) {
+        if (waiting == 0) {
+            d = static_cast<int32_t>(_depthQueue[next] >> 16);
+        }
+        std::vector<uint16_t>& bucket = _depthBuckets[d & (kDepthBuckets - 1)];
+        for (; next < _depthQueue.size() && static_cast<int32_t>(_depthQueue[next] >> 16) == d; ++next) {
+            bucket.push_back(static_cast<uint16_t>(_depthQueue[next] & 0xffffu));
+            ++waiting;
+        }
+        while (!bucket.empty()) {
+            const size_t cell = bucket.back();
+            bucket.pop_back();
+            --waiting;
+            if (depth[cell] != d) {
+                continue;
+            }
+            for (const ptrdiff_t step : cellStep) {
+                const size_t to = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + step);
+                const int8_t c = costs[to];
+                if (c == QvWalkableMap::kBlocked || d + c >= depth[to]) {
+                    continue;  // also every step off the map
+                }
+                depth[to] = d + c;
+                _depthBuckets[(d + c) & (kDepthBuckets - 1)].push_back(static_cast<uint16_t>(to));
+                ++waiting;
+            }
+        }
+    }
+    _depthQueue.clear();
 }
 
 // Moves an entry up from the hole while the parent's key is greater.
@@ -231,7 +350,12 @@ float QvAStar::leastCost(QvTile from, QvTile to, EWallCost::e wallCost, bool ign
     if (_gridNegative[kind] > 0) {
         return -std::numeric_limits<float>::infinity();
     }
-    return 0.99f * QvHeuristic::GetDistance(from, to);
+    float walls = 0.0f;
+    const int32_t* depth = _depthGrid(kind);
+    if (depth && _map->isInside(from) && _map->isInside(to) && depth[_cellOf(to)] != kUnreached) {
+        walls = static_cast<float>(std::max(0, depth[_cellOf(to)] - depth[_cellOf(from)]));
+    }
+    return 0.99f * (QvHeuristic::GetDistance(from, to) + walls);
 }
 
 bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations, EWallCost::e wallCost, bool stopAtWall,
@@ -251,7 +375,8 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
     stRemembered* oldest = &_remembered[0];
     for (stRemembered& r : _remembered) {
         if (r.valid && r.from == from && r.to == to && r.kind == kind && r.maxIterations == maxIterations &&
-            r.maxCostBits == maxCostBits && r.weightBits == weightBits) {
+            r.maxCostBits == maxCostBits && r.weightBits == weightBits &&
+            (r.depthVersion == 0 || r.depthVersion == _depthVersion[kind])) {
             answer = &r;
             break;
         }
@@ -262,13 +387,15 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
     if (!answer) {
         answer = oldest;
         int32_t last = -1;
-        answer->found = _search(from, to, maxCost, maxIterations, costs, *answer, last);
+        answer->found =
+            _search(from, to, maxCost, maxIterations, costs, _depthGrid(kind), _goalDepth(to, kind), *answer, last);
         answer->from = from;
         answer->to = to;
         answer->kind = kind;
         answer->maxIterations = maxIterations;
         answer->maxCostBits = maxCostBits;
         answer->weightBits = weightBits;
+        answer->depthVersion = _goalDepth(to, kind) > 0 ? _depthVersion[kind] : 0;
         // Room for a route across the map at first use, so that a remembered
         // search seldom grows its chain again.
         answer->chain.clear();
@@ -302,7 +429,7 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
 // One search from scratch. last receives the node the route ends on: the
 // goal node, else the open node of least f, else the closed one.
 bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
-                      stRemembered& answer, int32_t& last) {
+                      const int32_t* depth, int32_t goalDepth, stRemembered& answer, int32_t& last) {
     std::fill(_openKey.begin(), _openKey.begin() + static_cast<ptrdiff_t>(_openSize), UINT64_MAX);
     _openSize = 0;
     _made = 0;
@@ -321,8 +448,16 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     stCell* cells = _cells.data();
     const float weight = _heuristicWeight;
 
-    const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to);
+    // The walls left to pay for before the goal: its depth (less its own
+    // cost, which every route pays on entering it) less the cell's, when
+    // above nothing. Like the octile distance, this leaves the goal's cost
+    // out, so the route found when the goal is first entered is the cheapest
+    // at weight 1.
+    auto walls = [depth, goalDepth](size_t c) {
+        return goalDepth > 0 ? static_cast<float>(std::max(0, goalDepth - depth[c])) : 0.0f;
+    };
     const size_t startCell = _cellOf(from);
+    const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to) + walls(startCell);
     cells[startCell] = {openMark, -1, 0.0f};
     _siftUp(_openSize++, keyOf(startH + 0.0f, _made), static_cast<uint16_t>(startCell));
     uint32_t closedTopBits = 0;  // the closed top's f, as its key holds it
@@ -385,7 +520,8 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             if (open && !(g < entry.g)) {
                 continue;  // the open node is at least as good
             }
-            const float f = weight * octile(tileAt.x + kStepX[d], tileAt.y + kStepY[d], to.x, to.y) + g;
+            const float h = weight * octile(tileAt.x + kStepX[d], tileAt.y + kStepY[d], to.x, to.y) + walls(next);
+            const float f = h + g;
             entry = {openMark, current, g};
             // A lower g never raises f, and the newer entry wins a tie: the
             // key only falls.

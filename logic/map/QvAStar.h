@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,17 @@ struct QvHeuristic {
 // tie under this rule, so the order of expansion, and every route, is
 // decided by it alone and not by how the heap is built.
 //
+// The heuristic is the weighted octile distance plus the wall costs no route
+// to the goal can avoid: every cell knows the least sum of tile costs a walk
+// in from the map's edge pays to reach it (its depth), and no route from one
+// cell to another pays less than the second's depth less the first's (the
+// goal's own cost left out, as the octile distance leaves it out). Without
+// it a search to a tile inside closed rings widens over every tile outside
+// them whose octile distance leaves room for a wall's cost. The depths are
+// kept per wall rule with the costs, lowered from the changed tiles when
+// costs only fell, else found again; they are left out while some tile
+// costs less than nothing.
+//
 // Tile costs are read from the map's stored costs (kept here per wall rule,
 // with a blocked border round the map, and brought up to date from the map's
 // list of changed tiles, or copied whole when it does not tell), not through
@@ -46,7 +58,8 @@ struct QvHeuristic {
 // Many units ask for the same route while the map changes little: the last
 // searches are remembered with the tiles whose costs they read, and a search
 // asked again gives the remembered route as long as none of those costs has
-// changed (the wall stop is applied afresh, as walls may have fallen since).
+// changed and, for one to a goal behind walls, no depth has changed (the
+// wall stop is applied afresh, as walls may have fallen since).
 class QvAStar {
 public:
     static constexpr float kDefaultHeuristicWeight = 2.0f;
@@ -64,8 +77,9 @@ public:
                   bool ignoreTerrain, stPath* path);
 
     // A cost that no route findPath finds from one tile to the other, under
-    // that wall rule, undercuts: a little below the octile distance, or minus
-    // infinity while some tile costs less than nothing.
+    // that wall rule, undercuts: a little below the octile distance plus the
+    // walls no route avoids, or minus infinity while some tile costs less
+    // than nothing.
     float leastCost(QvTile from, QvTile to, EWallCost::e wallCost, bool ignoreTerrain);
 
     void setHeuristicWeight(float weight) { _heuristicWeight = weight; }
@@ -100,6 +114,7 @@ private:
         uint32_t weightBits = 0;
         int maxIterations = 0;
         int kind = 0;
+        uint64_t depthVersion = 0;  // of the depths it read, 0 when it read none
         bool found = false;
         int iterations = 0;
         int readMinX = 0;
@@ -119,11 +134,29 @@ private:
     const int8_t* _costGrid(int kind);
     void _setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany);
     void _forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany);
-    bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs, stRemembered& answer,
-                 int32_t& last);
+    void _refreshDepth(int kind, uint64_t before, bool whole);
+    void _buildDepth(int kind);
+    bool _lowerDepth(int kind);  // whether some depth fell
+    void _spreadDepth(int kind);
+    // The walls a route to the goal pays for before the goal's own cost:
+    // the goal's depth less that cost, 0 without depths or for a goal no
+    // walk from the edge reaches. A search to a goal of 0 reads no depth.
+    int32_t _goalDepth(QvTile goal, int kind) const {
+        const int32_t* depth = _depthGrid(kind);
+        if (!depth || !_map->isInside(goal) || depth[_cellOf(goal)] == kUnreached) {
+            return 0;
+        }
+        return std::max(0, depth[_cellOf(goal)] - _grids[kind][_cellOf(goal)]);
+    }
+    const int32_t* _depthGrid(int kind) const {
+        return _depthBuilt[kind] != 0 && _depthBuilt[kind] == _gridBuilt[kind] ? _depth[kind].data() : nullptr;
+    }
+    bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs, const int32_t* depth,
+                 int32_t goalDepth, stRemembered& answer, int32_t& last);
     size_t _cellOf(QvTile t) const {
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
     }
+    bool _isEdge(int x, int y) const { return x == 0 || y == 0 || x == _width - 1 || y == _height - 1; }
     QvTile _tileOf(int32_t cell) const { return _cellTiles[static_cast<size_t>(cell)]; }
     void _siftUp(size_t hole, uint64_t key, uint16_t cell);
     uint16_t _heapPop();
@@ -157,6 +190,20 @@ private:
     int _gridNegative[kGridCount] = {};      // how many tiles of the grid cost below 0
 
     std::vector<QvTile> _changed;  // tiles whose cost changed, while a grid is refreshed
+    bool _costRose = false;        // and whether one of them rose
+
+    // Per cost grid, bordered like it: each cell's depth, kUnreached for
+    // blocked cells and those no walk from the edge reaches; the grid version
+    // they were found for, 0 for none. The cells whose depth fell and is
+    // still to be passed on, as depth over cell, and the buckets passing it.
+    static constexpr int32_t kUnreached = INT32_MAX / 2;
+    std::vector<int32_t> _depth[kGridCount];
+    uint64_t _depthBuilt[kGridCount] = {};
+    uint64_t _depthVersion[kGridCount] = {};  // moved on whenever a grid's depths change
+    uint64_t _depthChanges = 0;
+    std::vector<uint64_t> _depthQueue;
+    static constexpr int32_t kDepthBuckets = 128;
+    std::vector<uint16_t> _depthBuckets[kDepthBuckets];
 
     stRemembered _remembered[kRemembered];
     uint64_t _uses = 0;

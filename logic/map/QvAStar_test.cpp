@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -410,4 +411,59 @@ TEST(QvAStar, KeptFinderAgainstFreshOneAcrossCostChanges) {
             }
         }
     }
+}
+
+// A closed ring of walls round the goal: the search makes for it rather than
+// widening over every tile outside the ring, the least cost counts the ring,
+// and a kept finder stays in step with a fresh one as the ring is breached
+// far from the first route (outside every tile it read) and mended.
+TEST(QvAStar, ClosedRingRoundTheGoal) {
+    QvWalkableMap map(48, 40);
+    auto paintRing = [&map](int8_t cost) {
+        for (int y = 10; y <= 32; ++y) {
+            for (int x = 14; x <= 38; ++x) {
+                if (x == 14 || x == 38 || y == 10 || y == 32) {
+                    QvAsciiMap::paint(map, QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)), cost);
+                }
+            }
+        }
+    };
+    paintRing(30);
+    const QvTile from(0, 5);
+    const QvTile to(26, 21);
+    const QvTile gap(26, 32);
+    QvAStar kept(&map);
+    auto inStep = [&](const std::string& when) {
+        QvAStar fresh(&map);
+        stPath a;
+        stPath b;
+        EXPECT_TRUE(kept.findPath(from, to, 0.0f, 0, EWallCost::STORED, false, false, &a)) << when;
+        EXPECT_TRUE(fresh.findPath(from, to, 0.0f, 0, EWallCost::STORED, false, false, &b)) << when;
+        EXPECT_EQ(b.tiles, a.tiles) << when;
+        EXPECT_EQ(b.cost, a.cost) << when;
+        EXPECT_EQ(fresh.leastCost(from, to, EWallCost::STORED, false),
+                  kept.leastCost(from, to, EWallCost::STORED, false))
+            << when;
+        return a;
+    };
+
+    stPath route;
+    ASSERT_TRUE(kept.findPath(from, to, 0.0f, 100000, EWallCost::STORED, false, false, &route));
+    EXPECT_LT(route.iterations, 2 * static_cast<int>(route.tiles.size())) << route.iterations << " expanded";
+    EXPECT_GE(route.cost, 30.0f);
+    const float least = kept.leastCost(from, to, EWallCost::STORED, false);
+    EXPECT_GT(least, QvHeuristic::GetDistance(from, to) + 29.0f);
+    EXPECT_LE(least, route.cost);
+    // Flat walls cost 10 each; walls that block leave the goal out of reach.
+    EXPECT_GT(kept.leastCost(from, to, EWallCost::FLAT, false), QvHeuristic::GetDistance(from, to) + 9.0f);
+    EXPECT_FALSE(kept.findPath(from, to, 0.0f, 0, EWallCost::BLOCKED, false, false, &route));
+
+    EXPECT_GE(inStep("closed").cost, 30.0f);
+    QvAsciiMap::paint(map, gap, 0);
+    const stPath breached = inStep("breached");
+    EXPECT_LT(breached.cost, 30.0f + QvHeuristic::GetDistance(from, to));
+    EXPECT_NE(std::find(breached.tiles.begin(), breached.tiles.end(), gap), breached.tiles.end());
+    EXPECT_LT(kept.leastCost(from, to, EWallCost::STORED, false), QvHeuristic::GetDistance(from, to) + 1.0f);
+    QvAsciiMap::paint(map, gap, 30);
+    EXPECT_GE(inStep("mended").cost, 30.0f);
 }

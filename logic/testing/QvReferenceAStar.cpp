@@ -2,9 +2,13 @@
 #include "QvLogicTypes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <queue>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +41,62 @@ struct stOpen {
     bool operator<(const stOpen& o) const { return f < o.f || (f == o.f && made > o.made); }
 };
 
+constexpr int kUnreached = INT_MAX / 2;
+
+// The least sum of tile costs a walk in from any open tile of the map's
+// outer ring pays to reach each tile, by a plain Dijkstra; empty where the
+// path finder keeps none (walls blocking, terrain ignored, a tile costing
+// less than nothing).
+std::vector<int> depths(const QvWalkableMap& map, EWallCost::e wallCost, bool ignoreTerrain) {
+    const int w = map.getWidth();
+    const int h = map.getHeight();
+    if (ignoreTerrain || wallCost == EWallCost::BLOCKED) {
+        return {};
+    }
+    std::vector<int> cost(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            cost[static_cast<size_t>(x + y * w)] =
+                map.getCost(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)), wallCost);
+            if (cost[static_cast<size_t>(x + y * w)] < 0) {
+                return {};
+            }
+        }
+    }
+    std::vector<int> depth(cost.size(), kUnreached);
+    using stEntry = std::pair<int, int>;  // depth, tile
+    std::priority_queue<stEntry, std::vector<stEntry>, std::greater<stEntry>> open;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) &&
+                cost[static_cast<size_t>(x + y * w)] != QvWalkableMap::kBlocked) {
+                depth[static_cast<size_t>(x + y * w)] = 0;
+                open.push({0, x + y * w});
+            }
+        }
+    }
+    while (!open.empty()) {
+        const auto [d, at] = open.top();
+        open.pop();
+        if (d != depth[static_cast<size_t>(at)]) {
+            continue;
+        }
+        for (int k = 0; k < 8; ++k) {
+            const int x = at % w + kStepX[k];
+            const int y = at / w + kStepY[k];
+            if (x < 0 || y < 0 || x >= w || y >= h) {
+                continue;
+            }
+            const size_t next = static_cast<size_t>(x + y * w);
+            if (cost[next] != QvWalkableMap::kBlocked && d + cost[next] < depth[next]) {
+                depth[next] = d + cost[next];
+                open.push({depth[next], x + y * w});
+            }
+        }
+    }
+    return depth;
+}
+
 }  // namespace
 
 bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations, EWallCost::e wallCost,
@@ -67,8 +127,24 @@ bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIt
         return &nodes.back();
     };
     auto at = [width](QvTile t) { return static_cast<size_t>(t.x + t.y * width); };
+    // The heuristic: the weighted octile distance, plus the goal's depth
+    // (less its own cost) less the tile's when that is above nothing.
+    // Found again only when the map's costs changed.
+    stDepths& kept = _depths[ignoreTerrain ? -1 : static_cast<int>(wallCost)];
+    if (kept.costVersion != _map->getCostVersion()) {
+        kept.depth = depths(*_map, wallCost, ignoreTerrain);
+        kept.costVersion = _map->getCostVersion();
+    }
+    const std::vector<int>& depth = kept.depth;
+    const int goalDepth = !depth.empty() && _map->isInside(to) && depth[at(to)] != kUnreached
+                              ? std::max(0, depth[at(to)] - _map->getCost(to, wallCost))
+                              : 0;
+    auto estimate = [&](QvTile t) {
+        const float walls = goalDepth > 0 ? static_cast<float>(std::max(0, goalDepth - depth[at(t)])) : 0.0f;
+        return _weight * heuristic(t, to) + walls;
+    };
 
-    stNode* start = make(nullptr, from, QvAStar::kStartDirection, 0.0f, _weight * heuristic(from, to));
+    stNode* start = make(nullptr, from, QvAStar::kStartDirection, 0.0f, estimate(from));
     push(start);
     state[at(from)] = kOpen;
     openNode[at(from)] = start;
@@ -115,7 +191,7 @@ bool QvReferenceAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIt
             if (state[at(tile)] == kClosed) {
                 continue;
             }
-            stNode* node = make(current, tile, direction, g, _weight * heuristic(tile, to));
+            stNode* node = make(current, tile, direction, g, estimate(tile));
             if (state[at(tile)] == kOpen) {
                 stNode* old = openNode[at(tile)];
                 if (node->g < old->g) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
 #include "map/QvAStar.h"
 #include "map/QvWalkableMap.h"
 
@@ -7,7 +11,8 @@
 // as the yardstick that the real one must match route for route: the same
 // open-list order (least f, then the entry made last; a replaced open node
 // leaves and its better copy enters), kept in an ordered set instead of a
-// heap, the same partial route and wall handling.
+// heap, the same heuristic (its depths found afresh for every search), the
+// same partial route and wall handling.
 class QvReferenceAStar {
 public:
     explicit QvReferenceAStar(const QvWalkableMap* map) : _map(map) {}
@@ -20,4 +25,11 @@ public:
 private:
     const QvWalkableMap* _map;
     float _weight = QvAStar::kDefaultHeuristicWeight;
+    // The depths last found under each rule (-1 terrain ignored), and the
+    // map's cost version they were found for.
+    struct stDepths {
+        uint64_t costVersion = 0;
+        std::vector<int> depth;
+    };
+    mutable std::map<int, stDepths> _depths;
 };
