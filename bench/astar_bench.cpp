@@ -78,10 +78,12 @@ bool readFile(const std::string& path, std::string& out) {
 class BenchBuilding : public QvIBuilding {};
 
 // One map system filled with a packed block of buildings around the town
-// hall, wrapped in as many wall rings as the wall count allows.
+// hall, wrapped in as many closed wall rings as the wall count allows, or
+// with the walls left over laid as far round the next ring as they go (a
+// ring with a wide gap).
 class Base {
 public:
-    Base() {
+    explicit Base(bool closedRingsOnly = true) : _closedRingsOnly(closedRingsOnly) {
         std::string document;
         _fromDocument = readFile(std::string(QV_SOURCE_DIR) + "/assets/Table.json", document) &&
                         _table.loadFromJSONText(document) && _layOut();
@@ -205,6 +207,9 @@ private:
             if (left < 1 || top < 1 || right > kTiles - 2 || bottom > kTiles - 2) {
                 break;
             }
+            if (_closedRingsOnly && walls < 2 * (right - left + 1) + 2 * (bottom - top - 1)) {
+                break;
+            }
             for (int wx = left; wx <= right && walls > 0; ++wx) {
                 for (int wy = top; wy <= bottom && walls > 0; ++wy) {
                     if (wx == left || wx == right || wy == top || wy == bottom) {
@@ -246,6 +251,7 @@ private:
     QvTable _table;
     QvMapSystem _map;
     std::vector<std::unique_ptr<BenchBuilding>> _buildings;
+    bool _closedRingsOnly;
     bool _fromDocument = false;
     int _townHallLevel = 0;
     int _wallCount = 0;
@@ -306,8 +312,8 @@ void runRoutes(benchmark::State& state, EWallCost::e wallCost, bool toTownHall, 
 // From a free tile of the map's outer two-tile band to a free tile beside a
 // building inside the rings, as troops go. More pairs than the path finder
 // remembers, cycled in order, so that every search is a fresh one.
-void runEdgeToInside(benchmark::State& state, EWallCost::e wallCost) {
-    Base base;
+void runEdgeToInside(benchmark::State& state, EWallCost::e wallCost, bool closedRingsOnly = true) {
+    Base base(closedRingsOnly);
     QvAStar& astar = *base.map().getPathFinder();
     const QvWalkableMap& map = *base.map().getWalkableMap();
     const int w = map.getWidth();
@@ -404,6 +410,8 @@ void BM_CornerToCorner_WallsBlock(benchmark::State& state) { runRoutes(state, EW
 void BM_UnreachableBehindWalls(benchmark::State& state) { runRoutes(state, EWallCost::BLOCKED, true); }
 // Troops walking in from the edge of the map: walls cost what attackers pay.
 void BM_EdgeToInside_StoredWalls(benchmark::State& state) { runEdgeToInside(state, EWallCost::STORED); }
+// The same with the walls left over round a ring that stays open on two sides.
+void BM_EdgeToInside_GappedOuterRing(benchmark::State& state) { runEdgeToInside(state, EWallCost::STORED, false); }
 // The same search asked again and again on an unchanged map, as many units do.
 void BM_CornerToCorner_Repeated(benchmark::State& state) { runRoutes(state, EWallCost::STORED, false, true); }
 
@@ -415,3 +423,4 @@ BENCHMARK(BM_CornerToCorner_WallsBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnreachableBehindWalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CornerToCorner_Repeated)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EdgeToInside_StoredWalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EdgeToInside_GappedOuterRing)->Unit(benchmark::kMicrosecond);
