@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "QvLogicTypes.h"
 #include "QvUtil.h"
@@ -63,8 +64,10 @@ void QvCharacterManager::_forEach(Units& units, F f) {
     auto it = units.begin();
     while (it != units.end()) {
         const int16_t tid = it->first;
+        const uint64_t changes = _unitChanges;
         f(*it->second);
-        it = units.upper_bound(tid);
+        // The next unit by tid: found again only when units came or went.
+        it = changes == _unitChanges ? std::next(it) : units.upper_bound(tid);
     }
 }
 
@@ -120,6 +123,7 @@ QvCharacter* QvCharacterManager::addCharacter(int8_t ttype, int8_t tlevel, int8_
     c->setCharacterPos(QvCharacterPos(tile, tile, 0.0f));
     c->setPossessionTile(tile);
     _troops.emplace(tid, std::move(character));
+    ++_unitChanges;
     ++_tileChanges;
     _troopList.insert(std::lower_bound(_troopList.begin(), _troopList.end(), tid,
                                        [](const QvCharacter* t, int16_t id) { return t->getTID() < id; }),
@@ -155,6 +159,7 @@ QvCharacter* QvCharacterManager::_addVillager(int16_t bid, int8_t ttype, bool wo
                                         : static_cast<QvICharacterController*>(new QvCitizenAI(c, bid));
     c->setController(QvICharacterController::CONTROLLER_AI, ai);
     _extras.emplace(tid, std::move(character));
+    ++_unitChanges;
     return c;
 }
 
@@ -180,6 +185,7 @@ void QvCharacterManager::removeCharacter(int16_t tid) {
     // Out of the map before it is deleted, so that nothing finds it on the way.
     std::unique_ptr<QvCharacter> doomed = std::move(it->second);
     _troops.erase(it);
+    ++_unitChanges;
     _troopList.erase(std::find(_troopList.begin(), _troopList.end(), doomed.get()));
     doomed->setTileWatch(nullptr);
     ++_tileChanges;
@@ -441,6 +447,7 @@ void QvCharacterManager::clearCharacter() {
     Units extras;
     troops.swap(_troops);
     extras.swap(_extras);
+    ++_unitChanges;
     _troopList.clear();
     ++_tileChanges;
     for (auto& entry : troops) {

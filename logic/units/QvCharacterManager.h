@@ -96,7 +96,8 @@ private:
     // Visits the units in tid order; a unit removed or added on the way is
     // skipped or visited in turn.
     template <typename F>
-    static void _forEach(Units& units, F f);
+    void _forEach(Units& units, F f);
+    uint64_t _unitChanges = 0;  // bumped whenever a unit is added or removed
 
     // Whether the tile index below is worth using at the present state:
     // rebuilds it at the second search of a state, the first walks the list.
