@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "QvCharacterWorld.h"
@@ -351,4 +353,58 @@ TEST(QvCharacterManager, PassesUpdatesAndNotificationsToTheRightUnits) {
                    "worker moved 8", "2 begin", "3 begin", "worker begin", "2 destroyed 9", "3 destroyed 9",
                    "2 fallen 4", "3 fallen 4", "2 untargetable 5", "3 untargetable 5", "2 end", "3 end"}),
               log);
+}
+
+namespace {
+
+// Logs its turn and runs an action at its first one.
+class TurnAction : public QvICharacterController {
+public:
+    TurnAction(QvCharacter* character, Log& log, std::function<void()> action = {})
+        : QvICharacterController(character, false), _log(log), _action(std::move(action)) {}
+
+    void updateOnTick(float) override {
+        _log.push_back(std::to_string(getCharacter()->getTID()));
+        if (_action) {
+            std::exchange(_action, {})();
+        }
+    }
+
+private:
+    Log& _log;
+    std::function<void()> _action;
+};
+
+}  // namespace
+
+// A turn that removes a later unit and adds one: the removed unit gets no
+// turn, the added one (a higher tid) takes its turn in the same round.
+TEST(QvCharacterManager, UnitsRemovedOrAddedOnTheWayAreSkippedOrTakeTheirTurn) {
+    QvCharacterWorld world;
+    world.troop(1, 1);
+    ASSERT_TRUE(world.load());
+    QvCharacterManager& m = world.manager();
+    Log log;
+    std::vector<QvCharacter*> troops;
+    for (int i = 0; i < 4; ++i) {
+        troops.push_back(m.addCharacter(1, 1, 2, 2, kAttacker));
+    }
+    auto plain = [&](QvCharacter* c) {
+        c->setController(QvICharacterController::CONTROLLER_AI, new TurnAction(c, log));
+    };
+    troops[0]->setController(QvICharacterController::CONTROLLER_AI, new TurnAction(troops[0], log, [&] {
+                                 m.removeCharacter(troops[1]->getTID());
+                                 QvCharacter* added = m.addCharacter(1, 1, 2, 2, kAttacker);
+                                 plain(added);
+                             }));
+    for (size_t i = 1; i < troops.size(); ++i) {
+        plain(troops[i]);
+    }
+    const std::string first = std::to_string(troops[0]->getTID());
+    const std::string third = std::to_string(troops[2]->getTID());
+    const std::string fourth = std::to_string(troops[3]->getTID());
+    m.updateOnTick(0.1f);
+    ASSERT_EQ(4u, log.size());
+    EXPECT_EQ((Log{first, third, fourth}), Log(log.begin(), log.begin() + 3));
+    EXPECT_GT(std::stoi(log[3]), std::stoi(fourth));
 }
