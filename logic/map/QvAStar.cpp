@@ -387,15 +387,15 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
     if (!answer) {
         answer = oldest;
         int32_t last = -1;
-        answer->found =
-            _search(from, to, maxCost, maxIterations, costs, _depthGrid(kind), _goalDepth(to, kind), *answer, last);
+        const int32_t goalDepth = _goalDepth(to, kind);
+        answer->found = _search(from, to, maxCost, maxIterations, costs, _depthGrid(kind), goalDepth, *answer, last);
         answer->from = from;
         answer->to = to;
         answer->kind = kind;
         answer->maxIterations = maxIterations;
         answer->maxCostBits = maxCostBits;
         answer->weightBits = weightBits;
-        answer->depthVersion = _goalDepth(to, kind) > 0 ? _depthVersion[kind] : 0;
+        answer->depthVersion = goalDepth > 0 ? _depthVersion[kind] : 0;
         // Room for a route across the map at first use, so that a remembered
         // search seldom grows its chain again.
         answer->chain.clear();
