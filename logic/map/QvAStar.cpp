@@ -2,6 +2,7 @@
 #include "QvLogicTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -218,7 +219,7 @@ void QvAStar::_buildDepth(int kind) {
 bool QvAStar::_lowerDepth(int kind) {
     const int8_t* costs = _grids[kind].data();
     int32_t* depth = _depth[kind].data();
-    const ptrdiff_t stride = _width + 2;
+    const std::array<ptrdiff_t, 8> cellStep = _cellSteps();
     _depthQueue.clear();
     for (const QvTile& t : _changed) {
         const size_t cell = _cellOf(t);
@@ -226,8 +227,7 @@ bool QvAStar::_lowerDepth(int kind) {
         if (_isEdge(t.x, t.y)) {
             least = 0;
         } else {
-            for (const ptrdiff_t step :
-                 {-stride - 1, -stride, -stride + 1, ptrdiff_t{-1}, ptrdiff_t{1}, stride - 1, stride, stride + 1}) {
+            for (const ptrdiff_t step : cellStep) {
                 least = std::min(least, depth[static_cast<ptrdiff_t>(cell) + step]);
             }
             least = least == kUnreached ? least : least + costs[cell];
@@ -250,8 +250,7 @@ bool QvAStar::_lowerDepth(int kind) {
 void QvAStar::_spreadDepth(int kind) {
     const int8_t* costs = _grids[kind].data();
     int32_t* depth = _depth[kind].data();
-    const ptrdiff_t stride = _width + 2;
-    const ptrdiff_t cellStep[8] = {-stride, 1 - stride, 1, 1 + stride, stride, stride - 1, -1, -1 - stride};
+    const std::array<ptrdiff_t, 8> cellStep = _cellSteps();
     std::sort(_depthQueue.begin(), _depthQueue.end());
     size_t waiting = 0;  // entries in the buckets
     size_t next = 0;     // the next entry of the queue to enter
@@ -440,8 +439,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     }
     const uint32_t openMark = 2 * _stamp;
     const uint32_t closedMark = openMark + 1;
-    const ptrdiff_t stride = _width + 2;
-    const ptrdiff_t cellStep[8] = {-stride, 1 - stride, 1, 1 + stride, stride, stride - 1, -1, -1 - stride};
+    const std::array<ptrdiff_t, 8> cellStep = _cellSteps();
     // Tiles are compared by cell; a goal off the map is never met.
     const size_t goalCell = _map->isInside(to) ? _cellOf(to) : SIZE_MAX;
     const float costLimit = maxCost > 0.0f ? maxCost : std::numeric_limits<float>::infinity();

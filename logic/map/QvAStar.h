@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -155,6 +156,11 @@ private:
                  int32_t goalDepth, stRemembered& answer, int32_t& last);
     size_t _cellOf(QvTile t) const {
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
+    }
+    // The cell offsets of the directions 2..9 (north, then clockwise).
+    std::array<ptrdiff_t, 8> _cellSteps() const {
+        const ptrdiff_t stride = _width + 2;
+        return {-stride, 1 - stride, 1, 1 + stride, stride, stride - 1, -1, -1 - stride};
     }
     bool _isEdge(int x, int y) const { return x == 0 || y == 0 || x == _width - 1 || y == _height - 1; }
     QvTile _tileOf(int32_t cell) const { return _cellTiles[static_cast<size_t>(cell)]; }
