@@ -1,13 +1,18 @@
 # qv_add_tests(<target> SOURCES <files...> LIBS <libs...> [PROPERTIES <name value...>])
 # One GoogleTest executable per folder; each test case becomes a CTest test,
-# with the given test properties.
+# with the given test properties. A program on the client library gets the
+# client's test main (app/testing/), which sets the client up as the app does.
 function(qv_add_tests target)
   if(NOT QV_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if("qv_client" IN_LIST ARG_LIBS OR "qv_client_shared" IN_LIST ARG_LIBS)
+    target_link_libraries(${target} PRIVATE qv_client_test_main ${ARG_LIBS} GTest::gtest)
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  endif()
   set(properties)
   if(ARG_PROPERTIES)
     set(properties PROPERTIES ${ARG_PROPERTIES})

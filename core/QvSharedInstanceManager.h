@@ -6,6 +6,12 @@
 // logic and then releases or deletes every service in a second fixed order.
 // Every part of the client reaches a service as a member of the instance.
 // Main thread only.
+//
+// The registry knows the order, not the services: each folder installs the
+// steps it owns (install()) from its registration function, and the app's
+// start-up calls them all before the first use. A step not installed is
+// passed over. After a purge the accessor refuses to build a new registry
+// until reopen() says a new start of the client may.
 
 #include <functional>
 #include <string>
@@ -42,7 +48,50 @@ public:
     // The instance if one exists, else null; never builds one.
     static QvSharedInstanceManager* peekInstance();
     // Deletes the instance and its services; nothing happens without one.
+    // Afterwards sharedInstance() refuses (an assertion, a logged refusal and
+    // null where assertions are off) until reopen().
     static void purgeSharedInstance();
+    // Lets the next sharedInstance() build a new registry after a purge.
+    static void reopen();
+    // Purges, then reopens: a new start of the client (tests).
+    static void reset();
+
+    // The creation sequence, in its order. The purge frees in an order of its
+    // own, the logic detached first.
+    enum class Step {
+        kWorldClasses,
+        kUIClasses,
+        kEffectManager,
+        kSoundSystem,
+        kDataCache,
+        kGameData,
+        kTable,
+        kActionManager,
+        kWorldRender,
+        kUserDataController,
+        kTableController,
+        kCommonPacketController,
+        kMapSystem,
+        kCharacterManager,
+        kShaderManager,
+        kSceneManager,
+        kURLImageCache,
+        kPreloader,
+        kNewContentsController,
+        kCombatHistoryController,
+        kUIConfig,
+        kMapSize,
+        kLogic,
+        kGabageCollector,
+        kTutorialController,
+        kCount
+    };
+    using Hook = void (*)(QvSharedInstanceManager& registry);
+    // What a step does at the creation and at the purge (either may be null).
+    // Installing a step again replaces it.
+    static void install(Step step, Hook create, Hook purge);
+    // Tells the step observer of a step done.
+    static void reportStep(const std::string& step);
 
     // Told of every step of the creation and the purge right after it is
     // done ("create QvTable", "wire logic", "delete QvTable", ...), for
@@ -80,7 +129,4 @@ private:
     QvSharedInstanceManager& operator=(const QvSharedInstanceManager&) = delete;
 
     void init();
-    void _sizeMapSystem();
-    void _wireLogic();
-    void _detachLogic();
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/QvClientSetup.h"
 #include "core/QvSharedInstanceManager.h"
 #include "core/content/QvTableController.h"
 #include "core/files/QvJSONFileUtil.h"
@@ -42,6 +43,7 @@ void setUp() {
     eng::FileUtils::get()->setWritablePath(path);
     eng::FileUtils::get()->setAssetRoot(path);  // no packaged copy
     QvServerConfig::setGameServerURL("");       // nothing is sent
+    qvSetUpClient();
 }
 
 }  // namespace

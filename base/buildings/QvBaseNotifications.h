@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/QvCoreNotifications.h"
+#include "core/device/QvPlatformNotifications.h"
 #include "core/state/QvBuildingMessages.h"
 #include "engine/base/EngObject.h"
-#include "platform/bridge/QvPlatformNotifications.h"
 #include "ui/dialogs/QvUINotifications.h"
 #include "world/map/QvWorldNotifications.h"
 

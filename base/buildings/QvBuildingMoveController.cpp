@@ -4,6 +4,7 @@
 #include "base/buildings/QvBaseRequest.h"
 
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvGameDataUtil.h"
 #include "core/net/QvCommonPacketController.h"
 #include "core/state/QvBuilding.h"
 #include "core/state/QvGameData.h"
@@ -14,7 +15,6 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/base/EngScheduler.h"
 #include "logic/tables/QvTableRows.h"
-#include "platform/bridge/QvGameDataUtil.h"
 #include "world/map/QvTiledMap.h"
 #include "world/map/QvWorldRender.h"
 #include "world/render/QvBuildingRender.h"

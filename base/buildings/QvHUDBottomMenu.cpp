@@ -20,12 +20,13 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/base/EngScheduler.h"
 #include "logic/tables/QvTableRows.h"
-#include "progress/events/QvUIEventTag.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvRetained.h"
+#include "ui/widgets/QvPriceColor.h"
+#include "ui/widgets/QvUIEventTag.h"
 #include "world/actions/QvActionNodeFadeOut.h"
 
 #include <cmath>
@@ -35,8 +36,8 @@ namespace {
 
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 
-const eng::Color3B kPayable = qvPriceColor(false);
-const eng::Color3B kTooDear = qvPriceColor(true);
+const eng::Color3B kPayable = qvPriceColor(true);
+const eng::Color3B kTooDear = qvPriceColor(false);
 
 // Member names by button id, in layout order after them.
 const char* const kMembers[QvHUDBottomMenu::kButtonCount] = {

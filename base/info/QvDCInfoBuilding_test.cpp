@@ -11,8 +11,8 @@
 #include "base/training/QvUITroopSlot.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
-#include "progress/events/QvUIEventTag.h"
 #include "ui/dialogs/QvDCText.h"
+#include "ui/widgets/QvUIEventTag.h"
 #include "ui/widgets/QvUIPairLines.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "base/testing/QvInfoTestSupport.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
-#include "progress/events/QvUIEventTag.h"
 #include "ui/dialogs/QvDCText.h"
+#include "ui/widgets/QvUIEventTag.h"
 
 #include <gtest/gtest.h>
 

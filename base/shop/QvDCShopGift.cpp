@@ -2,6 +2,7 @@
 
 #include "base/shop/QvUIShopSlot.h"
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvPlatformNotifications.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvSocialFriendInfo.h"
 #include "core/text/QvStringUtil.h"
@@ -11,7 +12,6 @@
 #include "logic/tables/QvTableRows.h"
 #include "platform/billing/QvBillingMessages.h"
 #include "platform/billing/QvDCBilling.h"
-#include "platform/bridge/QvPlatformNotifications.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvBindMember.h"

@@ -4,10 +4,10 @@
 #include "base/shop/QvDCShopGift.h"
 
 #include "base/shop/QvUIShopSlot.h"
+#include "core/device/QvPlatformNotifications.h"
 #include "core/state/QvSocialFriendInfo.h"
 #include "platform/billing/QvBillingMessages.h"
 #include "platform/billing/QvDCBilling.h"
-#include "platform/bridge/QvPlatformNotifications.h"
 #include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"

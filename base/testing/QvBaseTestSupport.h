@@ -56,7 +56,7 @@ protected:
     void TearDown() override {
         settle();
         eng::HttpClient::destroyInstance();
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         QvVelkLogic::purgeInstance();
         eng::Director::get()->reset();
         QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);

@@ -33,7 +33,7 @@ public:
 protected:
     void TearDown() override {
         DialogTest::TearDown();
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         QvVelkLogic::purgeInstance();
     }
     // The global row of the dialogs and the info texts besides `elements`.

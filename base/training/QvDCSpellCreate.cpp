@@ -16,9 +16,9 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/tables/QvTable.h"
 #include "logic/tables/QvTableRows.h"
-#include "progress/events/QvUIEventTag.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
+#include "ui/widgets/QvUIEventTag.h"
 #include "ui/widgets/QvUITimeGemButton.h"
 
 #include <cstdint>

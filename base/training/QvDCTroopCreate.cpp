@@ -20,12 +20,13 @@
 #include "engine/nodes/EngSprite.h"
 #include "logic/tables/QvTable.h"
 #include "logic/tables/QvTableRows.h"
-#include "progress/events/QvUIEventTag.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvRetained.h"
+#include "ui/widgets/QvPriceColor.h"
+#include "ui/widgets/QvUIEventTag.h"
 #include "ui/widgets/QvUITimeGemButton.h"
 
 #include <cstdint>
@@ -34,8 +35,8 @@ namespace {
 
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 
-const eng::Color3B kPayable = qvPriceColor(false);
-const eng::Color3B kTooDear = qvPriceColor(true);
+const eng::Color3B kPayable = qvPriceColor(true);
+const eng::Color3B kTooDear = qvPriceColor(false);
 
 // The troop row at the player's level of the type.
 const stTroopTable* troopRow(int type) {

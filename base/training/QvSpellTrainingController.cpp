@@ -7,7 +7,7 @@
 #include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/tables/QvTableRows.h"
-#include "world/media/QvSoundSystem.h"
+#include "media/QvSoundSystem.h"
 
 #include <rapidjson/document.h>
 

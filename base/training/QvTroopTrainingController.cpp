@@ -16,8 +16,8 @@
 #include "logic/tables/QvTableRows.h"
 #include "logic/units/QvCharacter.h"
 #include "logic/units/QvCharacterManager.h"
+#include "media/QvSoundSystem.h"
 #include "world/map/QvWorldRender.h"
-#include "world/media/QvSoundSystem.h"
 
 #include <rapidjson/document.h>
 

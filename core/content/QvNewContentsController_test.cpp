@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override {
         recorder->release();
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         eng::AutoreleasePool::framePool()->clear();
         RegistryTest::TearDown();
     }
@@ -60,7 +60,7 @@ protected:
     // A new registry, which reads the file again. The old controller goes
     // with the pool that holds its last reference.
     static void restart() {
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         eng::AutoreleasePool::framePool()->clear();
         QvSharedInstanceManager::sharedInstance();
     }

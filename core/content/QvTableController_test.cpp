@@ -151,7 +151,7 @@ protected:
         QvJSONFileUtil::setWriteFunction(nullptr);
         recorder->release();
         receiver->release();
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         eng::Director::get()->reset();
         server.stop();
         QvServerConfig::setGameServerURL(QvServerConfig::kDefaultGameServerURL);

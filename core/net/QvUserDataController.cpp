@@ -1,15 +1,8 @@
 #include "core/net/QvUserDataController.h"
 
-#include "platform/bridge/QvGameDataUtil.h"
-#include "platform/bridge/QvPlatformNotifications.h"
-#include "platform/bridge/QvPlatformUtil.h"
-#include "progress/tutorial/QvTutorialController.h"
-#include "scenes/flow/QvSceneManager.h"
-#include "scenes/loading/QvLoadingScene.h"
-#include "scenes/visit/QvDCInvade_Alert.h"
-#include "ui/dialogs/QvDialog.h"
-#include "ui/dialogs/QvUIManager.h"
-#include "world/media/QvSoundSystem.h"
+#include "core/device/QvGameDataUtil.h"
+#include "core/device/QvPlatformNotifications.h"
+#include "core/device/QvPlatformUtil.h"
 
 #include "core/QvCoreNotifications.h"
 #include "core/QvSharedInstanceManager.h"
@@ -267,19 +260,15 @@ bool QvUserDataController::updateUserDatafromJSON(rapidjson::Document& document)
     return true;
 }
 
+QvUserDataController::stHooks& QvUserDataController::hooks() {
+    static stHooks installed;
+    return installed;
+}
+
 void QvUserDataController::_showInvasionAlert(uint32_t lockCombatTime) {
-    auto* alert = QvUIManager::createDialog<QvDCInvade_Alert>(QvDCInvade_Alert::kLayoutFile, "Dialog_Title_Invasion");
-    if (alert == nullptr) {
-        return;
+    if (hooks().showInvasionAlert) {
+        hooks().showInvasionAlert(lockCombatTime);
     }
-    alert->setLockCombatTime(lockCombatTime);
-    QvDialog* frame = alert->getDialog();
-    if (frame == nullptr) {
-        return;
-    }
-    frame->setKeyBackBehaviorType(QvDialog::eKeyBackBehavior_Close);
-    QvSceneManager* sceneManager = QvSharedInstanceManager::sharedInstance()->sceneManager;
-    frame->setCloseCallback(sceneManager, eng_callfuncN_selector(QvSceneManager::quitGame));
 }
 
 bool QvUserDataController::requestWorldData(eng::Object* target, SEL_CallFuncI selector) {
@@ -375,17 +364,17 @@ void QvUserDataController::reloadGame(bool clear) {
             services->gameData->clearData();
         }
         _firstLoad = true;
-        if (services->tutorialController != nullptr) {
-            services->tutorialController->restart();
+        if (hooks().restartTutorial) {
+            hooks().restartTutorial();
         }
     }
-    if (services->soundSystem != nullptr) {
-        services->soundSystem->stopBGM();
+    if (hooks().stopMusic) {
+        hooks().stopMusic();
     }
     if (services->gameData != nullptr) {
         services->gameData->session.clear();
     }
-    if (eng::Scene* loading = QvLoadingScene::createScene(false)) {
-        eng::Director::get()->replaceScene(loading);
+    if (hooks().enterLoadingScene) {
+        hooks().enterLoadingScene();
     }
 }

@@ -22,6 +22,7 @@
 #include <rapidjson/fwd.h>
 
 #include <cstdint>
+#include <functional>
 
 // The result selector of a load: 0 loaded and applied, -1 failed.
 using SEL_CallFuncI = void (eng::Object::*)(int result);
@@ -75,6 +76,19 @@ public:
     // "platform_sign" (and "imei" when the device id is known) unless the
     // stored sign matches the current one.
     static void addPlatformSign(QvRemoteAPIParam* param);
+
+    // What the layers above do for the controller; each folder installs its
+    // part at start-up. One not installed does nothing.
+    struct stHooks {
+        // The invasion alert over the running scene; closing it quits the game.
+        std::function<void(uint32_t lockCombatTime)> showInvasionAlert;
+        // A reload that clears the player state ends a running tutorial.
+        std::function<void()> restartTutorial;
+        std::function<void()> stopMusic;
+        // A new loading scene replaces the running one.
+        std::function<void()> enterLoadingScene;
+    };
+    static stHooks& hooks();
 
 private:
     QvRemoteAPIParam* _newRequest(const char* endpoint);

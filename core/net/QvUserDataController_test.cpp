@@ -5,6 +5,7 @@
 
 #include "core/QvCoreNotifications.h"
 #include "core/content/QvTableController.h"
+#include "core/device/QvGameDataUtil.h"
 #include "core/files/QvJSONFileUtil.h"
 #include "core/net/QvServerConfig.h"
 #include "core/testing/QvBuildingTestSupport.h"
@@ -12,7 +13,6 @@
 #include "devserver/testing/QvDevServer.h"
 #include "engine/io/EngHttpClient.h"
 #include "logic/map/QvMapSystem.h"
-#include "platform/bridge/QvGameDataUtil.h"
 #include "scenes/loading/QvLoadingScene.h"
 #include "scenes/visit/QvDCInvade_Alert.h"
 #include "ui/dialogs/QvUIManager.h"
@@ -370,7 +370,7 @@ TEST_F(QvUserDataControllerTest, AStartFillsThePlayerStateAndASecondStartReusesW
     ASSERT_TRUE(account.IsObject() && account.HasMember("user") && account.HasMember("building"));
     std::vector<std::string> sent;
     for (int start = 0; start < 2; ++start) {
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         ASSERT_TRUE(QvSharedInstanceManager::sharedInstance()->tableController->loadTable(
             &log, eng_callfuncO_selector(ResultLog::onTables)));
         finish();

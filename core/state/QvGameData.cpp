@@ -2,12 +2,12 @@
 
 #include "core/QvCoreNotifications.h"
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvGameDataUtil.h"
 #include "core/text/QvClock.h"
 #include "core/text/QvStringUtil.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/tables/QvTable.h"
-#include "platform/bridge/QvGameDataUtil.h"
 
 #include <rapidjson/document.h>
 

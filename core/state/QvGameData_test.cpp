@@ -99,7 +99,7 @@ TEST_F(QvGameDataTest, UserObjectPostsEachChangeOnceInOrder) {
         {"{}", "[{\"gem\":3}]", {}},
     };
     for (const Case& c : cases) {
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         applyUser(c.before);
         NotificationRecorder recorder(kProfileNotifications);
         applyUser(c.user);

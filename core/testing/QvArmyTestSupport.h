@@ -95,7 +95,7 @@ protected:
         setServerNow(kNow);
     }
     void TearDown() override {
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         QvVelkLogic::purgeInstance();
         eng::Director::get()->reset();
         RegistryTest::TearDown();

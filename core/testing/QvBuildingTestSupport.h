@@ -74,7 +74,7 @@ protected:
         ASSERT_TRUE(mapSystem().init(table(), 40, 40));
     }
     void TearDown() override {
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         QvVelkLogic::purgeInstance();
         eng::Director::get()->reset();
         RegistryTest::TearDown();

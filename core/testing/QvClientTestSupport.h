@@ -67,12 +67,12 @@ protected:
     static constexpr int64_t kLocalStart = 1700000000;  // seconds
 
     void SetUp() override {
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         _writable = std::make_unique<ScopedWritableDirectory>();
         QvClock::setFixedMicros(kLocalStart * 1000000);
     }
     void TearDown() override {
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         _writable.reset();
         QvClock::useSystemClock();
     }

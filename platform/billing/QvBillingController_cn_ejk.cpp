@@ -1,8 +1,8 @@
 #include "platform/billing/QvBillingController_cn_ejk.h"
 
-#include "platform/bridge/QvPlatformMessages.h"
-#include "platform/bridge/QvPlatformNotifications.h"
-#include "platform/bridge/QvPlatformUtil_Channels.h"
+#include "core/device/QvPlatformMessages.h"
+#include "core/device/QvPlatformNotifications.h"
+#include "core/device/QvPlatformUtil_Channels.h"
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/net/QvRemoteAPI.h"

@@ -1,9 +1,9 @@
 #include "platform/billing/QvBillingController_google.h"
 
+#include "core/device/QvPlatformMessages.h"
+#include "core/device/QvPlatformNotifications.h"
+#include "core/device/QvPlatformUtil.h"
 #include "platform/billing/QvBillingMessages.h"
-#include "platform/bridge/QvPlatformMessages.h"
-#include "platform/bridge/QvPlatformNotifications.h"
-#include "platform/bridge/QvPlatformUtil.h"
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/net/QvRemoteAPI.h"

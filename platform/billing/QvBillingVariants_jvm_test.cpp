@@ -3,12 +3,12 @@
 // store's receipts with transaction ids, on the
 // manual clock against the local game server, the Java side the stand-in.
 
+#include "core/device/QvPlatformMessages.h"
+#include "core/device/QvPlatformNotifications.h"
 #include "platform/billing/QvBillingController_cn_ejk.h"
 #include "platform/billing/QvBillingController_google.h"
 #include "platform/billing/QvBillingController_hvo_wop.h"
 #include "platform/billing/QvBillingMessages.h"
-#include "platform/bridge/QvPlatformMessages.h"
-#include "platform/bridge/QvPlatformNotifications.h"
 #include "platform/testing/QvBillingTestSupport.h"
 
 #include "engine/io/EngFileUtils.h"

@@ -1,7 +1,7 @@
 #include "platform/billing/QvDCBilling.h"
 
+#include "core/device/QvPlatformNotifications.h"
 #include "platform/billing/QvBillingMessages.h"
-#include "platform/bridge/QvPlatformNotifications.h"
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/state/QvGameData.h"

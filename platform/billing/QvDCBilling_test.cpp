@@ -2,8 +2,8 @@
 
 #include "platform/billing/QvDCBilling.h"
 
+#include "core/device/QvPlatformNotifications.h"
 #include "platform/billing/QvBillingMessages.h"
-#include "platform/bridge/QvPlatformNotifications.h"
 
 #include "engine/base/EngNotificationCenter.h"
 #include "ui/dialogs/QvUIManager.h"

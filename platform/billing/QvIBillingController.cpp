@@ -1,8 +1,8 @@
 #include "platform/billing/QvIBillingController.h"
 
+#include "core/device/QvPlatformNotifications.h"
+#include "core/device/QvPlatformUtil_Quill.h"
 #include "platform/billing/QvBillingMessages.h"
-#include "platform/bridge/QvPlatformNotifications.h"
-#include "platform/bridge/QvPlatformUtil_Quill.h"
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/net/QvCommonPacketController.h"

@@ -1,9 +1,9 @@
 #include "platform/billing/QvReceiptBillingController.h"
 
+#include "core/device/QvPlatformMessages.h"
+#include "core/device/QvPlatformNotifications.h"
+#include "core/device/QvPlatformUtil_Channels.h"
 #include "platform/billing/QvPendingReceiptObserver.h"
-#include "platform/bridge/QvPlatformMessages.h"
-#include "platform/bridge/QvPlatformNotifications.h"
-#include "platform/bridge/QvPlatformUtil_Channels.h"
 
 #include "core/QvCoreNotifications.h"
 #include "core/QvSharedInstanceManager.h"

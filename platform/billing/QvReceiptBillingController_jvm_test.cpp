@@ -3,10 +3,10 @@
 // server, and the channel's Java side is the stand-in, which hands receipts
 // back through the channel's entry point when a test sets one.
 
+#include "core/device/QvPlatformMessages.h"
+#include "core/device/QvPlatformNotifications.h"
 #include "platform/billing/QvBillingMessages.h"
 #include "platform/billing/QvReceiptBillingController.h"
-#include "platform/bridge/QvPlatformMessages.h"
-#include "platform/bridge/QvPlatformNotifications.h"
 #include "platform/testing/QvBillingTestSupport.h"
 #include "scenes/flow/QvHUD.h"
 #include "ui/dialogs/QvUIManager.h"
@@ -96,7 +96,7 @@ TEST_F(QvReceiptBillingTest, TheAnswerDecidesWhetherTheReceiptStaysPending) {
     const std::string check = "cn_brx_check_receipt.php session=S1&cn_brx_receipt=R1";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         gameData()->session = "S1";
         gameData()->updateUserInfoFromJSON(qvtest::parseJSON(R"({"gem": 500})"));
         ASSERT_TRUE(server.script("cn_brx_check_receipt.php", std::string("[") + c.answer + "]"));
@@ -202,7 +202,7 @@ TEST_F(QvReceiptBillingTest, AReceiptIsNotLostOutsideTheHomeScene) {
     ASSERT_TRUE(server.script("cn_brx_check_receipt.php", R"([{"json": {"error": 0, "user": {"gem": 600}}}])"));
     postBrxReceipt("R1");
     QvBillingController_cn_brx::ms_strLastReceipt.clear();
-    QvSharedInstanceManager::purgeSharedInstance();
+    QvSharedInstanceManager::reset();
     QvMainScene::resetFirstMainSceneForTesting();
     gameData()->session = "S1";
     EXPECT_TRUE(run(10).empty());

@@ -2,10 +2,10 @@
 // channel classes at all: every call out gives its default, calls nothing and
 // leaves no Java exception behind.
 
-#include "platform/bridge/QvGameDataUtil.h"
-#include "platform/bridge/QvPlatformUtil.h"
-#include "platform/bridge/QvPlatformUtil_Channels.h"
-#include "platform/bridge/QvPlatformUtil_Quill.h"
+#include "core/device/QvGameDataUtil.h"
+#include "core/device/QvPlatformUtil.h"
+#include "core/device/QvPlatformUtil_Channels.h"
+#include "core/device/QvPlatformUtil_Quill.h"
 #include "platform/testing/QvJavaVM.h"
 
 #include <gtest/gtest.h>

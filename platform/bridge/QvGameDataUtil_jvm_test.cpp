@@ -1,7 +1,7 @@
 // The platform sign with the language the Java side reports, and the
 // user-data request that carries it to the local game server.
 
-#include "platform/bridge/QvGameDataUtil.h"
+#include "core/device/QvGameDataUtil.h"
 #include "platform/testing/QvJavaVM.h"
 
 #include "core/files/QvJSONFileUtil.h"

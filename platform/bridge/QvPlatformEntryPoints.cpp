@@ -4,10 +4,10 @@
 // social platform's user, or returns a looked-up text. A null Java string
 // makes an entry point do nothing (GetNativeString then returns "").
 
+#include "core/device/QvPlatformMessages.h"
+#include "core/device/QvPlatformNotifications.h"
+#include "core/device/QvPlatformUtil_Quill.h"
 #include "platform/billing/QvReceiptBillingController.h"
-#include "platform/bridge/QvPlatformMessages.h"
-#include "platform/bridge/QvPlatformNotifications.h"
-#include "platform/bridge/QvPlatformUtil_Quill.h"
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/net/QvUserDataController.h"

@@ -2,11 +2,11 @@
 // their arguments and bring their results back; the entry points, called as
 // Java calls them, post their payloads.
 
-#include "platform/bridge/QvPlatformMessages.h"
-#include "platform/bridge/QvPlatformNotifications.h"
-#include "platform/bridge/QvPlatformUtil.h"
-#include "platform/bridge/QvPlatformUtil_Channels.h"
-#include "platform/bridge/QvPlatformUtil_Quill.h"
+#include "core/device/QvPlatformMessages.h"
+#include "core/device/QvPlatformNotifications.h"
+#include "core/device/QvPlatformUtil.h"
+#include "core/device/QvPlatformUtil_Channels.h"
+#include "core/device/QvPlatformUtil_Quill.h"
 #include "platform/testing/QvJavaVM.h"
 
 #include "core/state/QvGameData.h"

@@ -1,6 +1,6 @@
 #include "platform/login/QvDCNickName.h"
 
-#include "platform/bridge/QvPlatformNotifications.h"
+#include "core/device/QvPlatformNotifications.h"
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/state/QvGameData.h"

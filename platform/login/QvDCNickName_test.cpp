@@ -2,7 +2,7 @@
 // its OK posts.
 
 #include "platform/login/QvDCNickName.h"
-#include "platform/bridge/QvPlatformNotifications.h"
+#include "core/device/QvPlatformNotifications.h"
 #include "platform/testing/QvLoginTestSupport.h"
 #include "platform/testing/QvMessageLog.h"
 

@@ -1,6 +1,6 @@
 #include "platform/login/QvILoginController.h"
 
-#include "platform/bridge/QvPlatformUtil.h"
+#include "core/device/QvPlatformUtil.h"
 #include "platform/login/QvDCBlockLogin.h"
 #include "platform/login/QvLoginController_cn_brx.h"
 #include "platform/login/QvOwnAccount.h"

@@ -1,6 +1,6 @@
 #include "platform/login/QvLoginController_Channels.h"
 
-#include "platform/bridge/QvPlatformUtil_Channels.h"
+#include "core/device/QvPlatformUtil_Channels.h"
 
 #include "core/net/QvRemoteAPI.h"
 #include "core/net/QvRemoteAPIParam.h"

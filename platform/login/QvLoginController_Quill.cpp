@@ -1,6 +1,6 @@
 #include "platform/login/QvLoginController_Quill.h"
 
-#include "platform/bridge/QvPlatformUtil_Quill.h"
+#include "core/device/QvPlatformUtil_Quill.h"
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/state/QvGameData.h"

@@ -1,6 +1,6 @@
 #include "platform/login/QvLoginController_cn_brx.h"
 
-#include "platform/bridge/QvPlatformUtil_Channels.h"
+#include "core/device/QvPlatformUtil_Channels.h"
 
 const stChannelLogin QvLoginController_cn_brx::kChannel = {
     kLoginFile,

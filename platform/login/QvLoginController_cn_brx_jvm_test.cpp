@@ -117,7 +117,7 @@ TEST_F(QvLoginControllerTest, AnIdAnswerThatGivesNoIdFailsAndWritesNothing) {
     };
     size_t reported = 0;
     for (const Case& c : cases) {
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         loadTables({qvtest::tableElement("string", ownIdTexts())});
         ASSERT_TRUE(server.script("cn_brx_request_id.php", std::string("[") + c.answer + "]"));
         EXPECT_TRUE(login()) << c.name;
@@ -173,7 +173,7 @@ TEST_F(QvLoginControllerTest, LoginAnswersLeadToTheirResults) {
         {"dropped", R"({"drop": true})", "false", "", {}, ""},
     };
     for (const Case& c : cases) {
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         loadTables({qvtest::tableElement("string", ownIdTexts())});
         freshScene();
         results->results.clear();

@@ -2,7 +2,7 @@
 // over real HTTP against the local game server, with the channels' member
 // ids and tokens coming from the Java stand-ins.
 
-#include "platform/bridge/QvPlatformUtil_Quill.h"
+#include "core/device/QvPlatformUtil_Quill.h"
 #include "platform/login/QvDCLogin.h"
 #include "platform/login/QvLoginController_Channels.h"
 #include "platform/login/QvLoginController_Quill.h"

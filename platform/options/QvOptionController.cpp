@@ -1,8 +1,8 @@
 #include "platform/options/QvOptionController.h"
 
-#include "platform/bridge/QvPlatformNotifications.h"
-#include "platform/bridge/QvPlatformUtil.h"
-#include "platform/bridge/QvPlatformUtil_Quill.h"
+#include "core/device/QvPlatformNotifications.h"
+#include "core/device/QvPlatformUtil.h"
+#include "core/device/QvPlatformUtil_Quill.h"
 #include "scenes/flow/QvSceneNotifications.h"
 
 #include "core/QvSharedInstanceManager.h"
@@ -18,6 +18,7 @@
 #include "engine/nodes/EngLabel.h"
 #include "engine/nodes/EngLayer.h"
 #include "logic/tables/QvTableRows.h"
+#include "media/QvSoundSystem.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
@@ -26,7 +27,6 @@
 #include "ui/loading/QvRetained.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvEditBox.h"
-#include "world/media/QvSoundSystem.h"
 
 #include <rapidjson/document.h>
 

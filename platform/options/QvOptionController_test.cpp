@@ -2,22 +2,22 @@
 // message, language choice and logouts.
 
 #include "platform/options/QvOptionController.h"
-#include "platform/bridge/QvPlatformNotifications.h"
-#include "platform/bridge/QvPlatformUtil_Quill.h"
+#include "core/device/QvPlatformNotifications.h"
+#include "core/device/QvPlatformUtil_Quill.h"
 #include "platform/testing/QvLoginTestSupport.h"
 #include "platform/testing/QvMessageLog.h"
 #include "scenes/flow/QvSceneNotifications.h"
 
+#include "core/device/QvJavaCall.h"
 #include "core/net/QvUserDataController.h"
 #include "core/state/QvGameData.h"
 #include "engine/io/EngFileUtils.h"
 #include "engine/media/EngSimpleAudioEngine.h"
 #include "engine/nodes/EngLabel.h"
-#include "platform/bridge/QvJavaCall.h"
+#include "media/QvSoundSystem.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvEditBox.h"
-#include "world/media/QvSoundSystem.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -149,7 +149,7 @@ TEST_F(QvOptionControllerTest, TheFileSetsTheSwitchesAndTheMessageAndEverySaveWr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         loadTables({qvtest::tableElement("string", R"([{"sid":"Dialog_Text_Option_Msg_2","en":"Well played"}])")});
         std::remove(path(QvOptionController::kFile).c_str());
         if (c.file != nullptr && c.raw) {

@@ -8,9 +8,9 @@
 
 #include "base/buildings/QvBaseNotifications.h"
 #include "core/QvCoreNotifications.h"
+#include "core/device/QvPlatformNotifications.h"
 #include "core/state/QvAchievementInfo.h"
 #include "engine/base/EngObject.h"
-#include "platform/bridge/QvPlatformNotifications.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "ui/dialogs/QvUINotifications.h"
 #include "world/map/QvWorldNotifications.h"

@@ -2,7 +2,7 @@
 
 #include "progress/events/QvDCEvent.h"
 #include "progress/events/QvUIEventSlot.h"
-#include "progress/events/QvUIEventTag.h"
+#include "ui/widgets/QvUIEventTag.h"
 
 #include "core/state/QvGameData.h"
 #include "core/text/QvTimeUtil.h"

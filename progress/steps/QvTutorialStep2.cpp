@@ -13,11 +13,11 @@
 #include "logic/tables/QvTableRows.h"
 #include "logic/units/QvCharacter.h"
 #include "logic/units/QvCharacterManager.h"
+#include "media/QvSoundSystem.h"
 #include "progress/achievements/QvProgressNotifications.h"
 #include "progress/tutorial/QvTutorialDialog.h"
 #include "scenes/menu/QvFindEnemyScene.h"
 #include "world/map/QvWorldRender.h"
-#include "world/media/QvSoundSystem.h"
 #include "world/render/QvCharacterRender.h"
 #include "world/widgets/QvWidgetHP.h"
 

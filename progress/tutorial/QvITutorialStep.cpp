@@ -11,6 +11,7 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/nodes/EngLayer.h"
 #include "logic/tables/QvTableRows.h"
+#include "media/QvSoundSystem.h"
 #include "progress/achievements/QvProgressNotifications.h"
 #include "progress/tutorial/QvTutorialDialog.h"
 #include "scenes/flow/QvHUD.h"
@@ -22,7 +23,6 @@
 #include "ui/widgets/QvButton.h"
 #include "world/map/QvMainTouchController.h"
 #include "world/map/QvWorldRender.h"
-#include "world/media/QvSoundSystem.h"
 #include "world/render/QvBuildingRender.h"
 #include "world/render/QvCCBiLoader.h"
 #include "world/widgets/QvWidgetBuyConfirm.h"
@@ -187,7 +187,8 @@ QvTutorialDialog* QvITutorialStep::_openTutorDlg(int kind, bool topmost, bool& i
     _dropTutorDlg();
     eng::Node* root = QvUIManager::getUINode();
     const char* layout = tutorDlgLayout(kind);
-    QvTutorialDialog* dlg = layout != nullptr && root != nullptr ? QvUILoader::loadTutorialDialog(layout) : nullptr;
+    QvTutorialDialog* dlg =
+        layout != nullptr && root != nullptr ? QvUILoader::loadAnimated<QvTutorialDialog>(layout) : nullptr;
     if (dlg == nullptr) {
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "base/buildings/QvBaseRequest.h"
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvPlatformUtil.h"
 #include "core/state/QvBuilding.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvJSONReadUtil.h"
@@ -10,7 +11,6 @@
 #include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/tables/QvTable.h"
-#include "platform/bridge/QvPlatformUtil.h"
 #include "progress/achievements/QvDCLevelUp.h"
 #include "progress/achievements/QvProgressNotifications.h"
 #include "ui/dialogs/QvSystemMessage.h"

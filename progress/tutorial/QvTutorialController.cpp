@@ -13,6 +13,7 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/base/EngScheduler.h"
 #include "logic/tables/QvTableRows.h"
+#include "media/QvSoundSystem.h"
 #include "progress/achievements/QvProgressNotifications.h"
 #include "progress/steps/QvTutorialStep1.h"
 #include "progress/steps/QvTutorialStep2.h"
@@ -27,7 +28,6 @@
 #include "scenes/combat/QvCombatController.h"
 #include "scenes/flow/QvHUD.h"
 #include "ui/loading/QvRetained.h"
-#include "world/media/QvSoundSystem.h"
 
 namespace {
 

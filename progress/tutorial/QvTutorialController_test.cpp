@@ -10,6 +10,7 @@
 #include "engine/io/EngFileUtils.h"
 #include "engine/media/EngSimpleAudioEngine.h"
 #include "engine/nodes/EngLayer.h"
+#include "media/QvSoundSystem.h"
 #include "progress/achievements/QvProgressNotifications.h"
 #include "progress/steps/QvTutorialStep1.h"
 #include "progress/steps/QvTutorialStep2.h"
@@ -17,7 +18,6 @@
 #include "scenes/combat/QvCombatController.h"
 #include "scenes/flow/QvHUD.h"
 #include "ui/dialogs/QvUIManager.h"
-#include "world/media/QvSoundSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "engine/actions/EngAction.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/tables/QvTableRows.h"
+#include "media/QvSoundSystem.h"
 #include "progress/achievements/QvProgressNotifications.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvRetained.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
-#include "world/media/QvSoundSystem.h"
 
 QvTutorialDialog::~QvTutorialDialog() {
     eng::NotificationCenter::get()->removeObserver(this, qvprogress::kOnDeployArmy);

@@ -2,7 +2,7 @@
 
 // The tutor talk box ("UI/QvTutorLady1.ccbi", "UI/QvTutorLady2.ccbi",
 // "UI/QvTutorInvador.ccbi", "UI/QvTutorHand.ccbi", read with
-// QvUILoader::loadTutorialDialog): a figure with one line of talk ("tuto_talk"),
+// QvUILoader::loadAnimated): a figure with one line of talk ("tuto_talk"),
 // an OK button ("btnOK") and a shading ("kBG"). Its layout plays "intro",
 // "talk" (chained after "intro") and "outro"; the box posts
 // "onTutorDlg_TalkEnd", "onTutorDlg_OutroEnd", "onTutorDlg_Clicked" (a tap

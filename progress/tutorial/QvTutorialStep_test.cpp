@@ -92,7 +92,7 @@ protected:
         return found;
     }
     QvTutorialDialog* openBox(const char* layout = "UI/QvTutorLady1.ccbi") {
-        QvTutorialDialog* box = QvUILoader::loadTutorialDialog(layout);
+        QvTutorialDialog* box = QvUILoader::loadAnimated<QvTutorialDialog>(layout);
         EXPECT_NE(box, nullptr);
         if (box != nullptr) {
             QvUIManager::getUINode()->addChild(box, 1);

@@ -24,6 +24,7 @@
 #include "logic/map/QvMapSystem.h"
 #include "logic/map/QvWalkableMap.h"
 #include "logic/tables/QvTableRows.h"
+#include "media/QvSoundSystem.h"
 #include "scenes/combat/QvHUDCombat.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/loading/QvLoadingScene.h"
@@ -33,7 +34,6 @@
 #include "world/map/QvTiledMap.h"
 #include "world/map/QvWorldNotifications.h"
 #include "world/map/QvWorldRender.h"
-#include "world/media/QvSoundSystem.h"
 #include "world/render/QvRenderUtil.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // next target and the count of killed defending clan troops.
 
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvPlatformUtil_Quill.h"
 #include "core/net/QvCommonPacketController.h"
 #include "core/net/QvRemoteAPI.h"
 #include "core/net/QvRemoteAPIParam.h"
@@ -22,7 +23,6 @@
 #include "logic/combat/QvVelkLogic.h"
 #include "logic/tables/QvTable.h"
 #include "logic/tables/QvTableRows.h"
-#include "platform/bridge/QvPlatformUtil_Quill.h"
 #include "platform/options/QvOptionController.h"
 #include "scenes/combat/QvCombatController.h"
 #include "scenes/combat/QvDCCombatResult.h"

@@ -17,6 +17,7 @@
 #include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvVelkLogic.h"
 #include "logic/tables/QvTableRows.h"
+#include "media/QvSoundSystem.h"
 #include "scenes/flow/QvNamedMembers.h"
 #include "scenes/loading/QvLoadingScene.h"
 #include "ui/dialogs/QvDialog.h"
@@ -24,7 +25,6 @@
 #include "ui/dialogs/QvUINotifications.h"
 #include "ui/loading/QvUILoader.h"
 #include "world/actions/QvNumberAnimation.h"
-#include "world/media/QvSoundSystem.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "logic/combat/QvVelkLogic.h"
 #include "logic/tables/QvTable.h"
 #include "logic/tables/QvTableRows.h"
-#include "progress/events/QvUIEventTag.h"
+#include "media/QvSoundSystem.h"
 #include "scenes/combat/QvUICombat_CrownAni.h"
 #include "scenes/flow/QvNamedMembers.h"
 #include "scenes/flow/QvSceneNotifications.h"
@@ -32,9 +32,9 @@
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvProgressBar.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
+#include "ui/widgets/QvUIEventTag.h"
 #include "world/actions/QvNumberAnimation.h"
 #include "world/map/QvWorldNotifications.h"
-#include "world/media/QvSoundSystem.h"
 
 namespace {
 

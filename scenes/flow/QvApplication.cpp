@@ -1,10 +1,10 @@
 #include "scenes/flow/QvApplication.h"
 
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvPlatformUtil.h"
 #include "core/state/QvGameData.h"
 #include "engine/app/EngDirector.h"
 #include "engine/io/EngHttpClient.h"
-#include "platform/bridge/QvPlatformUtil.h"
 #include "scenes/loading/QvLoadingScene.h"
 
 QvApplication::~QvApplication() {

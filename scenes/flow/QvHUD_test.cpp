@@ -16,11 +16,11 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/io/EngFileUtils.h"
 #include "logic/map/QvMapSystem.h"
-#include "progress/events/QvUIEventTag.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvProgressBar.h"
 #include "ui/widgets/QvUIBadge_Count.h"
+#include "ui/widgets/QvUIEventTag.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/nodes/EngLabel.h"
-#include "progress/events/QvUIEventTag.h"
 #include "ui/loading/QvRetained.h"
 #include "ui/widgets/QvButton.h"
+#include "ui/widgets/QvUIEventTag.h"
 
 inline bool qvFitsNamedMember(const std::string& name, eng::Node* node) {
     if (name.compare(0, 3, "btn") == 0) return dynamic_cast<QvButton*>(node) != nullptr;

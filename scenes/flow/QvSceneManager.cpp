@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvPlatformUtil.h"
 #include "core/net/QvCommonPacketController.h"
 #include "core/net/QvRemoteAPI.h"
 #include "core/net/QvRemoteAPIParam.h"
@@ -23,7 +24,6 @@
 #include "engine/nodes/EngLayer.h"
 #include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvVelkLogic.h"
-#include "platform/bridge/QvPlatformUtil.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "scenes/combat/QvCombatScene.h"
 #include "scenes/flow/QvScene.h"

@@ -5,6 +5,7 @@
 
 #include "core/QvCoreNotifications.h"
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvJavaCall.h"
 #include "core/net/QvServerConfig.h"
 #include "core/state/QvGameData.h"
 #include "devserver/testing/QvDevServer.h"
@@ -15,7 +16,6 @@
 #include "engine/io/EngHttpClient.h"
 #include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvVelkLogic.h"
-#include "platform/bridge/QvJavaCall.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "scenes/combat/QvCombatScene.h"
 #include "scenes/flow/QvScene.h"

@@ -5,7 +5,7 @@
 // the name. Some names are spelt as the rest of the game spells them.
 
 #include "core/QvCoreNotifications.h"
-#include "platform/bridge/QvPlatformNotifications.h"
+#include "core/device/QvPlatformNotifications.h"
 #include "ui/dialogs/QvUINotifications.h"
 #include "world/map/QvWorldNotifications.h"
 

@@ -12,6 +12,7 @@
 #include "base/training/QvTroopTrainingController.h"
 #include "core/QvSharedInstanceManager.h"
 #include "core/content/QvNewContentsController.h"
+#include "core/device/QvPlatformUtil.h"
 #include "core/state/QvFindEnemyInfo.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvNoticeInfo.h"
@@ -23,8 +24,8 @@
 #include "logic/tables/QvTable.h"
 #include "logic/tables/QvTableRows.h"
 #include "logic/units/QvCharacterManager.h"
+#include "media/QvSoundSystem.h"
 #include "platform/billing/QvReceiptBillingController.h"
-#include "platform/bridge/QvPlatformUtil.h"
 #include "platform/options/QvOptionController.h"
 #include "progress/achievements/QvAchievementController.h"
 #include "progress/tutorial/QvMainSceneController.h"
@@ -42,7 +43,6 @@
 #include "ui/loading/QvUILoader.h"
 #include "world/map/QvMainTouchController.h"
 #include "world/map/QvWorldRender.h"
-#include "world/media/QvSoundSystem.h"
 
 bool QvMainScene::ms_bFirstMainScene = true;
 

@@ -3,6 +3,7 @@
 #include "base/shop/QvShoppingController.h"
 #include "core/QvSharedInstanceManager.h"
 #include "core/content/QvNewContentsController.h"
+#include "core/device/QvJavaCall.h"
 #include "core/files/QvPackagedFileUtil.h"
 #include "core/state/QvFindEnemyInfo.h"
 #include "core/state/QvGameData.h"
@@ -16,14 +17,13 @@
 #include "engine/media/EngSimpleAudioEngine.h"
 #include "logic/combat/QvVelkLogic.h"
 #include "logic/units/QvCharacterManager.h"
-#include "platform/bridge/QvJavaCall.h"
+#include "media/QvSoundSystem.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "scenes/flow/QvHUD.h"
 #include "scenes/home/QvHomeControllers.h"
 #include "social/clan/QvDCClan_Noti.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
-#include "world/media/QvSoundSystem.h"
 
 #include <gtest/gtest.h>
 

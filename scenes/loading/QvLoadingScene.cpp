@@ -2,6 +2,7 @@
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/content/QvTableController.h"
+#include "core/device/QvPlatformUtil.h"
 #include "core/net/QvRemoteAPI.h"
 #include "core/net/QvServerConfig.h"
 #include "core/net/QvUserDataController.h"
@@ -12,7 +13,6 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/nodes/EngLabel.h"
 #include "logic/tables/QvTableRows.h"
-#include "platform/bridge/QvPlatformUtil.h"
 #include "platform/login/QvLoginController_cn_brx.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "scenes/flow/QvSceneManager.h"

@@ -1,6 +1,7 @@
 #include "scenes/loading/QvLoadingScene.h"
 
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvJavaCall.h"
 #include "core/files/QvPackagedFileUtil.h"
 #include "core/net/QvServerConfig.h"
 #include "core/state/QvGameData.h"
@@ -14,7 +15,6 @@
 #include "engine/io/EngHttpClient.h"
 #include "engine/nodes/EngTouch.h"
 #include "logic/tables/QvTableRows.h"
-#include "platform/bridge/QvJavaCall.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "scenes/flow/QvSceneManager.h"
 #include "scenes/home/QvMainScene.h"
@@ -187,7 +187,7 @@ TEST_F(QvLoadingSceneTest, TheMaintenanceDialogEndsTheGameByItsButtonAndByTheBac
         SCOPED_TRACE(byBackKey ? "back key" : "button");
         eng::Director::get()->reset();
         eng::Director::get()->setWinSize(eng::Size(1280, 800));
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         javaCalls.clear();
         ASSERT_TRUE(server.reset());
         ASSERT_TRUE(server.script("get_server_stat.php", R"([{"json":{"maintenance":1}}])"));
@@ -276,7 +276,7 @@ TEST_F(QvLoadingSceneTest, AFailedStepShowsTheRetryDialogOnceAndItsButtonStartsO
         SCOPED_TRACE(c.name);
         eng::Director::get()->reset();
         eng::Director::get()->setWinSize(eng::Size(1280, 800));
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         ASSERT_TRUE(server.reset());
         if (c.endpoint != nullptr) {
             ASSERT_TRUE(server.script(c.endpoint, c.answers));

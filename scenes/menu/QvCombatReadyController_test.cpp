@@ -290,7 +290,7 @@ TEST_F(QvCombatReadyControllerTest, TheArmyAnswerIsAppliedAndUnlocksEveryQueueEv
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         gameData()->session = "S1";
         controller->uninit();
         controller->release();

@@ -11,7 +11,6 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/tables/QvTable.h"
 #include "logic/tables/QvTableRows.h"
-#include "progress/events/QvUIEventTag.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/menu/QvDCSinglePlay.h"
@@ -25,6 +24,7 @@
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvPriceColor.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
+#include "ui/widgets/QvUIEventTag.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "engine/app/EngDirector.h"
 #include "engine/base/EngScheduler.h"
 #include "logic/tables/QvTableRows.h"
+#include "media/QvSoundSystem.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "scenes/combat/QvCombatScene.h"
 #include "scenes/loading/QvLoadingScene.h"
@@ -24,7 +25,6 @@
 #include "ui/loading/QvUILoader.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
-#include "world/media/QvSoundSystem.h"
 
 namespace {
 

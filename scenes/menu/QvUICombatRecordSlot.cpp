@@ -12,7 +12,6 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/tables/QvTable.h"
 #include "logic/tables/QvTableRows.h"
-#include "progress/events/QvUIEventTag.h"
 #include "scenes/flow/QvNamedMembers.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/menu/QvCombatMessages.h"
@@ -21,6 +20,7 @@
 #include "ui/loading/QvRetained.h"
 #include "ui/loading/QvUILoader.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
+#include "ui/widgets/QvUIEventTag.h"
 
 namespace {
 

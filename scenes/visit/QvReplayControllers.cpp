@@ -18,6 +18,7 @@
 #include "logic/map/QvMapSystem.h"
 #include "logic/tables/QvTableRows.h"
 #include "logic/units/QvCharacterManager.h"
+#include "media/QvSoundSystem.h"
 #include "scenes/combat/QvHUDCombat.h"
 #include "scenes/flow/QvSceneFlow.h"
 #include "scenes/flow/QvSceneNotifications.h"
@@ -31,7 +32,6 @@
 #include "ui/widgets/QvStaticLabelBMFont.h"
 #include "world/map/QvMainTouchController.h"
 #include "world/map/QvWorldRender.h"
-#include "world/media/QvSoundSystem.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "base/buildings/QvBaseRequest.h"
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvPlatformUtil_Quill.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvJSONReadUtil.h"
 #include "core/state/QvSocialFriendInfo.h"
@@ -12,7 +13,6 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/QvJSONText.h"
 #include "logic/tables/QvTableRows.h"
-#include "platform/bridge/QvPlatformUtil_Quill.h"
 #include "social/clan/QvDCSendTroop.h"
 #include "social/friends/QvDCSocial_Friend.h"
 #include "social/friends/QvFriendMessages.h"

@@ -23,8 +23,10 @@
 // program ends, or after the game asked the Java side to exit.
 // Exit codes: 0 done, 1 a bad script or a failed run, 2 a bad command line.
 
+#include "app/QvClientSetup.h"
 #include "base/buildings/QvBaseNotifications.h"
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvJavaCall.h"
 #include "core/files/QvPackagedFileUtil.h"
 #include "core/net/QvServerConfig.h"
 #include "core/state/QvBuilding.h"
@@ -43,7 +45,7 @@
 #include "logic/combat/QvCombatHQ.h"
 #include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvVelkLogic.h"
-#include "platform/bridge/QvJavaCall.h"
+#include "media/QvSoundSystem.h"
 #include "progress/tutorial/QvITutorialStep.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "scenes/combat/QvCombatResultReport.h"
@@ -68,7 +70,6 @@
 #include "ui/widgets/QvProgressBar.h"
 #include "world/map/QvTiledMap.h"
 #include "world/map/QvWorldRender.h"
-#include "world/media/QvSoundSystem.h"
 #include "world/render/QvBuildingRender.h"
 
 #ifdef QV_RUNNER_JVM
@@ -876,8 +877,10 @@ int Runner::run() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     eng::MainQueue::get()->drain();
-    platform->reset();
+    // The scenes leave while the registry they use is there; then the
+    // application goes, and with it the registry.
     director->reset();
+    platform->reset();
     eng::HttpClient::destroyInstance();
     return result;
 }
@@ -885,6 +888,7 @@ int Runner::run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qvSetUpClient();
     stOptions options;
     if (!parseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);

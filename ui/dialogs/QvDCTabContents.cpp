@@ -4,11 +4,11 @@
 
 #include "engine/nodes/EngLabel.h"
 #include "engine/nodes/EngSprite.h"
-#include "progress/events/QvUIEventTag.h"
 #include "ui/loading/QvUILoader.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
 #include "ui/widgets/QvUIBadge_Count.h"
+#include "ui/widgets/QvUIEventTag.h"
 
 namespace {
 

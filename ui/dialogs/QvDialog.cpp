@@ -7,14 +7,14 @@
 #include "engine/actions/EngAction.h"
 #include "engine/nodes/EngControl.h"
 #include "logic/tables/QvTableRows.h"
+#include "media/QvActionManager.h"
+#include "media/QvSoundSystem.h"
 #include "ui/dialogs/QvDialogContents.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvRetained.h"
 #include "ui/widgets/QvBlockInputLayer.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
-#include "world/actions/QvActionManager.h"
-#include "world/media/QvSoundSystem.h"
 
 namespace {
 

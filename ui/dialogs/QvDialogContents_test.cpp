@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "progress/events/QvUIEventTag.h"
 #include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvUILoader.h"
 #include "ui/testing/QvDialogTestSupport.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvUIBadge_Count.h"
+#include "ui/widgets/QvUIEventTag.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "core/text/QvTableUtil.h"
 #include "engine/actions/EngAction.h"
 #include "engine/base/EngNotificationCenter.h"
+#include "media/QvFadeOut.h"
 #include "ui/dialogs/QvUINotifications.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvRetained.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
-#include "world/actions/QvFadeOut.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/files/QvCCDataCache.h"
 #include "engine/io/EngFileUtils.h"
 #include "engine/io/EngLayoutReader.h"
-#include "progress/tutorial/QvTutorialDialog.h"
+#include "engine/actions/EngAnimationManager.h"
 #include "ui/testing/QvUITestSupport.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvProgressBar.h"
@@ -20,6 +20,13 @@
 #include "ui/widgets/QvUIPairLines.h"
 
 namespace {
+
+// A root that takes its layout's animation manager, as a tutor's talk box does.
+class AnimatedLayer : public eng::Layer, public eng::AnimationManagerDelegate {
+public:
+    void setAnimation(eng::AnimationManager* manager) { animation = manager; }
+    eng::AnimationManager* animation = nullptr;
+};
 
 class QvUILoaderTest : public qvtest::UITest {
 protected:
@@ -61,6 +68,10 @@ TEST_F(QvUILoaderTest, RegistersTheBuiltClassesOfTheNameTable) {
         EXPECT_TRUE(QvUILoader::isClassBuilt(name)) << name;
         EXPECT_NE(library->getNodeLoader(name), nullptr) << name;
     }
+    EXPECT_FALSE(QvUILoader::isClassBuilt("QvWidgetClanName"));  // in the table, without a loader
+    // A name the table lacks takes no loader.
+    EXPECT_FALSE(QvUILoader::installClass("QvNoSuchClass", &QvUILoader::loaderOf<QvButtonLoader>));
+    QvUILoader::registerCustomClasses();
     EXPECT_FALSE(QvUILoader::isClassBuilt("QvNoSuchClass"));
     EXPECT_EQ(library->getNodeLoader("QvNoSuchClass"), nullptr);
 }
@@ -91,7 +102,7 @@ TEST_F(QvUILoaderTest, GivesNullForWhatIsNoLayoutOfTheClassAsked) {
         } else {
             EXPECT_EQ(QvUILoader::load<eng::Layer>(path), nullptr);
         }
-        EXPECT_EQ(QvUILoader::loadTutorialDialog(path), nullptr);
+        EXPECT_EQ(QvUILoader::loadAnimated<AnimatedLayer>(path), nullptr);
     }
     step(0.0f);  // what was read is freed with the frame
 }
@@ -130,50 +141,6 @@ TEST_F(QvUILoaderTest, BindsMembersOnTheRootAndLeavesWrongKindsUnbound) {
     ASSERT_NE(button->getTitleLabel(), nullptr);
     EXPECT_EQ(button->getTitleLabel()->getString(), "BTN__");
     EXPECT_EQ(button->getInfoLabel1(), nullptr);
-}
-
-TEST_F(QvUILoaderTest, ReadsEveryLayoutOfTheGame) {
-    eng::FileUtils::get()->setAssetRoot(QV_ASSETS_DIR);
-    std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(QV_ASSETS_DIR) + "/UI")) {
-        if (entry.path().extension() == ".ccbi") paths.push_back("UI/" + entry.path().filename().string());
-    }
-    EXPECT_GE(paths.size(), 3u);
-    for (const std::string& path : paths) {
-        SCOPED_TRACE(path);
-        const bool talkBox = path.rfind("UI/QvTutor", 0) == 0 && path != "UI/QvTutorArrow.ccbi";
-        eng::Node* root = talkBox ? QvUILoader::loadTutorialDialog(path) : QvUILoader::load<eng::Node>(path);
-        EXPECT_NE(root, nullptr);
-    }
-    EXPECT_TRUE(messages.empty()) << messages.front();
-
-    QvUIBadge_Count* badge = QvUILoader::load<QvUIBadge_Count>("UI/QvUIBadge_Count.ccbi");
-    ASSERT_NE(badge, nullptr);
-    ASSERT_NE(badge->getCountLabel(), nullptr);
-    EXPECT_EQ(badge->getCountLabel()->getXAdvanceOffset(), -8);
-    badge->setCount(100);
-    EXPECT_EQ(badge->getCountLabel()->getString(), "!");
-    eng::Layer* newBadge = QvUILoader::load<eng::Layer>("UI/QvUIBadge_New.ccbi");
-    ASSERT_NE(newBadge, nullptr);
-    EXPECT_EQ(dynamic_cast<QvUIBadge_Count*>(newBadge), nullptr);
-}
-
-TEST_F(QvUILoaderTest, TutorTalkBoxHearsItsSequencesEnd) {
-    eng::FileUtils::get()->setAssetRoot(QV_ASSETS_DIR);
-    QvTutorialDialog* lady = QvUILoader::loadTutorialDialog("UI/QvTutorLady1.ccbi");
-    ASSERT_NE(lady, nullptr);
-    ASSERT_NE(lady->getAnimation(), nullptr);
-    EXPECT_EQ(lady->getAnimation()->getDelegate(), lady);
-    std::vector<std::string> heard;
-    lady->setSequenceEndedHandler([&heard](const std::string& name) { heard.push_back(name); });
-    scene->addChild(lady);
-    step(0.1f, 20);
-    EXPECT_EQ(heard, (std::vector<std::string>{"intro", "talk"}));
-    EXPECT_TRUE(lady->runAnimation("talk"));
-    EXPECT_FALSE(lady->runAnimation("no such sequence"));
-    step(0.1f, 10);
-    EXPECT_EQ(heard.back(), "talk");
-    EXPECT_EQ(heard.size(), 3u);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "engine/media/EngSimpleAudioEngine.h"
 #include "engine/nodes/EngLayer.h"
 #include "engine/nodes/EngTouch.h"
-#include "world/media/QvSoundSystem.h"
+#include "media/QvSoundSystem.h"
 
 #include <chrono>
 #include <string>

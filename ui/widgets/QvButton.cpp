@@ -6,10 +6,10 @@
 #include "engine/base/EngScheduler.h"
 #include "engine/nodes/EngSprite.h"
 #include "logic/tables/QvTableRows.h"
+#include "media/QvShaderManager.h"
+#include "media/QvSoundSystem.h"
 #include "ui/loading/QvRetained.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
-#include "world/media/QvShaderManager.h"
-#include "world/media/QvSoundSystem.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "engine/media/EngTexture.h"
 #include "engine/nodes/EngControl.h"
 #include "engine/nodes/EngSprite.h"
+#include "media/QvShaderManager.h"
 #include "ui/testing/QvUITestSupport.h"
-#include "world/media/QvShaderManager.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ui/widgets/QvEditBox.h"
 
 #include "engine/nodes/EngSprite.h"
+#include "media/QvShaderManager.h"
 #include "ui/loading/QvRetained.h"
-#include "world/media/QvShaderManager.h"
 
 QvEditBox::~QvEditBox() {
     qvAssignRetained(_editBox, nullptr);

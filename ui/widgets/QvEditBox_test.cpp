@@ -12,8 +12,8 @@
 #include "engine/io/EngLayoutReader.h"
 #include "engine/media/EngShaderCache.h"
 #include "engine/nodes/EngSprite.h"
+#include "media/QvShaderManager.h"
 #include "ui/testing/QvUITestSupport.h"
-#include "world/media/QvShaderManager.h"
 
 namespace {
 

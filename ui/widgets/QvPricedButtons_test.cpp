@@ -13,9 +13,9 @@
 #include "core/files/QvCCDataCache.h"
 #include "core/state/QvEventType.h"
 #include "engine/io/EngFileUtils.h"
-#include "progress/events/QvUIEventTag.h"
 #include "ui/loading/QvUILoader.h"
 #include "ui/testing/QvUITestSupport.h"
+#include "ui/widgets/QvUIEventTag.h"
 #include "ui/widgets/QvUITimeGemButton.h"
 #include "ui/widgets/QvUITimeResourceButton.h"
 

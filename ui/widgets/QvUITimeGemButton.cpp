@@ -8,11 +8,11 @@
 #include "core/state/QvGameData.h"
 #include "core/text/QvTableUtil.h"
 #include "core/text/QvTimeUtil.h"
-#include "progress/events/QvUIEventTag.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvUILoader.h"
 #include "ui/widgets/QvPriceColor.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
+#include "ui/widgets/QvUIEventTag.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "core/text/QvStringUtil.h"
 #include "core/text/QvTableUtil.h"
 #include "core/text/QvTimeUtil.h"
-#include "progress/events/QvUIEventTag.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/widgets/QvPriceColor.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
+#include "ui/widgets/QvUIEventTag.h"
 
 QvUITimeResourceButton::~QvUITimeResourceButton() {
     qvAssignRetained(_resourceText, nullptr);

@@ -1,6 +1,6 @@
 // The action classes, the presets and the hiding fade.
 
-#include "world/actions/QvActionManager.h"
+#include "media/QvActionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 #include "engine/nodes/EngLabel.h"
 #include "engine/nodes/EngLayer.h"
 #include "engine/nodes/EngSprite.h"
+#include "media/QvActionColorTo.h"
+#include "media/QvFadeOut.h"
+#include "media/QvHitEffect.h"
 #include "ui/widgets/QvProgressBar.h"
-#include "world/actions/QvActionColorTo.h"
 #include "world/actions/QvActionNodeFadeOut.h"
 #include "world/actions/QvActionTurretMove.h"
-#include "world/actions/QvFadeOut.h"
 #include "world/actions/QvNumberAnimation.h"
-#include "world/effects/QvHitEffect.h"
 #include "world/render/QvBuildingRender.h"
 #include "world/testing/QvSceneTest.h"
 

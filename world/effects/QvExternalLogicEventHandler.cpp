@@ -13,6 +13,7 @@
 #include "logic/combat/QvVelkLogic.h"
 #include "logic/tables/QvTable.h"
 #include "logic/units/QvCharacterManager.h"
+#include "media/QvSoundSystem.h"
 #include "progress/tutorial/QvITutorialStep.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "world/effects/QvEffect.h"
@@ -20,7 +21,6 @@
 #include "world/map/QvTiledMap.h"
 #include "world/map/QvWorldNotifications.h"
 #include "world/map/QvWorldRender.h"
-#include "world/media/QvSoundSystem.h"
 #include "world/render/QvBuildingRender.h"
 #include "world/render/QvCharacterRender.h"
 

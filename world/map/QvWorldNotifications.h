@@ -11,6 +11,7 @@
 #include "core/QvCoreNotifications.h"
 #include "core/state/QvBuildingMessages.h"
 #include "engine/base/EngObject.h"
+#include "media/QvMediaNotifications.h"
 #include "ui/dialogs/QvUINotifications.h"
 
 namespace qvworld {
@@ -39,7 +40,7 @@ constexpr const char* kOnStringSystemMessage = QvUINotifications::kOnStringSyste
 
 // No payload: a battle started; the sound system plays the battle music. A
 // payload makes it do nothing.
-constexpr const char* kOnStartCombat = "onStart_Combat";
+constexpr const char* kOnStartCombat = qvmedia::kOnStartCombat;
 
 // Posted by the logic event handler during a battle. Payloads below, or
 // none where noted.

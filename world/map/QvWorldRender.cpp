@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/QvSharedInstanceManager.h"
+#include "core/device/QvGameDataUtil.h"
 #include "core/state/QvBuilding.h"
 #include "core/state/QvBuildingMessages.h"
 #include "core/state/QvFindEnemyInfo.h"
@@ -23,11 +24,10 @@
 #include "logic/tables/QvTableRows.h"
 #include "logic/units/QvCharacter.h"
 #include "logic/units/QvCharacterManager.h"
-#include "platform/bridge/QvGameDataUtil.h"
+#include "media/QvActionManager.h"
 #include "ui/dialogs/QvSystemMessage.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvRetained.h"
-#include "world/actions/QvActionManager.h"
 #include "world/actions/QvActionPinchZoom.h"
 #include "world/actions/QvGabageCollector.h"
 #include "world/effects/QvEffectManager.h"

@@ -10,10 +10,10 @@
 #include "logic/tables/QvTable.h"
 #include "logic/units/QvCharacter.h"
 #include "logic/units/QvCharacterManager.h"
+#include "media/QvSoundSystem.h"
 #include "world/effects/QvEffectManager.h"
 #include "world/map/QvTiledMap.h"
 #include "world/map/QvWorldRender.h"
-#include "world/media/QvSoundSystem.h"
 #include "world/render/QvCharacterRender.h"
 
 namespace {

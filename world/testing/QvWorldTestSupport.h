@@ -113,7 +113,7 @@ protected:
     }
     void TearDown() override {
         eng::Director::get()->reset();
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         QvVelkLogic::purgeInstance();
         RegistryTest::TearDown();
         _assets.reset();

@@ -1,0 +1,5 @@
+#pragma once
+
+// Installs what base/ owns: its layout classes. The app's start-up calls it once,
+// before the registry's first use; calling it again changes nothing.
+void qvRegisterBase();
