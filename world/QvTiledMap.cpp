@@ -10,6 +10,9 @@
 #include "EngTexture.h"
 #include "QvActionNodeFadeOut.h"
 #include "QvCCBiLoader.h"
+#include "QvEffect.h"
+#include "QvGabageCollector.h"
+#include "QvProjectileRender.h"
 #include "QvRetained.h"
 #include "QvSharedInstanceManager.h"
 #include "map/QvMapSystem.h"
@@ -370,6 +373,17 @@ void QvTiledMap::clear() {
     for (eng::Node* child : children) {
         if (child->getTag() >= 0 && child->getTag() <= 9) {
             child->removeAllChildrenWithCleanup(true);
+        }
+    }
+    // Effects and projectiles placed on the map itself go at the frame's end.
+    QvSharedInstanceManager* registry =
+        QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
+    if (registry == nullptr || registry->gabageCollector == nullptr) {
+        return;
+    }
+    for (eng::Node* child : _tiledMap->getChildren()) {
+        if (dynamic_cast<QvEffect*>(child) != nullptr || dynamic_cast<QvProjectileRender*>(child) != nullptr) {
+            registry->gabageCollector->trash(child);
         }
     }
 }
