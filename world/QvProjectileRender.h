@@ -2,22 +2,30 @@
 
 // The view of a projectile in flight, read from its "proj_res" row's layout.
 // Its shooter sets the flight; the effect manager steps it with updateEffect
-// until it arrives, then the hit effect and sound play. Reference counted;
+// until it arrives, then the hit effect and sound play. The layout member
+// "pathfollow" turns to face the direction of flight. Reference counted;
 // main thread only.
 
 #include <cstdint>
+#include <string>
 
 #include "EngLayer.h"
+#include "EngLayoutReader.h"
 #include "QvPosition.h"
 #include "QvWorldNode.h"
 
-class QvProjectileRender : public eng::Layer, public QvWorldNode {
+class QvProjectileRender : public eng::Layer, public QvWorldNode, public eng::LayoutMemberAssigner {
 public:
     // What the flight follows.
     enum ETargetType { kTargetTracked = 1, kTargetPoint = 2, kTargetTile = 3, kTargetBuilding = 4 };
     enum EFlight { kFlightStraight = 1, kFlightArc = 2 };
 
     ENG_CREATE_FUNC(QvProjectileRender)
+    ~QvProjectileRender() override;
+
+    // "pathfollow": the node turned along the flight.
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    eng::Node* getPathFollow() const { return _pathFollow; }
 
     int16_t getPID() const { return _pid; }
     void setPID(int16_t pid) { _pid = pid; }
@@ -50,20 +58,21 @@ public:
     static QvTile buildingSpot(float cx, float cy, int sizeX, int sizeY, long r1, long r2);
 
 private:
-    int16_t _pid = 0;
+    int16_t _pid = -1;
     float _lifeTime = 0.0f;
     int16_t _targetBuilding = -1;
     int16_t _targetCharacter = -1;
     int _targetType = 0;
     float _height = 0.0f;
-    float _gravity = 0.0f;
-    int _projectileType = kFlightStraight;
+    float _gravity = -100.0f;
+    int _projectileType = 0;
     QvTile _targetTile;
     bool _shakeCamera = false;
     float _elapsed = 0.0f;
     eng::Point _start;
     eng::Point _target;
     int16_t _targetLift = 0;
+    eng::Node* _pathFollow = nullptr;  // retained
     int _depth = 0;
 
     bool _begin();
