@@ -319,11 +319,11 @@ bool QvUserDataController::updateWorldDatafromJSON(rapidjson::Document& document
     if (error < 0 || data == nullptr) {
         return false;
     }
+    buildingVersion(document, data->worldBuildingVersion);
     const rapidjson::Value* buildings = J::member(document, "building");
     if (buildings == nullptr || !buildings->IsArray()) {
         return false;
     }
-    buildingVersion(document, data->worldBuildingVersion);
     data->updateAllBuildingFromJSON(*buildings, /*isEgo=*/true);
     for (const auto& entry : data->getBuildingMapConst()) {
         if (entry.second != nullptr && entry.second->getDestroy()) {
