@@ -14,15 +14,18 @@
 #include "EngHttpClient.h"
 #include "EngMainQueue.h"
 #include "EngNotificationCenter.h"
+#include "EngSimpleAudioEngine.h"
 #include "QvCombatController.h"
 #include "QvCombatTouchController.h"
 #include "QvDevServer.h"
 #include "QvHUDCombat.h"
 #include "QvHomeControllers.h"
 #include "QvLoadingScene.h"
+#include "QvSoundSystem.h"
 #include "QvTiledMap.h"
 #include "QvUIManager.h"
 #include "QvUITroopSlot.h"
+#include "QvUtil.h"
 #include "combat/QvCombatHQ.h"
 #include "combat/QvCombatSystem.h"
 #include "combat/QvVelkLogic.h"
@@ -30,6 +33,7 @@
 #include "state/QvFindEnemyInfo.h"
 #include "state/QvSystemMessagePayload.h"
 #include "testing/QvWorldTestSupport.h"
+#include "units/QvCharacter.h"
 #include "units/QvCharacterManager.h"
 
 namespace {
@@ -37,12 +41,14 @@ namespace {
 using Mode = QvFindEnemyInfo::eFindEnemyMode;
 
 const char* kGlobal = R"([{"type":0,"time_battle_ready":30,"time_battle":180,"snd_ui_button_error":"snd_error",)"
-                      R"("pixel_select_tolerance":200,"zoom_max":1.5,"zoom_ex":1.8,"pixel_sensi_move":10}])";
+                      R"("pixel_select_tolerance":100,"zoom_max":1.5,"zoom_ex":1.8,"pixel_sensi_move":10}])";
 // Town hall 10 (4 x 4), huts 20; troops 1, 2 and 7, citizens 102.
 const char* kBuildings = R"([{"btype":10,"blevel":5,"hp":2000,"size_t_x":4,"size_t_y":4},)"
                          R"({"btype":20,"blevel":1,"hp":400,"size_t_x":2,"size_t_y":2}])";
 const char* kTroops = R"([{"ttype":1,"tlevel":1,"hp":50,"speed":1},{"ttype":2,"tlevel":1,"hp":50,"speed":1},)"
                       R"({"ttype":7,"tlevel":3,"hp":50,"speed":1},{"ttype":102,"tlevel":1,"hp":10,"speed":1}])";
+
+const char* kArmy = R"([{"ttype":1,"tlevel":1,"cnt":20},{"ttype":2,"tlevel":1,"cnt":5}])";
 
 class QvCombatSceneTest : public qvtest::WorldTest {
 protected:
@@ -56,8 +62,7 @@ protected:
         gameData()->session = "S1";
         gameData()->setTutorialStep(-1);
         gameData()->updateTargetUserInfoFromJSON(qvtest::parseJSON(R"({"uid": 77})"));
-        gameData()->updateArmyInfoFromJSON(
-            qvtest::parseJSON(R"([{"ttype":1,"tlevel":1,"cnt":20},{"ttype":2,"tlevel":1,"cnt":5}])"), false);
+        gameData()->updateArmyInfoFromJSON(qvtest::parseJSON(kArmy), false);
         messages = new qvtest::NotificationRecorder({"onStart_Combat"});
         eng::NotificationCenter::get()->addObserver(&observer, "onSystemMessage", [this](eng::Object* payload) {
             if (auto* message = dynamic_cast<MSG_onSystemMessage*>(payload)) {
@@ -79,6 +84,9 @@ protected:
 
     // The target base: a level-5 town hall and a hut in the middle of the map.
     void openBattle(Mode mode, int revengeCID = 0) {
+        // A battle on screen empties the battlefield as it leaves: it goes first.
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        step(0.0f, 2);
         loadBaseFrom({{1, 10, 5, 24, 24}, {2, 20, 1, 30, 30}});
         gameData()->clearFindEnemyInfo();
         if (mode == QvFindEnemyInfo::eFindEnemyMode_Revenge) {
@@ -131,6 +139,14 @@ protected:
         }
         _seen = all.size();
         return lines;
+    }
+    // The error sounds played since the audio log was last cleared.
+    static int errorSounds() {
+        int count = 0;
+        for (const std::string& line : eng::SimpleAudioEngine::get()->getCallLog()) {
+            count += line.rfind("playEffect(snd_error,", 0) == 0 ? 1 : 0;
+        }
+        return count;
     }
     int used(int8_t type) {
         auto it = hq()->getUseArmyCount().find(type);
@@ -265,6 +281,9 @@ TEST_F(QvCombatSceneTest, TheScoutingTimeAloneStartsTheBattleAndEachModeSendsIts
     }
 }
 
+// A refusal plays the error sound and names what is wrong; a deploy on a
+// taken tile goes to a free one near enough on screen (the global
+// "pixel_select_tolerance" times the pixel density, 0 for "none near enough").
 TEST_F(QvCombatSceneTest, DeploysNeedSomethingLeftAndAPlaceElseTheyAreRefusedWithAMessage) {
     struct Case {
         const char* name;
@@ -273,22 +292,34 @@ TEST_F(QvCombatSceneTest, DeploysNeedSomethingLeftAndAPlaceElseTheyAreRefusedWit
         int spent;            // already deployed of the type
         int x, y;             // the character tile touched
         const char* message;  // empty: deployed
+        const char* army;     // null: troops 1 (20) and 2 (5)
+        bool nearby;          // a free tile near enough may stand in
     };
+    const char* kWithSpell = R"([{"ttype":1,"tlevel":1,"cnt":20},{"ttype":51,"tlevel":1,"cnt":2}])";
     const Case cases[] = {
-        {"a troop off the base", 0, 1, 0, 4, 4, ""},
-        {"the last one of the type", 0, 2, 4, 4, 4, ""},
-        {"none left of the type", 0, 2, 5, 4, 4, "MSG_R_Deploy_Other"},
-        {"a type the army lacks", 0, 3, 0, 4, 4, "MSG_R_Deploy_Other"},
-        {"on the town hall, moved to a free tile nearby", 0, 1, 0, 46, 46, ""},
-        {"clan troops without any", 1, 0, 0, 4, 4, "MSG_R_Deploy_Other"},
-        {"an unknown selection", 2, 1, 0, 4, 4, "MSG_R_Deploy_Other"},
+        {"a troop off the base", 0, 1, 0, 4, 4, "", nullptr, true},
+        {"the last one of the type", 0, 2, 4, 4, 4, "", nullptr, true},
+        {"none left of the type", 0, 2, 5, 4, 4, "MSG_R_Deploy_Other", nullptr, true},
+        {"a type the army lacks", 0, 3, 0, 4, 4, "MSG_R_Deploy_Other", nullptr, true},
+        {"on the town hall, moved to a free tile nearby", 0, 1, 0, 46, 46, "", nullptr, true},
+        {"on the town hall, no free tile near enough", 0, 1, 0, 46, 46, "MSG_R_Deploy_Fail_Troop", nullptr, false},
+        {"a spell off the map, no free tile near enough", 0, 51, 0, -6, 40, "MSG_R_Deploy_Fail_Spell", kWithSpell,
+         false},
+        {"the whole army deployed", 0, 2, 1, 4, 4, "MSG_R_Deploy_All", R"([{"ttype":2,"tlevel":1,"cnt":1}])", true},
+        {"clan troops without any", 1, 0, 0, 4, 4, "MSG_R_Deploy_Other", nullptr, true},
+        {"an unknown selection", 2, 1, 0, 4, 4, "MSG_R_Deploy_Other", nullptr, true},
     };
+    QvSharedInstanceManager::sharedInstance()->soundSystem->init();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        gameData()->setPixelDensity(c.nearby ? 1.0f : 0.0f);  // the tolerance times the density
+        gameData()->clearAllArmyInfo();
+        gameData()->updateArmyInfoFromJSON(qvtest::parseJSON(c.army != nullptr ? c.army : kArmy), false);
         ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0}}])"));
         openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
         for (int i = 0; i < c.spent; ++i) hq()->useArmy(static_cast<int8_t>(c.type));
         shown.clear();
+        eng::SimpleAudioEngine::get()->clearCallLog();
         gameData()->setSelectTroop(c.mode, static_cast<int8_t>(c.type));
         deployAt(c.x, c.y);
         play(0.5f);
@@ -296,8 +327,45 @@ TEST_F(QvCombatSceneTest, DeploysNeedSomethingLeftAndAPlaceElseTheyAreRefusedWit
         EXPECT_EQ(deployed ? std::vector<std::string>{} : std::vector<std::string>{c.message}, shown);
         EXPECT_EQ(deployed, !controller()->isWaitingForStart());
         EXPECT_EQ(c.spent + (deployed ? 1 : 0), used(static_cast<int8_t>(c.type)));
+        EXPECT_EQ(deployed ? 0 : 1, errorSounds());
+        for (const auto& [tid, unit] : QvVelkLogic::getInstance()->getCharacterManager()->getCharacters()) {
+            if (!unit->getAttacker()) continue;
+            const QvTile at = unit->getTilePos();
+            EXPECT_TRUE(mapSystem().isTroopPlacable(QvUtil::charTile2buildingTile(at.x, at.y)))
+                << "came down on free ground, not at " << int(at.x) << "," << int(at.y);
+        }
         requests();
     }
+}
+
+// The clan troops go down all at once where the player touched, without
+// using the army; a second touch finds nothing left of them.
+TEST_F(QvCombatSceneTest, TheClanArmyGoesDownAtOnceAndOnlyOnce) {
+    QvSharedInstanceManager::sharedInstance()->soundSystem->init();
+    gameData()->updateAlliedArmyInfoFromJSON(
+        qvtest::parseJSON(R"([{"ttype":1,"tlevel":1,"cnt":3},{"ttype":2,"tlevel":1,"cnt":1}])"));
+    ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0}}])"));
+    openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
+    gameData()->setSelectTroop(1, 0);
+    deployAt(4, 4);
+    EXPECT_FALSE(controller()->isWaitingForStart());
+    EXPECT_TRUE(hq()->getDeployAllied());
+    play(1.0f);
+    std::vector<std::string> landed;
+    for (const auto& [tid, unit] : QvVelkLogic::getInstance()->getCharacterManager()->getCharacters()) {
+        if (unit->getAttacker()) landed.push_back(std::to_string(unit->getTType()));
+    }
+    EXPECT_EQ((std::vector<std::string>{"1", "1", "1", "2"}), landed);
+    EXPECT_EQ(0, used(1));
+    EXPECT_EQ(0, used(2));
+    EXPECT_EQ(std::vector<std::string>{}, shown);
+
+    eng::SimpleAudioEngine::get()->clearCallLog();
+    deployAt(6, 4);
+    play(0.5f);
+    EXPECT_EQ(std::vector<std::string>{"MSG_R_Deploy_Other"}, shown);
+    EXPECT_EQ(1, errorSounds());
+    requests();
 }
 
 TEST_F(QvCombatSceneTest, AFailedStartEndsTheBattleAndGoesHome) {
