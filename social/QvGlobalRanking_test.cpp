@@ -8,6 +8,7 @@
 #include "QvGlobalRankingController.h"
 #include "QvUILoader.h"
 #include "testing/QvSocialTestSupport.h"
+#include "text/QvTimeUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,34 @@ TEST_F(GlobalRankingTest, TheClanTabPinsThePlayersClanAndMarksItsRow) {
         auto* row = dynamic_cast<QvUIGlobalRanking_Clan_Slot*>(rows[i]);
         ASSERT_NE(nullptr, row);
         EXPECT_EQ(i == 2, row->getMineBackground()->isVisible()) << i;
+    }
+}
+
+// The clan page counts the season down on the server's clock, every frame,
+// and shows no time once the season's end has passed.
+TEST_F(GlobalRankingTest, TheClanPageCountsTheSeasonDown) {
+    std::vector<std::string> tables = socialTables();
+    tables.back() = qvtest::tableElement("string", R"([{"sid":"Time_Left","en":"{time} left, {time}"}])");
+    loadTables(tables);
+    post(QvSocialNotifications::kOnCrownButtonClicked);
+    auto* dialog = topContents<QvDCGlobalRanking>();
+    ASSERT_NE(nullptr, dialog);
+    dialog->onTabSelected(QvDCGlobalRanking::kTabClan);
+    sent();
+    rapidjson::Document answer = qvtest::parseJSON(
+        R"({"error":0,"totalcnt":0,"index":{"begin":0,"count":30},"next_clan_tournament":1700003725,"clan_rank":[]})");
+    controller->_onReceiveClanGlobalRankInfo(0, answer);
+    QvDCGlobalRanking_Clan* page = dialog->getClanPage();
+    ASSERT_NE(nullptr, page->getLeftTimeLabel());
+    const struct {
+        uint32_t now;
+        uint32_t left;
+    } frames[] = {{kNow, 3725}, {kNow + 3724, 1}, {kNow + 3725, 0}, {kNow + 90000, 0}};
+    for (const auto& f : frames) {
+        setServerNow(f.now);
+        page->update(0.0f);
+        EXPECT_EQ(QvTimeUtil::getDHMSTimeString(f.left) + " left, {time}", page->getLeftTimeLabel()->getString())
+            << f.now - kNow;
     }
 }
 
