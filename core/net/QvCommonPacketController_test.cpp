@@ -150,6 +150,100 @@ TEST_F(QvCommonPacketControllerTest, EachCodeShowsItsMessageOrDialog) {
     }
 }
 
+// Every code of the message table, every login code and every silent one.
+TEST_F(QvCommonPacketControllerTest, EveryKnownCodeHasItsOwnAnswer) {
+    struct Case {
+        int code;
+        const char* seen;  // empty: nothing at all
+    };
+    const Case cases[] = {
+        {-3, "message MSG_R_NoGold"},
+        {-4, "message MSG_R_NoMana"},
+        {-30, "message MSG_R_Guild_Invite_Fail_Camp"},
+        {-31, "message Dialog_Text_NoGold"},
+        {-32, "message MSG_R_Guildname_Already"},
+        {-33, "message MSG_R_Guild_Invite_Fail_Already"},
+        {-34, "message MSG_R_Guild_Member_None"},
+        {-38, "message MSG_R_Guild_Invite_Fail_None"},
+        {-39, "message MSG_R_Guild_Invite_Fail_Already"},
+        {-40, "message MSG_R_Guild_Join_Fail_None"},
+        {-43, "message MSG_W_Guild_Promote_Fail_Authority"},
+        {-50, "message MSG_R_Guild_Leave_Fail_Chief"},
+        {-83, "message MSG_W_Guild_Join_Cancel"},
+        {-88, "message MSG_R_BattleFail_Shield"},
+        {-89, "message MSG_R_BattleFail_Already"},
+        {-90, "message MSG_R_BattleFail_Online"},
+        {-111, "message MSG_R_Nickname_Short"},
+        {-112, "message MSG_R_Nickname_Long"},
+        {-113, "message MSG_R_BattleFail_Maintenance"},
+        {-114, "message MSG_R_BattleFail_Disable"},
+        {-120, "message MSG_R_Nickname_Invalid"},
+        {-123, "message MSG_R_Guild_Member_None"},
+        {-201, "message MSG_R_Quill_Unregister_Fail"},
+        {-202, "message MSG_R_Quill_Invite_Already"},
+        {-203, "message MSG_R_Quill_Invite_Cooltime"},
+        {-204, "message MSG_R_Quill_Gift_Fail"},
+        {-205, "message MSG_R_Quill_Gift_Gem_Full"},
+        {-206, "message MSG_R_Quill_Gift_Gem_Limit"},
+        {-207, "message MSG_R_Quill_Gift_Gem_Already"},
+        {-219, "message MSG_R_Quill_Gift_Troop_Limit"},
+        {-222, "message MSG_R_Quill_Gift_Troop_TroopSize"},
+        {-227, "message MSG_R_Quill_Friend_Invade_Limit"},
+        {-229, "message MSG_R_Shield_Cooltime"},
+        {-239, "message MSG_R_Guild_Join_Fail_Closed"},
+        {-240, "message MSG_R_Guild_Join_Fail_Crown"},
+        {-241, "message MSG_R_Guild_Join_Fail_Full"},
+        {-242, "message MSG_R_Guild_Invite_Fail_None"},
+        {-244, "message MSG_R_Guild_Invite_Fail_Full"},
+        {-245, "message MSG_R_Guild_Board_Invalid"},
+        {-247, "message MSG_R_Guild_Invite_Fail_Crown"},
+        {-248, "message MSG_R_Guild_Invite_Fail_Full"},
+        {-249, "message MSG_R_Guild_Invite_Fail_Already"},
+        {-250, "message MSG_R_Guild_Invite_Fail_Closed"},
+        {-252, "message MSG_R_Guild_Join_Fail_Closed"},
+        {-253, "message MSG_R_Guild_Join_Fail_Full"},
+        {-254, "message MSG_R_Guild_Member_None"},
+        {-257, "message MSG_R_Guild_Support_Troop_Cooltime"},
+        {-259, "message MSG_R_Guild_Support_Troop_Invalid"},
+        {-260, "message MSG_R_Guild_Member_None"},
+        {-262, "message MSG_R_Guildname_Lock"},
+        {-263, "message MSG_R_Guild_Join_Fail_Limit"},
+        {-264, "message MSG_R_Guild_Invite_Fail_Other"},
+        {-270, "message MSG_R_Register_Account_Already"},
+        {-272, "message MSG_R_Login_Account_NotExist"},
+        {-273, "message MSG_R_Login_Password_Wrong"},
+        {-267, "dialog Login|Login failed"},
+        {-268, "dialog Login|Login failed"},
+        {-269, "dialog Login|Login failed"},
+        {-274, "dialog Login|Login failed"},
+        {-275, "dialog Login|Login failed"},
+        {-276, "dialog Login|Login failed"},
+        {-277, "dialog Login|Login failed"},
+        {-279, "dialog Login|Login failed"},
+        {-280, "dialog Login|Login failed"},
+        {-17, ""},
+        {-19, ""},
+        {-47, ""},
+        {-51, ""},
+        {-57, ""},
+        {-60, ""},
+        {-61, ""},
+        {-65, ""},
+        {-70, ""},
+        {-117, ""},
+        {-129, ""},
+        {-209, ""},
+        {-214, ""},
+        {-217, ""},
+    };
+    for (const Case& c : cases) {
+        rapidjson::Value error(c.code);
+        EXPECT_EQ(1, controller()->HandleError(error)) << c.code;
+        EXPECT_EQ(*c.seen == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.seen}, seen()) << c.code;
+        closeDialogs();
+    }
+}
+
 TEST_F(QvCommonPacketControllerTest, NoWorkerShowsTheFullDialogAtFiveElseTheResourceShop) {
     loadHuts(5);
     EXPECT_EQ(1, handle(R"({"error":-5})"));
