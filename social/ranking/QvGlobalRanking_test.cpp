@@ -69,6 +69,17 @@ protected:
         return {std::to_string(first), std::to_string(last - first + 1)};
     }
 
+    // The ranking dialog on its clan tab, the tab's request taken.
+    QvDCGlobalRanking* openClanTab() {
+        post(QvSocialNotifications::kOnCrownButtonClicked);
+        auto* dialog = topContents<QvDCGlobalRanking>();
+        if (dialog != nullptr) {
+            dialog->onTabSelected(QvDCGlobalRanking::kTabClan);
+            sent();
+        }
+        return dialog;
+    }
+
     QvGlobalRankingController* controller = nullptr;
     qvtest::SocialPosts posts;
 };
@@ -159,11 +170,8 @@ TEST_F(GlobalRankingTest, TheDialogShowsTheHeldPageAndItsBar) {
 
 TEST_F(GlobalRankingTest, TheClanTabPinsThePlayersClanAndMarksItsRow) {
     joinClan(1);
-    post(QvSocialNotifications::kOnCrownButtonClicked);
-    auto* dialog = topContents<QvDCGlobalRanking>();
+    QvDCGlobalRanking* dialog = openClanTab();
     ASSERT_NE(nullptr, dialog);
-    dialog->onTabSelected(QvDCGlobalRanking::kTabClan);
-    sent();
     rapidjson::Document answer = qvtest::parseJSON(
         R"({"error":0,"totalcnt":3,"index":{"begin":0,"count":30},"next_clan_tournament":1700000100,)"
         R"("my_clan":{"rank":3,"prev_rank":3,"clan_id":5,"clan_name":"Mine","clan_crown":70,"member_cnt":2},)"
@@ -194,11 +202,8 @@ TEST_F(GlobalRankingTest, TheClanPageCountsTheSeasonDown) {
     std::vector<std::string> tables = socialTables();
     tables.back() = qvtest::tableElement("string", R"([{"sid":"Time_Left","en":"{time} left, {time}"}])");
     loadTables(tables);
-    post(QvSocialNotifications::kOnCrownButtonClicked);
-    auto* dialog = topContents<QvDCGlobalRanking>();
+    QvDCGlobalRanking* dialog = openClanTab();
     ASSERT_NE(nullptr, dialog);
-    dialog->onTabSelected(QvDCGlobalRanking::kTabClan);
-    sent();
     rapidjson::Document answer = qvtest::parseJSON(
         R"({"error":0,"totalcnt":0,"index":{"begin":0,"count":30},"next_clan_tournament":1700003725,"clan_rank":[]})");
     controller->_onReceiveClanGlobalRankInfo(0, answer);
