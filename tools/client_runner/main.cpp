@@ -546,7 +546,7 @@ bool Runner::waitForRequests() {
     eng::HttpClient* http = eng::HttpClient::getInstance();
     const auto start = std::chrono::steady_clock::now();
     while (http->getPendingCount() > 0) {
-        if (eng::MainQueue::get()->pending() > 0) {
+        if (http->deliverHeld() > 0 || eng::MainQueue::get()->pending() > 0) {
             eng::MainQueue::get()->drain();
             noteDialogs();
             continue;
@@ -784,6 +784,7 @@ int Runner::run() {
     QvServerConfig::setStatusServerURL(_options.status);
     setClock();
 
+    eng::HttpClient::getInstance()->setHoldAnswers(true);
     eng::HttpClient::getInstance()->setSendObserver([this](const eng::HttpRequest& request) {
         const std::string& url = request.getUrl();
         if (url.find("/_control/") != std::string::npos) {
@@ -872,6 +873,7 @@ int Runner::run() {
     // Answers still in flight are delivered unprinted: no request outlives the run.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        eng::HttpClient::getInstance()->deliverHeld();
         eng::MainQueue::get()->drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
