@@ -205,7 +205,7 @@ def building_rows(btype, kind, levels, size, body, first_th):
         if kind == "troopcamp":
             r["store_troop"] = 15 + 5 * lv
         elif kind == "clancamp":
-            r["store_troop"] = 0 if btype == 190 else 10 + 5 * lv + (10 if btype == 201 else 0)
+            r["store_troop"] = 10 + 5 * lv + (10 if btype == 201 else 0)
         if kind == "clancamp":
             r["rng_max"] = 24.0  # attackers this near bring the clan troops out
         if kind == "spellfactory":
@@ -503,7 +503,7 @@ GLOBAL = dict(
     limit_receive_gem=20, limit_receive_troop=5, limit_receive_friend_invade=3,
     url_event_win_1="http://event.tidecrest.example/win1", url_event_win_2="None",
     url_event_win_3="None",
-    pay_var=0, tip_max=12,
+    pay_var=1, tip_max=12,
 )
 
 TIPS = [
@@ -629,6 +629,10 @@ def shop_rows():
                          sid_name="Building_Name_%d" % btype, sid_info="Building_Info_%d" % btype,
                          icon="Building/icon_%d.png" % btype, gem=0, dollar=0, won=0))
         gid += 1
+    # Tab 1 holds the resource packs after its buildings, each item in a cell of its own.
+    packs = [r for r in rows if r["category"] == 1 and r["gtype"] != 1]
+    for n, row in enumerate(packs, start=slot.get(1, 0)):
+        row["pos_x"], row["pos_y"] = n // 2, n % 2
     # The tutorial's first building, the cannon, is item 121: the item that
     # had that id takes the cannon's.
     by_btype = {r["btype"]: r for r in rows if r["gtype"] == 1}
@@ -773,11 +777,11 @@ def main():
     shop = shop_rows()
     tables = [
         ("achievement", 3, achievements),
-        ("building", 12, buildings),
+        ("building", 13, buildings),
         ("building_res", 12, building_res),
         ("exp", 2, exp_rows()),
-        ("global", 7, [GLOBAL]),
-        ("shop", 6, shop),
+        ("global", 8, [GLOBAL]),
+        ("shop", 7, shop),
         ("spell_res", 4, spell_res),
         ("spell", 4, spells),
         ("townhouse", 6, townhouse_rows()),
@@ -788,7 +792,7 @@ def main():
         ("singleplay", 2, singleplay_rows()),
         ("event", 14, event_rows()),
     ]
-    tables.append(("string", 22, string_rows()))  # last: the other tables add their texts
+    tables.append(("string", 23, string_rows()))  # last: the other tables add their texts
     layouts = row_layouts()
     out = ["["]
     for name, version, rows in tables:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "EngTexture.h"
 #include "QvActionManager.h"
 #include "QvCCBiLoader.h"
 #include "QvCombatHistoryController.h"
@@ -132,6 +133,7 @@ void QvSharedInstanceManager::init() {
     QvCCBiLoader::registerCustomClasses();
     step("register world classes");
     QvUILoader::registerCustomClasses();
+    eng::SpriteFrameCache::get()->addSpriteFramesWithFile(QvUILoader::kFrameSheet);
     step("register UI classes");
 
     make(effectManager, "QvEffectManager");
