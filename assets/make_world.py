@@ -353,7 +353,12 @@ def views():
     for row in tables["troop_res"]:
         want(f"Troop/art_{row['ttype']}.png", row["ttype"])
         want(row["icon"], row["icon"])
-        want(row["icon_big"], row["icon_big"])
+        if row["icon_big"].endswith(".ccbi"):
+            # The big picture of the research and info dialogs is a layout.
+            document(row["icon_big"], {"class": "Layer", "size": [160, 160], "children": [
+                {"class": "Sprite", "file": f"Troop/art_{row['ttype']}.png", "anchor": [0, 0], "scale": 20}]})
+        else:
+            want(row["icon_big"], row["icon_big"])
         if is_asset(row["ccbi"]):
             unit(row["ccbi"], row["ttype"])
     want("Troop/art_102.png", 102)
