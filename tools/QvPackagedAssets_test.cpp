@@ -16,21 +16,21 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "EngDirector.h"
-#include "EngFileUtils.h"
-#include "EngImage.h"
-#include "EngLayoutReader.h"
-#include "EngTMXTiledMap.h"
-#include "EngTexture.h"
-#include "QvPreloader.h"
-#include "QvSharedInstanceManager.h"
-#include "QvTiledMap.h"
-#include "QvUIConfig.h"
-#include "QvUILoader.h"
-#include "QvWorldRender.h"
-#include "files/QvJSONFileUtil.h"
-#include "tables/QvTable.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "engine/app/EngDirector.h"
+#include "engine/io/EngFileUtils.h"
+#include "engine/io/EngLayoutReader.h"
+#include "engine/media/EngImage.h"
+#include "engine/media/EngTMXTiledMap.h"
+#include "engine/media/EngTexture.h"
+#include "logic/tables/QvTable.h"
+#include "scenes/loading/QvPreloader.h"
+#include "ui/loading/QvUIConfig.h"
+#include "ui/loading/QvUILoader.h"
+#include "world/map/QvTiledMap.h"
+#include "world/map/QvWorldRender.h"
 
 namespace {
 
