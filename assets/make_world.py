@@ -467,19 +467,12 @@ def sound_bank(tables):
             add(value, "bgm")
         elif key.startswith("snd_"):
             add(value, "ui")
-    for row in tables["building_res"]:
-        for key, value in row.items():
-            if key.startswith("snd_"):
-                add(value, "tower")
-    for table in ("troop_res", "proj_res"):
+    for table, category in (("building_res", "tower"), ("troop_res", "combat"), ("proj_res", "combat"),
+                            ("spell_res", "spell")):
         for row in tables[table]:
             for key, value in row.items():
                 if key.startswith("snd_"):
-                    add(value, "combat")
-    for row in tables["spell_res"]:
-        for key, value in row.items():
-            if key.startswith("snd_"):
-                add(value, "spell")
+                    add(value, category)
     lines = ["fev 1", "# The game's sound bank: the five categories and the events by the names the",
              "# Java audio player passes (every sound and music name of the game tables)."]
     lines += [f"category {c}" for c in SOUND_CATEGORIES]
