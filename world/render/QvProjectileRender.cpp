@@ -11,6 +11,7 @@
 #include "logic/units/QvCharacter.h"
 #include "logic/units/QvCharacterManager.h"
 #include "ui/loading/QvBindMember.h"
+#include "ui/loading/QvRetained.h"
 #include "world/effects/QvEffectManager.h"
 #include "world/map/QvTiledMap.h"
 #include "world/map/QvWorldRender.h"
@@ -34,10 +35,10 @@ bool isName(const std::string& name) { return !name.empty() && name != "None"; }
 
 }  // namespace
 
-QvProjectileRender::~QvProjectileRender() { qvAssignRetained(_pathFollow, nullptr); }
+QvProjectileRender::~QvProjectileRender() { qvAssignRetained(_path, nullptr); }
 
 bool QvProjectileRender::onAssignLayoutMember(eng::Object*, const std::string& name, eng::Node* node) {
-    return name == "pathfollow" && qvBindMember(_pathFollow, node);
+    return name == "pathfollow" && qvBindMember(_path, node);
 }
 
 QvTile QvProjectileRender::buildingSpot(float cx, float cy, int sizeX, int sizeY, long r1, long r2) {
@@ -128,10 +129,11 @@ bool QvProjectileRender::updateEffect(float dt) {
         depth = static_cast<int>(kBaseDepth - (line.y - _height - arc) * 100.0f);
         p = line + eng::Point(0.0f, arc);
     }
-    if (_pathFollow != nullptr) {
+    if (_path != nullptr) {
+        // Measured from straight up, clockwise.
         const eng::Point v = p - getPosition();
         const float d = QvRenderUtil::getDegree(v, eng::Point(0.0f, 1.0f));
-        _pathFollow->setRotation(v.x >= 0.0f ? d : 360.0f - d);
+        _path->setRotation(v.x >= 0.0f ? d : 360.0f - d);
     }
     setPosition(p);
     if (_elapsed >= _lifeTime) {

@@ -2,12 +2,10 @@
 
 // The view of a projectile in flight, read from its "proj_res" row's layout.
 // Its shooter sets the flight; the effect manager steps it with updateEffect
-// until it arrives, then the hit effect and sound play. The layout member
-// "pathfollow" turns to face the direction of flight. Reference counted;
+// until it arrives, then the hit effect and sound play. Reference counted;
 // main thread only.
 
 #include <cstdint>
-#include <string>
 
 #include "engine/io/EngLayoutReader.h"
 #include "engine/nodes/EngLayer.h"
@@ -23,9 +21,9 @@ public:
     ENG_CREATE_FUNC(QvProjectileRender)
     ~QvProjectileRender() override;
 
-    // "pathfollow": the node turned along the flight.
+    // The layout's "pathfollow": turned along the flight.
     bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
-    eng::Node* getPathFollow() const { return _pathFollow; }
+    eng::Node* getPathNode() const { return _path; }
 
     int16_t getPID() const { return _pid; }
     void setPID(int16_t pid) { _pid = pid; }
@@ -72,7 +70,7 @@ private:
     eng::Point _start;
     eng::Point _target;
     int16_t _targetLift = 0;
-    eng::Node* _pathFollow = nullptr;  // retained
+    eng::Node* _path = nullptr;  // retained
     int _depth = 0;
 
     bool _begin();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/EngLayoutReader.h"
 #include "engine/media/EngSimpleAudioEngine.h"
 #include "logic/units/QvCharacter.h"
 #include "logic/units/QvCharacterManager.h"
@@ -67,38 +68,30 @@ TEST_F(QvProjectileRenderTest, ANewShotHasNoRowNoFlightAndTheDefaultArc) {
     EXPECT_EQ(p->getTargetType(), 0);
     EXPECT_EQ(p->getTargetCharacter(), -1);
     EXPECT_EQ(p->getTargetBuilding(), -1);
-    EXPECT_EQ(p->getPathFollow(), nullptr);
+    EXPECT_EQ(p->getPathNode(), nullptr);
 }
 
-// The path node faces the way the shot moved in its last step of 0.1 s:
-// degrees clockwise from straight up.
-TEST_F(QvProjectileFlightTest, ThePathNodeTurnsAlongTheFlight) {
+// Along an arc the path node turns with the flight: climbing at first,
+// falling at the end (degrees clockwise from straight up, over the last
+// step of 0.1 s).
+TEST_F(QvProjectileFlightTest, ThePathNodeTurnsAlongAnArc) {
     const struct {
-        int flight;
-        eng::Point from;
         float flown;  // before that step
         float rotation;
     } cases[] = {
-        {QvProjectileRender::kFlightStraight, {0.0f, -100.0f}, 0.0f, 0.0f},   // up
-        {QvProjectileRender::kFlightStraight, {-100.0f, 0.0f}, 0.0f, 90.0f},  // right
-        {QvProjectileRender::kFlightStraight, {0.0f, 100.0f}, 0.5f, 180.0f},  // down
-        {QvProjectileRender::kFlightStraight, {100.0f, 0.0f}, 0.5f, 270.0f},  // left
-        {QvProjectileRender::kFlightStraight, {100.0f, -100.0f}, 0.0f, 315.0f},
-        // An arc of 2 s from 200 px left: climbing at first (19 px up while
-        // 10 px right), falling near the end (17 px down, 10 px right).
-        {QvProjectileRender::kFlightArc, {-200.0f, 0.0f}, 0.0f, 27.7585f},
-        {QvProjectileRender::kFlightArc, {-200.0f, 0.0f}, 1.8f, 149.5345f},
+        {0.0f, 27.7585f},   // 19 px up while 10 px right
+        {1.8f, 149.5345f},  // 17 px down while 10 px right
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " after " << c.flown);
-        QvProjectileRender* p = fly(c.flight, 2.0f, c.from);
+        SCOPED_TRACE(c.flown);
+        QvProjectileRender* p = fly(QvProjectileRender::kFlightArc, 2.0f, eng::Point(-200.0f, 0.0f));
         ASSERT_NE(p, nullptr);
-        ASSERT_NE(p->getPathFollow(), nullptr);
+        ASSERT_NE(p->getPathNode(), nullptr);
         if (c.flown > 0.0f) {
             EXPECT_TRUE(p->updateEffect(c.flown));
         }
         EXPECT_TRUE(p->updateEffect(0.1f));
-        EXPECT_NEAR(p->getPathFollow()->getRotation(), c.rotation, 1e-2f);
+        EXPECT_NEAR(p->getPathNode()->getRotation(), c.rotation, 1e-2f);
     }
 }
 
@@ -163,6 +156,32 @@ TEST_F(QvProjectileRenderTest, ArcLiftsTheShotByGravityTimesTTimesTMinusLifetime
         EXPECT_FLOAT_EQ(p->getPosition().y, c.lift) << c.gravity << " " << c.at;
         EXPECT_FALSE(p->updateEffect(c.lifetime));
         EXPECT_FLOAT_EQ(p->getPosition().y, 0.0f);
+    }
+}
+
+TEST_F(QvProjectileRenderTest, ThePathNodeFacesTheWayOfTheFlight) {
+    const struct {
+        float x, y;  // the start; every shot flies to (0, 0)
+        float rotation;
+    } cases[] = {{0.0f, -100.0f, 0.0f},
+                 {-100.0f, 0.0f, 90.0f},
+                 {0.0f, 100.0f, 180.0f},
+                 {100.0f, 0.0f, 270.0f},
+                 {100.0f, -100.0f, 315.0f}};
+    for (const auto& c : cases) {
+        eng::RefPtr<eng::LayoutReader> reader(
+            eng::LayoutReader::create(eng::NodeLoaderLibrary::sharedNodeLoaderLibrary()));
+        auto* p = dynamic_cast<QvProjectileRender*>(reader->readNodeGraphFromString(
+            R"({"qvl": 1, "root": {"class": "QvProjectileRender", "children": [
+                {"class": "Sprite", "member": "pathfollow", "rotation": 45}]}})",
+            eng::Size(1280, 800)));
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(p->getPathNode(), nullptr);
+        p->setProjectileType(QvProjectileRender::kFlightStraight);
+        p->setLifeTime(1.0f);
+        p->setPosition(eng::Point(c.x, c.y));
+        EXPECT_TRUE(p->updateEffect(0.5f));
+        EXPECT_NEAR(p->getPathNode()->getRotation(), c.rotation, 0.01f) << c.x << "," << c.y;
     }
 }
 
