@@ -97,11 +97,12 @@ def _search(state, uid, excluded):
     refusal = _refusal(state)
     if refusal:
         return refusal
+    # The town hall's level nearest the searcher's first, then by uid.
+    halls = dict(state._db.execute("SELECT uid, MAX(blevel) FROM buildings WHERE btype IN (10, 11) GROUP BY uid"))
+    own = halls.get(uid, 0)
     rows = state._db.execute("SELECT uid FROM accounts WHERE uid != ? ORDER BY uid", (uid,)).fetchall()
-    for (candidate,) in rows:
-        if candidate not in excluded:
-            return {"error": 0, "target": _target(state, candidate)}
-    return {"error": REFUSED}
+    candidates = sorted((abs(halls.get(c, 0) - own), c) for (c,) in rows if c not in excluded)
+    return {"error": 0, "target": _target(state, candidates[0][1])} if candidates else {"error": REFUSED}
 
 
 def _find_target(state, record, uid):

@@ -26,6 +26,7 @@ import combat_result
 import combat_menu
 import friends
 import nickname
+import opponents
 import tutorial
 import visits
 
@@ -274,6 +275,14 @@ def sample_player():
     return {"user": user, "building": buildings, "army": list(army.values())}
 
 
+def new_player():
+    """A player before the tutorial: the tutorial module's base and army."""
+    player = sample_player()
+    return {"user": dict(player["user"], **tutorial.NEW_PLAYER["user"]),
+            "building": [dict(b) for b in tutorial.NEW_PLAYER["building"]],
+            "army": [dict(a) for a in tutorial.NEW_PLAYER["army"]]}
+
+
 def _insert(table, names):
     """An INSERT of the named columns (constants of this module), values bound."""
     return "INSERT INTO %s (%s) VALUES (%s)" % (table, ", ".join(names), ", ".join("?" * len(names)))
@@ -332,6 +341,8 @@ class GameState:
                 player = sample_player()
                 self._db.executescript("BEGIN;" + SCHEMA + SCHEMA_2 + SCHEMA_3)
                 self._store(None, "S1", player["user"], player["building"], player["army"])
+                for uid, session, user, buildings, army in opponents.players():
+                    self._store(None, session, user, buildings, army, new_uid=uid)
             else:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
@@ -354,12 +365,18 @@ class GameState:
 
     # ---- store
 
-    def _store(self, uid, session, user, buildings, army):
-        """Writes an account whole; a new one when uid is None. Returns the uid."""
+    def _store(self, uid, session, user, buildings, army, new_uid=None):
+        """Writes an account whole; a new one when uid is None (under new_uid
+        when given, else the next player uid below the opponents'). Returns
+        the uid."""
         names = ["ver_building"] + list(USER_FIELDS)
         values = [user.get("ver_building", 1)] + [user[n] for n in USER_FIELDS]
         if uid is None:
-            uid = self._db.execute(_insert("accounts", names), values).lastrowid
+            if new_uid is None:
+                new_uid = 1 + self._db.execute("SELECT COALESCE(MAX(uid), 0) FROM accounts WHERE uid < ?",
+                                               (opponents.FIRST_UID,)).fetchone()[0]
+            uid = new_uid
+            self._db.execute(_insert("accounts", ["uid"] + names), [uid] + values)
             self._db.execute("INSERT INTO sessions (session, uid) VALUES (?, ?)", (session, uid))
         else:
             assignments = ", ".join(n + " = ?" for n in names)
@@ -489,8 +506,7 @@ class GameState:
                 return {"error": REQUEST_ERROR}
             member = self._member(brx_id)
             if member is None:
-                player = sample_player()
-                uid = self._store(None, secrets.token_hex(16), player["user"], player["building"], player["army"])
+                uid = self._new_player()
                 self._db.execute("INSERT INTO members (brx_id, uid) VALUES (?, ?)", (brx_id, uid))
             else:
                 uid = member[0]
@@ -508,7 +524,7 @@ class GameState:
             if member is None or str(member[0]) != game_id:
                 return {"error": UNKNOWN_ID_ERROR}
             uid, reason, until = member
-            if reason != 0:
+            if self._blocked(reason, until):
                 return {"error": BLOCKED_ERROR, "blocked_reason": reason, "blocked_time": until}
             session = secrets.token_hex(16)
             self._db.execute("UPDATE sessions SET session = ? WHERE uid = ?", (session, uid))
@@ -518,8 +534,14 @@ class GameState:
     # ---- the other logins
 
     def _new_player(self):
-        player = sample_player()
+        """A new account as a first login makes it: before the tutorial, with
+        the tutorial's base and army."""
+        player = new_player()
         return self._store(None, secrets.token_hex(16), player["user"], player["building"], player["army"])
+
+    def _blocked(self, reason, until):
+        """A block holds while it has a reason and, when it has an end, until that server second."""
+        return reason != 0 and (until == 0 or self._now() < until)
 
     def _new_session(self, uid):
         session = secrets.token_hex(16)
@@ -845,10 +867,7 @@ class GameState:
         sample = request.get("sample", "base")
         if sample not in ("base", "new_player"):
             raise StateError("sample must be \"base\" or \"new_player\"")
-        player = sample_player()
-        if sample == "new_player":
-            player = {"user": dict(player["user"], **tutorial.NEW_PLAYER["user"]),
-                      "building": tutorial.NEW_PLAYER["building"], "army": tutorial.NEW_PLAYER["army"]}
+        player = new_player() if sample == "new_player" else sample_player()
         buildings = request.get("building", player["building"])
         army = request.get("army", player["army"])
         _check_rows(buildings, "building", BUILDING_FIELDS, "bid")
