@@ -17,6 +17,7 @@ import time
 import urllib.parse
 
 import achievements
+import battle_check
 import buildings
 import clan_actions
 import clans
@@ -311,7 +312,8 @@ def _parse_body(body):
 class GameState:
     """The store behind the game endpoints; shared by the handler threads."""
 
-    def __init__(self, folder=None):
+    def __init__(self, folder=None, battle_runner=None):
+        self.battle_runner = battle_runner  # the program that re-runs battles, or None
         if folder is None:
             path = ":memory:"
         else:
@@ -353,7 +355,7 @@ class GameState:
         with self._db:
             self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
                                    + clans.SCHEMA + clan_actions.SCHEMA + combat.SCHEMA + combat_result.SCHEMA
-                                   + visits.SCHEMA + friends.SCHEMA)
+                                   + visits.SCHEMA + friends.SCHEMA + battle_check.SCHEMA)
         self._base = buildings.Buildings(self)
         self._achievements = achievements.Achievements(self)
         self._clans = clans.Clans(self)
@@ -424,7 +426,8 @@ class GameState:
 
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
-        return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
+        return battle_check.handler(self, endpoint) \
+            or combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
             or combat.handler(self, endpoint) or visits.handler(self, endpoint) \
             or combat_result.handler(self, endpoint) or friends.handler(self, endpoint) \
             or tutorial.handler(self, endpoint) or nickname.handler(self, endpoint) or {
