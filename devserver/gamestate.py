@@ -28,6 +28,7 @@ import combat_menu
 import friends
 import nickname
 import opponents
+import records
 import tutorial
 import visits
 
@@ -159,13 +160,9 @@ ZEPO_TOKEN_LIFETIME = 3600      # seconds, the "expires_in" of a login answer
 ACCOUNT_NAME = re.compile(r"[0-9A-Za-z]{3,12}")
 PASSWORD_DIGEST = re.compile(r"[0-9A-F]{32}")
 
-# Parts of the user-data answer this server keeps no state for, as a player
-# without training, research, friends, records, campaign or defences has them.
+# A part of the user-data answer this server keeps no state for, as a player
+# without research has it.
 _EMPTY_RESEARCH = {"research_start": 0, "ttype": 0, "target_tlevel": 0, "proceed_time": 0}
-_EMPTY_RECORD = {name: 0 for name in (
-    "remove_obstacles", "steal_gold", "steal_mana", "win_multi", "win_defend", "win_revenge",
-    "win_perfect", "win_friend", "donate_friends", "destroy_townhall", "destroy_defense",
-    "destroy_workerhouse", "max_crown", "invite_cnt", "get_star_single", "donate_clan")}
 
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
@@ -355,7 +352,7 @@ class GameState:
         with self._db:
             self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
                                    + clans.SCHEMA + clan_actions.SCHEMA + combat.SCHEMA + combat_result.SCHEMA
-                                   + visits.SCHEMA + friends.SCHEMA + battle_check.SCHEMA)
+                                   + visits.SCHEMA + friends.SCHEMA + battle_check.SCHEMA + records.SCHEMA)
         self._base = buildings.Buildings(self)
         self._achievements = achievements.Achievements(self)
         self._clans = clans.Clans(self)
@@ -426,6 +423,9 @@ class GameState:
 
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
+        return records.handler(self, endpoint, self._handler(endpoint))
+
+    def _handler(self, endpoint):
         return battle_check.handler(self, endpoint) \
             or combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
             or combat.handler(self, endpoint) or visits.handler(self, endpoint) \
@@ -465,8 +465,9 @@ class GameState:
                 "research": dict(_EMPTY_RESEARCH),
                 "social": friends.social(self, uid),
                 "achievement": self._achievements.levels(uid),
-                "record": dict(_EMPTY_RECORD),
-                "singleplay": [],
+                "record": records.record(self, uid),
+                "singleplay": [{"singleplay_id": s, "star": n} for s, n in self._db.execute(
+                    "SELECT singleplay_id, star FROM singleplay_stars WHERE uid = ? ORDER BY singleplay_id", (uid,))],
                 "last_defence_history": [],
                 "current_unixtime": self._now(),
                 "clan": self._clan_actions.clan_object(uid),
