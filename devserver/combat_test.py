@@ -56,10 +56,13 @@ class CombatTest(gamestate_test.GameStateCase):
         for uid in combat.TUTORIAL_TARGETS:
             answer = self.game("tutorial_find_target.php", "target_uid=%d&session=S1" % uid)
             self.assertEqual((uid, sample), (answer["target"]["user"]["uid"], answer["target"]["building"]))
+        # A stage is the weakest opponent's base holding the stage's gold and mana.
         stage = self.game("singleplay_find_target.php", "session=S1&singleplay_id=3")
-        self.assertEqual((sample, []), (stage["target"]["building"], stage["singleplay"]))
+        self.assertEqual((self.account("O1")["building"], []), (stage["target"]["building"], stage["singleplay"]))
+        self.assertEqual((0, 4500, 4500), tuple(stage["target"]["user"][k] for k in ("uid", "gold", "mana")))
         for endpoint, body in [("tutorial_find_target.php", "target_uid=5&session=S1"),
                                ("singleplay_find_target.php", "session=S1&singleplay_id=0"),
+                               ("singleplay_find_target.php", "session=S1&singleplay_id=99"),
                                ("singleplay_find_target.php", "session=S1")]:
             self.assertEqual({"error": -1}, self.game(endpoint, body), body)
 
