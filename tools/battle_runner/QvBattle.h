@@ -76,7 +76,7 @@ struct stBattleOutcome {
     float mana = 0.0f;
     float depotGold = 0.0f;  // of it, from the town hall and the storages
     float depotMana = 0.0f;
-    std::vector<stMineLoot> mines;  // of it, from each mine and collector robbed, by bid
+    std::vector<stMineLoot> mines;   // of it, from each mine and collector robbed, by bid
     int ticks = 0;                   // combat ticks run
     int deployed = 0;                // troops and spells that entered the battle
     int lost = 0;                    // attacker's troops that fell
