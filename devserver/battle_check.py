@@ -20,6 +20,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 
 import buildings
 import combat
@@ -37,6 +38,7 @@ CREATE TABLE IF NOT EXISTS battle_checks (
 """
 
 STARTS = ("combat_start.php", "quill_combat_start.php")
+CONTROLS = {("battle_base", "GET")}
 RESULTS = {"combat_result.php": False, "quill_combat_result.php": True}
 COMPARED = ("stars", "destruction", "destroyed", "steal_depot", "steal_mine")
 RUN_SECONDS = 120
@@ -63,9 +65,16 @@ def start_base(state, attacker, defender, now):
     """The base file of a battle starting now: the defender's buildings, gold and
     mana, each producer's stock, and the attacker's town-hall level."""
     user = state._user(defender)
+    return dict(base_file(user["gold"], user["mana"], state._buildings(defender), now),
+                attacker_level=_hall_level(state, attacker))
+
+
+def base_file(gold, mana, base, now):
+    """The battle runner's base of buildings holding gold and mana, each
+    producer's stock as the client works it out at now."""
     rows = buildings.tables().building
     kept = []
-    for b in state._buildings(defender):
+    for b in base:
         entry = {k: b[k] for k in ("bid", "btype", "blevel", "pos_x", "pos_y", "destroy")}
         row = rows.get((b["btype"], b["blevel"]), {})
         if b["btype"] == buildings.GOLD_MINE and not b.get("upgrade_start"):
@@ -73,8 +82,7 @@ def start_base(state, attacker, defender, now):
         elif b["btype"] == buildings.MANA_COLLECTOR and not b.get("upgrade_start"):
             entry["mana"] = mine_stock(row.get("produce_mana_h", 0), row.get("store_mana", 0), b.get("var_time"), now)
         kept.append(entry)
-    return {"gold": user["gold"], "mana": user["mana"], "buildings": kept,
-            "attacker_level": _hall_level(state, attacker)}
+    return {"gold": gold, "mana": mana, "buildings": kept}
 
 
 def _parse_outcome(text):
@@ -171,6 +179,25 @@ def _after_result(state, record, friend, answer):
         state._db.execute("UPDATE battle_checks SET reported = ?, rerun = ?, mismatch = ? WHERE cid = ?",
                           (json.dumps(reported), json.dumps(outcome), json.dumps(mismatch), cid))
     return answer
+
+
+def control(state, command, method, body, query):
+    """GET /_control/battle_base?cid=N: the base a started battle's record is
+    re-run on; ?singleplay_id=N: a campaign stage's, its producers' stock as
+    of now. Both as the battle runner's --base file, with "attacker_level"."""
+    asked = dict(urllib.parse.parse_qsl(query or ""))
+    with state._lock:
+        if asked.get("cid", "").isdigit():
+            row = state._db.execute("SELECT base FROM battle_checks WHERE cid = ?", (int(asked["cid"]),)).fetchone()
+            if row is None:
+                raise gamestate.StateError("no battle kept for that cid")
+            return dict(json.loads(row[0]), ok=True)
+        target = combat.stage_target(int(asked["singleplay_id"])) if asked.get("singleplay_id", "").isdigit() else None
+        if target is None:
+            raise gamestate.StateError("cid or singleplay_id of a stage needed")
+        user = target["user"]
+        return dict(base_file(user["gold"], user["mana"], target["building"], state._now()), attacker_level=0,
+                    ok=True)
 
 
 def outcomes(state, cid):

@@ -121,6 +121,15 @@ class BattleCheckTest(gamestate_test.GameStateCase):
             for key in mismatch:
                 self.assertIn(key, kept["mismatch"], change)
 
+    def test_the_base_control_gives_a_battles_and_a_stages_base(self):
+        cid, base = self.attack(opponents.FIRST_UID)
+        self.assertEqual(dict(base, ok=True), self.ok("GET", "battle_base?cid=%d" % cid))
+        stage = self.ok("GET", "battle_base?singleplay_id=1")
+        self.assertEqual((500, 500, 0), (stage["gold"], stage["mana"], stage["attacker_level"]))
+        self.assertEqual([b["bid"] for b in base["buildings"]], [b["bid"] for b in stage["buildings"]])
+        for bad in ("battle_base?cid=99", "battle_base?singleplay_id=99", "battle_base"):
+            self.assertEqual(400, self.control("GET", bad)[0], bad)
+
     def test_a_record_the_runner_refuses_is_a_mismatch_and_the_result_stands(self):
         cid, base = self.attack(opponents.FIRST_UID)
         lines = self.play(base)

@@ -168,7 +168,7 @@ _EMPTY_RESEARCH = {"research_start": 0, "ttype": 0, "target_tlevel": 0, "proceed
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
             ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
             ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS | visits.CONTROLS | combat_result.CONTROLS \
-    | friends.CONTROLS
+    | friends.CONTROLS | battle_check.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -826,6 +826,8 @@ class GameState:
                 return combat_result.control(self, command, method, body, query)
             if (command, method) in friends.CONTROLS:
                 return friends.control(self, command, method, body, query)
+            if (command, method) in battle_check.CONTROLS:
+                return battle_check.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)

@@ -33,7 +33,7 @@ def players():
                 if hall is not None and b["btype"] == 10:
                     b["blevel"] = hall
             user = dict(gamestate.USER_FIELDS, nick=nick, gold=base["gold"] if gold is None else gold,
-                        mana=base["mana"] if mana is None else mana, exp=300 * (i + 1))
+                        mana=base["mana"] if mana is None else mana)
         except (KeyError, TypeError) as e:
             raise gamestate.StateError("samples: unexpected form (%s)" % e)
         made.append((FIRST_UID + i, session, user, buildings, []))
