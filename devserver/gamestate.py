@@ -1,8 +1,9 @@
 """The local game server's game state: accounts, sessions and bases in SQLite.
 
 A state folder holds one database file; a folder without one is created and
-gets the sample player (session "S1"). Without a folder the state lives in
-memory and starts fresh with the same player. Every statement binds its
+gets the sample player (session "S1") and the opponents. Without a folder the
+state lives in memory and starts fresh with the same players. A first login
+makes a new player before the tutorial. Every statement binds its
 values as parameters; column names come from the constants of this module.
 """
 
