@@ -563,6 +563,27 @@ std::vector<std::pair<std::string, std::string>> formFields(const std::string& b
     return fields;
 }
 
+// What a shell command writes to stdout, and its exit status (-1 when it could not run).
+std::pair<int, std::string> commandOutput(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return {-1, std::string()};
+    }
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        text.append(buffer.data(), got);
+    }
+    return {::pclose(pipe), text};
+}
+
+// A game request sent as the client sends it, the server's answer text.
+std::string askGame(const QvDevServer& server, const std::string& endpoint, const std::string& body) {
+    return commandOutput("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
+                         server.baseUrl() + endpoint + "\", b\"" + body + "\").read().decode())'")
+        .second;
+}
+
 bool isNumberPair(const std::string& text) {
     const size_t comma = text.find(',');
     return comma != std::string::npos && comma > 0 && comma + 1 < text.size() &&
@@ -645,17 +666,7 @@ TEST_F(QvClientRunnerTest, AnAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheSt
     EXPECT_EQ(bodies[12], "cid=0&min_cid=0&refresh=1&session=" + session);
     EXPECT_EQ(result.with("dialog \"Battle result\"").size(), 1u);
     // The battle log's refresh, asked again as the client asked it, holds the new record.
-    FILE* ask = ::popen(("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
-                         server.baseUrl() + "/show_combat_history.php\", b\"" + bodies[12] + "\").read().decode())'")
-                            .c_str(),
-                        "r");
-    ASSERT_NE(ask, nullptr);
-    std::string history;
-    std::array<char, 4096> chunk{};
-    for (size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), ask)) > 0;) {
-        history.append(chunk.data(), got);
-    }
-    ::pclose(ask);
+    const std::string history = askGame(server, "show_combat_history.php", bodies[12]);
     EXPECT_NE(history.find("\"cid\": 1,"), std::string::npos) << history;
 
     // The final state: the loot taken and the three troops gone.
@@ -678,16 +689,9 @@ TEST_F(QvClientRunnerTest, AnAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheSt
     const std::string replayFile = (folder / "replay.txt").string();
     std::ofstream(baseFile) << defender.substr(from + 12, defender.find(']', from) - from - 11);
     std::ofstream(replayFile) << replay;
-    FILE* pipe = ::popen(
-        (std::string(QV_BATTLE_RUNNER) + " --base " + baseFile + " --replay " + replayFile + " 2>/dev/null").c_str(),
-        "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string played;
-    std::array<char, 4096> buffer{};
-    for (size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        played.append(buffer.data(), got);
-    }
-    ASSERT_EQ(::pclose(pipe), 0) << played;
+    const auto [status, played] = commandOutput(std::string(QV_BATTLE_RUNNER) + " --base " + baseFile + " --replay " +
+                                                replayFile + " 2>/dev/null");
+    ASSERT_EQ(status, 0) << played;
     EXPECT_NE(played.find("replay: " + replay), std::string::npos) << played;
     EXPECT_EQ(valueAfter(played, "stars: "), valueAfter(kept, "\"result_star\": ")) << played << kept;
     EXPECT_EQ(valueAfter(played, "destruction: "), valueAfter(kept, "\"destroy_rate\": ")) << played << kept;
@@ -1192,24 +1196,6 @@ std::string wordAfter(const std::string& text, const std::string& key) {
                : text.substr(from + key.size(), text.find(' ', from + key.size()) - from - key.size());
 }
 
-// A game request sent as the client sends it, the server's answer text.
-std::string askGame(const QvDevServer& server, const std::string& endpoint, const std::string& body) {
-    FILE* ask = ::popen(("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
-                         server.baseUrl() + endpoint + "\", b\"" + body + "\").read().decode())'")
-                            .c_str(),
-                        "r");
-    std::string answer;
-    if (ask == nullptr) {
-        return answer;
-    }
-    std::array<char, 4096> chunk{};
-    for (size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), ask)) > 0;) {
-        answer.append(chunk.data(), got);
-    }
-    ::pclose(ask);
-    return answer;
-}
-
 // The first session a new player plays from a fresh state with no seeding,
 // as the main command plays it (tools/client_runner/sessions/first_session.json):
 // the store channel's login, the tutorial from step 0 to the nickname, the
@@ -1305,17 +1291,9 @@ TEST_F(QvClientRunnerTest, ANewStoreChannelPlayersFirstSessionFromAFreshStateEnd
     const std::string recordFile = (folder / "stage.txt").string();
     std::ofstream(baseFile) << stage;
     std::ofstream(recordFile) << wordAfter(ends[0], "record=");
-    FILE* pipe =
-        ::popen((std::string(QV_BATTLE_RUNNER) + " --campaign --base " + baseFile + " --replay " + recordFile + " 2>&1")
-                    .c_str(),
-                "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string played;
-    std::array<char, 4096> buffer{};
-    for (size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        played.append(buffer.data(), got);
-    }
-    ASSERT_EQ(::pclose(pipe), 0) << played;
+    const auto [status, played] = commandOutput(std::string(QV_BATTLE_RUNNER) + " --campaign --base " + baseFile +
+                                                " --replay " + recordFile + " 2>&1");
+    ASSERT_EQ(status, 0) << played;
     EXPECT_EQ(valueAfter(played, "stars: "), wordAfter(ends[0], "stars=")) << played;
     EXPECT_EQ(played.substr(played.find("steal_depot: ") + 13,
                             played.find('\n', played.find("steal_depot: ")) - played.find("steal_depot: ") - 13),
