@@ -630,7 +630,13 @@ TEST_F(QvClientRunnerTest, AnAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheSt
         "122.000 session_refresh.php",     "188.483 combat_result.php",    "205.000 get_server_stat.php",
         "205.017 get_const_table_ver.php", "205.017 get_user_data.php",    "207.000 clan_show_board.php",
         "207.000 show_combat_history.php"};
-    ASSERT_EQ(requests, expected) << result.errors;
+    // The endpoints in order, each at its time to within a frame: an answer
+    // that comes back at once may be taken in the frame its request went out.
+    ASSERT_EQ(requests.size(), expected.size()) << result.errors;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(requests[i].substr(requests[i].find(' ')), expected[i].substr(expected[i].find(' '))) << i;
+        EXPECT_NEAR(std::stod(requests[i]), std::stod(expected[i]), 1.0 / 60.0 + 1e-3) << requests[i];
+    }
     const std::string session = valueAfter(bodies[0], "session=");
     ASSERT_FALSE(session.empty());
     EXPECT_EQ(bodies[1], "session=" + session);
