@@ -1206,7 +1206,9 @@ TEST_F(QvClientRunnerTest, TheLargestBaseShowsAViewOfEveryBuildingAtHomeInAnAtta
     const size_t list = base.find('[', base.find("\"buildings\""));
     ASSERT_NE(list, std::string::npos);
     ASSERT_TRUE(useAccount(R"({"session": "S1", "building": )" + base.substr(list, base.rfind(']') - list + 1) + "}"));
-    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    // Bo's town hall is the large base's level, so that his search finds it before the opponents'.
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}, "building": [
+        {"bid": 1, "btype": 10, "blevel": 10, "pos_x": 23, "pos_y": 23, "destroy": 0}]})"));
 
     const auto views = [](const stRun& run) {
         EXPECT_EQ(run.errors.find("file not found"), std::string::npos) << run.errors;
