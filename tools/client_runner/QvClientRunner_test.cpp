@@ -564,16 +564,39 @@ std::vector<std::pair<std::string, std::string>> formFields(const std::string& b
     return fields;
 }
 
+// What a shell command writes to stdout, and its exit status (-1 when it could not run).
+std::pair<int, std::string> commandOutput(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return {-1, std::string()};
+    }
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        text.append(buffer.data(), got);
+    }
+    return {::pclose(pipe), text};
+}
+
+// A game request sent as the client sends it, the server's answer text.
+std::string askGame(const QvDevServer& server, const std::string& endpoint, const std::string& body) {
+    return commandOutput("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
+                         server.baseUrl() + endpoint + "\", b\"" + body + "\").read().decode())'")
+        .second;
+}
+
 bool isNumberPair(const std::string& text) {
     const size_t comma = text.find(',');
     return comma != std::string::npos && comma > 0 && comma + 1 < text.size() &&
            text.find_first_not_of("0123456789,") == std::string::npos && text.find(',', comma + 1) == std::string::npos;
 }
 
-// A new player's whole attack over HTTP with the Java side: home, the search,
-// three deploys, the battle's end on time, the result, the dialog's exit, home.
-// The new player attacks the sample player (uid 1, session "S1").
-const char* const kNewPlayersAttack = R"({"end": 215.0, "actions": [
+// The sample player's whole attack over HTTP: home, the search, three
+// deploys, the battle's end on time, the result, the dialog's exit, home. The
+// search finds the fresh state's opponent whose town hall matches the sample
+// player's: the walled sample base (session "O2").
+const char* const kDefender = "700000002";
+const char* const kSamplePlayersAttack = R"({"end": 215.0, "actions": [
     {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
     {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
     {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
@@ -582,9 +605,8 @@ const char* const kNewPlayersAttack = R"({"end": 215.0, "actions": [
     {"at": 205.0, "tap": "btnExit"}]})";
 const char* const kJavaVM = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
 
-TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheStoredBase) {
-    const stRun result =
-        run({"--jvm", "--member", "M", "--token", "T", "--script", writeScript(kNewPlayersAttack)}, kJavaVM);
+TEST_F(QvClientRunnerTest, AnAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheStoredBase) {
+    const stRun result = run({"--session", "S1", "--script", writeScript(kSamplePlayersAttack)});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
     // Every request from the home scene's battle-log request on: "time endpoint" and its body.
@@ -609,14 +631,21 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
         "122.000 session_refresh.php",     "188.483 combat_result.php",    "205.000 get_server_stat.php",
         "205.017 get_const_table_ver.php", "205.017 get_user_data.php",    "207.000 clan_show_board.php",
         "207.000 show_combat_history.php"};
-    ASSERT_EQ(requests, expected) << result.errors;
+    // The endpoints in order, each at its time to within a frame: an answer
+    // that comes back at once may be taken in the frame its request went out.
+    ASSERT_EQ(requests.size(), expected.size()) << result.errors;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(requests[i].substr(requests[i].find(' ')), expected[i].substr(expected[i].find(' '))) << i;
+        EXPECT_NEAR(std::stod(requests[i]), std::stod(expected[i]), 1.0 / 60.0 + 1e-3) << requests[i];
+    }
     const std::string session = valueAfter(bodies[0], "session=");
     ASSERT_FALSE(session.empty());
     EXPECT_EQ(bodies[1], "session=" + session);
     EXPECT_EQ(bodies[2], "session=" + session);
-    EXPECT_EQ(bodies[3], "session=" + session + "&target=1");
-    EXPECT_EQ(bodies[4], "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&expend_army_allied=0");
-    EXPECT_EQ(bodies[5], "session=" + session + "&cid=1&target=1&expend_army=%281%2C3%29&expend_army_allied=0");
+    const std::string target = std::string("&target=") + kDefender;
+    EXPECT_EQ(bodies[3], "session=" + session + target);
+    EXPECT_EQ(bodies[4], "session=" + session + "&cid=1" + target + "&expend_army=%281%2C2%29&expend_army_allied=0");
+    EXPECT_EQ(bodies[5], "session=" + session + "&cid=1" + target + "&expend_army=%281%2C3%29&expend_army_allied=0");
     EXPECT_EQ(bodies[6], "session_id=" + session);
     // The result, field for field.
     const std::vector<std::pair<std::string, std::string>> sent = formFields(bodies[7]);
@@ -628,7 +657,7 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
                                                "destroy", "tomb", "expend_army_allied", "killed", "revenge",
                                                "replay_ver", "replay"}))
         << bodies[7];
-    const std::vector<std::string> fixed = {session, "1", "1", "(1,3)"};
+    const std::vector<std::string> fixed = {session, "1", kDefender, "(1,3)"};
     for (size_t i = 0; i < fixed.size(); ++i) {
         EXPECT_EQ(sent[i].second, fixed[i]) << sent[i].first;
     }
@@ -644,17 +673,7 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_EQ(bodies[12], "cid=0&min_cid=0&refresh=1&session=" + session);
     EXPECT_EQ(result.with("dialog \"Battle result\"").size(), 1u);
     // The battle log's refresh, asked again as the client asked it, holds the new record.
-    FILE* ask = ::popen(("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
-                         server.baseUrl() + "/show_combat_history.php\", b\"" + bodies[12] + "\").read().decode())'")
-                            .c_str(),
-                        "r");
-    ASSERT_NE(ask, nullptr);
-    std::string history;
-    std::array<char, 4096> chunk{};
-    for (size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), ask)) > 0;) {
-        history.append(chunk.data(), got);
-    }
-    ::pclose(ask);
+    const std::string history = askGame(server, "show_combat_history.php", bodies[12]);
     EXPECT_NE(history.find("\"cid\": 1,"), std::string::npos) << history;
 
     // The final state: the loot taken and the three troops gone.
@@ -670,23 +689,16 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     const size_t at = kept.find("\"replay\": \"");
     ASSERT_NE(at, std::string::npos) << kept;
     const std::string replay = kept.substr(at + 11, kept.find('"', at + 11) - at - 11);
-    const std::string target = server.query("account?session=S1");
-    const size_t from = target.find("\"building\": ");
+    const std::string defender = server.query("account?session=O2");
+    const size_t from = defender.find("\"building\": ");
     ASSERT_NE(from, std::string::npos);
     const std::string baseFile = (folder / "base.json").string();
     const std::string replayFile = (folder / "replay.txt").string();
-    std::ofstream(baseFile) << target.substr(from + 12, target.find(']', from) - from - 11);
+    std::ofstream(baseFile) << defender.substr(from + 12, defender.find(']', from) - from - 11);
     std::ofstream(replayFile) << replay;
-    FILE* pipe = ::popen(
-        (std::string(QV_BATTLE_RUNNER) + " --base " + baseFile + " --replay " + replayFile + " 2>/dev/null").c_str(),
-        "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string played;
-    std::array<char, 4096> buffer{};
-    for (size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        played.append(buffer.data(), got);
-    }
-    ASSERT_EQ(::pclose(pipe), 0) << played;
+    const auto [status, played] = commandOutput(std::string(QV_BATTLE_RUNNER) + " --base " + baseFile + " --replay " +
+                                                replayFile + " 2>/dev/null");
+    ASSERT_EQ(status, 0) << played;
     EXPECT_NE(played.find("replay: " + replay), std::string::npos) << played;
     EXPECT_EQ(valueAfter(played, "stars: "), valueAfter(kept, "\"result_star\": ")) << played << kept;
     EXPECT_EQ(valueAfter(played, "destruction: "), valueAfter(kept, "\"destroy_rate\": ")) << played << kept;
@@ -695,6 +707,13 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_FALSE(sent[6].second.empty()) << "the two troops destroy something";
     EXPECT_EQ(played.substr(line + 11, played.find('\n', line) - line - 11), sent[6].second) << played;
     EXPECT_EQ(replay, sent[12].second);
+    // The server's own re-run, on the producers' stock and with the
+    // attacker's town-hall level, agrees on the loot as well.
+    EXPECT_NE(kept.find("\"mismatch\": []"), std::string::npos) << kept;
+    const std::string rerun = kept.substr(kept.find("\"rerun\": "));
+    EXPECT_NE(rerun.find("\"steal_depot\": [" + std::regex_replace(sent[4].second, std::regex(","), ", ") + "]"),
+              std::string::npos)
+        << kept;
 }
 
 // The text between "key" and the next quote.
@@ -710,9 +729,9 @@ std::string quotedAfter(const std::string& text, const std::string& key) {
 // each run seeding the client's generator differently; then the attacker
 // visits the defender's base.
 TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitShowsItsStoragesRobbed) {
-    const int goldBefore = std::stoi(valueAfter(server.query("account?session=S1"), "\"gold\": "));
-    const stRun attack =
-        run({"--jvm", "--member", "M", "--token", "T", "--script", writeScript(kNewPlayersAttack)}, kJavaVM);
+    const int goldBefore = std::stoi(valueAfter(server.query("account?session=O2"), "\"gold\": "));
+    const int attackerGold = std::stoi(valueAfter(server.query("account?session=S1"), "\"gold\": "));
+    const stRun attack = run({"--session", "S1", "--script", writeScript(kSamplePlayersAttack)});
     ASSERT_EQ(attack.exitCode, 0) << attack.errors;
     const std::string kept = server.query("replay?cid=1");
     const std::string destroyed = quotedAfter(kept, "\"destroy\": \"");
@@ -742,10 +761,10 @@ TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitS
         }
         actions += R"(,{"after": "QvScene", "delay": )" + std::to_string(r.exitAt) + R"(, "tap": "btnExit"})";
         const stRun replay =
-            run({"--session", "S1", "--seed", r.seed, "--script",
+            run({"--session", "O2", "--seed", r.seed, "--script",
                  writeScript(R"({"end": )" + std::to_string(r.exitAt + 10) + R"(, "actions": [)" + actions + "]}")});
         ASSERT_EQ(replay.exitCode, 0) << replay.errors;
-        EXPECT_EQ(replay.with("request POST show_combat_replay.php session=S1&cid=1").size(), 1u);
+        EXPECT_EQ(replay.with("request POST show_combat_replay.php session=O2&cid=1").size(), 1u);
         const std::vector<double> scenes = timesOf(replay, "scene QvScene");
         ASSERT_EQ(scenes.size(), 2u);  // the loading step, then the replay
         const std::vector<std::string> ends = replay.with(" replay end ");
@@ -766,17 +785,18 @@ TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitS
     // The loot the attacker took is gone from the defender's storages.
     const std::vector<std::string> player = attack.with("player ");
     ASSERT_EQ(player.size(), 1u);
-    const std::string session = quotedAfter(player[0], "session=\"");
-    const int loot = std::stoi(valueAfter(player[0], "gold=")) - goldBefore;  // both started with the sample base
+    const int loot = std::stoi(valueAfter(player[0], "gold=")) - attackerGold;
     ASSERT_GT(loot, 0) << player[0];
-    const stRun visit = run({"--session", session, "--script", writeScript(R"({"end": 9.0, "actions": [
-        {"after": "QvMainScene", "delay": 0.5, "post": "onClickVisit", "fields": {"uid": 1, "enemy": true}},
+    const stRun visit = run({"--session", "S1", "--script",
+                             writeScript(R"({"end": 9.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "post": "onClickVisit", "fields": {"uid": )" +
+                                         std::string(kDefender) + R"(, "enemy": true}},
         {"after": "QvScene", "delay": 3.5, "tap": "btnExit"}]})")});
     ASSERT_EQ(visit.exitCode, 0) << visit.errors;
-    const std::vector<std::string> shown = visit.with(" visit uid=1 ");
+    const std::vector<std::string> shown = visit.with(std::string(" visit uid=") + kDefender + " ");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(valueAfter(shown[0], " gold="), std::to_string(goldBefore - loot)) << shown[0];
-    EXPECT_EQ(valueAfter(server.query("account?session=S1"), "\"gold\": "), std::to_string(goldBefore - loot));
+    EXPECT_EQ(valueAfter(server.query("account?session=O2"), "\"gold\": "), std::to_string(goldBefore - loot));
 }
 
 }  // namespace
@@ -1186,7 +1206,9 @@ TEST_F(QvClientRunnerTest, TheLargestBaseShowsAViewOfEveryBuildingAtHomeInAnAtta
     const size_t list = base.find('[', base.find("\"buildings\""));
     ASSERT_NE(list, std::string::npos);
     ASSERT_TRUE(useAccount(R"({"session": "S1", "building": )" + base.substr(list, base.rfind(']') - list + 1) + "}"));
-    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    // Bo's town hall is the large base's level, so that his search finds it before the opponents'.
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}, "building": [
+        {"bid": 1, "btype": 10, "blevel": 10, "pos_x": 23, "pos_y": 23, "destroy": 0}]})"));
 
     const auto views = [](const stRun& run) {
         EXPECT_EQ(run.errors.find("file not found"), std::string::npos) << run.errors;
@@ -1220,6 +1242,167 @@ TEST_F(QvClientRunnerTest, TheLargestBaseShowsAViewOfEveryBuildingAtHomeInAnAtta
     EXPECT_EQ(replay.with(" read textWin \"You held off the attack!\"").size(), 1u) << replay.errors;
     EXPECT_EQ(replay.with("request POST show_combat_replay.php session=S1&cid=1").size(), 1u);
     views(replay);
+}
+
+}  // namespace
+
+namespace {
+
+// What a text after "key" holds up to the next space.
+std::string wordAfter(const std::string& text, const std::string& key) {
+    const size_t from = text.find(key);
+    return from == std::string::npos
+               ? std::string()
+               : text.substr(from + key.size(), text.find(' ', from + key.size()) - from - key.size());
+}
+
+// The first session a new player plays from a fresh state with no seeding,
+// as the main command plays it (tools/client_runner/sessions/first_session.json):
+// the store channel's login, the tutorial from step 0 to the nickname, the
+// campaign's first stage, an attack on the weakest opponent, the level-up
+// pop-up and the loot's achievement claimed from its dialog, the attack's
+// replay at 2x. The server's re-run of the attack agrees with the report;
+// the campaign's record, re-run on the stage's base, gives the stars and the
+// loot the server kept.
+TEST_F(QvClientRunnerTest, ANewStoreChannelPlayersFirstSessionFromAFreshStateEndsWithItsRewardsKeptOnce) {
+    const stRun session = run({"--jvm", "--member", "M", "--token", "T", "--server-clock", "--script",
+                               QV_RUNNER_SESSIONS "/first_session.json"},
+                              kJavaVM);
+    std::string shown;
+    for (const std::string& line : session.lines) shown += line + "\n";
+    ASSERT_EQ(session.exitCode, 0) << session.errors;
+    EXPECT_TRUE(session.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
+    EXPECT_TRUE(session.has("0.017 request POST cn_brx_request_login.php id=2&brx_id=M&brx_token=T"));
+
+    // The tutorial from its first step to its end, the campaign, the attack.
+    std::vector<std::string> steps;
+    std::vector<std::string> battles;
+    for (const stDevRequest& request : server.requests()) {
+        if (request.endpoint == "tutorial_step_up.php") {
+            steps.push_back(request.params[1].second);
+        }
+        if (request.endpoint == "singleplay_result.php" || request.endpoint == "combat_result.php") {
+            battles.push_back(request.endpoint);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "-1"}));
+    EXPECT_EQ(battles, (std::vector<std::string>{"singleplay_result.php", "combat_result.php"}));
+
+    // The level-up pop-up and the achievement's claim, each once.
+    EXPECT_EQ(session.with("dialog \"Level up!\"").size(), 1u) << shown;
+    EXPECT_EQ(session.with("request POST achievement.php ").size(), 1u);
+    const std::vector<std::string> claims = session.with("request POST achievement_complete.php ");
+    ASSERT_EQ(claims.size(), 1u) << shown;
+    EXPECT_NE(claims[0].find("&aid=8&alevel=1"), std::string::npos) << claims[0];
+    EXPECT_EQ(session.with("dialog \"Achievements (1/65)\"").size(), 1u) << shown;
+    const std::vector<std::string> gems = session.with(" read textGem ");
+    ASSERT_EQ(gems.size(), 2u);
+    const int before = std::stoi(quotedAfter(gems[0], "\""));
+    const int after = std::stoi(quotedAfter(gems[1], "\""));
+    EXPECT_EQ(after - before, 4 + 5) << "level 2's gems and the achievement's";
+
+    // The server's state: the tutorial done, the nickname, the gems credited
+    // once, the experience of the attack and the claim, the record.
+    const std::string player = server.query("member?brx_id=M");
+    const std::string id = quotedAfter(player, "\"session\": \"");
+    const std::string account = server.query("account?session=" + id);
+    EXPECT_EQ(valueAfter(account, "\"tutorial\": "), "-1") << account;
+    EXPECT_EQ(valueAfter(account, "\"nick\": "), "\"Ann\"") << account;
+    EXPECT_EQ(valueAfter(account, "\"gem\": "), std::to_string(after)) << account;
+    EXPECT_EQ(valueAfter(account, "\"achievement_level\": "), "3") << account;
+    EXPECT_GE(std::stoi(valueAfter(account, "\"exp\": ")), 30 + 10) << account;
+    const std::string again = askGame(server, "achievement_complete.php", "session=" + id + "&aid=8&alevel=1");
+    EXPECT_EQ(valueAfter(again, "\"error\": "), "-1") << again;
+    EXPECT_EQ(valueAfter(server.query("account?session=" + id), "\"gem\": "), std::to_string(after));
+    const std::string data = askGame(server, "get_user_data.php", "session=" + id);
+    EXPECT_GE(std::stoi(valueAfter(data, "\"steal_gold\": ")), 20000) << data;
+    EXPECT_EQ(valueAfter(data, "\"win_multi\": "), "1") << data;
+    EXPECT_NE(data.find("{\"aid\": 8, \"alevel\": 1}"), std::string::npos) << data;
+
+    // The attack: the server's re-run agrees with the report.
+    const std::vector<std::string> ends = session.with(" battle end ");
+    ASSERT_EQ(ends.size(), 2u) << shown;
+    const std::string kept = server.query("replay?cid=1");
+    EXPECT_NE(kept.find("\"mismatch\": []"), std::string::npos) << kept;
+    const std::string rerun = kept.substr(kept.find("\"rerun\": "));
+    EXPECT_EQ(valueAfter(rerun, "\"stars\": "), wordAfter(ends[1], "stars=")) << kept;
+    EXPECT_EQ(valueAfter(rerun, "\"destruction\": "), wordAfter(ends[1], "destruction=")) << kept;
+    const std::string destroyed = wordAfter(ends[1], "destroyed=");
+    EXPECT_NE(rerun.find("\"destroyed\": [" + std::regex_replace(destroyed, std::regex(","), ", ") + "]"),
+              std::string::npos)
+        << kept;
+    const std::string depot = wordAfter(ends[1], "steal_depot=");
+    EXPECT_NE(rerun.find("\"steal_depot\": [" + std::regex_replace(depot, std::regex(","), ", ") + "]"),
+              std::string::npos)
+        << kept;
+    // Watched at 2x, the replay plays to the same end.
+    EXPECT_EQ(session
+                  .with("replay end stars=" + wordAfter(ends[1], "stars=") +
+                        " destruction=" + wordAfter(ends[1], "destruction=") + " destroyed=" + destroyed)
+                  .size(),
+              1u)
+        << shown;
+
+    // The campaign: its record re-run on the stage's base gives the stars
+    // and the loot reported, and the server kept those.
+    const std::string stage = server.query("battle_base?singleplay_id=1");
+    ASSERT_FALSE(stage.empty());
+    const std::string baseFile = (folder / "stage.json").string();
+    const std::string recordFile = (folder / "stage.txt").string();
+    std::ofstream(baseFile) << stage;
+    std::ofstream(recordFile) << wordAfter(ends[0], "record=");
+    const auto [status, played] = commandOutput(std::string(QV_BATTLE_RUNNER) + " --campaign --base " + baseFile +
+                                                " --replay " + recordFile + " 2>&1");
+    ASSERT_EQ(status, 0) << played;
+    EXPECT_EQ(valueAfter(played, "stars: "), wordAfter(ends[0], "stars=")) << played;
+    EXPECT_EQ(played.substr(played.find("steal_depot: ") + 13,
+                            played.find('\n', played.find("steal_depot: ")) - played.find("steal_depot: ") - 13),
+              wordAfter(ends[0], "steal_depot="))
+        << played;
+    EXPECT_NE(data.find("{\"singleplay_id\": 1, \"star\": " + wordAfter(ends[0], "stars=") + "}"), std::string::npos)
+        << data;
+    const std::vector<std::string> stageResult = session.with("request POST singleplay_result.php ");
+    ASSERT_EQ(stageResult.size(), 1u);
+    EXPECT_NE(stageResult[0].find(
+                  "&steal_depot=" + std::regex_replace(wordAfter(ends[0], "steal_depot="), std::regex(","), "%2C") +
+                  "&result_star=" + wordAfter(ends[0], "stars=")),
+              std::string::npos)
+        << stageResult[0];
+    const std::vector<std::string> home = session.with("home ");
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_EQ(home[0], "home hud_hidden=btnFriend bgm=Sound/bgm_village.mp3 troops=0/20");
+}
+
+// A member blocked until 5 s ahead sees the block's dialog and logs in once
+// the block has ended on the server's clock: one refused login, one more.
+TEST_F(QvClientRunnerTest, ABlockEndingFiveSecondsAheadIsLiftedAtItsSecondAndTheClientLogsInOnceMore) {
+    ASSERT_EQ(run({"--jvm", "--member", "M", "--token", "T", "--script", writeScript(R"({"end": 3.0, "actions": []})")},
+                  kJavaVM)
+                  .exitCode,
+              0);
+    ASSERT_TRUE(server.control("member", R"({"brx_id": "M", "blocked_reason": 1, "blocked_time": 1700000005})"));
+    ASSERT_TRUE(server.reset());
+    const stRun blocked = run({"--jvm", "--member", "M", "--token", "T", "--server-clock", "--script",
+                               writeScript(R"({"end": 12.0, "actions": []})")},
+                              kJavaVM);
+    std::string shown;
+    for (const std::string& line : blocked.lines) shown += line + "\n";
+    ASSERT_EQ(blocked.exitCode, 0) << blocked.errors;
+    const std::vector<double> logins = timesOf(blocked, "request POST cn_brx_request_login.php ");
+    ASSERT_EQ(logins.size(), 2u) << shown;
+    EXPECT_LT(logins[0], 1.0);
+    EXPECT_GE(logins[1], 5.0) << shown;
+    EXPECT_LT(logins[1], 7.0) << shown;
+    EXPECT_EQ(blocked.with("dialog ").size(), 1u) << shown;
+    const std::vector<double> home = timesOf(blocked, "scene QvMainScene");
+    ASSERT_EQ(home.size(), 1u) << shown;
+    EXPECT_GT(home[0], logins[1]);
+    // The server saw as many logins as the client printed.
+    size_t seen = 0;
+    for (const stDevRequest& request : server.requests()) {
+        seen += request.endpoint == "cn_brx_request_login.php";
+    }
+    EXPECT_EQ(seen, 2u);
 }
 
 }  // namespace
