@@ -2,6 +2,7 @@
 
 #include "QvBaseNotifications.h"
 #include "QvBaseUI.h"
+#include "QvPriceColor.h"
 
 #include "EngAction.h"
 #include "EngDirector.h"
@@ -35,8 +36,8 @@ namespace {
 
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 
-const eng::Color3B kPayable = qvPriceColor(false);
-const eng::Color3B kTooDear = qvPriceColor(true);
+const eng::Color3B kPayable = qvPriceColor(true);
+const eng::Color3B kTooDear = qvPriceColor(false);
 
 // Member names by button id, in layout order after them.
 const char* const kMembers[QvHUDBottomMenu::kButtonCount] = {
