@@ -64,6 +64,9 @@ public:
     // the stack is emptied and hasEnded() becomes true; later steps run no scene.
     void end() { _endPending = true; }
     bool hasEnded() const { return _ended; }
+    // Now: the running scene exits and is cleaned up and every scene is
+    // released, as at the end; the director keeps running without a scene.
+    void purgeScenes() { _purgeScenes(); }
 
     const Size& getWinSize() const { return _winSize; }
     void setWinSize(const Size& size) { _winSize = size; }

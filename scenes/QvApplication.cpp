@@ -2,12 +2,17 @@
 
 #include "EngDirector.h"
 #include "EngHttpClient.h"
+#include "EngObject.h"
 #include "QvLoadingScene.h"
 #include "QvPlatformUtil.h"
 #include "QvSharedInstanceManager.h"
 #include "state/QvGameData.h"
 
 QvApplication::~QvApplication() {
+    // The scenes and what they let go of leave first, while the services
+    // they save through are still there.
+    eng::Director::get()->purgeScenes();
+    eng::AutoreleasePool::framePool()->clear();
     QvSharedInstanceManager::sharedInstance();
     QvSharedInstanceManager::purgeSharedInstance();
 }
