@@ -20,6 +20,7 @@ constexpr uint8_t kBGOpacity = 150;
 constexpr float kBGExtraWidth = 8.0f;  // added to the label width before its scale
 constexpr float kBGPadding = 40.0f;
 constexpr int kMoveTag = 0x5359;  // the push-up move of a line and its background
+constexpr int kFadeOutTag = 0x5346;
 
 const eng::Color3B kRefusalColor(255, 65, 65);
 const eng::Color3B kNoticeColor(255, 255, 255);
@@ -131,7 +132,10 @@ void QvSystemMessage::_showMessage(int32_t type, const std::string& text) {
             unschedule(_timer(previous));
             scheduleOnce(_timer(previous), kShowSeconds);
             ++m_iRepeatCount;
-            if (label->getOpacity() == 0) {
+            // A line fading out comes back in; its fade would hide it.
+            if (label->getActionByTag(kFadeOutTag) != nullptr || label->getOpacity() == 0) {
+                label->stopActionByTag(kFadeOutTag);
+                m_pkBG[previous]->stopActionByTag(kFadeOutTag);
                 fadeIn(label, m_pkBG[previous]);
             }
             return;
@@ -179,8 +183,12 @@ void QvSystemMessage::_onMessageTimeOut(float) {
 }
 
 void QvSystemMessage::_fadeOutLine(int index) {
-    m_pkMsg[index]->runAction(eng::EaseIn::create(QvFadeOut::create(kFadeSeconds), kFadeRate));
-    m_pkBG[index]->runAction(eng::EaseIn::create(eng::FadeTo::create(kFadeSeconds, 0), kFadeRate));
+    eng::Action* line = eng::EaseIn::create(QvFadeOut::create(kFadeSeconds), kFadeRate);
+    line->setTag(kFadeOutTag);
+    m_pkMsg[index]->runAction(line);
+    eng::Action* bg = eng::EaseIn::create(eng::FadeTo::create(kFadeSeconds, 0), kFadeRate);
+    bg->setTag(kFadeOutTag);
+    m_pkBG[index]->runAction(bg);
 }
 
 eng::SEL_Schedule QvSystemMessage::_timer(int index) {
