@@ -2,6 +2,8 @@
 
 #include "QvDCBlockLogin.h"
 #include "QvLoadingScene.h"
+#include "QvLoginController_Channels.h"
+#include "QvLoginController_Quill.h"
 #include "QvLoginController_cn_brx.h"
 #include "QvOwnAccount.h"
 #include "QvPlatformUtil.h"
@@ -19,9 +21,19 @@
 
 namespace {
 
-// The own-account login's file, and this build's channel file: a stale id
-// must go from both, or the next login would send it again.
-constexpr const char* kStaleLoginFiles[] = {QvOwnAccount::kLoginFile, QvLoginController_cn_brx::kLoginFile};
+// Every login file a variant keeps: a stale id must go from all of them, or
+// the next login would send it again.
+const char* const* staleLoginFiles() {
+    static const char* const files[] = {QvOwnAccount::kLoginFile,
+                                        QvLoginController_cn_brx::kLoginFile,
+                                        QvLoginController_cn_ulm::kChannel.loginFile,
+                                        QvLoginController_cn_ejk::kChannel.loginFile,
+                                        QvLoginController_cn_yul::kChannel.loginFile,
+                                        QvLoginController_cn_zepo::kChannel.loginFile,
+                                        QvLoginController_Quill::kChannel.loginFile,
+                                        nullptr};
+    return files;
+}
 
 const char* blockTitle(int reason) {
     switch (reason) {
@@ -113,8 +125,8 @@ void QvILoginController::_onResponseLogin(int status, rapidjson::Document& docum
         _onLoginSuccess(document);
         _notifyResult(true);
     } else if (error == kErrorUnknownId) {
-        for (const char* name : kStaleLoginFiles) {
-            QvJSONFileUtil::deleteFile(name);
+        for (const char* const* name = staleLoginFiles(); *name != nullptr; ++name) {
+            QvJSONFileUtil::deleteFile(*name);
         }
         eng::Director::get()->replaceScene(QvLoadingScene::createScene(false));
     } else if (error == kErrorBlocked) {
