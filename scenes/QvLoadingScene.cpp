@@ -119,7 +119,9 @@ void QvLoadingScene::onExit() {
 }
 
 void QvLoadingScene::keyBackClicked() {
-    if (_backButtonEnable) {
+    // A dialog takes the key (the scene manager hands it over); a dialog it
+    // closed may have sent the game elsewhere already.
+    if (_backButtonEnable && !dialogIsOpen() && eng::Director::get()->getNextScene() == nullptr) {
         eng::Director::get()->end();
     }
 }
