@@ -467,6 +467,67 @@ TEST_F(QvClientRunnerTest, TheBattleButtonAndTheDialogsSearchButtonOpenTheSearch
     EXPECT_TRUE(logged);
 }
 
+TEST_F(QvClientRunnerTest, MusicSwitchedOffStaysOffInTheNextRunWhateverEndedTheFirst) {
+    const std::string off = R"({"after": "QvMainScene", "delay": 0.5, "post": "onOptionButtonClicked"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnBGM"})";
+    const struct {
+        const char* name;
+        std::string actions;  // after the music went off
+    } roads[] = {
+        {"script_end", ""},
+        {"logout", R"(,{"after": "QvMainScene", "delay": 1.5, "tap": "btnLogout"},
+                     {"after": "QvMainScene", "delay": 2.0, "tap": "btnOK"})"},
+        {"language", R"(,{"at": 3.5, "tap": "btnLanguage"}, {"at": 4.0, "tap": "btnEN"},
+                       {"at": 4.5, "tap": "btnOK"})"},
+    };
+    for (const auto& road : roads) {
+        data = std::string("data_") + road.name;
+        const stRun first =
+            run({"--session", "S1", "--script", writeScript(R"({"end": 8, "actions": [)" + off + road.actions + "]}")});
+        ASSERT_EQ(first.exitCode, 0) << road.name << first.errors;
+        EXPECT_EQ(first.with("tap btnBGM").size(), 1u) << road.name;
+        ASSERT_TRUE(std::filesystem::exists(folder / data / "option.json")) << road.name;
+
+        const stRun second = run({"--session", "S1"});
+        ASSERT_EQ(second.exitCode, 0) << road.name << second.errors;
+        const std::vector<std::string> home = second.with("home ");
+        ASSERT_EQ(home.size(), 1u) << road.name;
+        EXPECT_NE(home[0].find(" bgm= "), std::string::npos) << road.name << ": " << home[0];
+    }
+}
+
+TEST_F(QvClientRunnerTest, AReceiptPaidBeforeALogoutIsCreditedToItsOwnerAndNotToTheNextMember) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    ASSERT_TRUE(server.control("receipt", R"({"receipt": "R10", "gid": 7, "gem": 100})"));
+    // The purchase, then the logout before the receipt's first check at 3 s.
+    const stRun first = run({"--jvm", "--member", "M1", "--token", "T", "--receipt", "R10", "--script",
+                             writeScript(R"({"end": 6, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "post": "inAppBilling", "gid": 7},
+        {"after": "QvMainScene", "delay": 0.6, "post": "onOptionButtonClicked"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnLogout"},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnOK"}]})")},
+                            vm);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    ASSERT_EQ(first.with("onGameExit(true)").size(), 1u);
+    ASSERT_TRUE(first.with("check_receipt.php").empty());
+
+    const stRun other = run({"--jvm", "--member", "M2", "--token", "T", "--script", writeScript(R"({"end": 20})")}, vm);
+    ASSERT_EQ(other.exitCode, 0) << other.errors;
+    EXPECT_TRUE(other.with("check_receipt.php").empty());
+    const std::vector<std::string> player = other.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_NE(player[0].find("gem=500 "), std::string::npos) << player[0];
+    EXPECT_NE(server.query("receipt?receipt=R10").find("\"uid\": null"), std::string::npos)
+        << server.query("receipt?receipt=R10");
+
+    const stRun owner = run({"--jvm", "--member", "M1", "--token", "T", "--script", writeScript(R"({"end": 20})")}, vm);
+    ASSERT_EQ(owner.exitCode, 0) << owner.errors;
+    EXPECT_EQ(owner.with("request POST cn_brx_check_receipt.php").size(), 1u);
+    const std::vector<std::string> paid = owner.with("player ");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_NE(paid[0].find("gem=600 "), std::string::npos) << paid[0];
+}
+
 TEST_F(QvClientRunnerTest, FromHomeIntoBattleTwoDeploysStartItAndTheSpentArmyIsReportedAt5s) {
     ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
     const stRun result =

@@ -34,6 +34,7 @@
 #include "EngTouch.h"
 #include "QvApplication.h"
 #include "QvBaseNotifications.h"
+#include "QvBillingMessages.h"
 #include "QvBuildingRender.h"
 #include "QvClanMessages.h"
 #include "QvCombatMessages.h"
@@ -51,6 +52,7 @@
 #include "QvLoadingScene.h"
 #include "QvLogicTypes.h"
 #include "QvMainScene.h"
+#include "QvPlatformNotifications.h"
 #include "QvProgressBar.h"
 #include "QvRunnerScript.h"
 #include "QvScene.h"
@@ -106,7 +108,8 @@ const char* const kUsage =
     "  --seed     seeds the C library's generator the client's effects draw from\n"
     "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
     "             --member ID, --token T (the store channel's login), --language CODE,\n"
-    "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document)\n";
+    "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document),\n"
+    "             --receipt R (the store's receipt of every purchase)\n";
 
 struct stOptions {
     std::string server;
@@ -124,6 +127,7 @@ struct stOptions {
     std::string density;
     std::string deviceId;
     std::string quillFriends;
+    std::string receipt;
 };
 
 bool parseOptions(int argc, char** argv, stOptions& options) {
@@ -139,7 +143,8 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
                                                                    {"--language", &stOptions::language},
                                                                    {"--density", &stOptions::density},
                                                                    {"--device-id", &stOptions::deviceId},
-                                                                   {"--quill-friends", &stOptions::quillFriends}};
+                                                                   {"--quill-friends", &stOptions::quillFriends},
+                                                                   {"--receipt", &stOptions::receipt}};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
@@ -156,7 +161,8 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
         options.*(flag->second) = argv[++i];
     }
     const bool javaAnswers = !options.member.empty() || !options.token.empty() || !options.language.empty() ||
-                             !options.density.empty() || !options.deviceId.empty() || !options.quillFriends.empty();
+                             !options.density.empty() || !options.deviceId.empty() || !options.quillFriends.empty() ||
+                             !options.receipt.empty();
     if (javaAnswers && !options.jvm) {
         return false;
     }
@@ -185,11 +191,10 @@ bool startJava(const stOptions& options) {
         return false;
     }
     qvtest::resetJavaLog();
-    const std::pair<const char*, const std::string*> answers[] = {{"cn_brx.getMemberId", &options.member},
-                                                                  {"cn_brx.getToken", &options.token},
-                                                                  {"getLocalLanguage", &options.language},
-                                                                  {"getDensity", &options.density},
-                                                                  {"getDeviceId", &options.deviceId}};
+    const std::pair<const char*, const std::string*> answers[] = {
+        {"cn_brx.getMemberId", &options.member}, {"cn_brx.getToken", &options.token},
+        {"getLocalLanguage", &options.language}, {"getDensity", &options.density},
+        {"getDeviceId", &options.deviceId},      {"cn_brx.inAppBilling", &options.receipt}};
     for (const auto& answer : answers) {
         if (!answer.second->empty()) {
             qvtest::setJavaResult(answer.first, *answer.second);
@@ -598,7 +603,9 @@ bool Runner::runAction(const stRunnerAction& action) {
                 const bool building = std::string(action.item.first) == "btype";
                 eng::Object* payload =
                     building ? static_cast<eng::Object*>(MSG_onStartBuyBuilding::create(action.item.second))
-                             : MSG_onRequestBuyItem::create(action.item.second);
+                    : action.name == qvnotify::kInAppBilling
+                        ? static_cast<eng::Object*>(MSG_inAppBilling::create(action.item.second))
+                        : MSG_onRequestBuyItem::create(action.item.second);
                 print("post " + action.name + " " + action.item.first + " " + std::to_string(action.item.second));
                 eng::NotificationCenter::get()->postNotification(action.name, payload);
                 return true;
