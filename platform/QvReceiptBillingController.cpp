@@ -109,6 +109,10 @@ bool own(std::string& lastReceipt, Pending& pending, int32_t uid) {
     if (uid == pending.owner) {
         return false;
     }
+    if (lastReceipt.empty() && pending.others.empty()) {
+        pending.owner = uid;
+        return false;
+    }
     if (pending.owner == 0 && uid != 0) {
         if (lastReceipt.empty()) {
             auto mine = pending.others.find(uid);
