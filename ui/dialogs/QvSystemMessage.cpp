@@ -3,12 +3,15 @@
 #include "core/state/QvSystemMessagePayload.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/actions/EngAction.h"
+#include "engine/app/EngDirector.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "ui/dialogs/QvUINotifications.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvRetained.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
 #include "world/actions/QvFadeOut.h"
+
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,32 @@ void moveTo(eng::Node* node, const eng::Point& to, float seconds) {
     eng::Action* move = eng::EaseOut::create(eng::MoveTo::create(seconds, to), kMoveRate);
     move->setTag(kMoveTag);
     node->runAction(move);
+}
+
+struct stPosted {
+    unsigned frame;
+    const eng::Object* payload;  // compared only
+    int32_t type;
+    std::string text;
+};
+// Posted in the frame of a possible switch; shown again by the next scene.
+std::vector<stPosted>& posted() {
+    static std::vector<stPosted> messages;
+    return messages;
+}
+eng::Scene* carriedTo = nullptr;  // compared only
+std::vector<stPosted>& carriedMessages() {
+    static std::vector<stPosted> messages;
+    return messages;
+}
+
+eng::Scene* sceneOf(eng::Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (auto* scene = dynamic_cast<eng::Scene*>(node)) {
+            return scene;
+        }
+    }
+    return nullptr;
 }
 
 bool startsWith(const std::string& text, const char* prefix) {
@@ -111,13 +140,54 @@ eng::Color3B QvSystemMessage::_getColor(int32_t type) {
 void QvSystemMessage::_onSystemMessageRecieved(eng::Object* payload) {
     if (auto* message = dynamic_cast<MSG_onSystemMessage*>(payload)) {
         const std::string sid = message->gettext();
+        _notePosted(payload, getMsgType(sid), QvTableUtil::getString(sid));
         _showMessage(getMsgType(sid), QvTableUtil::getString(sid));
     }
 }
 
 void QvSystemMessage::_onStringSystemMessageRecieved(eng::Object* payload) {
     if (auto* message = dynamic_cast<MSG_onStringSystemMessage*>(payload)) {
+        _notePosted(payload, message->gettype(), message->gettext());
         _showMessage(message->gettype(), message->gettext());
+    }
+}
+
+void QvSystemMessage::_notePosted(eng::Object* payload, int32_t type, const std::string& text) {
+    const unsigned now = eng::Director::get()->getTotalFrames();
+    std::vector<stPosted>& messages = posted();
+    if (!messages.empty() && messages.back().frame != now) {
+        messages.clear();
+    }
+    for (const stPosted& message : messages) {
+        if (message.payload == payload) {
+            return;  // another display took it already
+        }
+    }
+    messages.push_back({now, payload, type, text});
+}
+
+void QvSystemMessage::carryOver(eng::Scene* entering) {
+    const unsigned now = eng::Director::get()->getTotalFrames();
+    carriedMessages().clear();
+    carriedTo = entering;
+    for (const stPosted& message : posted()) {
+        if (message.frame == now) {
+            carriedMessages().push_back(message);
+        }
+    }
+    posted().clear();
+}
+
+void QvSystemMessage::onEnter() {
+    eng::Layer::onEnter();
+    if (carriedTo == nullptr || carriedTo != sceneOf(this)) {
+        return;
+    }
+    carriedTo = nullptr;
+    std::vector<stPosted> messages;
+    messages.swap(carriedMessages());
+    for (const stPosted& message : messages) {
+        _showMessage(message.type, message.text);
     }
 }
 
