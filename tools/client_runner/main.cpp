@@ -34,6 +34,7 @@
 #include "engine/app/EngPlatform.h"
 #include "engine/base/EngMainQueue.h"
 #include "engine/base/EngNotificationCenter.h"
+#include "engine/base/EngObject.h"
 #include "engine/io/EngFileUtils.h"
 #include "engine/io/EngHttpClient.h"
 #include "engine/nodes/EngLabel.h"
@@ -875,6 +876,10 @@ int Runner::run() {
     }
     eng::NotificationCenter::get()->removeAllObservers(&listener);
     eng::HttpClient::getInstance()->setSendObserver(nullptr);
+    // The scenes leave as at the app's end (a battle left tells the server),
+    // while the drain below can still deliver what that sends.
+    director->purgeScenes();
+    eng::AutoreleasePool::framePool()->clear();
     qvjava::callObserver() = nullptr;
     // Answers still in flight are delivered unprinted: no request outlives the run.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
