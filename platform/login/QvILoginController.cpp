@@ -122,6 +122,7 @@ void QvILoginController::_onResponseLogin(int status, rapidjson::Document& docum
             gameData->loginID = text;
         }
         QvPlatformUtil::setSessionIdForGCM(gameData->session);
+        QvDCBlockLogin::resetRetryDelay();
         _onLoginSuccess(document);
         _notifyResult(true);
     } else if (error == kErrorUnknownId) {
