@@ -1231,3 +1231,91 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
     ASSERT_EQ(campB.size(), 1u);
     EXPECT_NE(campB[0].find(" allied=(1,3)"), std::string::npos) << campB[0];
 }
+
+namespace {
+
+// The troops of a type in the server's account of the session.
+int serverTroops(QvDevServer& server, const std::string& session, int type) {
+    const std::string account = server.query("account?session=" + session);
+    const std::string key = "\"ttype\": " + std::to_string(type) + ", ";
+    const size_t at = account.find(key);
+    return at == std::string::npos ? -1 : std::atoi(valueAfter(account.substr(at), "\"cnt\": ").c_str());
+}
+
+TEST_F(QvClientRunnerTest, ASearchRefusedForWantOfBuildersShowsItsDialogOnTheScreenThatFollows) {
+    ASSERT_TRUE(server.script("find_target.php", R"([{"json": {"error": -5}}])"));
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 5, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+        {"at": 4.0, "read": "textTitle"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::vector<std::string> scenes = result.with(" scene ");
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_NE(scenes[2].find("scene QvFindEnemyScene"), std::string::npos) << scenes[2];
+    EXPECT_NE(scenes[3].find("scene QvLoadingScene"), std::string::npos) << scenes[3];
+    EXPECT_TRUE(result.has("4.000 read textTitle \"No builders\"")) << result.errors;
+}
+
+TEST_F(QvClientRunnerTest, ARefreshErrorInABattleReportsItOnTheServerAndTakesTheSpentTroopsOff) {
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    ASSERT_TRUE(server.script("session_refresh.php", R"([{"json": {"error": -1}}])"));
+    const int before = serverTroops(server, "S1", 1);
+    ASSERT_GT(before, 2);
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 9, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+        {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
+        {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+        {"after": "QvCombatScene", "delay": 2.0, "background": 1}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    ASSERT_EQ(result.with("request POST session_refresh.php").size(), 1u);
+    const std::vector<std::string> reported = result.with("request POST combat_result.php session=S1&cid=1&target=2");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_GT(std::stod(reported[0]), std::stod(result.with("request POST session_refresh.php")[0]));
+    EXPECT_TRUE(result.with("combat_cancel.php").empty());
+    EXPECT_EQ(serverTroops(server, "S1", 1), before - 2);
+    EXPECT_NE(server.query("replay?cid=1").find("\"ok\": true"), std::string::npos);
+}
+
+// Timers that must not flood the server: requests of the endpoint over one
+// virtual minute while the server keeps answering the same.
+TEST_F(QvClientRunnerTest, NoTimerFloodsTheServerOverAVirtualMinute) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::vector<std::string> java = {"--jvm", "--member", "M", "--token", "T"};
+    const struct {
+        const char* name;
+        const char* endpoint;  // scripted and counted
+        const char* answer;
+        bool jvm;
+        const char* actions;
+        size_t most;  // requests of the endpoint in the minute
+    } cases[] = {
+        {"an overdue research the server still holds", "update_research.php",
+         R"({"json": {"error": 0, "research": {"research_start": 1000, "ttype": 1, "target_tlevel": 2,
+             "proceed_time": 0}}})",
+         false, R"({"at": 2.5, "post": "onResearchTimer"})", 31},
+        {"a login block the server holds past its end", "cn_brx_request_login.php",
+         R"({"json": {"error": -284, "blocked_reason": 1, "blocked_time": 1000}})", true, "", 8},
+        {"a session the server refuses", "get_user_data.php", R"({"json": {"error": -24}})", true, "", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data = std::string("data_") + c.endpoint;
+        ASSERT_TRUE(server.script(c.endpoint, std::string("[") + c.answer + "]"));
+        std::vector<std::string> args = c.jvm ? java : std::vector<std::string>{"--session", "S1"};
+        args.insert(args.end(),
+                    {"--script", writeScript(std::string(R"({"end": 62.5, "actions": [)") + c.actions + "]}")});
+        const stRun result = run(args, c.jvm ? vm : "");
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        size_t count = 0;
+        for (const std::string& line : result.with(std::string("request POST ") + c.endpoint)) {
+            count += std::stod(line) >= 2.5 || c.jvm ? 1 : 0;
+        }
+        std::printf("%s: %zu requests a virtual minute\n", c.name, count);
+        EXPECT_LE(count, c.most);
+        EXPECT_GE(count, 2u) << "it still asks again";
+        ASSERT_TRUE(server.reset());
+    }
+}
+
+}  // namespace
