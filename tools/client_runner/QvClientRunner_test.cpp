@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1016,6 +1018,7 @@ TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndT
         {"after": "QvMainScene", "delay": 60.0, "read": "tuto_talk"},)" +
                                           std::string(kFirstTwoTutorialSteps) + "]}")});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.errors.find("file not found"), std::string::npos) << result.errors;
     // The invader fell to the new cannon.
     EXPECT_TRUE(result.has("62.000 read tuto_talk \"The cannon saved the village!\"")) << result.errors;
 
@@ -1316,6 +1319,52 @@ TEST_F(QvClientRunnerTest, NoTimerFloodsTheServerOverAVirtualMinute) {
         EXPECT_GE(count, 2u) << "it still asks again";
         ASSERT_TRUE(server.reset());
     }
+}
+
+// The largest sample base at home, attacked by another player and in its
+// defender's replay: every building has a view with its layout's art, the
+// battle log reads as a defence, and no file the client names is missing.
+TEST_F(QvClientRunnerTest, TheLargestBaseShowsAViewOfEveryBuildingAtHomeInAnAttackAndInItsReplay) {
+    std::ifstream file(QV_ASSETS_DIR "/samples/base_large.json");
+    std::string base((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    base = std::regex_replace(base, std::regex(R"re(,"(gold|mana)":\d+)re"), "");  // the mines' stocks are no rows
+    const size_t list = base.find('[', base.find("\"buildings\""));
+    ASSERT_NE(list, std::string::npos);
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "building": )" + base.substr(list, base.rfind(']') - list + 1) + "}"));
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+
+    const auto views = [](const stRun& run) {
+        EXPECT_EQ(run.errors.find("file not found"), std::string::npos) << run.errors;
+        const std::vector<std::string> world = run.with("world ");
+        EXPECT_EQ(world.size(), 1u);
+        if (world.size() != 1u) return;
+        EXPECT_EQ(world[0].rfind("world buildings=259 views=259 art=259 ", 0), 0u) << world[0];
+        EXPECT_GE(std::stoi(valueAfter(world[0], " widgets=")), 259) << world[0];
+    };
+    const stRun home = run({"--session", "S1", "--script", writeScript(R"({"end": 6.0, "actions": []})")});
+    ASSERT_EQ(home.exitCode, 0) << home.errors;
+    views(home);
+
+    // Two troops off the base's corner, then a surrender; the run ends on the result.
+    const stRun attack = run({"--session", "S2", "--script", writeScript(R"({"end": 30.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+        {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [0, 0]},
+        {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [1, 0]},
+        {"after": "QvCombatScene", "delay": 12.0, "tap": "btnExit"},
+        {"after": "QvCombatScene", "delay": 13.0, "tap": "btnOK"}]})")});
+    ASSERT_EQ(attack.exitCode, 0) << attack.errors;
+    ASSERT_EQ(attack.with("request POST combat_result.php session=S2&cid=1&target=1&").size(), 1u) << attack.errors;
+    views(attack);
+
+    const stRun replay = run({"--session", "S1", "--script", writeScript(R"({"end": 14.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "read": "textWin"},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnReplay"}]})")});
+    ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+    EXPECT_EQ(replay.with(" read textWin \"You held off the attack!\"").size(), 1u) << replay.errors;
+    EXPECT_EQ(replay.with("request POST show_combat_replay.php session=S1&cid=1").size(), 1u);
+    views(replay);
 }
 
 }  // namespace

@@ -110,7 +110,10 @@ const char* const kUsage =
     "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
     "             --member ID, --token T (the store channel's login), --language CODE,\n"
     "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document),\n"
-    "             --receipt R (the store's receipt of every purchase)\n";
+    "             --receipt R (the store's receipt of every purchase)\n"
+    "At the end it prints the player's state, and \"world buildings=B views=V art=A widgets=W\": the\n"
+    "shown base's buildings, the world's views of them, the views with their layout's art, the\n"
+    "widgets over the views.\n";
 
 struct stOptions {
     std::string server;
@@ -349,6 +352,40 @@ std::string shownBase() {
     return line;
 }
 
+// The node or one of its descendants carries the tag.
+bool holdsTag(const eng::Node* node, int tag) {
+    if (node->getTag() == tag) {
+        return true;
+    }
+    for (const eng::Node* child : node->getChildren()) {
+        if (holdsTag(child, tag)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shown base's buildings, the world's views of them, the views with
+// their layout's art and the widgets over the views.
+std::string worldViews() {
+    const QvSharedInstanceManager* registry = QvSharedInstanceManager::sharedInstance();
+    size_t art = 0;
+    size_t widgets = 0;
+    const std::map<int16_t, QvBuildingRender*>& views = registry->worldRender->getBuildings();
+    for (const auto& entry : views) {
+        art += holdsTag(entry.second, QvBuildingRender::kTagArt) ? 1 : 0;
+        for (const int tag : {QvBuildingRender::kTagWidgetName, QvBuildingRender::kTagWidgetUpgrade,
+                              QvBuildingRender::kTagWidgetCollect, QvBuildingRender::kTagWidgetHP,
+                              QvBuildingRender::kTagWidgetProduction, QvBuildingRender::kTagWidgetBubble,
+                              QvBuildingRender::kTagWidgetClanName}) {
+            widgets += entry.second->getChildByTag(tag) != nullptr ? 1 : 0;
+        }
+    }
+    return "buildings=" + std::to_string(registry->gameData->getBuildingMapConst().size()) +
+           " views=" + std::to_string(views.size()) + " art=" + std::to_string(art) +
+           " widgets=" + std::to_string(widgets);
+}
+
 // The combat's stars, destruction and destroyed ids in order of destruction.
 std::string combatScore() {
     const QvCombatHQ* hq = QvVelkLogic::getInstance()->getCombatSystem()->getCombatHQ();
@@ -552,7 +589,7 @@ bool Runner::waitForRequests() {
     eng::HttpClient* http = eng::HttpClient::getInstance();
     const auto start = std::chrono::steady_clock::now();
     while (http->getPendingCount() > 0) {
-        if (eng::MainQueue::get()->pending() > 0) {
+        if (http->deliverHeld() > 0 || eng::MainQueue::get()->pending() > 0) {
             eng::MainQueue::get()->drain();
             noteDialogs();
             continue;
@@ -759,6 +796,7 @@ void Runner::printPlayer() {
     std::printf("home hud_hidden=%s bgm=%s troops=%d/%d\n", hidden.c_str(),
                 sound != nullptr ? sound->getCurrentBGM().c_str() : "", game->getCurTroopCount_S(),
                 game->getMaxStoreTroopHousingSpace());
+    std::printf("world %s\n", worldViews().c_str());
 }
 
 void Runner::setServerClock() {
@@ -792,6 +830,7 @@ int Runner::run() {
     QvServerConfig::setStatusServerURL(_options.status);
     setClock();
 
+    eng::HttpClient::getInstance()->setHoldAnswers(true);
     eng::HttpClient::getInstance()->setSendObserver([this](const eng::HttpRequest& request) {
         const std::string& url = request.getUrl();
         if (url.find("/_control/") != std::string::npos) {
@@ -884,6 +923,7 @@ int Runner::run() {
     // Answers still in flight are delivered unprinted: no request outlives the run.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        eng::HttpClient::getInstance()->deliverHeld();
         eng::MainQueue::get()->drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/EngLayoutReader.h"
 #include "world/testing/QvWorldTestSupport.h"
 
 namespace {
@@ -41,6 +42,31 @@ TEST_F(QvProjectileRenderTest, ArcLiftsTheShotByGravityTimesTTimesTMinusLifetime
         EXPECT_FLOAT_EQ(p->getPosition().y, c.lift) << c.gravity << " " << c.at;
         EXPECT_FALSE(p->updateEffect(c.lifetime));
         EXPECT_FLOAT_EQ(p->getPosition().y, 0.0f);
+    }
+}
+
+TEST_F(QvProjectileRenderTest, ThePathNodeFacesTheWayOfTheFlight) {
+    const struct {
+        float x, y;  // the start; every shot flies to (0, 0)
+        float rotation;
+    } cases[] = {{0.0f, -100.0f, 0.0f},
+                 {-100.0f, 0.0f, 90.0f},
+                 {0.0f, 100.0f, 180.0f},
+                 {100.0f, 0.0f, 270.0f},
+                 {100.0f, -100.0f, 315.0f}};
+    for (const auto& c : cases) {
+        eng::RefPtr<eng::LayoutReader> reader(
+            eng::LayoutReader::create(eng::NodeLoaderLibrary::sharedNodeLoaderLibrary()));
+        auto* p = dynamic_cast<QvProjectileRender*>(reader->readNodeGraphFromString(
+            R"({"qvl": 1, "root": {"class": "QvProjectileRender", "children": [
+                {"class": "Sprite", "member": "pathfollow", "rotation": 45}]}})",
+            eng::Size(1280, 800)));
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(p->getPathNode(), nullptr);
+        p->setLifeTime(1.0f);
+        p->setPosition(eng::Point(c.x, c.y));
+        EXPECT_TRUE(p->updateEffect(0.5f));
+        EXPECT_NEAR(p->getPathNode()->getRotation(), c.rotation, 0.01f) << c.x << "," << c.y;
     }
 }
 
