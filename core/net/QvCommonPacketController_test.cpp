@@ -264,6 +264,7 @@ TEST_F(QvCommonPacketControllerTest, NoWorkerShowsTheFullDialogAtFiveElseTheReso
 
 TEST_F(QvCommonPacketControllerTest, SessionErrorsReloadWithTheStateCleared) {
     for (const char* answer : {R"({"error":-24})", R"({"error":-25})"}) {
+        controller()->resetSessionErrors();  // the player's data loaded in between
         gameData()->session = "S1";
         QvSharedInstanceManager::sharedInstance()->userDataController->setFirstLoad(false);
         EXPECT_EQ(1, handle(answer)) << answer;
@@ -271,6 +272,32 @@ TEST_F(QvCommonPacketControllerTest, SessionErrorsReloadWithTheStateCleared) {
         EXPECT_EQ("", gameData()->session) << answer;
         EXPECT_TRUE(QvSharedInstanceManager::sharedInstance()->userDataController->getFirstLoad()) << answer;
     }
+}
+
+// The server refuses the session of every reload: each refusal in a row
+// waits twice as long before the next reload, 2 s at first, 64 s at most.
+TEST_F(QvCommonPacketControllerTest, SessionErrorsInARowReloadAfterADoublingDelay) {
+    const auto running = [] { return eng::Director::get()->getRunningScene(); };
+    const float waits[] = {0.0f, 2.0f, 4.0f, 8.0f, 16.0f, 32.0f, 64.0f, 64.0f};
+    for (const float wait : waits) {
+        SCOPED_TRACE(wait);
+        eng::Scene* before = running();
+        EXPECT_EQ(1, handle(R"({"error":-24})"));
+        if (wait > 0.0f) {
+            for (float t = 0.5f; t < wait; t += 0.5f) step(0.5f);
+            EXPECT_EQ(running(), before);
+            step(0.5f);
+        } else {
+            step(0.0f);
+        }
+        EXPECT_NE(running(), before);
+        EXPECT_EQ(std::vector<std::string>{"loading"}, seen());
+    }
+    controller()->resetSessionErrors();
+    eng::Scene* before = running();
+    EXPECT_EQ(1, handle(R"({"error":-25})"));
+    step(0.0f);
+    EXPECT_NE(running(), before) << "at once again after a load";
 }
 
 TEST_F(QvCommonPacketControllerTest, OneDisconnectionDialogAtATimeAndEveryWayOutReloads) {
@@ -293,7 +320,8 @@ TEST_F(QvCommonPacketControllerTest, OneDisconnectionDialogAtATimeAndEveryWayOut
     disconnect();
     EXPECT_EQ((std::vector<std::string>{"dialog Network|Lost", "loading"}), seen());
 
-    // Swept away by a reload that was not its own: the next failure shows it again.
+    // Swept away by a later reload that was not its own: the next failure shows it again.
+    step(0.0f);
     QvSharedInstanceManager::sharedInstance()->userDataController->reloadGame(false);
     step(0.0f);
     EXPECT_FALSE(controller()->isDisconnectionDialogShowing());

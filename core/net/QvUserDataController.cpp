@@ -178,6 +178,9 @@ void QvUserDataController::onUserDataReceived(int status, rapidjson::Document& d
     const bool applied = status == 0 && updateUserDatafromJSON(document);
     if (applied) {
         _firstLoad = false;
+        if (QvCommonPacketController* errors = QvSharedInstanceManager::sharedInstance()->commonPacketController) {
+            errors->resetSessionErrors();
+        }
     }
     _deliver(_userDataTarget, _userDataSelector, applied ? 0 : -1);
 }

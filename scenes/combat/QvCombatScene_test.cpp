@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/training/QvUITroopSlot.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/net/QvCommonPacketController.h"
 #include "core/net/QvServerConfig.h"
+#include "core/net/QvUserDataController.h"
 #include "core/state/QvFindEnemyInfo.h"
 #include "core/state/QvSystemMessagePayload.h"
 #include "devserver/testing/QvDevServer.h"
 #include "engine/app/EngDirector.h"
+#include "engine/app/EngPlatform.h"
 #include "engine/base/EngMainQueue.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/io/EngHttpClient.h"
@@ -29,9 +34,12 @@
 #include "scenes/combat/QvCombatController.h"
 #include "scenes/combat/QvCombatTouchController.h"
 #include "scenes/combat/QvHUDCombat.h"
+#include "scenes/flow/QvSceneManager.h"
 #include "scenes/home/QvHomeControllers.h"
 #include "scenes/loading/QvLoadingScene.h"
+#include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
+#include "ui/testing/QvDialogTestSupport.h"
 #include "world/map/QvTiledMap.h"
 #include "world/media/QvSoundSystem.h"
 #include "world/testing/QvWorldTestSupport.h"
@@ -278,6 +286,13 @@ TEST_F(QvCombatSceneTest, TheScoutingTimeAloneStartsTheBattleAndEachModeSendsIts
         EXPECT_EQ(c.sent, requests());
         play(40.0f);  // no cid: no report
         EXPECT_TRUE(requests().empty());
+        // Left with nothing spent: the started battle is cancelled.
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        step(0.0f, 2);
+        const bool reported = !c.sent.empty();
+        EXPECT_EQ(reported ? std::vector<std::string>{"combat_cancel.php session=S1&target=77&cid=0"}
+                           : std::vector<std::string>{},
+                  requests());
     }
 }
 
@@ -366,6 +381,74 @@ TEST_F(QvCombatSceneTest, TheClanArmyGoesDownAtOnceAndOnlyOnce) {
     EXPECT_EQ(std::vector<std::string>{"MSG_R_Deploy_Other"}, shown);
     EXPECT_EQ(1, errorSounds());
     requests();
+}
+
+// However the player leaves a started battle, the logic's combat ends there
+// and the server hears of it: the result of what was spent, or the cancel.
+TEST_F(QvCombatSceneTest, ABattleLeftByAnyRoadEndsInTheLogicAndIsReportedOrCancelled) {
+    const auto refreshAnswering = [this](const char* answers) {
+        ASSERT_TRUE(server.script("session_refresh.php", answers));
+        QvSharedInstanceManager::sharedInstance()->sceneManager->_doRefreshSession();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } roads[] = {
+        {"a refused session refresh", [&] { refreshAnswering(R"([{"json": {"error": -24}}])"); }},
+        {"a reload", [] { QvSharedInstanceManager::sharedInstance()->userDataController->reloadGame(true); }},
+        {"the return from the background",
+         [&] {
+             ASSERT_TRUE(server.script("session_refresh.php", R"([{"json": {"error": -1}}])"));
+             eng::NotificationCenter::get()->postNotification(eng::kEventComeToForeground);
+         }},
+        {"the back key's retreat",
+         [] {
+             eng::Director::get()->getKeypadDispatcher()->dispatchBackClicked();
+             const std::vector<QvDialog*> open = qvtest::openDialogs();
+             ASSERT_FALSE(open.empty());
+             open.back()->onOKButton(nullptr);  // yes to the retreat
+         }},
+    };
+    for (const bool spent : {true, false}) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(road.name) + (spent ? ", troops spent" : ", nothing spent"));
+            QvSharedInstanceManager::sharedInstance()->commonPacketController->resetSessionErrors();  // home again
+            gameData()->session = "S1";
+            gameData()->updateTargetUserInfoFromJSON(qvtest::parseJSON(R"({"uid": 77})"));
+            gameData()->updateArmyInfoFromJSON(qvtest::parseJSON(R"([{"ttype":1,"tlevel":1,"cnt":20}])"), false);
+            for (const char* endpoint : {"combat_result.php", "combat_cancel.php"}) {
+                ASSERT_TRUE(server.script(endpoint, R"([{"json": {"error": 0}}])"));
+            }
+            ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0, "cid": 9}}])"));
+            ASSERT_TRUE(server.script("get_server_stat.php", R"([{"json": {"maintenance": 1}}])"));
+            openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
+            gameData()->setSelectTroop(0, 1);
+            if (spent) {
+                deployAt(4, 4);
+            } else {
+                controller()->StartCombat();
+            }
+            play(1.0f);
+            requests();
+            road.leave();
+            play(0.2f);
+            // A retreat after a deploy stays for the result dialog; every other road leaves.
+            const bool retreat = std::string(road.name) == "the back key's retreat";
+            EXPECT_EQ(retreat && spent, battle() != nullptr);
+            EXPECT_FALSE(QvVelkLogic::getInstance()->getCombatSystem()->getInCombat());
+            std::vector<std::string> told;
+            for (const std::string& line : requests()) {
+                if (line.rfind("combat_result.php ", 0) == 0 || line.rfind("combat_cancel.php ", 0) == 0) {
+                    told.push_back(line.substr(0, line.find("&expend_army")));
+                }
+            }
+            EXPECT_EQ(told, std::vector<std::string>{spent ? "combat_result.php session=S1&cid=9&target=77"
+                                                           : "combat_cancel.php session=S1&target=77&cid=9"});
+            eng::Director::get()->replaceScene(eng::Scene::create());
+            step(0.0f, 2);
+            requests();
+        }
+    }
 }
 
 TEST_F(QvCombatSceneTest, AFailedStartEndsTheBattleAndGoesHome) {

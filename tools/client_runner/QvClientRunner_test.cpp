@@ -469,6 +469,67 @@ TEST_F(QvClientRunnerTest, TheBattleButtonAndTheDialogsSearchButtonOpenTheSearch
     EXPECT_TRUE(logged);
 }
 
+TEST_F(QvClientRunnerTest, MusicSwitchedOffStaysOffInTheNextRunWhateverEndedTheFirst) {
+    const std::string off = R"({"after": "QvMainScene", "delay": 0.5, "post": "onOptionButtonClicked"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnBGM"})";
+    const struct {
+        const char* name;
+        std::string actions;  // after the music went off
+    } roads[] = {
+        {"script_end", ""},
+        {"logout", R"(,{"after": "QvMainScene", "delay": 1.5, "tap": "btnLogout"},
+                     {"after": "QvMainScene", "delay": 2.0, "tap": "btnOK"})"},
+        {"language", R"(,{"at": 3.5, "tap": "btnLanguage"}, {"at": 4.0, "tap": "btnEN"},
+                       {"at": 4.5, "tap": "btnOK"})"},
+    };
+    for (const auto& road : roads) {
+        data = std::string("data_") + road.name;
+        const stRun first =
+            run({"--session", "S1", "--script", writeScript(R"({"end": 8, "actions": [)" + off + road.actions + "]}")});
+        ASSERT_EQ(first.exitCode, 0) << road.name << first.errors;
+        EXPECT_EQ(first.with("tap btnBGM").size(), 1u) << road.name;
+        ASSERT_TRUE(std::filesystem::exists(folder / data / "option.json")) << road.name;
+
+        const stRun second = run({"--session", "S1"});
+        ASSERT_EQ(second.exitCode, 0) << road.name << second.errors;
+        const std::vector<std::string> home = second.with("home ");
+        ASSERT_EQ(home.size(), 1u) << road.name;
+        EXPECT_NE(home[0].find(" bgm= "), std::string::npos) << road.name << ": " << home[0];
+    }
+}
+
+TEST_F(QvClientRunnerTest, AReceiptPaidBeforeALogoutIsCreditedToItsOwnerAndNotToTheNextMember) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    ASSERT_TRUE(server.control("receipt", R"({"receipt": "R10", "gid": 7, "gem": 100})"));
+    // The purchase, then the logout before the receipt's first check at 3 s.
+    const stRun first = run({"--jvm", "--member", "M1", "--token", "T", "--receipt", "R10", "--script",
+                             writeScript(R"({"end": 6, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "post": "inAppBilling", "gid": 7},
+        {"after": "QvMainScene", "delay": 0.6, "post": "onOptionButtonClicked"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnLogout"},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnOK"}]})")},
+                            vm);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    ASSERT_EQ(first.with("onGameExit(true)").size(), 1u);
+    ASSERT_TRUE(first.with("check_receipt.php").empty());
+
+    const stRun other = run({"--jvm", "--member", "M2", "--token", "T", "--script", writeScript(R"({"end": 20})")}, vm);
+    ASSERT_EQ(other.exitCode, 0) << other.errors;
+    EXPECT_TRUE(other.with("check_receipt.php").empty());
+    const std::vector<std::string> player = other.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_NE(player[0].find("gem=500 "), std::string::npos) << player[0];
+    EXPECT_NE(server.query("receipt?receipt=R10").find("\"uid\": null"), std::string::npos)
+        << server.query("receipt?receipt=R10");
+
+    const stRun owner = run({"--jvm", "--member", "M1", "--token", "T", "--script", writeScript(R"({"end": 20})")}, vm);
+    ASSERT_EQ(owner.exitCode, 0) << owner.errors;
+    EXPECT_EQ(owner.with("request POST cn_brx_check_receipt.php").size(), 1u);
+    const std::vector<std::string> paid = owner.with("player ");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_NE(paid[0].find("gem=600 "), std::string::npos) << paid[0];
+}
+
 TEST_F(QvClientRunnerTest, FromHomeIntoBattleTwoDeploysStartItAndTheSpentArmyIsReportedAt5s) {
     ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
     const stRun result =
@@ -1195,6 +1256,90 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
 }
 
 namespace {
+
+// The troops of a type in the server's account of the session.
+int serverTroops(QvDevServer& server, const std::string& session, int type) {
+    const std::string account = server.query("account?session=" + session);
+    const std::string key = "\"ttype\": " + std::to_string(type) + ", ";
+    const size_t at = account.find(key);
+    return at == std::string::npos ? -1 : std::atoi(valueAfter(account.substr(at), "\"cnt\": ").c_str());
+}
+
+TEST_F(QvClientRunnerTest, ASearchRefusedForWantOfBuildersShowsItsDialogOnTheScreenThatFollows) {
+    ASSERT_TRUE(server.script("find_target.php", R"([{"json": {"error": -5}}])"));
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 5, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+        {"at": 4.0, "read": "textTitle"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::vector<std::string> scenes = result.with(" scene ");
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_NE(scenes[2].find("scene QvFindEnemyScene"), std::string::npos) << scenes[2];
+    EXPECT_NE(scenes[3].find("scene QvLoadingScene"), std::string::npos) << scenes[3];
+    EXPECT_TRUE(result.has("4.000 read textTitle \"No builders\"")) << result.errors;
+}
+
+TEST_F(QvClientRunnerTest, ARefreshErrorInABattleReportsItOnTheServerAndTakesTheSpentTroopsOff) {
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    ASSERT_TRUE(server.script("session_refresh.php", R"([{"json": {"error": -1}}])"));
+    const int before = serverTroops(server, "S1", 1);
+    ASSERT_GT(before, 2);
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 9, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+        {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
+        {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+        {"after": "QvCombatScene", "delay": 2.0, "background": 1}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    ASSERT_EQ(result.with("request POST session_refresh.php").size(), 1u);
+    const std::vector<std::string> reported = result.with("request POST combat_result.php session=S1&cid=1&target=2");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_GT(std::stod(reported[0]), std::stod(result.with("request POST session_refresh.php")[0]));
+    EXPECT_TRUE(result.with("combat_cancel.php").empty());
+    EXPECT_EQ(serverTroops(server, "S1", 1), before - 2);
+    EXPECT_NE(server.query("replay?cid=1").find("\"ok\": true"), std::string::npos);
+}
+
+// Timers that must not flood the server: requests of the endpoint over one
+// virtual minute while the server keeps answering the same.
+TEST_F(QvClientRunnerTest, NoTimerFloodsTheServerOverAVirtualMinute) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::vector<std::string> java = {"--jvm", "--member", "M", "--token", "T"};
+    const struct {
+        const char* name;
+        const char* endpoint;  // scripted and counted
+        const char* answer;
+        bool jvm;
+        const char* actions;
+        size_t most;  // requests of the endpoint in the minute
+    } cases[] = {
+        {"an overdue research the server still holds", "update_research.php",
+         R"({"json": {"error": 0, "research": {"research_start": 1000, "ttype": 1, "target_tlevel": 2,
+             "proceed_time": 0}}})",
+         false, R"({"at": 2.5, "post": "onResearchTimer"})", 31},
+        {"a login block the server holds past its end", "cn_brx_request_login.php",
+         R"({"json": {"error": -284, "blocked_reason": 1, "blocked_time": 1000}})", true, "", 8},
+        {"a session the server refuses", "get_user_data.php", R"({"json": {"error": -24}})", true, "", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data = std::string("data_") + c.endpoint;
+        ASSERT_TRUE(server.script(c.endpoint, std::string("[") + c.answer + "]"));
+        std::vector<std::string> args = c.jvm ? java : std::vector<std::string>{"--session", "S1"};
+        args.insert(args.end(),
+                    {"--script", writeScript(std::string(R"({"end": 62.5, "actions": [)") + c.actions + "]}")});
+        const stRun result = run(args, c.jvm ? vm : "");
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        size_t count = 0;
+        for (const std::string& line : result.with(std::string("request POST ") + c.endpoint)) {
+            count += std::stod(line) >= 2.5 || c.jvm ? 1 : 0;
+        }
+        std::printf("%s: %zu requests a virtual minute\n", c.name, count);
+        EXPECT_LE(count, c.most);
+        EXPECT_GE(count, 2u) << "it still asks again";
+        ASSERT_TRUE(server.reset());
+    }
+}
 
 // The largest sample base at home, attacked by another player and in its
 // defender's replay: every building has a view with its layout's art, the

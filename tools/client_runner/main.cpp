@@ -39,6 +39,7 @@
 #include "engine/app/EngPlatform.h"
 #include "engine/base/EngMainQueue.h"
 #include "engine/base/EngNotificationCenter.h"
+#include "engine/base/EngObject.h"
 #include "engine/io/EngFileUtils.h"
 #include "engine/io/EngHttpClient.h"
 #include "engine/nodes/EngLabel.h"
@@ -49,7 +50,9 @@
 #include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvReplayManager.h"
 #include "logic/combat/QvVelkLogic.h"
+#include "platform/billing/QvBillingMessages.h"
 #include "platform/bridge/QvJavaCall.h"
+#include "platform/bridge/QvPlatformNotifications.h"
 #include "progress/tutorial/QvITutorialStep.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "scenes/combat/QvCombatResultReport.h"
@@ -122,7 +125,8 @@ const char* const kUsage =
     "             notifications the client observes (may be given more than once)\n"
     "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
     "             --member ID, --token T (the store channel's login), --language CODE,\n"
-    "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document)\n"
+    "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document),\n"
+    "             --receipt R (the store's receipt of every purchase)\n"
     "  --help     prints this and ends\n"
     "At the end it prints the player's state, and \"world buildings=B views=V art=A widgets=W\": the\n"
     "shown base's buildings, the world's views of them, the views with their layout's art, the\n"
@@ -145,6 +149,7 @@ struct stOptions {
     std::string deviceId;
     std::string quillFriends;
     std::vector<double> showAt;  // seconds of --show-at
+    std::string receipt;
 };
 
 bool parseOptions(int argc, char** argv, stOptions& options) {
@@ -160,7 +165,8 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
                                                                    {"--language", &stOptions::language},
                                                                    {"--density", &stOptions::density},
                                                                    {"--device-id", &stOptions::deviceId},
-                                                                   {"--quill-friends", &stOptions::quillFriends}};
+                                                                   {"--quill-friends", &stOptions::quillFriends},
+                                                                   {"--receipt", &stOptions::receipt}};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
@@ -187,7 +193,8 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
         options.*(flag->second) = argv[++i];
     }
     const bool javaAnswers = !options.member.empty() || !options.token.empty() || !options.language.empty() ||
-                             !options.density.empty() || !options.deviceId.empty() || !options.quillFriends.empty();
+                             !options.density.empty() || !options.deviceId.empty() || !options.quillFriends.empty() ||
+                             !options.receipt.empty();
     if (javaAnswers && !options.jvm) {
         return false;
     }
@@ -216,11 +223,10 @@ bool startJava(const stOptions& options) {
         return false;
     }
     qvtest::resetJavaLog();
-    const std::pair<const char*, const std::string*> answers[] = {{"cn_brx.getMemberId", &options.member},
-                                                                  {"cn_brx.getToken", &options.token},
-                                                                  {"getLocalLanguage", &options.language},
-                                                                  {"getDensity", &options.density},
-                                                                  {"getDeviceId", &options.deviceId}};
+    const std::pair<const char*, const std::string*> answers[] = {
+        {"cn_brx.getMemberId", &options.member}, {"cn_brx.getToken", &options.token},
+        {"getLocalLanguage", &options.language}, {"getDensity", &options.density},
+        {"getDeviceId", &options.deviceId},      {"cn_brx.inAppBilling", &options.receipt}};
     for (const auto& answer : answers) {
         if (!answer.second->empty()) {
             qvtest::setJavaResult(answer.first, *answer.second);
@@ -727,7 +733,9 @@ bool Runner::runAction(const stRunnerAction& action) {
                 const bool building = std::string(action.item.first) == "btype";
                 eng::Object* payload =
                     building ? static_cast<eng::Object*>(MSG_onStartBuyBuilding::create(action.item.second))
-                             : MSG_onRequestBuyItem::create(action.item.second);
+                    : action.name == qvnotify::kInAppBilling
+                        ? static_cast<eng::Object*>(MSG_inAppBilling::create(action.item.second))
+                        : MSG_onRequestBuyItem::create(action.item.second);
                 print("post " + action.name + " " + action.item.first + " " + std::to_string(action.item.second));
                 eng::NotificationCenter::get()->postNotification(action.name, payload);
                 return true;
@@ -1042,6 +1050,10 @@ int Runner::run() {
     }
     eng::NotificationCenter::get()->removeAllObservers(&listener);
     eng::HttpClient::getInstance()->setSendObserver(nullptr);
+    // The scenes leave as at the app's end (a battle left tells the server),
+    // while the drain below can still deliver what that sends.
+    director->purgeScenes();
+    eng::AutoreleasePool::framePool()->clear();
     qvjava::callObserver() = nullptr;
     // Answers still in flight are delivered unprinted: no request outlives the run.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
