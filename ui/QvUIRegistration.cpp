@@ -1,6 +1,7 @@
 #include "ui/QvUIRegistration.h"
 
 #include "core/QvRegistrySteps.h"
+#include "engine/media/EngTexture.h"
 #include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvDialogContents.h"
@@ -49,6 +50,7 @@ void qvRegisterUI() {
         Step::kUIClasses,
         [](R&) {
             QvUILoader::registerCustomClasses();
+            eng::SpriteFrameCache::get()->addSpriteFramesWithFile(QvUILoader::kFrameSheet);
             R::reportStep("register UI classes");
         },
         nullptr);

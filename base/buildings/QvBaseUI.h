@@ -1,7 +1,6 @@
 #pragma once
 
-// What the base's menu and dialogs share: the tutorial flag. The colours of a
-// price the player can or cannot pay are ui/widgets/QvPriceColor.h's.
+// What the base's menu and dialogs share: the tutorial flag.
 
 #include "core/QvSharedInstanceManager.h"
 #include "progress/tutorial/QvTutorialController.h"

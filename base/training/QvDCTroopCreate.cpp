@@ -2,6 +2,7 @@
 
 #include "base/buildings/QvBaseNotifications.h"
 #include "base/buildings/QvBaseUI.h"
+#include "ui/widgets/QvPriceColor.h"
 
 #include "base/info/QvDCInfoTroop.h"
 #include "base/info/QvIndexedMembers.h"

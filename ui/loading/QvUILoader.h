@@ -30,6 +30,9 @@ class QvUILoader {
 public:
     QvUILoader() = delete;
 
+    // The sheet of the frames the UI layouts name.
+    static constexpr const char* kFrameSheet = "UI/Resource/ui.plist";
+
     using LoaderFactory = eng::NodeLoader* (*)();
     // The factory of a loader class L, for installClass.
     template <class L>
