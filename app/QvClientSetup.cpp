@@ -23,6 +23,6 @@ void qvSetUpClient() {
     qvRegisterPlatform();
     qvRegisterBase();
     qvRegisterSocial();
-    qvRegisterProgress();
     qvRegisterScenes();
+    qvRegisterProgress();
 }

@@ -1,5 +1,6 @@
 #include "base/QvBaseRegistration.h"
 
+#include "base/buildings/QvBuildingMoveController.h"
 #include "base/buildings/QvHUDBottomMenu.h"
 #include "base/info/QvDCInfoBuilding.h"
 #include "base/info/QvDCInfoTroop.h"
@@ -17,7 +18,11 @@
 #include "base/training/QvDCTroopCreate.h"
 #include "base/training/QvUISpellCreateSlot.h"
 #include "base/training/QvUITroopSlot.h"
+#include "core/net/QvCommonPacketController.h"
+#include "core/text/QvTableUtil.h"
+#include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvUILoader.h"
+#include "world/map/QvIBuildingMover.h"
 
 void qvRegisterBase() {
     // The layout classes of base/, by the names their layouts give them.
@@ -46,4 +51,18 @@ void qvRegisterBase() {
                              &QvUILoader::loaderOf<QvUIInfoPanel_TownHallUpgradeLoader>);
     QvUILoader::installClass("QvUISpellCreateSlot", &QvUILoader::loaderOf<QvUISpellCreateSlotLoader>);
     QvUILoader::installClass("QvUISpellCreateQueueSlot", &QvUILoader::loaderOf<QvUISpellCreateQueueSlotLoader>);
+
+    // The invitation to the shop when no builder is free.
+    QvCommonPacketController::hooks().showNoWorker = [] {
+        auto* invitation =
+            QvUIManager::createDialog<QvDCInviteShop>(QvDCInviteShop::kLayoutFile, "Temp_Error_Title_NoWorker");
+        if (invitation == nullptr) {
+            return;
+        }
+        invitation->setText(QvTableUtil::getString("Temp_Error_Text_NoWorker"));
+        invitation->m_iShopKind = QvDCInviteShop::kShopKindResource;
+    };
+
+    // The base view's touch layer moves buildings with the base's mover.
+    QvIBuildingMover::setMaker([]() -> QvIBuildingMover* { return QvBuildingMoveController::create(); });
 }

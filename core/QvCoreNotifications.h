@@ -64,6 +64,13 @@ constexpr const char* kOnCrownButtonClicked = "onCrownButtonClicked";
 constexpr const char* kOnClick_Achievement = "onClick_Achievement";
 constexpr const char* kOnCombatButtonClicked = "onCombatButtonClicked";
 constexpr const char* kOnOpenSinglePlayDialog = "onOpenSinglePlayDialog";
+// The battle menu's friend battle, visit and a refused friend battle, asked
+// for from the social dialogs.
+constexpr const char* kOnClickFindMatchByQuillID = "onClickFindMatchByQuillID";
+constexpr const char* kOnClickVisit = "onClickVisit";
+constexpr const char* kOnQuilCombatResponse = "onQuilCombatResponse";
+// The options' logout, and the Java side's exit.
+constexpr const char* kOnExitGame = "onExitGame";
 
 // Requests and messages.
 constexpr const char* kOnServerDisconnected = "onServerDisconnected";

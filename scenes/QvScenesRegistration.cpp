@@ -2,6 +2,7 @@
 
 #include "core/QvRegistrySteps.h"
 #include "core/net/QvUserDataController.h"
+#include "core/state/QvSceneHooks.h"
 #include "engine/app/EngDirector.h"
 #include "scenes/combat/QvDCCombatResult.h"
 #include "scenes/combat/QvHUDCombat.h"
@@ -80,4 +81,12 @@ void qvRegisterScenes() {
             eng::Director::get()->replaceScene(loading);
         }
     };
+
+    // What the layers below ask of the scenes.
+    qvscene::hooks().inAFK = [] {
+        const QvSharedInstanceManager* registry = QvSharedInstanceManager::peekInstance();
+        const QvSceneManager* scenes = registry != nullptr ? registry->sceneManager : nullptr;
+        return scenes != nullptr && scenes->getInAFK();
+    };
+    qvscene::hooks().enterLoadingScene = [] { eng::Director::get()->replaceScene(QvLoadingScene::createScene(false)); };
 }

@@ -5,9 +5,11 @@ usage: check_layers.py [--tree DIR] [--count]
 
 The order is the table under "## Layers" in the top README: one row a layer, the top layer
 first, its first column the layer's folders in backticks. Folders of one layer may include each
-other, but no folders may form a circle of includes. Every .h/.cpp of the tree counts, the tests
-too. An include is resolved from the repository root, then from the including file's folder and
-the folders above it, then by a unique file name; includes of no project header are passed over.
+other, but no folders may form a circle of includes. Every production .h/.cpp of the tree counts;
+tests (*_test.cpp) and test support (testing/ rooms) run on the client as the composition root
+sets it up and may use any folder. An include is resolved from the repository root, then from the
+including file's folder and the folders above it, then by a unique file name; includes of no
+project header are passed over.
 --tree checks another tree against this README's order; --count prints the totals and the largest
 circle instead of failing.
 """
@@ -19,6 +21,7 @@ import sys
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_EXT = ('.h', '.hpp', '.cpp', '.cc')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"\n]+)"', re.M)
+TEST_FILE = re.compile(r'(_test\.cpp$|(^|/)testing/)')
 
 
 def read_order(readme):
@@ -118,11 +121,11 @@ def main():
     levels = read_order(os.path.join(HERE, 'README.md'))
     files = tree_files(tree)
     resolve = resolver(files)
-    problems, up, up_production = [], 0, 0
+    problems, up = [], 0
     edges, witness = {}, {}
     for src in files:
         top = src.split('/')[0]
-        if '/' not in src:
+        if '/' not in src or TEST_FILE.search(src):
             continue
         with open(os.path.join(tree, src), encoding='utf-8', errors='replace') as f:
             text = f.read()
@@ -141,8 +144,6 @@ def main():
             witness.setdefault((top, dest), f'{src}: #include "{inc}"')
             if levels[dest] > levels[top]:
                 up += 1
-                if not re.search(r'(_test\.cpp$|/testing/)', src):
-                    up_production += 1
                 problems.append(f'{src}: includes "{inc}", which runs up from {top}/ to {dest}/')
     rings = circles(edges)
     for ring in rings:
@@ -150,7 +151,7 @@ def main():
         problems.append('folders in a circle of includes: ' + ', '.join(ring) + '\n    ' + '\n    '.join(inside))
     if count:
         largest = max(rings, key=len) if rings else []
-        print(f'includes running up: {up} ({up_production} in production files)')
+        print(f'includes running up: {up}')
         print(f'largest circle: {len(largest)} folders' + (f' ({", ".join(largest)})' if largest else ''))
         return 0
     if problems:

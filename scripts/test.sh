@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # The sources follow .clang-format.
 git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
+# Every folder includes only the folders below it (the top README's layers).
+python3 scripts/check_layers.py
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_TESTS=ON -DQV_BENCH=ON

@@ -1,11 +1,15 @@
 #include "ui/QvUIRegistration.h"
 
 #include "core/QvRegistrySteps.h"
+#include "core/net/QvCommonPacketController.h"
+#include "engine/base/EngNotificationCenter.h"
 #include "engine/media/EngTexture.h"
 #include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvDialogContents.h"
 #include "ui/dialogs/QvSystemMessage.h"
+#include "ui/dialogs/QvUIManager.h"
+#include "ui/dialogs/QvUINotifications.h"
 #include "ui/lists/QvUINavigationBar.h"
 #include "ui/lists/QvURLImageCache.h"
 #include "ui/loading/QvUIAutoAlign.h"
@@ -60,4 +64,29 @@ void qvRegisterUI() {
     R::install(
         Step::kUIConfig, [](R& r) { qvregistry::make(r.uiConfig, "QvUIConfig"); },
         [](R& r) { qvregistry::destroy(r.uiConfig, "QvUIConfig"); });
+
+    // The dialogs and messages of the server's failures.
+    QvCommonPacketController::stHooks& errors = QvCommonPacketController::hooks();
+    errors.showSidDialog = [](const std::string& textSID, const std::string& titleSID) {
+        QvUIManager::ShowSidDialog(textSID, titleSID);
+    };
+    errors.showTextDialog = [](const std::string& text, const std::string& title) {
+        QvUIManager::ShowTextDialogConfirm(text, title, nullptr, nullptr, nullptr, nullptr);
+    };
+    errors.postStringMessage = [](const std::string& sid, const std::string& text) {
+        auto* message = new MSG_onStringSystemMessage();
+        message->autorelease();
+        message->settext(text);
+        message->settype(QvSystemMessage::getMsgType(sid));
+        eng::NotificationCenter::get()->postNotification(QvUINotifications::kOnStringSystemMessage, message);
+    };
+    errors.showDisconnectionDialog = [](const std::string& text, const std::string& title, eng::Object* target,
+                                        eng::SEL_CallFuncN handler) -> eng::Node* {
+        QvDialog* dialog = QvUIManager::ShowTextDialogConfirm(text, title, target, handler, nullptr, nullptr);
+        if (dialog != nullptr) {
+            dialog->setCloseButtonEnable(false);
+            dialog->setCloseCallback(target, handler);
+        }
+        return dialog;
+    };
 }

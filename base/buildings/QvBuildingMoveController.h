@@ -22,10 +22,11 @@
 
 #include "engine/base/EngGeometry.h"
 #include "engine/base/EngObject.h"
+#include "world/map/QvIBuildingMover.h"
 
 class QvBuilding;
 
-class QvBuildingMoveController : public eng::Object {
+class QvBuildingMoveController : public QvIBuildingMover {
 public:
     static constexpr float kSendInterval = 15.0f;
     // More pending buildings than this send at once.
@@ -37,19 +38,19 @@ public:
     ~QvBuildingMoveController() override;
 
     virtual bool init();
-    virtual void uninit();
+    void uninit() override;
 
     // The id of the building selected under the touch, or -1. Buildings that
     // cannot move are selected only with force.
-    virtual int16_t selectBuilding(const eng::Point& touch, bool force);
-    virtual bool pick(int16_t bid, const eng::Point& touch);
+    int16_t selectBuilding(const eng::Point& touch, bool force) override;
+    bool pick(int16_t bid, const eng::Point& touch) override;
     // False when the building or its view is gone.
-    virtual bool moveBuilding(int16_t bid, const eng::Point& delta);
-    virtual void unpick(int16_t bid, const eng::Point& delta);
-    virtual bool checkOverlap(int16_t bid);
+    bool moveBuilding(int16_t bid, const eng::Point& delta) override;
+    void unpick(int16_t bid, const eng::Point& delta) override;
+    bool checkOverlap(int16_t bid) override;
     static bool checkOverlap(const QvBuilding* building, const eng::Point& tile);
-    virtual void unselectBuilding(int16_t bid);
-    virtual void moveBuildingsToEmptyArea(const std::vector<int16_t>& bids);
+    void unselectBuilding(int16_t bid) override;
+    void moveBuildingsToEmptyArea(const std::vector<int16_t>& bids) override;
 
     static void updateBuildingTilePos(QvBuilding* building, const eng::Point& tile, bool renderTerritory);
     static eng::Point getTilePosFromDelta(const eng::Point& tile, const eng::Point& delta);

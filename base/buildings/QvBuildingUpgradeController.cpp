@@ -8,13 +8,13 @@
 #include "core/state/QvBuilding.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvJSONReadUtil.h"
+#include "core/state/QvTutorialHooks.h"
 #include "core/text/QvStringUtil.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/app/EngDirector.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/base/EngScheduler.h"
 #include "logic/tables/QvTableRows.h"
-#include "progress/tutorial/QvTutorialController.h"
 #include "ui/dialogs/QvSystemMessage.h"
 #include "world/map/QvWorldRender.h"
 #include "world/render/QvBuildingRender.h"
@@ -41,10 +41,7 @@ void playBuildingSound(int16_t bid, QvBuildingRender::EBSound sound) {
     }
 }
 
-bool inTutorial() {
-    QvTutorialController* tutorial = QvSharedInstanceManager::sharedInstance()->tutorialController;
-    return tutorial != nullptr && tutorial->inTutorial();
-}
+bool inTutorial() { return qvtutorial::inTutorial(); }
 
 template <class T>
 int16_t payloadBID(eng::Object* payload) {

@@ -21,7 +21,6 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/base/EngScheduler.h"
 #include "logic/tables/QvTableRows.h"
-#include "progress/tutorial/QvTutorialController.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvBindMember.h"

@@ -199,7 +199,7 @@ bool QvShoppingController::startBuyBuilding(int16_t btype) {
     if (row != nullptr && map != nullptr) {
         at = eng::Point(row->size_t_x * map->getTileSize().width / 2, row->size_t_y * map->getTileSize().height);
     }
-    if (QvWidgetBuyConfirm* widget = QvUIManager::ShowWidgetBuyConfirm(view, at)) {
+    if (QvWidgetBuyConfirm* widget = QvWidgetBuyConfirm::show(view, at)) {
         widget->setBuildingGameData(&buying);
         widget->updateUI(QvBuildingMoveController::checkOverlap(&buying, buying.getTilePos()));
     }
@@ -236,7 +236,7 @@ void QvShoppingController::onBuyBuildingConfirm(eng::Object* payload) {
     param->addString("session", gameData()->session);
     param->setCallback(qv_remoteapi_selector(QvShoppingController::onBuildBuildingRespond));
     QvRemoteAPI::call(param);
-    QvUIManager::HideWidgetBuyConfirm();
+    QvWidgetBuyConfirm::hide();
 }
 
 void QvShoppingController::onBuildBuildingRespond(int status, rapidjson::Document& answer) {

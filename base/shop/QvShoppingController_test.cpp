@@ -58,7 +58,7 @@ protected:
         eng::NotificationCenter::get()->removeAllObservers(this_observer());
         controller->uninit();
         controller->release();
-        QvUIManager::HideWidgetBuyConfirm();  // the manager keeps the last one past its view
+        QvWidgetBuyConfirm::hide();  // the manager keeps the last one past its view
         qvtest::WorldServerTest::TearDown();
     }
     eng::Object* this_observer() { return &_observer; }
@@ -117,8 +117,8 @@ TEST_F(ShoppingTest, AStraightRowIsContinuedElseTheNearestFreeAreaIsProposed) {
     EXPECT_EQ(5, buying().getBID());
     EXPECT_EQ(eng::Point(12, 10), buying().getTilePos());
     ASSERT_NE(nullptr, world()->getBuilding(5)) << "its view is in the base";
-    ASSERT_NE(nullptr, QvUIManager::getWidgetBuyConfirm());
-    EXPECT_EQ(&buying(), QvUIManager::getWidgetBuyConfirm()->getBuildingGameData());
+    ASSERT_NE(nullptr, QvWidgetBuyConfirm::getShown());
+    EXPECT_EQ(&buying(), QvWidgetBuyConfirm::getShown()->getBuildingGameData());
     confirm(false);
 
     remember(2, 4);  // (10, 10) then (11, 11): diagonal
@@ -237,13 +237,13 @@ TEST_F(ShoppingTest, AChainWhoseBuildingIsGoneDoesNotStartAndKeepsNoRecord) {
     remember(2, 77);
     buy(kWall);
     EXPECT_EQ(-1, buying().getBID()) << "selection stays free";
-    EXPECT_EQ(nullptr, QvUIManager::getWidgetBuyConfirm());
+    EXPECT_EQ(nullptr, QvWidgetBuyConfirm::getShown());
     EXPECT_TRUE(recorder.posted.empty());
     EXPECT_EQ(-1, gameData()->getPrevBuyBuilding());
     EXPECT_EQ(-1, gameData()->getPrevPrevBuyBuilding());
     buy(kWall);
     EXPECT_NE(-1, buying().getBID()) << "the next purchase starts afresh";
-    EXPECT_NE(nullptr, QvUIManager::getWidgetBuyConfirm());
+    EXPECT_NE(nullptr, QvWidgetBuyConfirm::getShown());
     confirm(false);
 }
 
@@ -251,7 +251,7 @@ TEST_F(ShoppingTest, ABuildingWithoutAViewIsNotLeftPending) {
     remember(2, 3);
     buy(kNoView);
     EXPECT_EQ(-1, buying().getBID()) << "selection stays free";
-    EXPECT_EQ(nullptr, QvUIManager::getWidgetBuyConfirm());
+    EXPECT_EQ(nullptr, QvWidgetBuyConfirm::getShown());
     EXPECT_EQ(-1, gameData()->getPrevBuyBuilding());
 }
 

@@ -1,6 +1,5 @@
 #include "core/net/QvCommonPacketController.h"
 
-#include "base/shop/QvDCInviteShop.h"
 #include "core/QvCoreNotifications.h"
 #include "core/QvSharedInstanceManager.h"
 #include "core/net/QvUserDataController.h"
@@ -9,14 +8,11 @@
 #include "core/text/QvStringUtil.h"
 #include "core/text/QvTableUtil.h"
 #include "logic/tables/QvTable.h"
-#include "ui/dialogs/QvDialog.h"
-#include "ui/dialogs/QvSystemMessage.h"
-#include "ui/dialogs/QvUIManager.h"
-#include "ui/dialogs/QvUINotifications.h"
 
 #include "engine/app/EngDirector.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/base/EngScheduler.h"
+#include "engine/nodes/EngNode.h"
 
 #include <rapidjson/document.h>
 
@@ -24,6 +20,12 @@
 #include <iterator>
 
 namespace {
+
+void showSidDialog(const std::string& textSID, const std::string& titleSID) {
+    if (QvCommonPacketController::hooks().showSidDialog) {
+        QvCommonPacketController::hooks().showSidDialog(textSID, titleSID);
+    }
+}
 
 const struct {
     int code;
@@ -104,6 +106,11 @@ bool contains(const int (&codes)[N], int code) {
 
 }  // namespace
 
+QvCommonPacketController::stHooks& QvCommonPacketController::hooks() {
+    static stHooks installed;
+    return installed;
+}
+
 QvCommonPacketController::QvCommonPacketController() {
     eng::NotificationCenter::get()->addObserver(this,
                                                 eng_callfuncO_selector(QvCommonPacketController::onServerDisconnected),
@@ -141,11 +148,11 @@ int QvCommonPacketController::HandleError(int error) {
     eng::NotificationCenter* center = eng::NotificationCenter::get();
     const auto message = _errorMessages.find(error);
     if (message != _errorMessages.end()) {
-        center->postNotification(QvUINotifications::kOnSystemMessage, MSG_onSystemMessage::create(message->second));
+        center->postNotification(QvCoreNotifications::kOnSystemMessage, MSG_onSystemMessage::create(message->second));
         return 1;
     }
     if (contains(kLoginErrors, error)) {
-        QvUIManager::ShowSidDialog("Error_Login_Text", "Error_Login_Title");
+        showSidDialog("Error_Login_Text", "Error_Login_Title");
         return 1;
     }
     if (contains(kSilentErrors, error)) {
@@ -154,7 +161,7 @@ int QvCommonPacketController::HandleError(int error) {
     const stGlobalTable* global = QvTableUtil::getGlobal();
     switch (error) {
         case kGiftCashFail:
-            QvUIManager::ShowSidDialog("Dialog_Text_Gift_Cash_Fail", "Dialog_Title_Gift_Cash_Fail");
+            showSidDialog("Dialog_Text_Gift_Cash_Fail", "Dialog_Title_Gift_Cash_Fail");
             return 1;
         case kInviteLimit:
             _postStringMessage("MSG_R_Quill_Invite_limit", "{num}", global != nullptr ? global->invite_limit : 0);
@@ -177,34 +184,29 @@ int QvCommonPacketController::HandleError(int error) {
     }
     std::string text = QvTableUtil::getString("Error_Unknown_Text");
     QvStringUtil::findAndReplace(text, "{num}", QvStringUtil::intToString(error));
-    QvUIManager::ShowTextDialogConfirm(text, QvTableUtil::getString("Error_Unknown_Title"), nullptr, nullptr, nullptr,
-                                       nullptr);
+    if (hooks().showTextDialog) {
+        hooks().showTextDialog(text, QvTableUtil::getString("Error_Unknown_Title"));
+    }
     return 0;
 }
 
 void QvCommonPacketController::_postStringMessage(const std::string& sid, const std::string& placeholder, int value) {
     std::string text = QvTableUtil::getString(sid);
     QvStringUtil::findAndReplace(text, placeholder, QvStringUtil::intToString(value), /*firstOnly=*/true);
-    auto* message = new MSG_onStringSystemMessage();
-    message->autorelease();
-    message->settext(text);
-    message->settype(QvSystemMessage::getMsgType(sid));
-    eng::NotificationCenter::get()->postNotification(QvUINotifications::kOnStringSystemMessage, message);
+    if (hooks().postStringMessage) {
+        hooks().postStringMessage(sid, text);
+    }
 }
 
 void QvCommonPacketController::_showNoWorker() {
     const QvGameData* gameData = QvSharedInstanceManager::sharedInstance()->gameData;
     if (gameData != nullptr && gameData->getEgoTotalWorkerNum() == kFullWorkerCount) {
-        QvUIManager::ShowSidDialog("Temp_Error_Text_FullWorker", "Temp_Error_Title_FullWorker");
+        showSidDialog("Temp_Error_Text_FullWorker", "Temp_Error_Title_FullWorker");
         return;
     }
-    auto* invitation =
-        QvUIManager::createDialog<QvDCInviteShop>(QvDCInviteShop::kLayoutFile, "Temp_Error_Title_NoWorker");
-    if (invitation == nullptr) {
-        return;
+    if (hooks().showNoWorker) {
+        hooks().showNoWorker();
     }
-    invitation->setText(QvTableUtil::getString("Temp_Error_Text_NoWorker"));
-    invitation->m_iShopKind = QvDCInviteShop::kShopKindResource;
 }
 
 bool QvCommonPacketController::isDisconnectionDialogShowing() const {
@@ -215,13 +217,13 @@ void QvCommonPacketController::onServerDisconnected(eng::Object*) {
     if (isDisconnectionDialogShowing()) {
         return;
     }
-    QvDialog* dialog = QvUIManager::ShowTextDialogConfirm(
-        QvTableUtil::getString("Error_Disconnection_Text"), QvTableUtil::getString("Error_Disconnection_Title"), this,
-        eng_callfuncN_selector(QvCommonPacketController::onClickServerDisonnectedConfirm), nullptr, nullptr);
+    eng::Node* dialog = hooks().showDisconnectionDialog
+                            ? hooks().showDisconnectionDialog(
+                                  QvTableUtil::getString("Error_Disconnection_Text"),
+                                  QvTableUtil::getString("Error_Disconnection_Title"), this,
+                                  eng_callfuncN_selector(QvCommonPacketController::onClickServerDisonnectedConfirm))
+                            : nullptr;
     if (dialog != nullptr) {
-        dialog->setCloseButtonEnable(false);
-        dialog->setCloseCallback(this,
-                                 eng_callfuncN_selector(QvCommonPacketController::onClickServerDisonnectedConfirm));
         dialog->retain();
     }
     if (_disconnectionDialog != nullptr) {

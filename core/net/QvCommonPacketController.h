@@ -16,11 +16,14 @@
 
 #include <rapidjson/fwd.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-class QvDialog;
+namespace eng {
+class Node;
+}
 
 class QvCommonPacketController : public eng::Object {
 public:
@@ -53,13 +56,32 @@ public:
     // The negative codes handed in so far, in order.
     const std::vector<int>& getHandledErrors() const { return _handledErrors; }
 
+    // What the layers above show for the controller; each folder installs its
+    // part at start-up. One not installed shows nothing.
+    struct stHooks {
+        // A dialog of the ids' texts.
+        std::function<void(const std::string& textSID, const std::string& titleSID)> showSidDialog;
+        // A one-button dialog of the texts.
+        std::function<void(const std::string& text, const std::string& title)> showTextDialog;
+        // A system message of the finished text, its colour from the id.
+        std::function<void(const std::string& sid, const std::string& text)> postStringMessage;
+        // The disconnection dialog: its OK and its close call the handler on
+        // the target; the frame, or null.
+        std::function<eng::Node*(const std::string& text, const std::string& title, eng::Object* target,
+                                 eng::SEL_CallFuncN handler)>
+            showDisconnectionDialog;
+        // The invitation to the shop when no builder is free.
+        std::function<void()> showNoWorker;
+    };
+    static stHooks& hooks();
+
 private:
     void _onErrorMsg();
     void _showNoWorker();
     void _postStringMessage(const std::string& sid, const std::string& placeholder, int value);
 
     std::map<int, std::string> _errorMessages;  // code to string id; filled on first use
-    QvDialog* _disconnectionDialog = nullptr;   // retained; the last one shown
+    eng::Node* _disconnectionDialog = nullptr;  // retained; the last one shown
     std::vector<int> _handledErrors;
     int _sessionErrorsInARow = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/login/QvDCLogin.h"
 
+#include "core/state/QvSceneHooks.h"
 #include "platform/login/QvOwnAccount.h"
 
 #include "core/QvSharedInstanceManager.h"
@@ -7,9 +8,7 @@
 #include "core/state/QvJSONReadUtil.h"
 #include "core/state/QvSystemMessagePayload.h"
 #include "core/text/QvStringUtil.h"
-#include "engine/app/EngDirector.h"
 #include "engine/base/EngNotificationCenter.h"
-#include "scenes/loading/QvLoadingScene.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/dialogs/QvUINotifications.h"
 #include "ui/loading/QvBindMember.h"
@@ -201,5 +200,5 @@ void QvDCLogin_Recovery::_onRecoveryResponse(int status, rapidjson::Document& an
         !QvJSONReadUtil::readString(answer, "token", token) || !QvOwnAccount::writeLoginFile(id, token)) {
         return;
     }
-    eng::Director::get()->replaceScene(QvLoadingScene::createScene(false));
+    qvscene::enterLoadingScene();
 }

@@ -1,19 +1,18 @@
 #include "platform/login/QvILoginController.h"
 
 #include "core/device/QvPlatformUtil.h"
+#include "core/state/QvSceneHooks.h"
 #include "platform/login/QvDCBlockLogin.h"
 #include "platform/login/QvLoginController_Channels.h"
 #include "platform/login/QvLoginController_Quill.h"
 #include "platform/login/QvLoginController_cn_brx.h"
 #include "platform/login/QvOwnAccount.h"
-#include "scenes/loading/QvLoadingScene.h"
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/files/QvJSONFileUtil.h"
 #include "core/net/QvCommonPacketController.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvJSONReadUtil.h"
-#include "engine/app/EngDirector.h"
 #include "engine/nodes/EngLayer.h"
 #include "ui/dialogs/QvUIManager.h"
 
@@ -129,7 +128,7 @@ void QvILoginController::_onResponseLogin(int status, rapidjson::Document& docum
         for (const char* const* name = staleLoginFiles(); *name != nullptr; ++name) {
             QvJSONFileUtil::deleteFile(*name);
         }
-        eng::Director::get()->replaceScene(QvLoadingScene::createScene(false));
+        qvscene::enterLoadingScene();
     } else if (error == kErrorBlocked) {
         _onBlocked(document);
     } else {

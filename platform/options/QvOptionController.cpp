@@ -1,9 +1,10 @@
 #include "platform/options/QvOptionController.h"
 
+#include "core/QvCoreNotifications.h"
 #include "core/device/QvPlatformNotifications.h"
 #include "core/device/QvPlatformUtil.h"
 #include "core/device/QvPlatformUtil_Quill.h"
-#include "scenes/flow/QvSceneNotifications.h"
+#include "core/state/QvTutorialHooks.h"
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/files/QvJSONFileUtil.h"
@@ -20,7 +21,6 @@
 #include "logic/tables/QvTableRows.h"
 #include "media/QvSoundSystem.h"
 #include "platform/login/QvDCLogin.h"
-#include "progress/tutorial/QvTutorialController.h"
 #include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
@@ -169,9 +169,7 @@ void QvOptionController::_doReloadGame() {
     if (shared->userDataController != nullptr) {
         shared->userDataController->setFirstLoad(true);
     }
-    if (shared->tutorialController != nullptr) {
-        shared->tutorialController->restart();
-    }
+    qvtutorial::restart();
     if (shared->userDataController != nullptr) {
         shared->userDataController->reloadGame(true);
     }
@@ -417,7 +415,7 @@ void QvDCOption::_onLogoutButtonClicked(eng::Object*) {
 
 void QvDCOption::_onLogoutConfirmed(eng::Object*) {
     deleteFiles({"platformSign.json", "WorldData.json", "CombatHistory.json", "CN_BRX_LoginData.json"});
-    post(QvSceneNotifications::kOnExitGame);
+    post(QvCoreNotifications::kOnExitGame);
 }
 
 void QvDCOption::_onLogoutQuillButtonClicked(eng::Object*) {

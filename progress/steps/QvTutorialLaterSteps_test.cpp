@@ -131,7 +131,7 @@ protected:
         qvtest::post(qvprogress::kOnTutorDlg_Clicked);
     }
     static QvHUD* showHUD() {
-        QvHUD* hud = QvUIManager::ShowHUD(QvUIManager::getUINode());
+        QvHUD* hud = QvHUD::show(QvUIManager::getUINode());
         eng::Director::get()->mainLoop(0.0f);
         return hud;
     }

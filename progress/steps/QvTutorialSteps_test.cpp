@@ -203,7 +203,7 @@ TEST_F(FirstBuildingStepTest, PurchasesCancelsRemovalsAndTheFinishMoveFromAnySub
 
 TEST_F(FirstBuildingStepTest, TheArrowsLeadToTheShopButtonToItem121AndToTheQuickFinish) {
     base(nullptr);
-    QvHUD* hud = QvUIManager::ShowHUD(QvUIManager::getUINode());
+    QvHUD* hud = QvHUD::show(QvUIManager::getUINode());
     ASSERT_NE(hud, nullptr);
     step(0.1f);
     begin(3);

@@ -216,7 +216,7 @@ TEST_F(TutorialControllerTest, AHUDBuiltDuringTheTutorialHidesItsButtonsAndShows
     base(0, std::string(kHall1) + "," + kCamp);
     tutorial()->start();
     gameData()->setTutorialStep(3);
-    QvHUD* hud = QvUIManager::ShowHUD(QvUIManager::getUINode());
+    QvHUD* hud = QvHUD::show(QvUIManager::getUINode());
     ASSERT_NE(hud, nullptr);
     eng::Director::get()->mainLoop(0.1f);
     ASSERT_NE(hud->getMember("kWorkerLayer"), nullptr);

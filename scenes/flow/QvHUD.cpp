@@ -29,6 +29,7 @@
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvRetained.h"
+#include "ui/loading/QvUILoader.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvProgressBar.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
@@ -628,4 +629,30 @@ void QvHUD::refreshNewMarks() {
         contents->getUnreadShopItem(unread);
         _shopNew->setVisible(!unread.empty());
     }
+}
+
+namespace {
+
+QvHUD::Companion& companion() {
+    static QvHUD::Companion make = nullptr;
+    return make;
+}
+
+}  // namespace
+
+void QvHUD::setCompanion(Companion make) { companion() = make; }
+
+QvHUD* QvHUD::show(eng::Node* parent) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    QvHUD* hud = QvUILoader::load<QvHUD>(kLayoutFile);
+    if (hud == nullptr) {
+        return nullptr;
+    }
+    QvUIManager::addAtCentre(hud, parent, QvUIManager::kZOrderHUD);
+    if (eng::Node* next = companion() != nullptr ? companion()() : nullptr) {
+        QvUIManager::addAtCentre(next, parent, QvUIManager::kZOrderHUD);
+    }
+    return hud;
 }

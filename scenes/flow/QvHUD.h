@@ -26,6 +26,13 @@ class QvHUD : public eng::Layer,
               public eng::NodeLoadedListener {
 public:
     static constexpr const char* kLayoutFile = "UI/QvHUD.ccbi";
+
+    // The main HUD on the parent (z 0, at its centre), then what goes with it
+    // above it (the achievement pop-up layer, which progress/ installs); null
+    // without a parent or a layout.
+    static QvHUD* show(eng::Node* parent);
+    using Companion = eng::Node* (*)();
+    static void setCompanion(Companion make);
     static constexpr int kBarActionTag = 1022;
     static constexpr float kCountTime = 0.7f;
     static constexpr float kBarTime = 1.0f;

@@ -71,7 +71,7 @@ protected:
         eng::Director::get()->setWinSize(eng::Size(w, h));
         eng::Scene* scene = eng::Scene::create();
         QvUIManager::attachUINode(scene);
-        QvHUD* hud = QvUIManager::ShowHUD(QvUIManager::attachUINode(scene));
+        QvHUD* hud = QvHUD::show(QvUIManager::attachUINode(scene));
         eng::Director::get()->runWithScene(scene);
         frame(0);
         return hud;
@@ -130,6 +130,7 @@ TEST_F(QvHUDTest, ASecondChangeStopsTheFirstBarFillAndALimitOfZeroDividesNothing
     ASSERT_NE(bar, nullptr);
     eng::Action* first = bar->getActionByTag(QvHUD::kBarActionTag);
     ASSERT_NE(first, nullptr);
+    const eng::RefPtr<eng::Action> keep(first);  // not freed, so its address is not reused
     hud->refreshResources();
     eng::Action* second = bar->getActionByTag(QvHUD::kBarActionTag);
     EXPECT_NE(second, first);

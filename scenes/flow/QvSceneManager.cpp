@@ -15,6 +15,7 @@
 #include "core/net/QvUserDataController.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvJSONReadUtil.h"
+#include "core/state/QvTutorialHooks.h"
 #include "core/text/QvStringUtil.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/app/EngDirector.h"
@@ -24,7 +25,6 @@
 #include "engine/nodes/EngLayer.h"
 #include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvVelkLogic.h"
-#include "progress/tutorial/QvTutorialController.h"
 #include "scenes/combat/QvCombatScene.h"
 #include "scenes/flow/QvScene.h"
 #include "scenes/flow/QvSceneNotifications.h"
@@ -41,10 +41,7 @@ const char* const kRefreshTimer = "refresh";
 QvSharedInstanceManager* services() { return QvSharedInstanceManager::sharedInstance(); }
 eng::Scheduler* scheduler() { return eng::Director::get()->getScheduler(); }
 
-bool inTutorial() {
-    const QvTutorialController* tutorial = services()->tutorialController;
-    return tutorial != nullptr && tutorial->inTutorial();
-}
+bool inTutorial() { return qvtutorial::inTutorial(); }
 
 std::string session() {
     const QvGameData* data = services()->gameData;

@@ -28,20 +28,20 @@ constexpr const char* kOnClick_FindNextTarget = "onClick_FindNextTarget";
 // The tutorial's battle ended (MSG_onChangeTutorialStepEX: the spent army).
 constexpr const char* kOnChangeTutorialStepEX = "onChangeTutorialStepEX";
 // The options' logout, and the Java side's exit.
-constexpr const char* kOnExitGame = "onExitGame";
+constexpr const char* kOnExitGame = QvCoreNotifications::kOnExitGame;
 constexpr const char* kOnExitGameWithSendingLogoutAPI = qvnotify::kExitGameWithSendingLogoutAPI;
 
 // The battle menu: the HUD's combat button, the combat dialog's choices, the
 // record rows' replay and revenge, the user popup's visit, a campaign stage.
 constexpr const char* kOnCombatButtonClicked = QvCoreNotifications::kOnCombatButtonClicked;
 constexpr const char* kOnClick_FindMatch = "onClick_FindMatch";
-constexpr const char* kOnClickFindMatchByQuillID = "onClickFindMatchByQuillID";
+constexpr const char* kOnClickFindMatchByQuillID = QvCoreNotifications::kOnClickFindMatchByQuillID;
 constexpr const char* kOnClickRevenge = "onClickRevenge";
 constexpr const char* kOnClickReplay = "onClickReplay";
-constexpr const char* kOnClickVisit = "onClickVisit";
+constexpr const char* kOnClickVisit = QvCoreNotifications::kOnClickVisit;
 constexpr const char* kOnClickSinglePlay = "onClickSinglePlay";
 // A friend-battle check was refused; the friend rows follow it.
-constexpr const char* kOnQuilCombatResponse = "onQuilCombatResponse";
+constexpr const char* kOnQuilCombatResponse = QvCoreNotifications::kOnQuilCombatResponse;
 constexpr const char* kOnOpenCombatDialog = "onOpenCombatDialog";
 constexpr const char* kOnCloseCombatDialog = "onCloseCombatDialog";
 constexpr const char* kOnOpenSinglePlayDialog = QvCoreNotifications::kOnOpenSinglePlayDialog;

@@ -1,9 +1,9 @@
 #include "scenes/home/QvMainScene.h"
 
+#include <cstring>
 #include <ctime>
 #include <utility>
 
-#include "base/buildings/QvBuildingMoveController.h"
 #include "base/buildings/QvBuildingUpgradeController.h"
 #include "base/buildings/QvWorkerController.h"
 #include "base/shop/QvShoppingController.h"
@@ -17,6 +17,7 @@
 #include "core/state/QvGameData.h"
 #include "core/state/QvNoticeInfo.h"
 #include "core/state/QvSimpleDefenseInfo.h"
+#include "core/state/QvTutorialHooks.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/combat/QvVelkLogic.h"
@@ -27,9 +28,7 @@
 #include "media/QvSoundSystem.h"
 #include "platform/billing/QvReceiptBillingController.h"
 #include "platform/options/QvOptionController.h"
-#include "progress/achievements/QvAchievementController.h"
-#include "progress/tutorial/QvMainSceneController.h"
-#include "progress/tutorial/QvTutorialController.h"
+#include "scenes/flow/QvHUD.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/home/QvHomeControllers.h"
 #include "scenes/menu/QvCombatHistoryController.h"
@@ -41,6 +40,7 @@
 #include "ui/dialogs/QvSystemMessage.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvUILoader.h"
+#include "world/map/QvIBuildingMover.h"
 #include "world/map/QvMainTouchController.h"
 #include "world/map/QvWorldRender.h"
 
@@ -69,8 +69,10 @@ std::vector<QvMainScene::ControllerSlot>& installedTable() {
     return table;
 }
 
-const std::vector<QvMainScene::ControllerSlot>& realTable() {
-    static const std::vector<QvMainScene::ControllerSlot> table = {
+// The controllers of the folders above the scenes come with their folder's
+// registration (installController).
+std::vector<QvMainScene::ControllerSlot>& realTable() {
+    static std::vector<QvMainScene::ControllerSlot> table = {
         {"QvBuildingUpgradeController", makeController<QvBuildingUpgradeController>,
          endController<QvBuildingUpgradeController>},
         {"QvResearchController", makeController<QvResearchController>, endController<QvResearchController>},
@@ -82,8 +84,8 @@ const std::vector<QvMainScene::ControllerSlot>& realTable() {
         {"QvCombatReadyController", makeController<QvCombatReadyController>, endController<QvCombatReadyController>},
         {"QvSocialFriendController", makeController<QvSocialFriendController>, endController<QvSocialFriendController>},
         {"QvOptionController", makeController<QvOptionController>, nullptr},
-        {"QvMainSceneController", makeController<QvMainSceneController>, endController<QvMainSceneController>},
-        {"QvAchievementController", makeController<QvAchievementController>, endController<QvAchievementController>},
+        {"QvMainSceneController", nullptr, nullptr},
+        {"QvAchievementController", nullptr, nullptr},
         {"QvGlobalRankingController", makeController<QvGlobalRankingController>,
          endController<QvGlobalRankingController>},
         {"QvAlliedTroopController", makeAlliedTroopController, endController<QvAlliedTroopController>},
@@ -112,6 +114,17 @@ eng::Scene* QvMainScene::createScene() {
 
 const std::vector<QvMainScene::ControllerSlot>& QvMainScene::getControllerTable() {
     return installedTable().empty() ? realTable() : installedTable();
+}
+
+bool QvMainScene::installController(const ControllerSlot& slot) {
+    for (ControllerSlot& kept : realTable()) {
+        if (std::strcmp(kept.name, slot.name) == 0) {
+            kept.create = slot.create;
+            kept.uninit = slot.uninit;
+            return true;
+        }
+    }
+    return false;
 }
 
 void QvMainScene::setControllerTable(std::vector<ControllerSlot> table) {
@@ -186,7 +199,7 @@ bool QvMainScene::init() {
     addChild(world, 2, kWorldTag);
     addCitizens();
     if (!overlaps.empty() && touch != nullptr) {
-        if (QvBuildingMoveController* mover = touch->getBuildingMoveController()) {
+        if (QvIBuildingMover* mover = touch->getBuildingMoveController()) {
             mover->moveBuildingsToEmptyArea(overlaps);
         }
     }
@@ -213,7 +226,7 @@ void QvMainScene::addCitizens() {
 void QvMainScene::_createControllers() {
     const std::vector<ControllerSlot>& table = getControllerTable();
     for (int i = 0; i < kControllerCount; ++i) {
-        _controllers[i] = table[i].create();
+        _controllers[i] = table[i].create != nullptr ? table[i].create() : nullptr;
     }
     for (eng::Object* controller : _controllers) {
         if (controller != nullptr) {
@@ -235,7 +248,7 @@ void QvMainScene::onEnter() {
     eng::Layer::onEnter();
     // On the UI root of the scene, beneath its dialogs and system messages.
     if (auto* scene = dynamic_cast<eng::Scene*>(getParent())) {
-        QvUIManager::ShowHUD(QvUIManager::attachUINode(scene));
+        QvHUD::show(QvUIManager::attachUINode(scene));
     }
     _createControllers();
     QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
@@ -245,15 +258,13 @@ void QvMainScene::onEnter() {
     setKeypadEnabled(true);
     eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnMainSceneOpne);
     scheduleUpdate();
-    const bool inTutorial = r != nullptr && r->tutorialController != nullptr && r->tutorialController->inTutorial();
+    const bool inTutorial = r != nullptr && qvtutorial::inTutorial();
     if (!inTutorial && r != nullptr) {
         const stGlobalTable* global = QvTableUtil::getGlobal();
         if (global != nullptr && r->soundSystem != nullptr) {
             r->soundSystem->playBGM(global->bgm_village, true);
         }
-        if (r->tutorialController != nullptr) {
-            r->tutorialController->start();
-        }
+        qvtutorial::start();
     }
     if (eng::Node* ui = QvUIManager::getUINode(); ui != nullptr && getParent() != nullptr) {
         if (QvSystemMessage* messages = QvUILoader::loadSystemMessage("UI/QvSystemMessage.ccbi")) {
@@ -298,7 +309,7 @@ void QvMainScene::_showEventDialog() {
     if (r == nullptr || r->gameData == nullptr || r->table == nullptr || r->newContentsController == nullptr) {
         return;
     }
-    if (r->tutorialController != nullptr && r->tutorialController->inTutorial()) {
+    if (qvtutorial::inTutorial()) {
         return;
     }
     QvNewContentsController* contents = r->newContentsController;

@@ -43,6 +43,10 @@ public:
 
     // The fifteen controllers in the order of creation.
     static const std::vector<ControllerSlot>& getControllerTable();
+    // Gives the slot of that name its controller (the folders above the
+    // scenes install theirs); false for a name the table lacks. A slot
+    // without one makes no controller.
+    static bool installController(const ControllerSlot& slot);
     // Test seam: a table of kControllerCount slots replaces the real one; an
     // empty table restores it.
     static void setControllerTable(std::vector<ControllerSlot> table);

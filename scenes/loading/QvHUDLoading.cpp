@@ -5,8 +5,10 @@
 #include "core/text/QvTableUtil.h"
 #include "logic/tables/QvTable.h"
 #include "logic/tables/QvTableRows.h"
+#include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvRetained.h"
+#include "ui/loading/QvUILoader.h"
 #include "ui/widgets/QvProgressBar.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
 
@@ -114,4 +116,18 @@ void QvHUDLoading::setLoadingPercent(float percent) {
     if (_loadingBar != nullptr) {
         _loadingBar->setPercent(percent);
     }
+}
+
+QvHUDLoading* QvHUDLoading::show(const std::string& loadingTextSID) {
+    eng::Node* root = QvUIManager::getUINode();
+    if (root == nullptr) {
+        return nullptr;
+    }
+    QvHUDLoading* hud = QvUILoader::load<QvHUDLoading>(kLayoutFile);
+    if (hud == nullptr) {
+        return nullptr;
+    }
+    QvUIManager::addAtCentre(hud, root, QvUIManager::kZOrderHUD);
+    hud->setLoadingText(QvTableUtil::getString(loadingTextSID));
+    return hud;
 }

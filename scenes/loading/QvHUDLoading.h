@@ -17,6 +17,10 @@ class QvProgressBar;
 
 class QvHUDLoading : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
 public:
+    // The loading HUD on the running scene's UI root (z 0), showing the id's
+    // text; null without a UI root or a layout.
+    static QvHUDLoading* show(const std::string& loadingTextSID);
+
     static constexpr const char* kLayoutFile = "UI/QvHUDLoading_vorsa.ccbi";
 
     ENG_CREATE_FUNC(QvHUDLoading)

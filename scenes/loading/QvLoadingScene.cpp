@@ -7,6 +7,7 @@
 #include "core/net/QvServerConfig.h"
 #include "core/net/QvUserDataController.h"
 #include "core/state/QvGameData.h"
+#include "core/state/QvTutorialHooks.h"
 #include "core/text/QvFixedStringUtil.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/app/EngDirector.h"
@@ -14,7 +15,6 @@
 #include "engine/nodes/EngLabel.h"
 #include "logic/tables/QvTableRows.h"
 #include "platform/login/QvLoginController_cn_brx.h"
-#include "progress/tutorial/QvTutorialController.h"
 #include "scenes/flow/QvSceneManager.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/home/QvMainScene.h"
@@ -94,7 +94,7 @@ void QvLoadingScene::onEnter() {
         messages != nullptr && root != nullptr) {
         root->addChild(messages, INT_MAX);
     }
-    _loadingHUD = QvUIManager::ShowLoadingUI("Returning_Text");
+    _loadingHUD = QvHUDLoading::show("Returning_Text");
     if (_loadingHUD != nullptr) {
         _loadingHUD->retain();
         _loadingHUD->setLoadingText("");
@@ -257,8 +257,8 @@ void QvLoadingScene::onUserDataReceivedCallback(int status) {
     }
     _userData = true;
     _setStateText("Scene_Loading_GetWorldData");
-    if (_newLogin && services()->tutorialController != nullptr) {
-        services()->tutorialController->restart();
+    if (_newLogin) {
+        qvtutorial::restart();
     }
     // A kept base answers before this returns.
     if (!services()->userDataController->requestWorldData(

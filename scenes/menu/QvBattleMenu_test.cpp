@@ -2,8 +2,8 @@
 // the record row's look by record, and the campaign's pages and stage taps.
 
 #include "base/training/QvUITroopSlot.h"
+#include "core/state/QvCombatMessages.h"
 #include "core/text/QvTimeUtil.h"
-#include "scenes/menu/QvCombatMessages.h"
 #include "scenes/menu/QvDCCombat.h"
 #include "scenes/menu/QvDCSinglePlay.h"
 #include "scenes/menu/QvUICombatRecordSlot.h"

@@ -6,12 +6,12 @@
 #include "core/content/QvNewContentsController.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvSystemMessagePayload.h"
+#include "core/state/QvTutorialHooks.h"
 #include "core/text/QvStringUtil.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/tables/QvTable.h"
 #include "logic/tables/QvTableRows.h"
-#include "progress/tutorial/QvTutorialController.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/menu/QvDCSinglePlay.h"
 #include "scenes/menu/QvUICombatRecordSlot.h"
@@ -75,8 +75,7 @@ void QvDCCombat::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
     if (_btnFindEnemy != nullptr) {
         _btnFindEnemy->m_pkCallbackTarget = this;
         _btnFindEnemy->m_pfnCallback = eng_callfuncN_selector(QvDCCombat::_onFindEnemyClicked);
-        QvTutorialController* tutorial = services()->tutorialController;
-        _btnFindEnemy->setEnabled(tutorial == nullptr || !tutorial->inTutorial());
+        _btnFindEnemy->setEnabled(!qvtutorial::inTutorial());
     }
     if (_btnSinglePlay != nullptr) {
         _btnSinglePlay->m_pkCallbackTarget = this;

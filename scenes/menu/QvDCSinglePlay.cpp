@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/QvSharedInstanceManager.h"
+#include "core/state/QvCombatMessages.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvSystemMessagePayload.h"
 #include "core/text/QvStringUtil.h"
@@ -14,7 +15,6 @@
 #include "logic/tables/QvTableRows.h"
 #include "scenes/flow/QvNamedMembers.h"
 #include "scenes/flow/QvSceneNotifications.h"
-#include "scenes/menu/QvCombatMessages.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/lists/QvUINavigationBar.h"
 #include "ui/loading/QvBindMember.h"

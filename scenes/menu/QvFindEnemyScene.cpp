@@ -10,12 +10,12 @@
 #include "core/state/QvFindEnemyInfo.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvJSONReadUtil.h"
+#include "core/state/QvTutorialHooks.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/app/EngDirector.h"
 #include "engine/base/EngScheduler.h"
 #include "logic/tables/QvTableRows.h"
 #include "media/QvSoundSystem.h"
-#include "progress/tutorial/QvTutorialController.h"
 #include "scenes/combat/QvCombatScene.h"
 #include "scenes/loading/QvLoadingScene.h"
 #include "ui/dialogs/QvDialog.h"
@@ -310,8 +310,7 @@ void QvHUDFindEnemy::onNodeLoaded(eng::Node*, eng::NodeLoader*) {
     if (_btnExit != nullptr) {
         _btnExit->m_pkCallbackTarget = this;
         _btnExit->m_pfnCallback = eng_callfuncN_selector(QvHUDFindEnemy::onExitClicked);
-        QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
-        if (r != nullptr && r->tutorialController != nullptr && r->tutorialController->inTutorial()) {
+        if (qvtutorial::inTutorial()) {
             _btnExit->setVisible(false);
         }
     }

@@ -22,6 +22,7 @@
 #include "scenes/combat/QvHUDCombat.h"
 #include "scenes/flow/QvSceneFlow.h"
 #include "scenes/flow/QvSceneNotifications.h"
+#include "scenes/loading/QvHUDLoading.h"
 #include "ui/dialogs/QvSystemMessage.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvBindMember.h"
@@ -79,7 +80,7 @@ QvReplayLoadingController::~QvReplayLoadingController() {
 }
 
 void QvReplayLoadingController::onInit() {
-    QvUIManager::ShowLoadingUI("Replaying_Text");
+    QvHUDLoading::show("Replaying_Text");
     QvSceneFlow::send("show_combat_replay.php", "cid", _cid, this,
                       qv_remoteapi_selector(QvReplayLoadingController::_onReplayDataReceived));
     eng::Director::get()->getScheduler()->scheduleOnce(eng_schedule_selector(QvReplayLoadingController::_onTimerEnd),

@@ -16,6 +16,7 @@
 #include "scenes/flow/QvSceneFlow.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/home/QvHomeControllers.h"
+#include "scenes/loading/QvHUDLoading.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvRetained.h"
@@ -44,7 +45,7 @@ QvVisitLoadingController::~QvVisitLoadingController() {
 }
 
 void QvVisitLoadingController::onInit() {
-    QvUIManager::ShowLoadingUI("Visiting_Text");
+    QvHUDLoading::show("Visiting_Text");
     const auto callback = qv_remoteapi_selector(QvVisitLoadingController::_onVisitResponse);
     if (_visitTargetType == eVisitTarget_Enemy) {
         QvSceneFlow::send("visit_enemy.php", "target_uid", _uid, this, callback);

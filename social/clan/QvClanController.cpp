@@ -9,12 +9,12 @@
 #include "core/QvSharedInstanceManager.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvJSONReadUtil.h"
+#include "core/state/QvSceneHooks.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/app/EngDirector.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/base/EngScheduler.h"
 #include "logic/tables/QvTableRows.h"
-#include "scenes/flow/QvSceneManager.h"
 #include "social/clan/QvClanMessages.h"
 #include "social/clan/QvDCClan.h"
 #include "ui/dialogs/QvUIManager.h"
@@ -157,8 +157,7 @@ void QvClanController::_onTimerUpdateClanBoard(float) {
     if (clanInfo()->getEgoJoinState() == QvClanInfo::kNotJoined) {
         return;
     }
-    const QvSceneManager* scenes = QvSharedInstanceManager::sharedInstance()->sceneManager;
-    if (scenes != nullptr && scenes->getInAFK()) {
+    if (qvscene::inAFK()) {
         return;
     }
     _RequestUpdateClanBoard(false);

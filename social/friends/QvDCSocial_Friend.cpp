@@ -4,6 +4,7 @@
 
 #include "base/shop/QvDCShopGift.h"
 #include "core/QvSharedInstanceManager.h"
+#include "core/state/QvCombatMessages.h"
 #include "core/state/QvGameData.h"
 #include "core/text/QvStringUtil.h"
 #include "core/text/QvTableUtil.h"
@@ -11,7 +12,6 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "logic/tables/QvTable.h"
 #include "logic/tables/QvTableRows.h"
-#include "scenes/menu/QvCombatMessages.h"
 #include "social/friends/QvFriendMessages.h"
 #include "social/friends/QvSocialNotifications.h"
 #include "social/friends/QvSocialUI.h"

@@ -5,8 +5,8 @@
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/state/QvClanData.h"
+#include "core/state/QvCombatMessages.h"
 #include "engine/base/EngNotificationCenter.h"
-#include "scenes/menu/QvCombatMessages.h"
 #include "social/clan/QvDCClan_Info.h"
 #include "social/friends/QvSocialMessages.h"
 #include "social/friends/QvSocialNotifications.h"

@@ -5,7 +5,6 @@
 // another header defines are aliased, not spelt again.
 
 #include "core/QvCoreNotifications.h"
-#include "scenes/flow/QvSceneNotifications.h"
 #include "social/clan/QvSendTroopMessages.h"
 #include "ui/dialogs/QvUINotifications.h"
 
@@ -23,7 +22,7 @@ constexpr const char* kOnAppointGrade = "onAppointGrade";
 // MSG_onInviteJoinClan: uid.
 constexpr const char* kOnInviteJoinClan = "onInviteJoinClan";
 // MSG_onClickVisit: uid, enemy, nick.
-constexpr const char* kOnClickVisit = QvSceneNotifications::kOnClickVisit;
+constexpr const char* kOnClickVisit = QvCoreNotifications::kOnClickVisit;
 
 // World rankings.
 constexpr const char* kOnCrownButtonClicked = QvCoreNotifications::kOnCrownButtonClicked;
@@ -63,8 +62,8 @@ constexpr const char* kOnFriendRankingMyslotClicked = "onFriendRankingMyslotClic
 constexpr const char* kOnQuillFriendsHasChanged = QvCoreNotifications::kOnQuillFriendsHasChanged;
 constexpr const char* kOnLimitGiftGemInfoChanged = QvCoreNotifications::kOnLimitGiftGemInfoChanged;
 // MSG_onClickFindMatchByQuillID: quillid.
-constexpr const char* kOnClickFindMatchByQuillID = QvSceneNotifications::kOnClickFindMatchByQuillID;
-constexpr const char* kOnQuilCombatResponse = QvSceneNotifications::kOnQuilCombatResponse;
+constexpr const char* kOnClickFindMatchByQuillID = QvCoreNotifications::kOnClickFindMatchByQuillID;
+constexpr const char* kOnQuilCombatResponse = QvCoreNotifications::kOnQuilCombatResponse;
 
 constexpr const char* kOnSystemMessage = QvCoreNotifications::kOnSystemMessage;
 constexpr const char* kOnStringSystemMessage = QvUINotifications::kOnStringSystemMessage;

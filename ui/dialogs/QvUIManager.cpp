@@ -6,16 +6,11 @@
 #include "core/text/QvTableUtil.h"
 #include "engine/app/EngDirector.h"
 #include "engine/nodes/EngLayer.h"
-#include "progress/achievements/QvHUDAchievement.h"
-#include "scenes/flow/QvHUD.h"
-#include "scenes/loading/QvHUDLoading.h"
 #include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvSystemMessage.h"
 #include "ui/loading/QvUILoader.h"
-#include "world/widgets/QvWidgetBuyConfirm.h"
 
 const eng::Size QvUIManager::kDesignSize(1280.0f, 800.0f);
-QvWidgetBuyConfirm* QvUIManager::m_pkWidgetBuyConfirm = nullptr;
 
 // What a text dialog shows and who handles its buttons.
 struct QvUIManager::stTextDialog {
@@ -222,62 +217,4 @@ QvDialog* QvUIManager::ShowTextTTFDialogConfirm(const std::string& text, const s
     return _showTextDialog(kind, text, title);
 }
 
-QvHUDLoading* QvUIManager::ShowLoadingUI(const std::string& loadingTextSID) {
-    eng::Node* root = getUINode();
-    if (root == nullptr) {
-        return nullptr;
-    }
-    QvHUDLoading* hud = QvUILoader::load<QvHUDLoading>(QvHUDLoading::kLayoutFile);
-    if (hud == nullptr) {
-        return nullptr;
-    }
-    setNodeAtCentreOf(hud, root, kZOrderHUD);
-    hud->setLoadingText(QvTableUtil::getString(loadingTextSID));
-    return hud;
-}
-
-QvHUD* QvUIManager::ShowHUD(eng::Node* parent) {
-    if (parent == nullptr) {
-        return nullptr;
-    }
-    QvHUD* hud = QvUILoader::load<QvHUD>(QvHUD::kLayoutFile);
-    if (hud == nullptr) {
-        return nullptr;
-    }
-    setNodeAtCentreOf(hud, parent, kZOrderHUD);
-    if (QvHUDAchievement* achievements = QvHUDAchievement::create()) {
-        setNodeAtCentreOf(achievements, parent, kZOrderHUD);
-    }
-    return hud;
-}
-
-QvWidgetBuyConfirm* QvUIManager::ShowWidgetBuyConfirm(eng::Node* worldNode, const eng::Point& position) {
-    if (worldNode == nullptr) {
-        return nullptr;
-    }
-    QvWidgetBuyConfirm* widget = QvUILoader::load<QvWidgetBuyConfirm>(QvWidgetBuyConfirm::kLayoutFile);
-    if (widget == nullptr) {
-        return nullptr;
-    }
-    widget->retain();
-    if (m_pkWidgetBuyConfirm != nullptr) {
-        m_pkWidgetBuyConfirm->release();
-    }
-    m_pkWidgetBuyConfirm = widget;
-    widget->setPosition(position);
-    widget->setScale(kWidgetBuyConfirmScale);
-    worldNode->addChild(widget, kZOrderWidgetBuyConfirm);
-    return widget;
-}
-
-void QvUIManager::HideWidgetBuyConfirm() {
-    QvWidgetBuyConfirm* widget = m_pkWidgetBuyConfirm;
-    if (widget == nullptr) {
-        return;
-    }
-    m_pkWidgetBuyConfirm = nullptr;
-    if (widget->getParent() != nullptr) {
-        widget->removeFromParentAndCleanup(true);
-    }
-    widget->release();
-}
+void QvUIManager::addAtCentre(eng::Node* node, eng::Node* parent, int z) { setNodeAtCentreOf(node, parent, z); }

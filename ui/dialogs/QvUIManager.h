@@ -1,8 +1,9 @@
 #pragma once
 
 // The UI service of the client (static only): the running scene's UI root,
-// dialogs opened from a contents layout and a title id, the ready-made text
-// dialogs, the main and loading HUDs, and the one buy-confirmation widget.
+// dialogs opened from a contents layout and a title id, and the ready-made
+// text dialogs. The HUDs and the buy-confirmation widget show themselves on
+// the UI root (their folders' show()).
 //
 // The UI root is a plain node, the scene's child tagged 1010, centred on the
 // screen and scaled to the 1280 x 800 design; its own size stays zero, so a
@@ -31,10 +32,6 @@ namespace eng {
 class Node;
 class Scene;
 }  // namespace eng
-
-class QvHUD;
-class QvHUDLoading;
-class QvWidgetBuyConfirm;
 
 class QvUIManager {
 public:
@@ -80,17 +77,8 @@ public:
     static QvDialog* ShowTextTTFDialogConfirm(const std::string& text, const std::string& title, eng::Object* okTarget,
                                               eng::SEL_CallFuncN okHandler);
 
-    // The loading HUD on the UI root, showing the id's text.
-    static QvHUDLoading* ShowLoadingUI(const std::string& loadingTextSID);
-    // The main HUD, then the achievement pop-up layer above it, on the parent.
-    static QvHUD* ShowHUD(eng::Node* parent);
-    // The widget at the point of the world node (z 3, scale 0.25), remembered
-    // (retained) until HideWidgetBuyConfirm or the next show.
-    static QvWidgetBuyConfirm* ShowWidgetBuyConfirm(eng::Node* worldNode, const eng::Point& position);
-    // Removes the remembered widget from its world node, if it still has one,
-    // and forgets it.
-    static void HideWidgetBuyConfirm();
-    static QvWidgetBuyConfirm* getWidgetBuyConfirm() { return m_pkWidgetBuyConfirm; }
+    // Adds the node to the parent at z, at the centre of the parent's size.
+    static void addAtCentre(eng::Node* node, eng::Node* parent, int z);
 
 private:
     struct stTextDialog;
@@ -100,6 +88,4 @@ private:
     static void _noteOpened(QvDialog* frame);
     static QvDialog* _openDialog(const std::string& contentsLayout, const std::string& titleSID);
     static QvDialog* _showTextDialog(const stTextDialog& kind, const std::string& text, const std::string& title);
-
-    static QvWidgetBuyConfirm* m_pkWidgetBuyConfirm;  // retained while remembered
 };

@@ -30,7 +30,7 @@ using qvtest::HandlerLog;
 class QvUIManagerTest : public qvtest::DialogTest {
 protected:
     void TearDown() override {
-        QvUIManager::HideWidgetBuyConfirm();
+        QvWidgetBuyConfirm::hide();
         DialogTest::TearDown();
     }
     static int dialogsOnScreen() {
@@ -140,7 +140,7 @@ TEST_F(QvUIManagerTest, WithoutARunningSceneNothingOpens) {
     EXPECT_EQ(QvUIManager::ShowTextDialog("text", "title"), nullptr);
     EXPECT_EQ(QvUIManager::ShowSidDialog("TEXT", "TITLE"), nullptr);
     EXPECT_EQ(QvUIManager::ShowTextTTFDialogConfirm("text", "title", nullptr, nullptr), nullptr);
-    EXPECT_EQ(QvUIManager::ShowLoadingUI("LOADING"), nullptr);
+    EXPECT_EQ(QvHUDLoading::show("LOADING"), nullptr);
 }
 
 TEST_F(QvUIManagerTest, CreateDialogGivesItsContentsAsTheClassAsked) {
@@ -248,8 +248,8 @@ TEST_F(QvUIManagerTest, TextDialogsShowTheirButtonsAndCallTheirHandlers) {
 
 TEST_F(QvUIManagerTest, HUDsSitOnTheRootAtZeroWithAchievementsAbove) {
     eng::Node* root = QvUIManager::getUINode();
-    EXPECT_EQ(QvUIManager::ShowHUD(nullptr), nullptr);
-    QvHUD* hud = QvUIManager::ShowHUD(root);
+    EXPECT_EQ(QvHUD::show(nullptr), nullptr);
+    QvHUD* hud = QvHUD::show(root);
     ASSERT_NE(hud, nullptr);
     ASSERT_EQ(root->getChildrenCount(), 2);
     EXPECT_EQ(root->getChildren()[0], hud);
@@ -259,7 +259,7 @@ TEST_F(QvUIManagerTest, HUDsSitOnTheRootAtZeroWithAchievementsAbove) {
         EXPECT_EQ(child->getPosition(), eng::Point());  // the root's centre
     }
 
-    QvHUDLoading* loading = QvUIManager::ShowLoadingUI("LOADING");
+    QvHUDLoading* loading = QvHUDLoading::show("LOADING");
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getParent(), root);
     EXPECT_EQ(loading->getZOrder(), 0);
@@ -272,34 +272,34 @@ TEST_F(QvUIManagerTest, HUDsSitOnTheRootAtZeroWithAchievementsAbove) {
 TEST_F(QvUIManagerTest, TheBuyWidgetIsRememberedUntilHidden) {
     eng::Node* world = eng::Node::create();
     scene->addChild(world);
-    QvUIManager::HideWidgetBuyConfirm();  // none shown: nothing
-    EXPECT_EQ(QvUIManager::ShowWidgetBuyConfirm(nullptr, eng::Point()), nullptr);
+    QvWidgetBuyConfirm::hide();  // none shown: nothing
+    EXPECT_EQ(QvWidgetBuyConfirm::show(nullptr, eng::Point()), nullptr);
 
-    QvWidgetBuyConfirm* widget = QvUIManager::ShowWidgetBuyConfirm(world, eng::Point(30, 40));
+    QvWidgetBuyConfirm* widget = QvWidgetBuyConfirm::show(world, eng::Point(30, 40));
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->getParent(), world);
     EXPECT_EQ(widget->getZOrder(), 3);
     EXPECT_FLOAT_EQ(widget->getScale(), 0.25f);
     EXPECT_EQ(widget->getPosition(), eng::Point(30, 40));
-    EXPECT_EQ(QvUIManager::getWidgetBuyConfirm(), widget);
-    QvUIManager::HideWidgetBuyConfirm();
+    EXPECT_EQ(QvWidgetBuyConfirm::getShown(), widget);
+    QvWidgetBuyConfirm::hide();
     EXPECT_EQ(world->getChildrenCount(), 0);
-    EXPECT_EQ(QvUIManager::getWidgetBuyConfirm(), nullptr);
+    EXPECT_EQ(QvWidgetBuyConfirm::getShown(), nullptr);
 
     // A second show remembers only the newer widget; the older stays where it is.
-    QvWidgetBuyConfirm* older = QvUIManager::ShowWidgetBuyConfirm(world, eng::Point());
-    QvWidgetBuyConfirm* newer = QvUIManager::ShowWidgetBuyConfirm(world, eng::Point());
-    EXPECT_EQ(QvUIManager::getWidgetBuyConfirm(), newer);
-    QvUIManager::HideWidgetBuyConfirm();
+    QvWidgetBuyConfirm* older = QvWidgetBuyConfirm::show(world, eng::Point());
+    QvWidgetBuyConfirm* newer = QvWidgetBuyConfirm::show(world, eng::Point());
+    EXPECT_EQ(QvWidgetBuyConfirm::getShown(), newer);
+    QvWidgetBuyConfirm::hide();
     ASSERT_EQ(world->getChildrenCount(), 1);
     EXPECT_EQ(world->getChildren()[0], older);
 
     // The world view goes first: hiding afterwards touches nothing freed.
-    QvUIManager::ShowWidgetBuyConfirm(world, eng::Point());
+    QvWidgetBuyConfirm::show(world, eng::Point());
     world->removeFromParentAndCleanup(true);
     step(0.0f);  // the world node and the older widget are freed
-    QvUIManager::HideWidgetBuyConfirm();
-    EXPECT_EQ(QvUIManager::getWidgetBuyConfirm(), nullptr);
+    QvWidgetBuyConfirm::hide();
+    EXPECT_EQ(QvWidgetBuyConfirm::getShown(), nullptr);
 }
 
 }  // namespace

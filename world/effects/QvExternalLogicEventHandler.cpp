@@ -6,6 +6,7 @@
 #include "core/state/QvBuilding.h"
 #include "core/state/QvBuildingMessages.h"
 #include "core/state/QvGameData.h"
+#include "core/state/QvTutorialHooks.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/media/EngTMXTiledMap.h"
@@ -14,8 +15,6 @@
 #include "logic/tables/QvTable.h"
 #include "logic/units/QvCharacterManager.h"
 #include "media/QvSoundSystem.h"
-#include "progress/tutorial/QvITutorialStep.h"
-#include "progress/tutorial/QvTutorialController.h"
 #include "world/effects/QvEffect.h"
 #include "world/effects/QvEffectManager.h"
 #include "world/map/QvTiledMap.h"
@@ -250,9 +249,8 @@ void QvExternalLogicEventHandler::onTroopDeployed(int16_t tid, int8_t ttype) {
     p->setttype(ttype);
     post(qvworld::kOnDeployArmy, p);
     QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
-    QvITutorialStep* step = r->tutorialController != nullptr ? r->tutorialController->getCurStep() : nullptr;
-    if (step != nullptr && r->gameData != nullptr && r->gameData->getTutorialStep() != 0) {
-        step->onTroopDeployed(tid);
+    if (r->gameData != nullptr && r->gameData->getTutorialStep() != 0) {
+        qvtutorial::troopDeployed(tid);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "base/buildings/QvBuildingMoveController.h"
 #include "core/state/QvGameData.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/actions/EngAction.h"
@@ -12,6 +11,7 @@
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvRetained.h"
 #include "world/actions/QvActionPinchZoom.h"
+#include "world/map/QvIBuildingMover.h"
 #include "world/map/QvWorldNotifications.h"
 #include "world/render/QvBuildingRender.h"
 #include "world/render/QvViewSupport.h"
@@ -58,11 +58,11 @@ bool QvMainTouchController::init() {
     setTouchEnabled(true);
     _scrollZoom = new QvScrollZoomUtil();
     _initScrollZoom();
-    setBuildingMoveController(QvBuildingMoveController::create());
+    setBuildingMoveController(QvIBuildingMover::make());
     return true;
 }
 
-void QvMainTouchController::setBuildingMoveController(QvBuildingMoveController* controller) {
+void QvMainTouchController::setBuildingMoveController(QvIBuildingMover* controller) {
     qvAssignRetained(_moveController, controller);
 }
 

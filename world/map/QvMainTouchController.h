@@ -16,7 +16,7 @@
 #include "engine/nodes/EngLayer.h"
 #include "world/map/QvScrollZoomUtil.h"
 
-class QvBuildingMoveController;
+class QvIBuildingMover;
 
 class QvMainTouchController : public eng::Layer {
 public:
@@ -39,9 +39,9 @@ public:
     void touchesEnded(const eng::TouchSet& touches, eng::Event* event) override;
     void touchesCancelled(const eng::TouchSet& touches, eng::Event* event) override;
 
-    QvBuildingMoveController* getBuildingMoveController() const { return _moveController; }
+    QvIBuildingMover* getBuildingMoveController() const { return _moveController; }
     // Replaces the move controller (retained; null: none).
-    void setBuildingMoveController(QvBuildingMoveController* controller);
+    void setBuildingMoveController(QvIBuildingMover* controller);
     const QvScrollZoomUtil& getScrollZoomUtil() const { return *_scrollZoom; }
 
     // Selection from code: posts "onSelectBuilding".
@@ -83,10 +83,10 @@ private:
     eng::Point _dragOffset;
     eng::Point _dropPoint;  // world view space
     int16_t _selectedBID = -1;
-    eng::Point _grabPoint;                                // world view space
-    eng::Point _velocity;                                 // points per second
-    QvScrollZoomUtil* _scrollZoom = nullptr;              // owned
-    QvBuildingMoveController* _moveController = nullptr;  // retained
+    eng::Point _grabPoint;                        // world view space
+    eng::Point _velocity;                         // points per second
+    QvScrollZoomUtil* _scrollZoom = nullptr;      // owned
+    QvIBuildingMover* _moveController = nullptr;  // retained
     bool _doubleTapReady = false;
     eng::Node* _followNode = nullptr;  // retained
 };

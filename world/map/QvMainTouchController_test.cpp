@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "base/buildings/QvBuildingMoveController.h"
 #include "engine/app/EngDirector.h"
 #include "engine/base/EngNotificationCenter.h"
+#include "world/map/QvIBuildingMover.h"
 #include "world/map/QvScrollZoomUtil.h"
 #include "world/testing/QvWorldTestSupport.h"
 
@@ -30,10 +30,13 @@ std::string point(const eng::Point& p) {
 }
 
 // Answers as configured and writes down what it is asked.
-class RecordingMoveController : public QvBuildingMoveController {
+class RecordingMoveController : public QvIBuildingMover {
 public:
     ENG_CREATE_FUNC(RecordingMoveController)
+    bool init() { return true; }
 
+    void uninit() override {}
+    void moveBuildingsToEmptyArea(const std::vector<int16_t>&) override {}
     int16_t selectBuilding(const eng::Point&, bool tap) override {
         log += std::string(tap ? "tap " : "hold ");
         return tap || holdSelects ? selectID : -1;

@@ -1,7 +1,9 @@
 #include "world/widgets/QvWidgetBuyConfirm.h"
 
 #include "engine/base/EngNotificationCenter.h"
+#include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvBindMember.h"
+#include "ui/loading/QvUILoader.h"
 #include "ui/widgets/QvButton.h"
 #include "world/map/QvWorldNotifications.h"
 
@@ -72,3 +74,45 @@ void QvWidgetBuyConfirm::_onBuyBuildingMoved(eng::Object* payload) {
 void QvWidgetBuyConfirm::onOKClicked(eng::Object*) { postAnswer(true); }
 
 void QvWidgetBuyConfirm::onCancelClicked(eng::Object*) { postAnswer(false); }
+
+namespace {
+
+QvWidgetBuyConfirm*& shown() {
+    static QvWidgetBuyConfirm* widget = nullptr;  // retained while remembered
+    return widget;
+}
+
+}  // namespace
+
+QvWidgetBuyConfirm* QvWidgetBuyConfirm::getShown() { return shown(); }
+
+QvWidgetBuyConfirm* QvWidgetBuyConfirm::show(eng::Node* worldNode, const eng::Point& position) {
+    if (worldNode == nullptr) {
+        return nullptr;
+    }
+    QvWidgetBuyConfirm* widget = QvUILoader::load<QvWidgetBuyConfirm>(kLayoutFile);
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    widget->retain();
+    if (shown() != nullptr) {
+        shown()->release();
+    }
+    shown() = widget;
+    widget->setPosition(position);
+    widget->setScale(QvUIManager::kWidgetBuyConfirmScale);
+    worldNode->addChild(widget, QvUIManager::kZOrderWidgetBuyConfirm);
+    return widget;
+}
+
+void QvWidgetBuyConfirm::hide() {
+    QvWidgetBuyConfirm* widget = shown();
+    if (widget == nullptr) {
+        return;
+    }
+    shown() = nullptr;
+    if (widget->getParent() != nullptr) {
+        widget->removeFromParentAndCleanup(true);
+    }
+    widget->release();
+}

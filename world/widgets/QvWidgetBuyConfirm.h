@@ -16,6 +16,15 @@ class QvButton;
 
 class QvWidgetBuyConfirm : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
 public:
+    // The widget at the point of the world node (z 3, scale 0.25), remembered
+    // (retained) until hide() or the next show; null without a node or a
+    // layout.
+    static QvWidgetBuyConfirm* show(eng::Node* worldNode, const eng::Point& position);
+    // Removes the remembered widget from its world node, if it still has one,
+    // and forgets it.
+    static void hide();
+    static QvWidgetBuyConfirm* getShown();
+
     static constexpr const char* kLayoutFile = "UI/QvWidgetBuyConfirm.ccbi";
 
     ENG_CREATE_FUNC(QvWidgetBuyConfirm)
