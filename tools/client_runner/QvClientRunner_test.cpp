@@ -1213,7 +1213,7 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
     ASSERT_TRUE(server.control("account",
                                R"({"session": "S2", "user": {"nick": "Bo", "gem": 40}, "building": [)"
                                R"({"bid": 1, "btype": 10, "blevel": 1, "pos_x": 20, "pos_y": 20, "destroy": 0},)"
-                               R"({"bid": 2, "btype": 200, "blevel": 1, "pos_x": 26, "pos_y": 20, "destroy": 0}]})"));
+                               R"({"bid": 2, "btype": 190, "blevel": 1, "pos_x": 26, "pos_y": 20, "destroy": 0}]})"));
     ASSERT_TRUE(server.control("quill_member", R"({"session": "S1", "quill_id": "a1"})"));
     ASSERT_TRUE(server.control("quill_member", R"({"session": "S2", "quill_id": "b2"})"));
 
@@ -1222,16 +1222,25 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
              writeScript(R"({"end": 8.0, "actions": [)"
                          R"({"after": "QvMainScene", "delay": 0.5, "post": "onFriendButtonClicked"},)"
                          R"({"after": "QvMainScene", "delay": 1.5, "tap": "btnDiamond"},)"
+                         R"({"after": "QvMainScene", "delay": 1.7, "read": "textDesc"},)"
                          R"({"after": "QvMainScene", "delay": 2.0, "tap": "btnOK"},)"
                          R"({"after": "QvMainScene", "delay": 2.5, "post": "onInviteQuillFriend",)"
                          R"( "fields": {"quillID": "c3"}},)"
                          R"({"after": "QvMainScene", "delay": 3.0, "tap": "btnSendTroop"},)"
+                         R"({"after": "QvMainScene", "delay": 3.2, "read": "textDesc"},)"
+                         R"({"after": "QvMainScene", "delay": 3.3, "read": "textSize"},)"
                          R"({"after": "QvMainScene", "delay": 3.5, "tap": "kSlot1"},)"
                          R"({"after": "QvMainScene", "delay": 3.7, "tap": "kSlot1"},)"
                          R"({"after": "QvMainScene", "delay": 3.9, "tap": "kSlot1"},)"
                          R"({"after": "QvMainScene", "delay": 4.5, "tap": "btnOK"}]})")},
             vm);
     ASSERT_EQ(a.exitCode, 0) << a.errors;
+    // The gift confirmations ask about what they give; Bo's first clan camp has room for 15.
+    const std::vector<std::string> asked = a.with(" read text");
+    ASSERT_EQ(asked.size(), 3u) << a.errors;
+    EXPECT_NE(asked[0].find(" read textDesc \"Give Bea 2 gems?\""), std::string::npos) << asked[0];
+    EXPECT_NE(asked[1].find(" read textDesc \"Choose the troops to send to Bea.\""), std::string::npos) << asked[1];
+    EXPECT_NE(asked[2].find(" read textSize \"0/15\""), std::string::npos) << asked[2];
     EXPECT_EQ(a.with("request POST quill_check_friends_info.php session=S1&friends_list=%27b2%27").size(), 1u);
     EXPECT_EQ(a.with("request POST quill_give_gem.php session=S1&quill_id=b2").size(), 1u);
     EXPECT_EQ(a.with("quillOnSuccessGiveGem(").size(), 1u);
