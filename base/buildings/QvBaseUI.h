@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/state/QvTutorialHooks.h"
 // What the base's menu and dialogs share: the tutorial flag.
 
+#include "core/state/QvTutorialHooks.h"
 
 inline bool qvBaseInTutorial() { return qvtutorial::inTutorial(); }

@@ -1,11 +1,11 @@
 #include "platform/login/QvDCLogin.h"
 
-#include "core/state/QvSceneHooks.h"
 #include "platform/login/QvOwnAccount.h"
 
 #include "core/QvSharedInstanceManager.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvJSONReadUtil.h"
+#include "core/state/QvSceneHooks.h"
 #include "core/state/QvSystemMessagePayload.h"
 #include "core/text/QvStringUtil.h"
 #include "engine/base/EngNotificationCenter.h"

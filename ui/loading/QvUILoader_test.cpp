@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/files/QvCCDataCache.h"
+#include "engine/actions/EngAnimationManager.h"
 #include "engine/io/EngFileUtils.h"
 #include "engine/io/EngLayoutReader.h"
-#include "engine/actions/EngAnimationManager.h"
 #include "ui/testing/QvUITestSupport.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvProgressBar.h"
