@@ -1550,4 +1550,77 @@ TEST_F(QvClientRunnerTest, ABlockEndingFiveSecondsAheadIsLiftedAtItsSecondAndThe
     EXPECT_EQ(seen, 2u);
 }
 
+// The sample player opens the campaign from the battle menu, taps the first
+// stage's slot and plays it with four troops. The server keeps the stars it
+// was sent, credits the loot reported and the first star's gem once, and
+// takes the troops; the record, re-run on the stage's base with the
+// campaign's loot rules, gives the same stars, destroyed ids and loot.
+TEST_F(QvClientRunnerTest, ACampaignStagePlaysEndToEndAndTheServerKeepsItsStarsAndItsLoot) {
+    const std::string before = server.query("account?session=S1");
+    const stRun stage = run({"--session", "S1", "--script", writeScript(R"({"end": 200.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnSinglePlay"},
+        {"after": "QvMainScene", "delay": 2.0, "tap": "stage 1"},
+        {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 16]},
+        {"after": "QvCombatScene", "delay": 0.7, "deploy": 1, "tile": [4, 44]},
+        {"after": "QvCombatScene", "delay": 0.9, "deploy": 1, "tile": [4, 16]},
+        {"after": "QvCombatScene", "delay": 1.1, "deploy": 1, "tile": [4, 44]},
+        {"at": 192.0, "tap": "btnExit"}]})")});
+    std::string shown;
+    for (const std::string& line : stage.lines) shown += line + "\n";
+    ASSERT_EQ(stage.exitCode, 0) << stage.errors;
+    EXPECT_EQ(stage.with("request POST singleplay_find_target.php session=S1&singleplay_id=1").size(), 1u) << shown;
+    const std::vector<std::string> ends = stage.with(" battle end ");
+    ASSERT_EQ(ends.size(), 1u) << shown;
+    const std::string stars = wordAfter(ends[0], "stars=");
+    const std::string depot = wordAfter(ends[0], "steal_depot=");
+    const std::string record = wordAfter(ends[0], "record=");
+    // A star, and a part of the stage's 500 gold and 500 mana: the server's
+    // cap at the stage's stock hides nothing.
+    ASSERT_EQ(stars, "1") << ends[0];
+    ASSERT_TRUE(isNumberPair(depot)) << ends[0];
+    const int gold = std::stoi(depot);
+    const int mana = std::stoi(depot.substr(depot.find(',') + 1));
+    EXPECT_GT(gold, 0);
+    EXPECT_LT(gold, 500);
+    EXPECT_GT(mana, 0);
+    EXPECT_LT(mana, 500);
+    const std::vector<std::string> sent = stage.with("request POST singleplay_result.php ");
+    ASSERT_EQ(sent.size(), 1u) << shown;
+    EXPECT_EQ(sent[0].substr(sent[0].find("session=")),
+              "session=S1&expend_army=%281%2C4%29&expend_army_allied=0&singleplay_id=1&steal_depot=" +
+                  std::to_string(gold) + "%2C" + std::to_string(mana) + "&result_star=1");
+    EXPECT_GT(timesOf(stage, "scene QvMainScene").back(), timesOf(stage, "tap btnExit").at(0)) << shown;
+
+    // What the server kept: the stars, the loot, the gem of the stage's first
+    // star, the four troops gone; the client ends with the same balances.
+    const std::string after = server.query("account?session=S1");
+    EXPECT_EQ(std::stoi(valueAfter(after, "\"gold\": ")), std::stoi(valueAfter(before, "\"gold\": ")) + gold) << after;
+    EXPECT_EQ(std::stoi(valueAfter(after, "\"mana\": ")), std::stoi(valueAfter(before, "\"mana\": ")) + mana) << after;
+    EXPECT_EQ(std::stoi(valueAfter(after, "\"gem\": ")), std::stoi(valueAfter(before, "\"gem\": ")) + 1) << after;
+    EXPECT_NE(after.find("{\"ttype\": 1, \"tlevel\": 3, \"cnt\": 16}"), std::string::npos) << after;
+    const std::string data = askGame(server, "get_user_data.php", "session=S1");
+    EXPECT_NE(data.find("\"singleplay\": [{\"singleplay_id\": 1, \"star\": 1}]"), std::string::npos) << data;
+    const std::vector<std::string> player = stage.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_EQ(valueAfter(player[0], "gold="), valueAfter(after, "\"gold\": ")) << player[0];
+    EXPECT_EQ(valueAfter(player[0], "mana="), valueAfter(after, "\"mana\": ")) << player[0];
+    EXPECT_EQ(valueAfter(player[0], "gem="), valueAfter(after, "\"gem\": ")) << player[0];
+
+    // The record on the stage's base.
+    const std::string base = server.query("battle_base?singleplay_id=1");
+    ASSERT_FALSE(base.empty());
+    const std::string baseFile = (folder / "stage.json").string();
+    const std::string recordFile = (folder / "stage.txt").string();
+    std::ofstream(baseFile) << base;
+    std::ofstream(recordFile) << record;
+    const auto [status, played] = commandOutput(std::string(QV_BATTLE_RUNNER) + " --campaign --base " + baseFile +
+                                                " --replay " + recordFile + " 2>&1");
+    ASSERT_EQ(status, 0) << played;
+    EXPECT_EQ(valueAfter(played, "stars: "), stars) << played;
+    EXPECT_EQ(valueAfter(played, "destruction: "), wordAfter(ends[0], "destruction=")) << played;
+    EXPECT_NE(played.find("destroyed: " + wordAfter(ends[0], "destroyed=") + "\n"), std::string::npos) << played;
+    EXPECT_NE(played.find("steal_depot: " + depot + "\n"), std::string::npos) << played;
+}
+
 }  // namespace
