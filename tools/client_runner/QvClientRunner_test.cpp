@@ -1623,4 +1623,50 @@ TEST_F(QvClientRunnerTest, ACampaignStagePlaysEndToEndAndTheServerKeepsItsStarsA
     EXPECT_NE(played.find("steal_depot: " + depot + "\n"), std::string::npos) << played;
 }
 
+// The record of the sample player's attack, sent again for two more battles
+// on the same opponent: as the client sent it, the server's re-run agrees on
+// the stars, the destruction and the destroyed ids; with its first deploy
+// moved to the far corner, the re-run's destroyed ids differ from those
+// reported and the battle is kept as a mismatch.
+TEST_F(QvClientRunnerTest, AnAttacksRecordWithOneDeployMovedIsCaughtAsAMismatch) {
+    const stRun attack = run({"--session", "S1", "--script", writeScript(kSamplePlayersAttack)});
+    ASSERT_EQ(attack.exitCode, 0) << attack.errors;
+    const std::vector<std::string> sent = attack.with("request POST combat_result.php ");
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string body = sent[0].substr(sent[0].find("session="));
+    ASSERT_NE(server.query("replay?cid=1").find("\"mismatch\": []"), std::string::npos);
+    const std::string moved =
+        std::regex_replace(body, std::regex("D%2C([0-9]+)%2C1%2C3%2C4%2C4%2C"), "D%2C$1%2C1%2C3%2C80%2C80%2C",
+                           std::regex_constants::format_first_only);
+    ASSERT_NE(moved, body);
+
+    const struct {
+        const char* name;
+        std::string body;
+        bool caught;
+    } cases[] = {{"the record as sent", body, false}, {"one deploy moved", moved, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string start = askGame(server, "combat_start.php", "session=S1&target=" + std::string(kDefender));
+        const std::string cid = valueAfter(start, "\"cid\": ");
+        ASSERT_FALSE(cid.empty()) << start;
+        const std::string result = askGame(server, "combat_result.php",
+                                           std::regex_replace(c.body, std::regex("&cid=1&"), "&cid=" + cid + "&"));
+        EXPECT_EQ(valueAfter(result, "\"error\": "), "0") << result;
+        const std::string kept = server.query("replay?cid=" + cid);
+        const std::string mismatch = kept.substr(kept.find("\"mismatch\": "));
+        const std::string reported = kept.substr(kept.find("\"reported\": "));
+        const std::string rerun = kept.substr(kept.find("\"rerun\": "));
+        const std::string reportedIds = reported.substr(reported.find("\"destroyed\": "));
+        const std::string rerunIds = rerun.substr(rerun.find("\"destroyed\": "));
+        const std::string shownIds = reportedIds.substr(0, reportedIds.find(']'));
+        EXPECT_EQ(shownIds != rerunIds.substr(0, rerunIds.find(']')), c.caught) << kept;
+        EXPECT_EQ(mismatch.substr(0, mismatch.find(']')).find("\"destroyed\"") != std::string::npos, c.caught) << kept;
+        if (!c.caught) {
+            EXPECT_EQ(mismatch.substr(0, mismatch.find(']')).find("\"stars\""), std::string::npos) << kept;
+            EXPECT_EQ(mismatch.substr(0, mismatch.find(']')).find("\"destruction\""), std::string::npos) << kept;
+        }
+    }
+}
+
 }  // namespace
