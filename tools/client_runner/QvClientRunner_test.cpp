@@ -1539,6 +1539,12 @@ TEST_F(QvClientRunnerTest, ABlockEndingFiveSecondsAheadIsLiftedAtItsSecondAndThe
     EXPECT_GE(logins[1], 5.0) << shown;
     EXPECT_LT(logins[1], 7.0) << shown;
     EXPECT_EQ(blocked.with("dialog ").size(), 1u) << shown;
+    // While the block lasts the client asks nothing.
+    for (const double at : timesOf(blocked, " request ")) {
+        EXPECT_FALSE(at > logins[0] && at < 5.0) << at << "\n" << shown;
+    }
+    // The status, the table version and the login, each twice; the data; the home's clan board and battle log.
+    EXPECT_EQ(timesOf(blocked, " request ").size(), 9u) << shown;
     const std::vector<double> home = timesOf(blocked, "scene QvMainScene");
     ASSERT_EQ(home.size(), 1u) << shown;
     EXPECT_GT(home[0], logins[1]);
