@@ -10,7 +10,9 @@
 #include "core/state/QvTroopTrainQueue.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
+#include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
+#include "ui/testing/QvDialogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,26 @@ TEST_F(TroopCreateTest, AWaitingTroopShowsThePriceItSends) {
     EXPECT_EQ(price, tappedPrice());
     EXPECT_EQ(std::to_string(price), dialog->getFinishNowLabel()->getString());
     EXPECT_NEAR(100.0f, dialog->getFirstQueueBar()->getPercent(), 0.01f);
+}
+
+TEST_F(TroopCreateTest, TheFinishNowPriceIsWhiteWhenPayableAndRedWhenTooDear) {
+    const struct {
+        const char* user;
+        eng::Color3B colour;
+    } cases[] = {
+        {R"({"gold":1000,"mana":1000,"gem":100})", eng::Color3B(255, 255, 255)},
+        {R"({"gold":1000,"mana":1000,"gem":0})", eng::Color3B(255, 65, 65)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        open({{2, 1}}, c.user);
+        dialog->updateTimeUI(0.0f);
+        ASSERT_GT(tappedPrice(), 0);
+        const eng::Color3B shown = dialog->getFinishNowLabel()->getColor();
+        EXPECT_TRUE(shown == c.colour) << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
+        for (QvDialog* frame : qvtest::openDialogs()) frame->close();
+        step(0.0f);
+    }
 }
 
 TEST_F(TroopCreateTest, TooFewGemsOpenTheInvitation) {

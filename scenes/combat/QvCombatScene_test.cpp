@@ -401,6 +401,13 @@ TEST_F(QvCombatSceneTest, ABattleLeftByAnyRoadEndsInTheLogicAndIsReportedOrCance
              ASSERT_TRUE(server.script("session_refresh.php", R"([{"json": {"error": -1}}])"));
              eng::NotificationCenter::get()->postNotification(eng::kEventComeToForeground);
          }},
+        {"a background past the battle's time, its session gone",
+         [&] {
+             ASSERT_TRUE(server.script("session_refresh.php", R"([{"json": {"error": -25}}])"));
+             eng::NotificationCenter::get()->postNotification(eng::kEventComeToBackground);
+             advanceSeconds(600.0);
+             eng::NotificationCenter::get()->postNotification(eng::kEventComeToForeground);
+         }},
         {"the back key's retreat",
          [] {
              eng::Director::get()->getKeypadDispatcher()->dispatchBackClicked();
