@@ -4,6 +4,7 @@
 
 #include "EngNotificationCenter.h"
 #include "QvBaseRequest.h"
+#include "QvCoreNotifications.h"
 #include "QvDCNickName.h"
 #include "QvDialog.h"
 #include "QvProgressNotifications.h"
@@ -13,6 +14,7 @@
 #include "net/QvCommonPacketController.h"
 #include "state/QvGameData.h"
 #include "state/QvJSONReadUtil.h"
+#include "state/QvSystemMessagePayload.h"
 
 namespace {
 
@@ -117,6 +119,7 @@ void QvTutorialStep9::_onClickNickNameConfirm(eng::Object* payload) {
 void QvTutorialStep9::_onReceiveSetNickName(int status, rapidjson::Document& answer) {
     int32_t error = 0;
     if (status != 0 || !answer.IsObject() || !QvJSONReadUtil::readInt(answer, "error", error)) {
+        _retryNickName();
         return;
     }
     if (error < 0) {
@@ -131,5 +134,17 @@ void QvTutorialStep9::_onReceiveSetNickName(int status, rapidjson::Document& ans
     }
     if (qvApplyAnswerUser(answer)) {
         _setSubStep(3);
+    } else {
+        _retryNickName();
     }
+}
+
+void QvTutorialStep9::_retryNickName() {
+    _setConfirmEnabled(true);
+    QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
+    if (r->commonPacketController != nullptr && r->commonPacketController->isDisconnectionDialogShowing()) {
+        return;  // the connection was lost: its dialog reloads the game
+    }
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnSystemMessage,
+                                                     MSG_onSystemMessage::create("MSG_R_Nickname_Fail"));
 }

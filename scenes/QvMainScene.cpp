@@ -1,4 +1,5 @@
 #include "QvMainScene.h"
+#include "QvPendingCombatResult.h"
 
 #include <ctime>
 #include <utility>
@@ -261,6 +262,7 @@ void QvMainScene::onEnter() {
         }
     }
     _showStartUpDialogs();
+    QvPendingCombatResult::sendKept();  // the server was reached again
     eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnRequestUpdateCombatHistory);
     _showEventDialog();
     if (ms_bFirstMainScene) {
