@@ -1,6 +1,7 @@
 // The client runner over real HTTP against the local game server.
 
 #include "QvDevServer.h"
+#include "QvRunnerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +22,6 @@
 #include <vector>
 
 namespace {
-
-struct stRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;  // stdout
-    std::string errors;              // stderr
-
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-    // Lines holding the text.
-    std::vector<std::string> with(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
-};
 
 class QvClientRunnerTest : public ::testing::Test {
 protected:
@@ -73,28 +56,7 @@ protected:
         for (const std::string& arg : extra) {
             command += " '" + arg + "'";
         }
-        const std::string errorFile = (folder / "stderr.txt").string();
-        command += " 2>" + errorFile;
-        stRun result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return result;
-        }
-        std::array<char, 4096> buffer{};
-        std::string text;
-        size_t got = 0;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-            text.append(buffer.data(), got);
-        }
-        const int status = ::pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            result.lines.push_back(line);
-        }
-        std::ifstream errors(errorFile);
-        result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-        return result;
+        return qvRunCommand(command, (folder / "stderr.txt").string());
     }
 
     std::filesystem::path folder;

@@ -2,14 +2,17 @@
 // against a game server, in virtual time, and prints what it did.
 //
 //   client_runner --server URL --data DIR [--status URL] [--session ID]
-//                 [--script FILE] [--assets DIR] [--seed N]
+//                 [--script FILE] [--assets DIR] [--seed N] [--server-clock]
+//                 [--timeout SECONDS] [--skip-missing]
 //                 [--jvm [--member ID] [--token T] [--language CODE]
-//                        [--density D] [--device-id ID] [--quill-friends FILE]]
+//                        [--density D] [--device-id ID] [--quill-friends FILE]
+//                        [--receipt R]]
 //
 // With --jvm the client runs as the app runs it: a Java VM loads the Java
 // side's stand-ins, which load the client's shared library (this program's
 // own copy), and the stand-ins answer with the given store-channel member,
-// token, language, density, device id and social-platform friend document.
+// token, language, density, device id and social-platform friend document,
+// and hand back the receipt for a store purchase.
 //
 // Frames are 1/60 s of virtual time; they drive the scheduler and the local
 // clock. Before each frame the runner waits for every request in flight and
@@ -17,7 +20,8 @@
 // starting with the virtual time: the scenes entered, the requests sent
 // (method, endpoint, body), the calls to the Java side, the dialogs opened,
 // the app's background and foreground notifications, the script's actions,
-// the base a visit shows (its owner and the gold and mana in its storages),
+// the system messages, the base a visit shows (its owner and the gold and
+// mana in its storages),
 // each replay's end (stars, destruction, destroyed ids in order); at the end
 // the player's state. The run ends at the script's end, when the
 // program ends, or after the game asked the Java side to exit.
@@ -34,6 +38,7 @@
 #include "EngTouch.h"
 #include "QvApplication.h"
 #include "QvBaseNotifications.h"
+#include "QvBillingMessages.h"
 #include "QvBuildingRender.h"
 #include "QvClanMessages.h"
 #include "QvCombatMessages.h"
@@ -51,6 +56,7 @@
 #include "QvLoadingScene.h"
 #include "QvLogicTypes.h"
 #include "QvMainScene.h"
+#include "QvPlatformNotifications.h"
 #include "QvProgressBar.h"
 #include "QvRunnerScript.h"
 #include "QvScene.h"
@@ -58,6 +64,7 @@
 #include "QvSharedInstanceManager.h"
 #include "QvSocialNotifications.h"
 #include "QvSoundSystem.h"
+#include "QvSystemMessage.h"
 #include "QvTiledMap.h"
 #include "QvTutorialController.h"
 #include "QvUIManager.h"
@@ -69,7 +76,9 @@
 #include "net/QvServerConfig.h"
 #include "state/QvBuilding.h"
 #include "state/QvGameData.h"
+#include "state/QvSystemMessagePayload.h"
 #include "text/QvClock.h"
+#include "text/QvTableUtil.h"
 
 #ifdef QV_RUNNER_JVM
 #include "QvJavaVM.h"
@@ -96,17 +105,28 @@ const eng::Size kScreen(1280.0f, 800.0f);
 
 const char* const kUsage =
     "usage: client_runner --server URL --data DIR [--status URL] [--session ID] [--script FILE] [--assets DIR]\n"
-    "                     [--seed N]\n"
-    "  --server   the game server's base URL, e.g. http://127.0.0.1:8080/velk/\n"
-    "  --data     the app's writable folder (made when missing)\n"
-    "  --status   the status server's base URL (default: the game server's host, /velk_notice/)\n"
-    "  --session  a held session: the client logs in no more\n"
-    "  --script   the JSON action script: {\"end\": seconds, \"actions\": [...]}\n"
-    "  --assets   the packaged assets (default: the build's)\n"
-    "  --seed     seeds the C library's generator the client's effects draw from\n"
-    "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
-    "             --member ID, --token T (the store channel's login), --language CODE,\n"
-    "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document)\n";
+    "                     [--seed N] [--server-clock] [--timeout SECONDS] [--skip-missing]\n"
+    "                     [--jvm [--member ID] [--token T] [--language CODE] [--density D] [--device-id ID]\n"
+    "                            [--quill-friends FILE] [--receipt R]]\n"
+    "  --server        the game server's base URL, e.g. http://127.0.0.1:8080/velk/\n"
+    "  --data          the app's writable folder (made when missing)\n"
+    "  --status        the status server's base URL (default: the game server's host, /velk_notice/)\n"
+    "  --session       a held session: the client logs in no more (also after a reload)\n"
+    "  --script        the JSON action script: {\"end\": seconds, \"actions\": [...]}\n"
+    "  --assets        the packaged assets (default: the build's)\n"
+    "  --seed          seeds the C library's generator the client's effects draw from\n"
+    "  --server-clock  the local game server's clock follows the virtual one (set once a second)\n"
+    "  --timeout       the longest a request may take, in real seconds, whatever the game sets\n"
+    "  --skip-missing  a script action with nothing to act on (no such member, no battlefield) is\n"
+    "                  printed as skipped and the run goes on, instead of failing it\n"
+    "  --jvm           run with a Java VM on the Java side's stand-ins, answering:\n"
+    "    --member ID        the store channel's member\n"
+    "    --token T          the store channel's login token\n"
+    "    --language CODE    the device's language\n"
+    "    --density D        the screen's pixel density\n"
+    "    --device-id ID     the device id\n"
+    "    --quill-friends F  the social platform's friend document (a file)\n"
+    "    --receipt R        the receipt the store hands back for a purchase\n";
 
 struct stOptions {
     std::string server;
@@ -118,12 +138,15 @@ struct stOptions {
     std::string seed;
     bool jvm = false;
     bool serverClock = false;  // the local game server's clock follows the virtual one
+    bool skipMissing = false;  // an action with nothing to act on is skipped
     std::string member;
     std::string token;
     std::string language;
     std::string density;
     std::string deviceId;
     std::string quillFriends;
+    std::string receipt;
+    std::string timeout;
 };
 
 bool parseOptions(int argc, char** argv, stOptions& options) {
@@ -139,7 +162,9 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
                                                                    {"--language", &stOptions::language},
                                                                    {"--density", &stOptions::density},
                                                                    {"--device-id", &stOptions::deviceId},
-                                                                   {"--quill-friends", &stOptions::quillFriends}};
+                                                                   {"--quill-friends", &stOptions::quillFriends},
+                                                                   {"--receipt", &stOptions::receipt},
+                                                                   {"--timeout", &stOptions::timeout}};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
@@ -149,6 +174,10 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
             options.serverClock = true;
             continue;
         }
+        if (std::string(argv[i]) == "--skip-missing") {
+            options.skipMissing = true;
+            continue;
+        }
         const auto flag = flags.find(argv[i]);
         if (flag == flags.end() || i + 1 >= argc) {
             return false;
@@ -156,7 +185,8 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
         options.*(flag->second) = argv[++i];
     }
     const bool javaAnswers = !options.member.empty() || !options.token.empty() || !options.language.empty() ||
-                             !options.density.empty() || !options.deviceId.empty() || !options.quillFriends.empty();
+                             !options.density.empty() || !options.deviceId.empty() || !options.quillFriends.empty() ||
+                             !options.receipt.empty();
     if (javaAnswers && !options.jvm) {
         return false;
     }
@@ -174,6 +204,13 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
             return false;
         }
     }
+    if (!options.timeout.empty()) {
+        char* end = nullptr;
+        const double seconds = std::strtod(options.timeout.c_str(), &end);
+        if (end == options.timeout.c_str() || *end != '\0' || !(seconds > 0.0) || seconds > 3600.0) {
+            return false;
+        }
+    }
     return !options.server.empty() && !options.data.empty();
 }
 
@@ -185,11 +222,10 @@ bool startJava(const stOptions& options) {
         return false;
     }
     qvtest::resetJavaLog();
-    const std::pair<const char*, const std::string*> answers[] = {{"cn_brx.getMemberId", &options.member},
-                                                                  {"cn_brx.getToken", &options.token},
-                                                                  {"getLocalLanguage", &options.language},
-                                                                  {"getDensity", &options.density},
-                                                                  {"getDeviceId", &options.deviceId}};
+    const std::pair<const char*, const std::string*> answers[] = {
+        {"cn_brx.getMemberId", &options.member}, {"cn_brx.getToken", &options.token},
+        {"getLocalLanguage", &options.language}, {"getDensity", &options.density},
+        {"getDeviceId", &options.deviceId},      {"cn_brx.inAppBilling", &options.receipt}};
     for (const auto& answer : answers) {
         if (!answer.second->empty()) {
             qvtest::setJavaResult(answer.first, *answer.second);
@@ -507,6 +543,9 @@ private:
     eng::Node* scope(const stRunnerAction& action);
     void setClock() { QvClock::setFixedMicros(kClockStartMicros + static_cast<int64_t>(_frame * 1e6 / kFrameRate)); }
     void printPlayer();
+    // Natively the held session stands for the login: it is put back after a
+    // reload. With the Java side the store channel logs in again.
+    void keepHeldSession();
     // Sets the local game server's clock to the virtual one, once a second.
     void setServerClock();
     // Prints the dialogs that opened since the last look.
@@ -579,7 +618,10 @@ bool Runner::runDueActions() {
         }
         action.done = true;
         if (!runAction(action)) {
-            return false;
+            if (!_options.skipMissing) {
+                return false;
+            }
+            print("skipped");  // a fault changed the screens: the run goes on
         }
     }
     return true;
@@ -596,9 +638,12 @@ bool Runner::runAction(const stRunnerAction& action) {
         case stRunnerAction::Kind::Post: {
             if (action.item.first != nullptr) {
                 const bool building = std::string(action.item.first) == "btype";
+                // A store purchase goes to the billing controller, a shop item to the shop.
                 eng::Object* payload =
                     building ? static_cast<eng::Object*>(MSG_onStartBuyBuilding::create(action.item.second))
-                             : MSG_onRequestBuyItem::create(action.item.second);
+                    : action.name == qvnotify::kInAppBilling
+                        ? static_cast<eng::Object*>(MSG_inAppBilling::create(action.item.second))
+                        : MSG_onRequestBuyItem::create(action.item.second);
                 print("post " + action.name + " " + action.item.first + " " + std::to_string(action.item.second));
                 eng::NotificationCenter::get()->postNotification(action.name, payload);
                 return true;
@@ -753,6 +798,13 @@ void Runner::printPlayer() {
                 game->getMaxStoreTroopHousingSpace());
 }
 
+void Runner::keepHeldSession() {
+    QvGameData* data = QvSharedInstanceManager::sharedInstance()->gameData;
+    if (!_options.session.empty() && data->session.empty() && (!_options.jvm || _frame == 0)) {
+        data->session = _options.session;
+    }
+}
+
 void Runner::setServerClock() {
     const long second = static_cast<long>(now());
     if (second == _serverClockSecond) {
@@ -811,10 +863,25 @@ int Runner::run() {
     }
     eng::NotificationCenter::get()->addObserver(&listener, QvSceneNotifications::kOnReplayFinish,
                                                 [this](eng::Object*) { print("replay end " + combatScore()); });
+    // The system messages, as the player reads them.
+    eng::NotificationCenter::get()->addObserver(
+        &listener, QvSceneNotifications::kOnSystemMessage, [this](eng::Object* payload) {
+            if (auto* m = dynamic_cast<MSG_onSystemMessage*>(payload)) {
+                print("message \"" + QvTableUtil::getString(m->gettext()) + "\"");
+            }
+        });
+    eng::NotificationCenter::get()->addObserver(&listener, QvSceneNotifications::kOnStringSystemMessage,
+                                                [this](eng::Object* payload) {
+                                                    if (auto* m = dynamic_cast<MSG_onStringSystemMessage*>(payload)) {
+                                                        print("message \"" + m->gettext() + "\"");
+                                                    }
+                                                });
 
-    if (!_options.session.empty()) {
-        QvSharedInstanceManager::sharedInstance()->gameData->session = _options.session;
+    if (!_options.timeout.empty()) {
+        eng::HttpClient::getInstance()->setTimeoutLimitMs(
+            static_cast<long>(std::strtod(_options.timeout.c_str(), nullptr) * 1000.0 + 0.5));
     }
+    keepHeldSession();
     eng::Platform* platform = eng::Platform::get();
     platform->setApplicationFactory([] { return new QvApplication(); });
     platform->onSurfaceCreated(kScreen);
@@ -848,6 +915,9 @@ int Runner::run() {
             const std::string name = sceneName(shown);
             _sceneEntered.emplace(name, now());
             print("scene " + name);
+            if (name == "QvLoadingScene") {
+                keepHeldSession();  // a reload drops the session before the loading scene logs in
+            }
             if (genericSceneType(shown) == eSceneType_Visit) {
                 print("visit " + shownBase());
             }
@@ -885,6 +955,12 @@ int Runner::run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     stOptions options;
     if (!parseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);
