@@ -38,7 +38,7 @@ def main():
     out, runner = sys.argv[1], sys.argv[2]
     seeds = {name: [] for name in
              ("replay_import", "table_document", "battle_files", "server_answer", "table_controller",
-              "local_files")}
+              "local_files", "layouts", "sprite_sheets", "tile_maps", "pictures")}
     samples = os.path.join(ROOT, "assets", "samples")
     document = json.loads(read(os.path.join(ROOT, "assets", "Table.json")))
     small = small_document(document)
@@ -79,6 +79,18 @@ def main():
         b"\x02" + compact([version]),
         b"\x03" + compact(small[:4] + [version]),
     ]
+
+    assets = os.path.join(ROOT, "assets")
+    packaged = lambda pattern: sorted(glob.glob(os.path.join(assets, "**", pattern), recursive=True))
+    seeds["layouts"] += [read(p) for p in packaged("*.ccbi")]
+    seeds["sprite_sheets"] += [read(p) for p in packaged("*.plist")]
+    seeds["tile_maps"] += [read(p) for p in packaged("*.tmx")]
+    # PNG, JPEG and told by the bytes; the JPEGs are the engine's test pictures.
+    pictures = [read(p) for p in packaged("*.png")[:8]]
+    pictures += [read(p) for p in sorted(glob.glob(os.path.join(ROOT, "engine", "testdata", "*.jpg")))]
+    for picture in pictures:
+        kind = b"\x01" if picture.startswith(b"\x89PNG") else b"\x00"
+        seeds["pictures"] += [kind + picture, b"\x02" + picture]
 
     for name, items in seeds.items():
         folder = os.path.join(out, name)
