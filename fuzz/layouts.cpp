@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "EngData.h"
-#include "EngFileUtils.h"
-#include "EngLayoutReader.h"
-#include "EngObject.h"
-#include "QvUILoader.h"
+#include "engine/base/EngData.h"
+#include "engine/base/EngObject.h"
+#include "engine/io/EngFileUtils.h"
+#include "engine/io/EngLayoutReader.h"
+#include "ui/loading/QvUILoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static eng::NodeLoaderLibrary* library = [] {

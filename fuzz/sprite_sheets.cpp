@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "EngFileUtils.h"
-#include "EngObject.h"
-#include "EngTexture.h"
+#include "engine/base/EngObject.h"
+#include "engine/io/EngFileUtils.h"
+#include "engine/media/EngTexture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Beside the packaged sheets, so that a sheet's picture name resolves.

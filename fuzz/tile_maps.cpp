@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "EngFileUtils.h"
-#include "EngObject.h"
-#include "EngTMXTiledMap.h"
-#include "EngTexture.h"
+#include "engine/base/EngObject.h"
+#include "engine/io/EngFileUtils.h"
+#include "engine/media/EngTMXTiledMap.h"
+#include "engine/media/EngTexture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string resources = [] {

@@ -1,7 +1,7 @@
 // The client runner over real HTTP against the local game server.
 
-#include "QvDevServer.h"
-#include "QvRunnerTestSupport.h"
+#include "devserver/testing/QvDevServer.h"
+#include "tools/client_runner/QvRunnerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 // delivered twice was carried out twice, which its endpoint cannot tell; or
 // no, which fails the case).
 
-#include "QvDevServer.h"
-#include "QvRunnerTestSupport.h"
+#include "devserver/testing/QvDevServer.h"
+#include "tools/client_runner/QvRunnerTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
