@@ -5,26 +5,16 @@ import json
 import os
 import socket
 import sys
-import threading
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gamestate_test  # noqa: E402  (before the server modules: it loads them)
 import devserver  # noqa: E402
 import faults  # noqa: E402
 
 
-class FaultsTest(unittest.TestCase):
-    def setUp(self):
-        self.server = devserver.DevServer(0)
-        self.thread = threading.Thread(target=self.server.serve_forever, kwargs={"poll_interval": 0.05})
-        self.thread.start()
-
-    def tearDown(self):
-        self.server.shutdown()
-        self.server.server_close()
-        self.thread.join(5)
-
+class FaultsTest(gamestate_test.GameStateCase):
     def raw(self, method, path, body=b"", timeout=5):
         """The whole byte stream the server wrote before closing; None on a time-out."""
         with socket.create_connection((devserver.HOST, self.server.port), timeout=timeout) as s:
@@ -41,7 +31,7 @@ class FaultsTest(unittest.TestCase):
             except socket.timeout:
                 return None
 
-    def control(self, command, payload=None):
+    def ctl(self, command, payload=None):
         body = json.dumps(payload).encode() if payload is not None else b""
         data = self.raw("POST" if payload is not None else "GET", "/_control/" + command, body)
         head, _, text = data.partition(b"\r\n\r\n")
@@ -74,7 +64,7 @@ class FaultsTest(unittest.TestCase):
                 self.tearDown()
                 self.setUp()  # a fresh game
                 before = self.gems()
-                self.assertEqual((200, {"ok": True}), self.control("fault", {"endpoint": "buy_cash_item.php",
+                self.assertEqual((200, {"ok": True}), self.ctl("fault", {"endpoint": "buy_cash_item.php",
                                                                           "fault": name}))
                 check(self.raw("POST", "/velk/buy_cash_item.php", b"session=S1&gid=7"))
                 self.assertLess(self.gems(), before)
@@ -84,25 +74,25 @@ class FaultsTest(unittest.TestCase):
 
     def test_a_held_answer_outlasts_the_client_and_the_purchase_is_made(self):
         before = self.gems()
-        self.control("fault", {"endpoint": "buy_cash_item.php", "fault": "hold", "seconds": 1.5})
+        self.ctl("fault", {"endpoint": "buy_cash_item.php", "fault": "hold", "seconds": 1.5})
         self.assertIsNone(self.raw("POST", "/velk/buy_cash_item.php", b"session=S1&gid=7", timeout=0.5))
         self.assertLess(self.gems(), before)
 
     def test_the_nth_call_and_a_request_delivered_twice(self):
         before = self.gems()
-        self.control("fault", {"endpoint": "buy_cash_item.php", "call": 2, "fault": "deliver_twice"})
+        self.ctl("fault", {"endpoint": "buy_cash_item.php", "call": 2, "fault": "deliver_twice"})
         for _ in range(2):
             self.assertEqual(0, json.loads(self.body(self.raw("POST", "/velk/buy_cash_item.php",
                                                               b"session=S1&gid=7"))[1])["error"])
         price = before - self.gems()
         self.assertEqual(0, price % 3)  # three purchases of one price
-        status, record = self.control("requests")
+        status, record = self.ctl("requests")
         self.assertEqual(3, sum(1 for r in record["requests"] if r["endpoint"] == "buy_cash_item.php"))
         self.assertEqual({"pending": [], "fired": [{"endpoint": "buy_cash_item.php", "call": 2,
-                                                     "fault": "deliver_twice"}]}, self.control("faults")[1])
+                                                     "fault": "deliver_twice"}]}, self.ctl("faults")[1])
 
     def test_an_oversized_answer_streams_without_a_length(self):
-        self.control("fault", {"endpoint": "get_user_data.php", "fault": "oversized", "bytes": 300000})
+        self.ctl("fault", {"endpoint": "get_user_data.php", "fault": "oversized", "bytes": 300000})
         status, text = self.body(self.raw("POST", "/velk/get_user_data.php", b"session=S1"))
         self.assertEqual(200, status)
         self.assertEqual(300000, len(text))
@@ -114,10 +104,10 @@ class FaultsTest(unittest.TestCase):
                                                                       "seconds": -1},
                     {"endpoint": "a.php", "fault": "500", "when": 1}):
             with self.subTest(fault=bad):
-                self.assertEqual(400, self.control("fault", bad)[0])
-        self.control("fault", {"endpoint": "a.php", "fault": "500"})
-        self.control("reset", {})
-        self.assertEqual({"pending": [], "fired": []}, self.control("faults")[1])
+                self.assertEqual(400, self.ctl("fault", bad)[0])
+        self.ctl("fault", {"endpoint": "a.php", "fault": "500"})
+        self.ctl("reset", {})
+        self.assertEqual({"pending": [], "fired": []}, self.ctl("faults")[1])
 
     def test_wrong_types_turns_every_member(self):
         self.assertEqual({"error": "0", "user": [3, "5"], "list": {"0": {}, "1": 2}, "ok": "true"},
