@@ -346,8 +346,10 @@ void QvCombatController::_onReceiveStart(int status, rapidjson::Document& answer
     QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
     const bool disconnected = status != 0 && r != nullptr && r->commonPacketController != nullptr &&
                               r->commonPacketController->isDisconnectionDialogShowing();
-    if (started || disconnected) {
-        onReceiveCombatStart(status, answer);  // a lost connection goes the disconnection's way
+    // A lost connection goes the disconnection's way; a battle already ended
+    // (its result or its cancel sent) has nothing left to stop.
+    if (started || disconnected || _resultSent || _cancelSent) {
+        onReceiveCombatStart(status, answer);
         return;
     }
     if (status == 0) {
