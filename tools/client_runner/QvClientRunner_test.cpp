@@ -1260,8 +1260,14 @@ TEST_F(QvClientRunnerTest, ABattleResultThatNeverArrivedIsKeptAndSentAgainWithIt
     EXPECT_FALSE(kept.empty());
     EXPECT_EQ(kept.find("cid"), std::string::npos);
 
-    // Reachable again: the next start sends it, the same battle under its cid.
+    // Another account on the device sends none of it.
     ASSERT_TRUE(server.reset());
+    const stRun other = run({"--session", "S2"});
+    ASSERT_EQ(other.exitCode, 0) << other.errors;
+    EXPECT_TRUE(other.with("combat_result.php").empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / data / "PendingCombatResult.json"));
+
+    // Reachable again: the next start sends it, the same battle under its cid.
     const stRun again = run({"--session", "S1"});
     ASSERT_EQ(again.exitCode, 0) << again.errors;
     const std::vector<std::string> resent = again.with("request POST combat_result.php ");
