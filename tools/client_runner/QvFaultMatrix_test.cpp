@@ -156,11 +156,18 @@ const stFault kFaults[] = {
 struct stException {
     const char* journey;
     const char* endpoint;
-    const char* fault;  // "*": every fault but the transport ones
+    const char* fault;
     const char* seen;   // a text the player must read instead
     const char* state;  // the alternative allowed besides the clean and the stopped run: "before", "twice" or ""
 };
 const stException kExceptions[] = {
+    // A start whose answer is lost: the reload leaves the battle, and the
+    // server, never told of a troop, keeps the army as before.
+    {"attack", "combat_start.php", "500", "The connection to the server was lost.", "before"},
+    {"attack", "combat_start.php", "503", "The connection to the server was lost.", "before"},
+    {"attack", "combat_start.php", "hold", "The connection to the server was lost.", "before"},
+    {"attack", "combat_start.php", "drop", "The connection to the server was lost.", "before"},
+    {"attack", "combat_start.php", "oversized", "The connection to the server was lost.", "before"},
     // A start without a usable cid: the battle ends before a troop is spent.
     {"attack", "combat_start.php", "maintenance", "The server did not start the battle.", "before"},
     {"attack", "combat_start.php", "truncated", "The server did not start the battle.", "before"},
@@ -285,6 +292,7 @@ public:
         user.Parse(server.post("get_user_data.php", "session=" + session).c_str());
         history.Parse(server.post("show_combat_history.php", "session=" + session + "&cid=0&min_cid=0").c_str());
         if (!account.IsObject() || !user.IsObject() || !history.IsObject()) return "";
+        account.RemoveMember("device");  // the device the client last logged in from, no game state
         std::string text = compact(account);
         for (const char* key : {"training", "research", "army_allied", "singleplay", "record"}) {
             if (user.HasMember(key)) text += std::string("\n") + key + " " + compact(user[key]);
