@@ -338,8 +338,7 @@ TEST_P(QvFaultMatrixTest, NothingCrashesThePlayerIsToldAndNothingIsDoubledOrLost
     const stCase& c = GetParam();
     const stJourney& journey = *c.journey;
 
-    // The references: the clean run, the run stopped after the faulted step,
-    // and the state before the journey.
+    // The references: the clean run and the state before the journey.
     Trip clean(folder("clean"), journey);
     ASSERT_TRUE(clean.start());
     const std::string before = clean.state();
@@ -348,11 +347,6 @@ TEST_P(QvFaultMatrixTest, NothingCrashesThePlayerIsToldAndNothingIsDoubledOrLost
     ASSERT_FALSE(clean.run(false).exitCode != 0);
     const std::string cleanState = clean.state();
     ASSERT_FALSE(cleanState.empty());
-    Trip stopped(folder("stopped"), journey);
-    ASSERT_TRUE(stopped.start());
-    ASSERT_FALSE(crashed(stopped.run(true, c.step)));
-    ASSERT_FALSE(stopped.run(false).exitCode != 0);
-    const std::string stoppedState = stopped.state();
 
     // The fault at the first call of the endpoint in the journey.
     Trip faulty(folder("fault"), journey);
@@ -384,6 +378,15 @@ TEST_P(QvFaultMatrixTest, NothingCrashesThePlayerIsToldAndNothingIsDoubledOrLost
         EXPECT_NE(seen.find(expected), std::string::npos) << "saw: " << seen;
     }
 
+    // The run stopped after the faulted step, only when needed.
+    std::string stoppedState;
+    if (state != cleanState) {
+        Trip stopped(folder("stopped"), journey);
+        ASSERT_TRUE(stopped.start());
+        ASSERT_FALSE(crashed(stopped.run(true, c.step)));
+        ASSERT_FALSE(stopped.run(false).exitCode != 0);
+        stoppedState = stopped.state();
+    }
     const char* alternative = c.exception != nullptr ? c.exception->state : "";
     const std::string equal = state == cleanState                                       ? "yes"
                               : state == stoppedState                                   ? "stopped"
