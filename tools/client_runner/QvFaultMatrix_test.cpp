@@ -144,7 +144,7 @@ const stFault kFaults[] = {
     {"hold", "The connection to the server was lost."},
     {"drop", "The connection to the server was lost."},
     {"oversized", "The connection to the server was lost."},
-    {"maintenance", ""},
+    {"maintenance", "The server is under maintenance."},
     {"truncated", ""},
     {"garbage", ""},
     {"wrong_types", ""},
