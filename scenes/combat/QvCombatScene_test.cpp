@@ -274,7 +274,7 @@ TEST_F(QvCombatSceneTest, TheScoutingTimeAloneStartsTheBattleAndEachModeSendsIts
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.revenge));
         for (const char* endpoint : {"combat_start.php", "quill_combat_start.php"}) {
-            ASSERT_TRUE(server.script(endpoint, R"([{"json": {"error": 0}}])"));
+            ASSERT_TRUE(server.script(endpoint, R"([{"json": {"error": 0, "cid": 5}}])"));
         }
         messages->posted.clear();
         openBattle(c.mode, c.revenge);
@@ -284,13 +284,13 @@ TEST_F(QvCombatSceneTest, TheScoutingTimeAloneStartsTheBattleAndEachModeSendsIts
         EXPECT_FALSE(controller()->isWaitingForStart());
         EXPECT_EQ(1u, messages->posted.size());
         EXPECT_EQ(c.sent, requests());
-        play(40.0f);  // no cid: no report
+        play(40.0f);  // nothing spent: no report
         EXPECT_TRUE(requests().empty());
         // Left with nothing spent: the started battle is cancelled.
         eng::Director::get()->replaceScene(eng::Scene::create());
         step(0.0f, 2);
         const bool reported = !c.sent.empty();
-        EXPECT_EQ(reported ? std::vector<std::string>{"combat_cancel.php session=S1&target=77&cid=0"}
+        EXPECT_EQ(reported ? std::vector<std::string>{"combat_cancel.php session=S1&target=77&cid=5"}
                            : std::vector<std::string>{},
                   requests());
     }
@@ -330,7 +330,7 @@ TEST_F(QvCombatSceneTest, DeploysNeedSomethingLeftAndAPlaceElseTheyAreRefusedWit
         gameData()->setPixelDensity(c.nearby ? 1.0f : 0.0f);  // the tolerance times the density
         gameData()->clearAllArmyInfo();
         gameData()->updateArmyInfoFromJSON(qvtest::parseJSON(c.army != nullptr ? c.army : kArmy), false);
-        ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0}}])"));
+        ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0, "cid": 5}}])"));
         openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
         for (int i = 0; i < c.spent; ++i) hq()->useArmy(static_cast<int8_t>(c.type));
         shown.clear();
@@ -359,7 +359,7 @@ TEST_F(QvCombatSceneTest, TheClanArmyGoesDownAtOnceAndOnlyOnce) {
     QvSharedInstanceManager::sharedInstance()->soundSystem->init();
     gameData()->updateAlliedArmyInfoFromJSON(
         qvtest::parseJSON(R"([{"ttype":1,"tlevel":1,"cnt":3},{"ttype":2,"tlevel":1,"cnt":1}])"));
-    ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0}}])"));
+    ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0, "cid": 5}}])"));
     openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
     gameData()->setSelectTroop(1, 0);
     deployAt(4, 4);

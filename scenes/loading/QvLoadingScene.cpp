@@ -213,6 +213,8 @@ void QvLoadingScene::onTableLoadCallback(eng::Object* payload) {
         _setStateText("Scene_Loading_Login");
         if (_loginController == nullptr ||
             !_loginController->login(this, eng_callfuncO_selector(QvLoadingScene::onLoginResultCallback))) {
+            // Nothing was sent: the store channel gave no login (no token).
+            _storeLoginMissing = true;
             _onStepFailed();
         }
     }
@@ -307,6 +309,11 @@ void QvLoadingScene::_onStepFailed() {
     if (dialogIsOpen()) {
         // Another part's dialog explains the failure first.
         schedule(eng_schedule_selector(QvLoadingScene::_onWaitForDialogs));
+        return;
+    }
+    if (_storeLoginMissing) {
+        _showStopDialog("Error_Store_Login_Text", "Error_Store_Login_Title", this,
+                        eng_callfuncN_selector(QvLoadingScene::_onRetry));
         return;
     }
     _showStopDialog("Error_Login_Text", "Error_Login_Title", this, eng_callfuncN_selector(QvLoadingScene::_onRetry));

@@ -75,6 +75,7 @@ private:
     bool _userData = false;
     bool _preloadDone = false;
     bool _newLogin = false;
+    bool _storeLoginMissing = false;                 // the login could not start: the failure dialog says so
     QvILoginController* _loginController = nullptr;  // retained
     QvHUDLoading* _loadingHUD = nullptr;             // retained
 };

@@ -283,13 +283,14 @@ struct stFailureCase {
     const char* answers;
     // The dialog shown first: the retry dialog, the request layer's
     // disconnection dialog (its button reloads), or a refusal's dialog
-    // whose button gives the retry dialog.
-    enum { kRetry, kDisconnection, kRefusal } first;
+    // whose button gives the retry dialog; the retry dialog saying the store
+    // gave no login.
+    enum { kRetry, kDisconnection, kRefusal, kNoStoreLogin } first;
 };
 
 TEST_F(QvLoadingSceneTest, AFailedStepShowsTheRetryDialogOnceAndItsButtonStartsOver) {
     const stFailureCase cases[] = {
-        {"login without the channel", "", nullptr, nullptr, stFailureCase::kRetry},
+        {"login without the channel", "", nullptr, nullptr, stFailureCase::kNoStoreLogin},
         {"user data of the wrong shape", "S1", "get_user_data.php", R"([{"json":[]}])", stFailureCase::kRetry},
         {"refused user data", "S1", "get_user_data.php", R"([{"json":{"error":-1}}])", stFailureCase::kRefusal},
         {"no user data", "S1", "get_user_data.php",
@@ -321,9 +322,10 @@ TEST_F(QvLoadingSceneTest, AFailedStepShowsTheRetryDialogOnceAndItsButtonStartsO
             open = dialogs();
             ASSERT_EQ(open.size(), 1u);
         }
-        EXPECT_EQ(dialogText(open[0]), c.first == stFailureCase::kDisconnection
-                                           ? QvTableUtil::getString("Error_Disconnection_Text")
-                                           : QvFixedStringUtil::getString("Error_Login_Text"));
+        EXPECT_EQ(dialogText(open[0]),
+                  c.first == stFailureCase::kDisconnection  ? QvTableUtil::getString("Error_Disconnection_Text")
+                  : c.first == stFailureCase::kNoStoreLogin ? QvFixedStringUtil::getString("Error_Store_Login_Text")
+                                                            : QvFixedStringUtil::getString("Error_Login_Text"));
         frames_(130);
         EXPECT_FALSE(atHome());
         EXPECT_EQ(dialogs().size(), 1u);

@@ -1,6 +1,7 @@
 // The client runner over real HTTP against the local game server.
 
 #include "devserver/testing/QvDevServer.h"
+#include "tools/client_runner/QvRunnerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +24,6 @@
 #include <vector>
 
 namespace {
-
-struct stRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;  // stdout
-    std::string errors;              // stderr
-
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-    // Lines holding the text.
-    std::vector<std::string> with(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
-};
 
 class QvClientRunnerTest : public ::testing::Test {
 protected:
@@ -75,28 +58,7 @@ protected:
         for (const std::string& arg : extra) {
             command += " '" + arg + "'";
         }
-        const std::string errorFile = (folder / "stderr.txt").string();
-        command += " 2>" + errorFile;
-        stRun result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return result;
-        }
-        std::array<char, 4096> buffer{};
-        std::string text;
-        size_t got = 0;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-            text.append(buffer.data(), got);
-        }
-        const int status = ::pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            result.lines.push_back(line);
-        }
-        std::ifstream errors(errorFile);
-        result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-        return result;
+        return qvRunCommand(command, (folder / "stderr.txt").string());
     }
 
     std::filesystem::path folder;
@@ -1279,6 +1241,170 @@ int serverTroops(QvDevServer& server, const std::string& session, int type) {
     const std::string key = "\"ttype\": " + std::to_string(type) + ", ";
     const size_t at = account.find(key);
     return at == std::string::npos ? -1 : std::atoi(valueAfter(account.substr(at), "\"cnt\": ").c_str());
+}
+
+// Home, the search, two deploys and a retreat confirmed at once: the result goes out.
+const char* const kQuickAttack = R"({"end": 14.0, "actions": [
+    {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+    {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+    {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
+    {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+    {"after": "QvCombatScene", "delay": 2.0, "tap": "btnExit"},
+    {"after": "QvCombatScene", "delay": 2.5, "tap": "btnOK"}]})";
+
+TEST_F(QvClientRunnerTest, ABattleResultThatNeverArrivedIsKeptAndSentAgainWithItsCidFromHome) {
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    const int troops = serverTroops(server, "S1", 1);
+    // The server cannot be reached for the result: nothing of it arrives.
+    ASSERT_TRUE(server.script("combat_result.php", R"([{"drop": true}])"));
+    const stRun lost = run({"--session", "S1", "--script", writeScript(kQuickAttack)});
+    ASSERT_EQ(lost.exitCode, 0) << lost.errors;
+    // Sent once from the battle, and once more from home after the reload,
+    // which the server does not get either.
+    const std::vector<std::string> sent = lost.with("request POST combat_result.php ");
+    const std::vector<std::string> home = lost.with("scene QvMainScene");
+    ASSERT_EQ(sent.size(), 2u) << lost.errors;
+    ASSERT_EQ(home.size(), 2u) << lost.errors;
+    EXPECT_LT(std::stod(sent[0]), std::stod(home[1]));
+    EXPECT_EQ(std::stod(sent[1]), std::stod(home[1]));
+    EXPECT_EQ(sent[0].substr(sent[0].find("session=")), sent[1].substr(sent[1].find("session=")));
+    EXPECT_FALSE(lost.with("dialog \"Connection lost\"").empty());
+    EXPECT_EQ(server.query("replay?cid=1"), "");
+    // Kept in the local files, scrambled.
+    std::ifstream file(folder / data / "PendingCombatResult.json", std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(kept.find("cid"), std::string::npos);
+
+    // Another account on the device sends none of it.
+    ASSERT_TRUE(server.reset());
+    const stRun other = run({"--session", "S2"});
+    ASSERT_EQ(other.exitCode, 0) << other.errors;
+    EXPECT_TRUE(other.with("combat_result.php").empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / data / "PendingCombatResult.json"));
+
+    // Reachable again: the next start sends it, the same battle under its cid.
+    const stRun again = run({"--session", "S1"});
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    const std::vector<std::string> resent = again.with("request POST combat_result.php ");
+    ASSERT_EQ(resent.size(), 1u) << again.errors;
+    EXPECT_EQ(resent[0].substr(resent[0].find("session=")), sent[0].substr(sent[0].find("session=")));
+    EXPECT_NE(server.query("replay?cid=1").find("\"replay\": \"V,10;"), std::string::npos);
+    EXPECT_EQ(serverTroops(server, "S1", 1), troops - 2);
+    // Taken: not sent a third time.
+    const stRun third = run({"--session", "S1"});
+    ASSERT_EQ(third.exitCode, 0) << third.errors;
+    EXPECT_TRUE(third.with("combat_result.php").empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / data / "PendingCombatResult.json"));
+}
+
+TEST_F(QvClientRunnerTest, ARefusedResultSaysSoAndAStartWithoutACidEndsTheBattleBeforeATroopIsSpent) {
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    ASSERT_TRUE(server.script("combat_result.php", R"([{"json": {"error": -1}}])"));
+    const stRun refused = run({"--session", "S1", "--script", writeScript(kQuickAttack)});
+    ASSERT_EQ(refused.exitCode, 0) << refused.errors;
+    EXPECT_FALSE(
+        refused.with("dialog \"Battle result refused\": \"The server did not accept the battle's result. (error -1)\"")
+            .empty())
+        << refused.errors;
+    EXPECT_TRUE(refused.with("did not answer").empty());
+
+    const int troops = serverTroops(server, "S1", 1);
+    const struct {
+        const char* name;
+        const char* answers;
+    } starts[] = {{"no cid", R"([{"json": {"error": 0}}])"},
+                  {"a cid of text", R"([{"json": {"error": 0, "cid": "7"}}])"},
+                  {"no JSON", R"([{"body": "<html>busy</html>"}])"}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        ASSERT_TRUE(server.reset());
+        ASSERT_TRUE(server.script("combat_start.php", start.answers));
+        const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 12.0, "actions": [
+            {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+            {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+            {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
+            {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+            {"after": "QvCombatScene", "delay": 2.0, "tap": "btnOK"}]})")});
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        const std::vector<std::string> told =
+            result.with("dialog \"Cannot attack\": \"The server did not start the battle. No troops were spent.\"");
+        ASSERT_EQ(told.size(), 1u) << result.errors;
+        // At the answer, the next frame.
+        EXPECT_NEAR(std::stod(told[0]), std::stod(result.with("request POST combat_start.php")[0]) + 1.0 / 60, 0.002);
+        EXPECT_TRUE(result.with("combat_result.php").empty());
+        EXPECT_TRUE(result.with("combat_pre_expend.php").empty());
+        EXPECT_EQ(result.with("request POST combat_cancel.php session=S1&target=2").size(), 1u);
+        EXPECT_EQ(result.with("scene QvMainScene").size(), 2u) << "its OK goes home";
+        EXPECT_EQ(serverTroops(server, "S1", 1), troops);
+    }
+}
+
+TEST_F(QvClientRunnerTest, AnUnreadableAnswerToTheNameKeepsTheDialogSaysWhyAndTakesANewTry) {
+    ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player", "user": {"tutorial": 8, "nick": ""}})"));
+    ASSERT_TRUE(server.control("fault", R"({"endpoint": "set_nickname.php", "fault": "garbage"})"));
+    const stRun result = run({"--session", "T1", "--script", writeScript(R"({"end": 16, "actions": [
+        {"after": "QvMainScene", "delay": 2.0, "tap": "kBG"},
+        {"after": "QvMainScene", "delay": 4.0, "tap": "kBG"},
+        {"after": "QvMainScene", "delay": 6.0, "enter": "kEditBox", "text": "Ann"},
+        {"after": "QvMainScene", "delay": 7.0, "tap": "btnConfirm"},
+        {"after": "QvMainScene", "delay": 8.0, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 10.0, "tap": "btnConfirm"},
+        {"after": "QvMainScene", "delay": 11.0, "tap": "btnOK"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_TRUE(result.has("10.017 message \"The server's answer about the name was unreadable. Please try again.\""))
+        << result.errors;
+    EXPECT_EQ(result.with("request POST set_nickname.php session=T1&nick=Ann").size(), 2u);
+    EXPECT_TRUE(result.has("13.017 request POST tutorial_step_up.php session=T1&step=-1"));
+    const std::vector<std::string> player = result.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_NE(player[0].find("nick=\"Ann\" "), std::string::npos) << player[0];
+    EXPECT_NE(player[0].find("tutorial=-1 "), std::string::npos) << player[0];
+}
+
+TEST_F(QvClientRunnerTest, ANativeHeldSessionOutlivesAReloadAndAStoreWithoutATokenIsNamed) {
+    // A purchase whose answer never comes: the disconnection, its OK, the reload.
+    ASSERT_TRUE(server.control("fault", R"({"endpoint": "buy_cash_item.php", "fault": "drop"})"));
+    const stRun reload = run({"--session", "S1", "--script", writeScript(R"({"end": 9, "actions": [
+        {"after": "QvMainScene", "delay": 1, "post": "onRequestBuyItem", "gid": 7},
+        {"after": "QvMainScene", "delay": 2, "tap": "btnOK"}]})")});
+    ASSERT_EQ(reload.exitCode, 0) << reload.errors;
+    EXPECT_EQ(reload.with("dialog").size(), 1u) << reload.errors;
+    EXPECT_EQ(reload.with("scene QvMainScene").size(), 2u) << reload.errors;
+    EXPECT_TRUE(reload.with("request POST cn_brx").empty());
+    EXPECT_TRUE(reload.has("4.017 request POST get_user_data.php session=S1")) << reload.errors;
+
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const stRun store = run({"--jvm", "--member", "M"}, vm);
+    ASSERT_EQ(store.exitCode, 0) << store.errors;
+    const std::vector<std::string> dialogs = store.with("dialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_NE(dialogs[0].find("\"Store sign-in\": \"The store did not sign you in"), std::string::npos) << dialogs[0];
+    EXPECT_TRUE(store.with("request POST cn_brx").empty()) << "nothing to log in with";
+}
+
+TEST_F(QvClientRunnerTest, AStorePurchasePlaysInOneRunWithTheReceiptOptionAndTheHelpListsEveryOption) {
+    ASSERT_TRUE(server.control("receipt", R"({"receipt": "R1", "gid": 1, "gem": 100})"));
+    const stRun store = run(
+        {"--jvm", "--member", "M", "--token", "T", "--receipt", "R1", "--script", writeScript(R"({"end": 9, "actions": [
+        {"after": "QvMainScene", "delay": 1, "post": "inAppBilling", "gid": 1}]})")},
+        kJavaVM);
+    ASSERT_EQ(store.exitCode, 0) << store.errors;
+    EXPECT_FALSE(store.with("inAppBilling(1,").empty()) << store.errors;
+    EXPECT_EQ(store.with("request POST cn_brx_check_receipt.php ").size(), 1u);
+    EXPECT_NE(store.with("cn_brx_check_receipt.php ")[0].find("&cn_brx_receipt=R1"), std::string::npos);
+    EXPECT_NE(store.with("player ")[0].find(" gem=600 "), std::string::npos) << store.with("player ")[0];
+
+    const stRun help = qvRunCommand(std::string(QV_CLIENT_RUNNER) + " --help", (folder / "help.txt").string());
+    EXPECT_EQ(help.exitCode, 0);
+    std::string text;
+    for (const std::string& line : help.lines) text += line + "\n";
+    for (const char* option :
+         {"--server",       "--data",    "--status",       "--session",       "--script",  "--assets", "--seed",
+          "--server-clock", "--timeout", "--skip-missing", "--show-at",       "--jvm",     "--member", "--token",
+          "--language",     "--density", "--device-id",    "--quill-friends", "--receipt", "--help"}) {
+        EXPECT_NE(text.find(std::string("  ") + option + " "), std::string::npos) << option;
+    }
 }
 
 TEST_F(QvClientRunnerTest, ASearchRefusedForWantOfBuildersShowsItsDialogOnTheScreenThatFollows) {
