@@ -53,6 +53,7 @@
 #include "QvMainScene.h"
 #include "QvProgressBar.h"
 #include "QvRunnerScript.h"
+#include "QvRunnerTouches.h"
 #include "QvScene.h"
 #include "QvSceneNotifications.h"
 #include "QvSharedInstanceManager.h"
@@ -367,20 +368,6 @@ int genericSceneType(eng::Scene* scene) {
     return -1;
 }
 
-// The last visible node of that layout member name, in drawing order.
-eng::Node* findMember(eng::Node* node, const std::string& name) {
-    if (node == nullptr || !node->isVisible()) {
-        return nullptr;
-    }
-    eng::Node* found = node->getLayoutMemberName() == name ? node : nullptr;
-    for (eng::Node* child : node->getChildren()) {
-        if (eng::Node* inner = findMember(child, name)) {
-            found = inner;
-        }
-    }
-    return found;
-}
-
 // The first HUD in the tree, visible or not.
 QvHUD* findHUD(eng::Node* node) {
     if (node == nullptr) {
@@ -476,18 +463,6 @@ std::string arrowTargetName(const eng::Node* node) {
         return "stage " + std::to_string(stage->getSinglePlayID());
     }
     return node != nullptr ? node->getLayoutMemberName() : "";
-}
-
-// A touch down and up at the centre of the node (of a building view: the
-// building's centre).
-void tapCentre(const eng::Node* node) {
-    eng::Director* director = eng::Director::get();
-    const eng::Size& size = node->getContentSize();
-    const auto* building = dynamic_cast<const QvBuildingRender*>(node);
-    const eng::Point view = director->convertToUI(node->convertToWorldSpace(
-        building != nullptr ? building->getCenterPosition() : eng::Point(size.width / 2, size.height / 2)));
-    director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-    director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
 }
 
 class Runner {
@@ -587,7 +562,7 @@ bool Runner::runDueActions() {
 
 eng::Node* Runner::scope(const stRunnerAction& action) {
     eng::Node* scene = eng::Director::get()->getRunningScene();
-    return action.within.empty() ? scene : findMember(scene, action.within);
+    return action.within.empty() ? scene : qvFindMember(scene, action.within);
 }
 
 bool Runner::runAction(const stRunnerAction& action) {
@@ -633,14 +608,14 @@ bool Runner::runAction(const stRunnerAction& action) {
             director->getKeypadDispatcher()->dispatchBackClicked();
             return true;
         case stRunnerAction::Kind::Tap: {
-            eng::Node* node = findMember(scope(action), action.name);
+            eng::Node* node = qvFindMember(scope(action), action.name);
             if (node == nullptr) {
                 std::fprintf(stderr, "client_runner: at %.3f s no visible layout member \"%s\" to tap\n", now(),
                              action.name.c_str());
                 return false;
             }
             print("tap " + (action.within.empty() ? "" : action.within + " ") + action.name);
-            tapCentre(node);
+            qvTapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Arrow: {
@@ -652,11 +627,11 @@ bool Runner::runAction(const stRunnerAction& action) {
                 return false;
             }
             print("arrow " + action.name);
-            tapCentre(node);
+            qvTapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Enter: {
-            auto* box = dynamic_cast<QvEditBox*>(findMember(scope(action), action.name));
+            auto* box = dynamic_cast<QvEditBox*>(qvFindMember(scope(action), action.name));
             if (box == nullptr) {
                 std::fprintf(stderr, "client_runner: at %.3f s no visible edit box \"%s\" to enter text in\n", now(),
                              action.name.c_str());
@@ -668,23 +643,18 @@ bool Runner::runAction(const stRunnerAction& action) {
             return true;
         }
         case stRunnerAction::Kind::Deploy: {
-            QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
-            QvTiledMap* map = r->worldRender != nullptr ? r->worldRender->getTiledMap() : nullptr;
-            if (map == nullptr || map->getTiledMap() == nullptr || r->gameData == nullptr) {
+            eng::Point view;
+            if (!qvCharTileView(QvTile(static_cast<int8_t>(action.tileX), static_cast<int8_t>(action.tileY)), view)) {
                 std::fprintf(stderr, "client_runner: at %.3f s no battlefield to deploy on\n", now());
                 return false;
             }
-            r->gameData->setSelectTroop(0, static_cast<int8_t>(action.type));
-            const eng::Point view = director->convertToUI(map->getWorldCoordinateFromCharTile(
-                QvTile(static_cast<int8_t>(action.tileX), static_cast<int8_t>(action.tileY))));
             print("deploy " + std::to_string(action.type) + " on " + std::to_string(action.tileX) + "," +
                   std::to_string(action.tileY));
-            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            qvDeployAt(static_cast<int8_t>(action.type), view);
             return true;
         }
         case stRunnerAction::Kind::Read: {
-            eng::Node* node = findMember(scope(action), action.name);
+            eng::Node* node = qvFindMember(scope(action), action.name);
             std::string shown = "<none>";
             if (auto* bitmap = dynamic_cast<eng::LabelBMFont*>(node)) {
                 shown = "\"" + bitmap->getString() + "\"";

@@ -1,0 +1,486 @@
+// links: qv_client qv_battle qv_devserver_testing
+// The whole client on the engine stand-in, headless, against the local game
+// server over loopback, in virtual time (1/60 s frames, each after the
+// answers in flight are delivered), on the packaged assets of the build:
+// - the start-up, from launch to the first frame of the home scene, with the
+//   loading scene's minimum time left out (its timer is given its 2 s in one
+//   frame);
+// - a frame of the home scene on the largest sample base (259 buildings, a
+//   few of them upgrading so that workers walk and widgets show), and the
+//   heap allocations it makes;
+// - a frame of a battle on that base once the full sample army is deployed
+//   (the logic's ticks, the views, projectiles and effects), and its
+//   allocations;
+// - the replay of the full army's battle on that base at 4x, frame by frame;
+// - the peak resident memory of the client runner on the largest base.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngDirector.h"
+#include "EngFileUtils.h"
+#include "EngHttpClient.h"
+#include "EngMainQueue.h"
+#include "EngNotificationCenter.h"
+#include "EngPlatform.h"
+#include "QvApplication.h"
+#include "QvBattle.h"
+#include "QvCombatMessages.h"
+#include "QvCombatScene.h"
+#include "QvDevServer.h"
+#include "QvLoadingScene.h"
+#include "QvMainScene.h"
+#include "QvRunnerTouches.h"
+#include "QvScene.h"
+#include "QvSceneNotifications.h"
+#include "alloc_count.h"
+#include "combat/QvVelkLogic.h"
+#include "files/QvPackagedFileUtil.h"
+#include "map/QvMapSystem.h"
+#include "net/QvServerConfig.h"
+#include "tables/QvTable.h"
+#include "text/QvClock.h"
+#include "units/QvCharacterManager.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int64_t kClockStartMicros = 1700000000LL * 1000000;
+const eng::Size kScreen(1280.0f, 800.0f);
+const std::string kPackaged = std::string(QV_BUILD_DIR) + "/packaged";
+
+std::string readFile(const std::string& name) {
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string jsonText(const rapidjson::Value& value) {
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+    value.Accept(writer);
+    return out.GetString();
+}
+
+// The local game server holding the player "S1" (uid 1, the fresh state's player) on the largest
+// sample base with the full sample army, the player "B2" on the same base
+// as its target, and the full army's battle on S1's base as battle 1 of
+// S1's log with its replay record.
+struct Stand {
+    QvDevServer server;
+    fs::path folder;
+    std::string account;  // the control body that (re)seeds S1
+    int buildings = 0;
+    bool ok = false;
+    std::string error;
+
+    Stand() {
+        folder = fs::temp_directory_path() / ("qv_client_bench." + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        rapidjson::Document base;
+        rapidjson::Document army;
+        base.Parse(readFile("assets/samples/base_large.json").c_str());
+        army.Parse(readFile("assets/samples/army_full.json").c_str());
+        if (!base.IsObject() || !base.HasMember("buildings") || !army.IsObject() || !army.HasMember("deploys")) {
+            error = "the sample base or army does not read";
+            return;
+        }
+        // Two buildings upgrading since a minute before the clock's start.
+        rapidjson::Value& rows = base["buildings"];
+        buildings = static_cast<int>(rows.Size());
+        // The server keeps no mine stock: the rows go without it.
+        for (rapidjson::Value& row : rows.GetArray()) {
+            row.RemoveMember("gold");
+            row.RemoveMember("mana");
+        }
+        for (rapidjson::SizeType i = 1; i < rows.Size() && i < 3; ++i) {
+            rows[i].AddMember("upgrade_start", static_cast<int64_t>(kClockStartMicros / 1000000 - 60),
+                              base.GetAllocator());
+        }
+        std::map<int, std::pair<int, int>> troops;  // ttype: level, count
+        for (const rapidjson::Value& d : army["deploys"].GetArray()) {
+            std::pair<int, int>& t = troops[d["ttype"].GetInt()];
+            t = {d["tlevel"].GetInt(), t.second + d["count"].GetInt()};
+        }
+        std::string rowsOfArmy;
+        for (const auto& t : troops) {
+            rowsOfArmy += std::string(rowsOfArmy.empty() ? "" : ",") + "{\"ttype\":" + std::to_string(t.first) +
+                          ",\"tlevel\":" + std::to_string(t.second.first) +
+                          ",\"cnt\":" + std::to_string(t.second.second) + "}";
+        }
+        const std::string gold = std::to_string(base["gold"].GetInt());
+        account = "{\"session\":\"S1\",\"user\":{\"nick\":\"Bench\",\"gold\":" + gold + ",\"mana\":" + gold +
+                  "},\"building\":" + jsonText(rows) + ",\"army\":[" + rowsOfArmy + "]}";
+        if (!server.start((folder / "state").string()) || !server.control("account", account) ||
+            !server.control(
+                "account", "{\"session\":\"B2\",\"user\":{\"nick\":\"Target\"},\"building\":" + jsonText(rows) + "}")) {
+            error = "the local game server does not start or take the accounts";
+            return;
+        }
+        std::string replay;
+        if (!replayRecord(replay) || !server.control("combat", R"({"attacker_uid": 2, "defender_uid": 1})") ||
+            !server.control("replay", "{\"cid\":1,\"replay\":\"" + replay + "\"}")) {
+            error = "the full army's battle is not stored";
+            return;
+        }
+        ok = true;
+    }
+    ~Stand() {
+        server.stop();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // The replay record of the full army's battle on the largest base.
+    static bool replayRecord(std::string& record) {
+        QvTable table;
+        stBase base;
+        std::vector<stArmyDeploy> army;
+        std::string error;
+        if (!table.loadFromJSONText(readFile("assets/Table.json")) ||
+            !QvBattle::parseBase(readFile("assets/samples/base_large.json"), table, base, error) ||
+            !QvBattle::parseArmy(readFile("assets/samples/army_full.json"), table, base, army, error)) {
+            return false;
+        }
+        QvBattle battle(table, base);
+        record = battle.runArmy(army).replay;
+        return !record.empty();
+    }
+};
+
+Stand& stand() {
+    static Stand s;
+    return s;
+}
+
+// One launched client, driven frame by frame.
+class Client {
+public:
+    // Launches the client on a fresh data folder with S1's session, S1
+    // seeded afresh.
+    bool launch() {
+        Stand& s = stand();
+        if (!s.server.control("account", s.account)) {
+            return false;
+        }
+        _data = s.folder / "data";
+        fs::remove_all(_data);
+        fs::create_directories(_data);
+        eng::FileUtils* files = eng::FileUtils::get();
+        if (!files->setWritablePath(_data.string())) {
+            return false;
+        }
+        files->setAssetRoot(kPackaged);
+        QvPackagedFileUtil::setRootPath(kPackaged);
+        QvServerConfig::setGameServerURL(s.server.baseUrl());
+        QvServerConfig::setStatusServerURL("");
+        _micros = kClockStartMicros;
+        QvClock::setFixedMicros(_micros);
+        QvSharedInstanceManager::sharedInstance()->gameData->session = "S1";
+        eng::Platform* platform = eng::Platform::get();
+        platform->setApplicationFactory([] { return new QvApplication(); });
+        platform->onSurfaceCreated(kScreen);
+        return true;
+    }
+
+    // Answers still in flight are delivered, then the client is torn down.
+    void close() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            eng::MainQueue::get()->drain();
+            std::this_thread::yield();
+        }
+        eng::MainQueue::get()->drain();
+        eng::Platform::get()->reset();
+        eng::Director::get()->reset();
+        eng::HttpClient::destroyInstance();
+    }
+
+    // Waits for the answers in flight (false after 60 s), then one frame.
+    bool frame(float dt = kFrame) {
+        eng::HttpClient* http = eng::HttpClient::getInstance();
+        const auto start = std::chrono::steady_clock::now();
+        while (http->getPendingCount() > 0) {
+            if (eng::MainQueue::get()->pending() > 0) {
+                eng::MainQueue::get()->drain();
+            } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+                return false;
+            } else {
+                std::this_thread::yield();
+            }
+        }
+        eng::MainQueue::get()->drain();
+        eng::Director::get()->mainLoop(dt);
+        _micros += static_cast<int64_t>(static_cast<double>(dt) * 1e6);
+        QvClock::setFixedMicros(_micros);
+        return true;
+    }
+
+    // Frames until the running scene's main layer is of type T (false after
+    // the seconds given).
+    template <typename T>
+    bool until(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            if (shows<T>()) {
+                return true;
+            }
+            if (!frame()) {
+                return false;
+            }
+        }
+        return shows<T>();
+    }
+
+    template <typename T>
+    static bool shows() {
+        eng::Scene* scene = eng::Director::get()->getRunningScene();
+        if (scene == nullptr) {
+            return false;
+        }
+        for (eng::Node* child : scene->getChildren()) {
+            if (dynamic_cast<T*>(child) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Frames for that many seconds.
+    bool run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            if (!frame()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Taps the visible layout member of that name; false when there is none.
+    static bool tap(const std::string& name) {
+        eng::Node* node = qvFindMember(eng::Director::get()->getRunningScene(), name);
+        if (node == nullptr) {
+            return false;
+        }
+        qvTapCentre(node);
+        return true;
+    }
+
+private:
+    fs::path _data;
+    int64_t _micros = 0;
+};
+
+// Launch to the home scene; false with the reason set on failure.
+bool goHome(benchmark::State& state, Client& client) {
+    if (!stand().ok) {
+        state.SkipWithError(stand().error.c_str());
+        return false;
+    }
+    if (!client.launch() || !client.until<QvLoadingScene>(1.0) || !client.frame() || !client.frame(2.0f) ||
+        !client.until<QvMainScene>(30.0)) {
+        state.SkipWithError("the client does not reach the home scene");
+        client.close();
+        return false;
+    }
+    return true;
+}
+
+// The building views and the units shown by the world.
+void countWorld(benchmark::State& state) {
+    int views = 0;
+    std::vector<eng::Node*> open = {eng::Director::get()->getRunningScene()};
+    while (!open.empty()) {
+        eng::Node* node = open.back();
+        open.pop_back();
+        views += dynamic_cast<QvBuildingRender*>(node) != nullptr ? 1 : 0;
+        for (eng::Node* child : node->getChildren()) {
+            open.push_back(child);
+        }
+    }
+    state.counters["building_views"] = views;
+    const QvVelkLogic* logic = QvVelkLogic::getInstance();
+    state.counters["buildings"] = static_cast<double>(logic->getMapSystem()->getBuildings().size());
+    state.counters["troops"] = static_cast<double>(logic->getCharacterManager()->getCharacters().size());
+    state.counters["villagers"] = static_cast<double>(logic->getCharacterManager()->getExtraCharacters().size());
+}
+
+// Times the frames of the loop, counting their allocations.
+void timeFrames(benchmark::State& state, Client& client) {
+    g_allocations = 0;
+    g_bytes = 0;
+    g_counting = true;
+    for (auto _ : state) {
+        if (!client.frame()) {
+            g_counting = false;
+            state.SkipWithError("a request got no answer");
+            return;
+        }
+    }
+    g_counting = false;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / frames;
+    state.counters["alloc_bytes_per_frame"] = static_cast<double>(g_bytes.load()) / frames;
+}
+
+void BM_StartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        Client client;
+        const auto start = std::chrono::steady_clock::now();
+        if (!goHome(state, client)) {
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        client.close();
+    }
+}
+BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Five seconds after the home scene opened: workers walking, widgets shown.
+void BM_HomeFrame(benchmark::State& state) {
+    Client client;
+    if (!goHome(state, client)) {
+        return;
+    }
+    if (!client.run(5.0)) {
+        state.SkipWithError("a request got no answer");
+    } else {
+        countWorld(state);
+        timeFrames(state, client);
+    }
+    client.close();
+}
+BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMicrosecond);
+
+// The full army put down tap by tap on its sample tiles from the battle's
+// start, then a frame of the battle from 20 s on.
+void BM_BattleFrame(benchmark::State& state) {
+    Client client;
+    if (!goHome(state, client)) {
+        return;
+    }
+    rapidjson::Document army;
+    army.Parse(readFile("assets/samples/army_full.json").c_str());
+    bool ok = client.run(0.5) && Client::tap("btnBattle") && client.run(0.5) && Client::tap("btnFindEnemy") &&
+              client.until<QvCombatScene>(30.0) && client.run(0.5);
+    int deployed = 0;
+    // The sample tiles are on the edge of a 63 x 63 map: kept inside the shown one.
+    QvWorldRender* world = QvSharedInstanceManager::sharedInstance()->worldRender;
+    const int last = world != nullptr && world->getTiledMap() != nullptr
+                         ? 2 * static_cast<int>(world->getTiledMap()->getMapSize().width) - 2
+                         : 0;
+    for (const rapidjson::Value& d : army["deploys"].GetArray()) {
+        eng::Point view;
+        const QvTile tile(static_cast<int8_t>(std::min(d["x"].GetInt(), last)),
+                          static_cast<int8_t>(std::min(d["y"].GetInt(), last)));
+        for (int i = 0; ok && i < d["count"].GetInt(); ++i) {
+            ok = qvCharTileView(tile, view);
+            qvDeployAt(static_cast<int8_t>(d["ttype"].GetInt()), view);
+            ok = ok && client.frame();
+            ++deployed;
+        }
+    }
+    ok = ok && client.run(20.0) && Client::shows<QvCombatScene>();
+    if (!ok) {
+        state.SkipWithError("the battle does not start or its army does not deploy");
+    } else {
+        state.counters["deployed"] = deployed;
+        countWorld(state);
+        timeFrames(state, client);
+    }
+    client.close();
+}
+BENCHMARK(BM_BattleFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// From the battle log's replay of battle 1, the speed tapped to 4x in the
+// replay's wait, every frame to the replay's end.
+void BM_Replay4x(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Client client;
+        if (!goHome(state, client)) {
+            return;
+        }
+        bool finished = false;
+        eng::Object listener;
+        eng::NotificationCenter::get()->addObserver(&listener, QvSceneNotifications::kOnReplayFinish,
+                                                    [&finished](eng::Object*) { finished = true; });
+        eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnClickReplay,
+                                                         MSG_onClickReplay::create(1));
+        bool ok = client.until<QvScene>(30.0) && client.run(2.5) && client.until<QvScene>(30.0) && client.run(0.5) &&
+                  Client::tap("btnSpeed") && client.frame() && Client::tap("btnSpeed");
+        long frames = 0;
+        state.ResumeTiming();
+        for (; ok && !finished && frames < 60L * 200; ++frames) {
+            ok = client.frame();
+        }
+        state.PauseTiming();
+        eng::NotificationCenter::get()->removeAllObservers(&listener);
+        state.counters["frames"] = static_cast<double>(frames);
+        if (!ok || !finished) {
+            state.SkipWithError("the replay does not start or does not end");
+            client.close();
+            return;
+        }
+        client.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Replay4x)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The client runner on S1 for 20 s of the home scene, as its own process.
+void BM_ClientRunnerPeakRSS(benchmark::State& state) {
+    Stand& s = stand();
+    if (!s.ok) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    const fs::path script = s.folder / "home.json";
+    std::ofstream(script) << R"({"end": 20.0, "actions": []})";
+    long peakKb = 0;
+    for (auto _ : state) {
+        if (!s.server.control("account", s.account)) {
+            state.SkipWithError("S1 is not seeded");
+            return;
+        }
+        const fs::path data = s.folder / "runner";
+        fs::remove_all(data);
+        const std::string runner = std::string(QV_BUILD_DIR) + "/tools/client_runner";
+        const std::string server = s.server.baseUrl();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            ::execl(runner.c_str(), runner.c_str(), "--server", server.c_str(), "--data", data.c_str(), "--session",
+                    "S1", "--script", script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the client runner failed");
+            return;
+        }
+        peakKb = std::max(peakKb, usage.ru_maxrss);
+    }
+    state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
+}
+BENCHMARK(BM_ClientRunnerPeakRSS)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
