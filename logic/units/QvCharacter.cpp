@@ -55,6 +55,7 @@ QvCharacter::QvCharacter()
       _tlevel(-1),
       _moving(false),
       _pos(QvTile(0, 0), QvTile(0, 0), -1.0f),
+      _tile(0, 0),
       _state(ECharacterState::NONE),
       _attackDir(EDirection::NONE),
       _attacker(false),
