@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <iterator>
 #include <vector>
 
@@ -150,8 +151,9 @@ bool QvTable::loadFromJSONText(const char* text, size_t length) {
 }
 
 void QvTable::clear() {
+    static std::atomic<uint32_t> loads{0};
     _loaded = false;
-    ++_loadCount;
+    _loadCount = ++loads;
     _levelMap.clear();
     for (auto& entry : _tables) {
         entry.second->clear();

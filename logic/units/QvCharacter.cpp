@@ -91,8 +91,10 @@ QvCharacter::~QvCharacter() {
 }
 
 const stTroopTable* QvCharacter::getTable() const {
-    const QvTable* t = table();
-    return t ? t->getTroop(_ttype, static_cast<uint8_t>(_tlevel)) : nullptr;
+    const int8_t ttype = _ttype;
+    const uint8_t tlevel = static_cast<uint8_t>(_tlevel);
+    return _row.get(table(), ttype * 256 + tlevel,
+                    [ttype, tlevel](const QvTable& t) { return t.getTroop(ttype, tlevel); });
 }
 
 const stTroop_ResTable* QvCharacter::getResTable() const {

@@ -7,6 +7,7 @@
 
 #include "QvLogicTypes.h"
 #include "QvPosition.h"
+#include "tables/QvTable.h"
 #include "units/QvICharacterController.h"
 
 class QvCharacterMoveController;
@@ -230,4 +231,5 @@ private:
     QvRetargetter* _retargetter;  // owned
     int32_t _killAtOnce;
     uint64_t* _tileWatch = nullptr;
+    mutable QvRowMemo<stTroopTable> _row;
 };
