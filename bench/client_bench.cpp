@@ -1,7 +1,8 @@
 // links: qv_client qv_battle qv_devserver_testing
 // The whole client on the engine stand-in, headless, against the local game
 // server over loopback, in virtual time (1/60 s frames, each after the
-// answers in flight are delivered), on the packaged assets of the build:
+// answers in flight are delivered), on the packaged assets of the build,
+// each run in a process of its own from the app's state at launch:
 // - the start-up, from launch to the first frame of the home scene, with the
 //   loading scene's minimum time left out (its timer is given its 2 s in one
 //   frame);
@@ -19,12 +20,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -201,19 +205,6 @@ public:
         return true;
     }
 
-    // Answers still in flight are delivered, then the client is torn down.
-    void close() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            eng::MainQueue::get()->drain();
-            std::this_thread::yield();
-        }
-        eng::MainQueue::get()->drain();
-        eng::Platform::get()->reset();
-        eng::Director::get()->reset();
-        eng::HttpClient::destroyInstance();
-    }
-
     // Waits for the answers in flight (false after 60 s), then one frame.
     bool frame(float dt = kFrame) {
         eng::HttpClient* http = eng::HttpClient::getInstance();
@@ -224,7 +215,9 @@ public:
             } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
                 return false;
             } else {
+                const auto idle = std::chrono::steady_clock::now();
                 std::this_thread::yield();
+                _waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - idle).count();
             }
         }
         eng::MainQueue::get()->drain();
@@ -283,28 +276,118 @@ public:
         return true;
     }
 
+    // Seconds spent waiting for the server's answers.
+    double waited() const { return _waited; }
+
 private:
     fs::path _data;
     int64_t _micros = 0;
+    double _waited = 0.0;
 };
 
-// Launch to the home scene; false with the reason set on failure.
-bool goHome(benchmark::State& state, Client& client) {
+// What a run of the client in a child process measured: its times (a
+// frame's, or the whole run's), its counters, or why it failed.
+struct Measured {
+    std::vector<double> seconds;
+    std::map<std::string, double> counters;
+    std::string error;
+};
+
+// Runs the scenario in a child process, so that every run starts from the
+// app's state at launch (the client's services are process-wide, as on the
+// device), and reads back what it measured.
+Measured inChild(const std::function<void(Measured&)>& scenario) {
+    Measured m;
     if (!stand().ok) {
-        state.SkipWithError(stand().error.c_str());
-        return false;
+        m.error = stand().error;
+        return m;
     }
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        m.error = "no pipe";
+        return m;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        scenario(m);
+        std::string out;
+        for (const double t : m.seconds) {
+            out += "t " + std::to_string(t) + "\n";
+        }
+        for (const auto& c : m.counters) {
+            out += "c " + c.first + " " + std::to_string(c.second) + "\n";
+        }
+        if (!m.error.empty()) {
+            out += "e " + m.error + "\n";
+        }
+        for (size_t done = 0; done < out.size();) {
+            const ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);  // the parent's server and files are left alone
+    }
+    ::close(fds[1]);
+    std::string in;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        in.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        m.error = "the client's process failed";
+        return m;
+    }
+    std::istringstream lines(in);
+    for (std::string kind; lines >> kind;) {
+        if (kind == "t") {
+            double t = 0.0;
+            lines >> t;
+            m.seconds.push_back(t);
+        } else if (kind == "c") {
+            std::string name;
+            double value = 0.0;
+            lines >> name >> value;
+            m.counters[name] = value;
+        } else {
+            std::getline(lines >> std::ws, m.error);
+        }
+    }
+    return m;
+}
+
+// Reports a child's times as the iterations' manual times, and its counters.
+void report(benchmark::State& state, const Measured& m) {
+    if (!m.error.empty() || m.seconds.size() < static_cast<size_t>(state.max_iterations)) {
+        state.SkipWithError(m.error.empty() ? "too few times measured" : m.error.c_str());
+        return;
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(m.seconds[i++]);
+    }
+    for (const auto& c : m.counters) {
+        state.counters[c.first] = c.second;
+    }
+}
+
+// Launch to the first frame of the home scene; false with the reason set.
+bool goHome(Measured& m, Client& client) {
     if (!client.launch() || !client.until<QvLoadingScene>(1.0) || !client.frame() || !client.frame(2.0f) ||
         !client.until<QvMainScene>(30.0)) {
-        state.SkipWithError("the client does not reach the home scene");
-        client.close();
+        m.error = "the client does not reach the home scene";
         return false;
     }
     return true;
 }
 
-// The building views and the units shown by the world.
-void countWorld(benchmark::State& state) {
+// The building views and the units the world holds.
+void countWorld(Measured& m) {
     int views = 0;
     std::vector<eng::Node*> open = {eng::Director::get()->getRunningScene()};
     while (!open.empty()) {
@@ -315,135 +398,147 @@ void countWorld(benchmark::State& state) {
             open.push_back(child);
         }
     }
-    state.counters["building_views"] = views;
+    m.counters["building_views"] = views;
     const QvVelkLogic* logic = QvVelkLogic::getInstance();
-    state.counters["buildings"] = static_cast<double>(logic->getMapSystem()->getBuildings().size());
-    state.counters["troops"] = static_cast<double>(logic->getCharacterManager()->getCharacters().size());
-    state.counters["villagers"] = static_cast<double>(logic->getCharacterManager()->getExtraCharacters().size());
+    const QvMapSystem* map = logic->getMapSystem();
+    const QvCharacterManager* units = logic->getCharacterManager();
+    m.counters["buildings"] = map != nullptr ? static_cast<double>(map->getBuildings().size()) : 0.0;
+    m.counters["troops"] = units != nullptr ? static_cast<double>(units->getCharacters().size()) : 0.0;
+    m.counters["villagers"] = units != nullptr ? static_cast<double>(units->getExtraCharacters().size()) : 0.0;
 }
 
-// Times the frames of the loop, counting their allocations.
-void timeFrames(benchmark::State& state, Client& client) {
+// Times that many frames one by one, counting their allocations.
+void timeFrames(Measured& m, Client& client, int frames) {
     g_allocations = 0;
     g_bytes = 0;
-    g_counting = true;
-    for (auto _ : state) {
-        if (!client.frame()) {
-            g_counting = false;
-            state.SkipWithError("a request got no answer");
+    for (int i = 0; i < frames; ++i) {
+        g_counting = true;
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = client.frame();
+        m.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        g_counting = false;
+        if (!ok) {
+            m.error = "a request got no answer";
             return;
         }
     }
-    g_counting = false;
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / frames;
-    state.counters["alloc_bytes_per_frame"] = static_cast<double>(g_bytes.load()) / frames;
+    m.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / frames;
+    m.counters["alloc_bytes_per_frame"] = static_cast<double>(g_bytes.load()) / frames;
 }
 
+// Each iteration a launch of its own; its time runs to the home scene's
+// first frame, less the time the client waited for the server's answers
+// (given apart, the last launch's, as "waited_ms").
 void BM_StartUp(benchmark::State& state) {
-    for (auto _ : state) {
-        Client client;
-        const auto start = std::chrono::steady_clock::now();
-        if (!goHome(state, client)) {
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        client.close();
+    Measured all;
+    for (int64_t i = 0; i < state.max_iterations && all.error.empty(); ++i) {
+        const Measured one = inChild([](Measured& m) {
+            Client client;
+            const auto start = std::chrono::steady_clock::now();
+            if (goHome(m, client)) {
+                const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                m.seconds.push_back(total - client.waited());
+                m.counters["waited_ms"] = client.waited() * 1e3;
+            }
+        });
+        all.error = one.error;
+        all.seconds.insert(all.seconds.end(), one.seconds.begin(), one.seconds.end());
+        all.counters = one.counters;
     }
+    report(state, all);
 }
 BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Five seconds after the home scene opened: workers walking, widgets shown.
+// 20 s of frames from 5 s after the home scene opened: workers walking,
+// widgets shown.
 void BM_HomeFrame(benchmark::State& state) {
-    Client client;
-    if (!goHome(state, client)) {
-        return;
-    }
-    if (!client.run(5.0)) {
-        state.SkipWithError("a request got no answer");
-    } else {
-        countWorld(state);
-        timeFrames(state, client);
-    }
-    client.close();
+    const int frames = static_cast<int>(state.max_iterations);
+    report(state, inChild([frames](Measured& m) {
+               Client client;
+               if (!goHome(m, client)) {
+                   return;
+               }
+               if (!client.run(5.0)) {
+                   m.error = "a request got no answer";
+                   return;
+               }
+               countWorld(m);
+               timeFrames(m, client, frames);
+           }));
 }
-BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HomeFrame)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 // The full army put down tap by tap on its sample tiles from the battle's
-// start, then a frame of the battle from 20 s on.
+// start, then 10 s of frames of the battle from 20 s on.
 void BM_BattleFrame(benchmark::State& state) {
-    Client client;
-    if (!goHome(state, client)) {
-        return;
-    }
-    rapidjson::Document army;
-    army.Parse(readFile("assets/samples/army_full.json").c_str());
-    bool ok = client.run(0.5) && Client::tap("btnBattle") && client.run(0.5) && Client::tap("btnFindEnemy") &&
-              client.until<QvCombatScene>(30.0) && client.run(0.5);
-    int deployed = 0;
-    // The sample tiles are on the edge of a 63 x 63 map: kept inside the shown one.
-    QvWorldRender* world = QvSharedInstanceManager::sharedInstance()->worldRender;
-    const int last = world != nullptr && world->getTiledMap() != nullptr
-                         ? 2 * static_cast<int>(world->getTiledMap()->getMapSize().width) - 2
-                         : 0;
-    for (const rapidjson::Value& d : army["deploys"].GetArray()) {
-        eng::Point view;
-        const QvTile tile(static_cast<int8_t>(std::min(d["x"].GetInt(), last)),
-                          static_cast<int8_t>(std::min(d["y"].GetInt(), last)));
-        for (int i = 0; ok && i < d["count"].GetInt(); ++i) {
-            ok = qvCharTileView(tile, view);
-            qvDeployAt(static_cast<int8_t>(d["ttype"].GetInt()), view);
-            ok = ok && client.frame();
-            ++deployed;
-        }
-    }
-    ok = ok && client.run(20.0) && Client::shows<QvCombatScene>();
-    if (!ok) {
-        state.SkipWithError("the battle does not start or its army does not deploy");
-    } else {
-        state.counters["deployed"] = deployed;
-        countWorld(state);
-        timeFrames(state, client);
-    }
-    client.close();
+    const int frames = static_cast<int>(state.max_iterations);
+    report(state, inChild([frames](Measured& m) {
+               Client client;
+               if (!goHome(m, client)) {
+                   return;
+               }
+               rapidjson::Document army;
+               army.Parse(readFile("assets/samples/army_full.json").c_str());
+               bool ok = client.run(0.5) && Client::tap("btnBattle") && client.run(0.5) &&
+                         Client::tap("btnFindEnemy") && client.until<QvCombatScene>(30.0) && client.run(0.5);
+               int deployed = 0;
+               // The sample tiles are on the edge of a 63 x 63 map: kept inside the shown one.
+               QvWorldRender* world = QvSharedInstanceManager::sharedInstance()->worldRender;
+               const int last = world != nullptr && world->getTiledMap() != nullptr
+                                    ? 2 * static_cast<int>(world->getTiledMap()->getMapSize().width) - 2
+                                    : 0;
+               for (const rapidjson::Value& d : army["deploys"].GetArray()) {
+                   eng::Point view;
+                   const QvTile tile(static_cast<int8_t>(std::min(d["x"].GetInt(), last)),
+                                     static_cast<int8_t>(std::min(d["y"].GetInt(), last)));
+                   for (int i = 0; ok && i < d["count"].GetInt(); ++i) {
+                       ok = qvCharTileView(tile, view);
+                       qvDeployAt(static_cast<int8_t>(d["ttype"].GetInt()), view);
+                       ok = ok && client.frame();
+                       ++deployed;
+                   }
+               }
+               if (!ok || !client.run(20.0) || !Client::shows<QvCombatScene>()) {
+                   m.error = "the battle does not start or its army does not deploy";
+                   return;
+               }
+               m.counters["deployed"] = deployed;
+               countWorld(m);
+               timeFrames(m, client, frames);
+           }));
 }
-BENCHMARK(BM_BattleFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // From the battle log's replay of battle 1, the speed tapped to 4x in the
 // replay's wait, every frame to the replay's end.
 void BM_Replay4x(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Client client;
-        if (!goHome(state, client)) {
-            return;
-        }
-        bool finished = false;
-        eng::Object listener;
-        eng::NotificationCenter::get()->addObserver(&listener, QvSceneNotifications::kOnReplayFinish,
-                                                    [&finished](eng::Object*) { finished = true; });
-        eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnClickReplay,
-                                                         MSG_onClickReplay::create(1));
-        bool ok = client.until<QvScene>(30.0) && client.run(2.5) && client.until<QvScene>(30.0) && client.run(0.5) &&
-                  Client::tap("btnSpeed") && client.frame() && Client::tap("btnSpeed");
-        long frames = 0;
-        state.ResumeTiming();
-        for (; ok && !finished && frames < 60L * 200; ++frames) {
-            ok = client.frame();
-        }
-        state.PauseTiming();
-        eng::NotificationCenter::get()->removeAllObservers(&listener);
-        state.counters["frames"] = static_cast<double>(frames);
-        if (!ok || !finished) {
-            state.SkipWithError("the replay does not start or does not end");
-            client.close();
-            return;
-        }
-        client.close();
-        state.ResumeTiming();
-    }
+    report(state, inChild([](Measured& m) {
+               Client client;
+               if (!goHome(m, client)) {
+                   return;
+               }
+               bool finished = false;
+               eng::Object listener;
+               eng::NotificationCenter::get()->addObserver(&listener, QvSceneNotifications::kOnReplayFinish,
+                                                           [&finished](eng::Object*) { finished = true; });
+               eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnClickReplay,
+                                                                MSG_onClickReplay::create(1));
+               bool ok = client.until<QvScene>(30.0) && client.run(2.5) && client.until<QvScene>(30.0) &&
+                         client.run(0.5) && Client::tap("btnSpeed") && client.frame() && Client::tap("btnSpeed");
+               long frames = 0;
+               const auto start = std::chrono::steady_clock::now();
+               for (; ok && !finished && frames < 60L * 200; ++frames) {
+                   ok = client.frame();
+               }
+               m.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+               eng::NotificationCenter::get()->removeAllObservers(&listener);
+               m.counters["frames"] = static_cast<double>(frames);
+               if (!ok || !finished) {
+                   m.error = "the replay does not start or does not end";
+               }
+           }));
 }
-BENCHMARK(BM_Replay4x)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replay4x)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The client runner on S1 for 20 s of the home scene, as its own process.
 void BM_ClientRunnerPeakRSS(benchmark::State& state) {
