@@ -94,7 +94,9 @@ bool ActionManager::isTargetPaused(Node* target) const {
 
 void ActionManager::update(float dt) {
     ++_updating;
-    std::vector<Entry*> snapshot = _entries;
+    std::vector<Entry*> nested;  // a nested update walks a copy of its own
+    std::vector<Entry*>& snapshot = _updating == 1 ? _walked : nested;
+    snapshot.assign(_entries.begin(), _entries.end());
     for (Entry* e : snapshot) {
         if (e->dead || e->paused) continue;
         e->action->step(dt);

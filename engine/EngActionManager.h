@@ -50,6 +50,7 @@ private:
 
     std::vector<Entry*> _entries;
     int _updating = 0;
+    std::vector<Entry*> _walked;  // what the outermost update walks, its room kept
 };
 
 }  // namespace eng

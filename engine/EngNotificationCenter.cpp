@@ -52,8 +52,11 @@ void NotificationCenter::removeEverything() {
 
 void NotificationCenter::postNotification(const std::string& name, Object* payload) {
     RefPtr<Object> hold(payload);
-    // Observers are only deleted when no delivery runs, so the snapshot stays valid.
-    std::vector<Observer*> snapshot;
+    // Observers are only deleted when no delivery runs, so the snapshot stays
+    // valid. A delivery inside another collects into a list of its own.
+    std::vector<Observer*> nested;
+    std::vector<Observer*>& snapshot = _deliveryDepth == 0 ? _delivered : nested;
+    snapshot.clear();
     for (Observer* o : _observers) {
         if (!o->removed && o->name == name) snapshot.push_back(o);
     }

@@ -56,6 +56,7 @@ private:
 
     std::vector<Observer*> _observers;
     int _deliveryDepth = 0;
+    std::vector<Observer*> _delivered;  // the outermost delivery's observers, its room kept
 };
 
 }  // namespace eng

@@ -176,14 +176,19 @@ bool Scheduler::isTargetPaused(Object* target) const { return _isPaused(target);
 void Scheduler::update(float frameDt) {
     float dt = frameDt * _timeScale;
     ++_updating;
+    // A nested update walks copies of its own.
+    std::vector<UpdateEntry*> nestedUpdates;
+    std::vector<Timer*> nestedTimers;
+    std::vector<UpdateEntry*>& updates = _updating == 1 ? _updatesWalked : nestedUpdates;
+    std::vector<Timer*>& timers = _updating == 1 ? _timersWalked : nestedTimers;
     {
-        std::vector<UpdateEntry*> updates = _updates;
+        updates.assign(_updates.begin(), _updates.end());
         for (UpdateEntry* u : updates) {
             if (!u->dead && !_isPaused(u->target)) u->target->update(dt);
         }
     }
     {
-        std::vector<Timer*> timers = _timers;
+        timers.assign(_timers.begin(), _timers.end());
         for (Timer* t : timers) {
             if (t->dead || _isPaused(t->target)) continue;
             t->elapsed += dt;

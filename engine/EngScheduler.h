@@ -123,6 +123,10 @@ private:
     std::unordered_map<Object*, TargetState> _targets;
     float _timeScale = 1.0f;
     int _updating = 0;
+    // What the outermost update walks: the lists as they stood when it
+    // began, kept between frames so that a frame allocates nothing.
+    std::vector<UpdateEntry*> _updatesWalked;
+    std::vector<Timer*> _timersWalked;
 };
 
 }  // namespace eng

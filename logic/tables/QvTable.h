@@ -163,6 +163,9 @@ public:
     // Texts. The language code is one of "KO", "EN", "TC", "SC", "JA", exactly;
     // a missing table, sid or unknown code gives the sid followed by "__".
     std::string getString(const std::string& sid, const std::string& language) const;
+    // The text itself, without a copy; null where getString gives the sid
+    // followed by "__".
+    const std::string* findString(const std::string& sid, const std::string& language) const;
     bool isExistString(const std::string& sid) const;
 
     // The table registered under a name, or null.
