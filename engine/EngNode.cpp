@@ -55,7 +55,10 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 void Node::_insertChild(Node* child, int zOrder) {
     child->_zOrder = zOrder;
     child->_orderOfArrival = g_nextArrival++;
-    auto pos = std::find_if(_children.begin(), _children.end(), [&](const Node* n) { return n->_zOrder > zOrder; });
+    // The children stay in z order, each z in order of arrival: the new one
+    // goes after every child of its z or below.
+    auto pos = std::upper_bound(_children.begin(), _children.end(), zOrder,
+                                [](int z, const Node* n) { return z < n->_zOrder; });
     _children.insert(pos, child);
 }
 
