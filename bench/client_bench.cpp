@@ -5,7 +5,9 @@
 // each run in a process of its own from the app's state at launch:
 // - the start-up, from launch to the first frame of the home scene, with the
 //   loading scene's minimum time left out (its timer is given its 2 s in one
-//   frame);
+//   frame) and the time spent waiting for the server's answers: the launch
+//   of a returning player, and apart from it the first launch of a fresh
+//   install;
 // - a frame of the home scene on the largest sample base (259 buildings, a
 //   few of them upgrading so that workers walk and widgets show), and the
 //   heap allocations it makes;
@@ -178,15 +180,19 @@ Stand& stand() {
 // One launched client, driven frame by frame.
 class Client {
 public:
-    // Launches the client on a fresh data folder with S1's session, S1
-    // seeded afresh.
-    bool launch() {
+    // Launches the client with S1's session: a first launch on a fresh data
+    // folder with S1 seeded afresh, else on the folder and the account the
+    // last launch left (the local table copy kept, the buildings where the
+    // first launch moved them).
+    bool launch(bool first = true) {
         Stand& s = stand();
-        if (!s.server.control("account", s.account)) {
+        if (first && !s.server.control("account", s.account)) {
             return false;
         }
         _data = s.folder / "data";
-        fs::remove_all(_data);
+        if (first) {
+            fs::remove_all(_data);
+        }
         fs::create_directories(_data);
         eng::FileUtils* files = eng::FileUtils::get();
         if (!files->setWritablePath(_data.string())) {
@@ -377,8 +383,8 @@ void report(benchmark::State& state, const Measured& m) {
 }
 
 // Launch to the first frame of the home scene; false with the reason set.
-bool goHome(Measured& m, Client& client) {
-    if (!client.launch() || !client.until<QvLoadingScene>(1.0) || !client.frame() || !client.frame(2.0f) ||
+bool goHome(Measured& m, Client& client, bool first = true) {
+    if (!client.launch(first) || !client.until<QvLoadingScene>(1.0) || !client.frame() || !client.frame(2.0f) ||
         !client.until<QvMainScene>(30.0)) {
         m.error = "the client does not reach the home scene";
         return false;
@@ -426,24 +432,29 @@ void timeFrames(Measured& m, Client& client, int frames) {
     m.counters["alloc_bytes_per_frame"] = static_cast<double>(g_bytes.load()) / frames;
 }
 
-// Each iteration a launch of its own; its time runs to the home scene's
+// Each iteration a launch of its own after a first one on a fresh install
+// (given apart as "first_launch_ms"); its time runs to the home scene's
 // first frame, less the time the client waited for the server's answers
-// (given apart, the last launch's, as "waited_ms").
+// (the last launch's given as "waited_ms").
 void BM_StartUp(benchmark::State& state) {
     Measured all;
-    for (int64_t i = 0; i < state.max_iterations && all.error.empty(); ++i) {
-        const Measured one = inChild([](Measured& m) {
+    for (int64_t i = -1; i < state.max_iterations && all.error.empty(); ++i) {
+        const Measured one = inChild([i](Measured& m) {
             Client client;
             const auto start = std::chrono::steady_clock::now();
-            if (goHome(m, client)) {
+            if (goHome(m, client, i < 0)) {
                 const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 m.seconds.push_back(total - client.waited());
                 m.counters["waited_ms"] = client.waited() * 1e3;
             }
         });
         all.error = one.error;
+        if (i < 0) {
+            all.counters["first_launch_ms"] = one.seconds.empty() ? 0.0 : one.seconds[0] * 1e3;
+            continue;
+        }
         all.seconds.insert(all.seconds.end(), one.seconds.begin(), one.seconds.end());
-        all.counters = one.counters;
+        all.counters["waited_ms"] = one.counters.count("waited_ms") ? one.counters.at("waited_ms") : 0.0;
     }
     report(state, all);
 }
