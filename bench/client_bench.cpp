@@ -417,12 +417,14 @@ void countWorld(Measured& m) {
 void timeFrames(Measured& m, Client& client, int frames) {
     g_allocations = 0;
     g_bytes = 0;
+    m.seconds.reserve(m.seconds.size() + static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         g_counting = true;
         const auto start = std::chrono::steady_clock::now();
         const bool ok = client.frame();
-        m.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const auto end = std::chrono::steady_clock::now();
         g_counting = false;
+        m.seconds.push_back(std::chrono::duration<double>(end - start).count());
         if (!ok) {
             m.error = "a request got no answer";
             return;
