@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "QvPosition.h"
-#include "tables/QvTable.h"
+#include "logic/QvPosition.h"
+#include "logic/tables/QvTable.h"
 
 class QvIBuildingAI;
 struct stBuildingTable;

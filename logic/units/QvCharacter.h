@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
-#include "tables/QvTable.h"
-#include "units/QvICharacterController.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvICharacterController.h"
 
 class QvCharacterMoveController;
 class QvIBuff;

@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "EngDirector.h"
-#include "EngNode.h"
-#include "EngTouch.h"
-#include "QvBuildingRender.h"
-#include "QvPosition.h"
-#include "QvSharedInstanceManager.h"
-#include "QvTiledMap.h"
-#include "QvWorldRender.h"
-#include "state/QvGameData.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvGameData.h"
+#include "engine/app/EngDirector.h"
+#include "engine/nodes/EngNode.h"
+#include "engine/nodes/EngTouch.h"
+#include "logic/QvPosition.h"
+#include "world/map/QvTiledMap.h"
+#include "world/map/QvWorldRender.h"
+#include "world/render/QvBuildingRender.h"
 
 // The last visible node of that layout member name, in drawing order.
 inline eng::Node* qvFindMember(eng::Node* node, const std::string& name) {

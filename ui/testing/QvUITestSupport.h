@@ -4,15 +4,15 @@
 // scene of 1280 x 800 that tests drive frame by frame, and a recorder of
 // button clicks.
 
-#include "EngDirector.h"
-#include "EngHttpClient.h"
-#include "EngLayer.h"
-#include "EngMainQueue.h"
-#include "EngSimpleAudioEngine.h"
-#include "EngTouch.h"
-#include "QvSharedInstanceManager.h"
-#include "QvSoundSystem.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngMainQueue.h"
+#include "engine/io/EngHttpClient.h"
+#include "engine/media/EngSimpleAudioEngine.h"
+#include "engine/nodes/EngLayer.h"
+#include "engine/nodes/EngTouch.h"
+#include "world/media/QvSoundSystem.h"
 
 #include <chrono>
 #include <string>
