@@ -731,6 +731,24 @@ void NodeLoaderLibrary::purge() {
     _loaders.clear();
 }
 
+// Parsed layout texts by file name, shared by every read: a name read again
+// with the same text is not parsed again (each read still checks it against
+// its own loaders and includes). The least recently read go first past the
+// bound.
+namespace {
+struct ParsedLayout {
+    std::string text;
+    std::shared_ptr<const rapidjson::Document> json;
+    uint64_t lastRead = 0;
+};
+constexpr size_t kParsedLayouts = 128;
+std::map<std::string, ParsedLayout>& parsedLayouts() {
+    static std::map<std::string, ParsedLayout> layouts;
+    return layouts;
+}
+uint64_t g_layoutReads = 0;
+}  // namespace
+
 // One read: the check of every document, then the build.
 class LayoutBuild {
 public:
@@ -746,7 +764,7 @@ public:
 
 private:
     struct Document {
-        rapidjson::Document json;
+        std::shared_ptr<const rapidjson::Document> json;
         bool checked = false;
     };
     struct State {
@@ -781,14 +799,31 @@ private:
 
 LayoutBuild::Document* LayoutBuild::_parse(const std::string& fileName, const std::string& text) {
     auto document = std::make_unique<Document>();
-    if (nestingDepth(text) > kMaxNesting) {
-        _fail(fileName + ": nested deeper than " + std::to_string(kMaxNesting) + " levels");
-        return nullptr;
-    }
-    document->json.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document->json.HasParseError()) {
-        _fail(fileName + ": not valid JSON (at byte " + std::to_string(document->json.GetErrorOffset()) + ")");
-        return nullptr;
+    std::map<std::string, ParsedLayout>& parsed = parsedLayouts();
+    auto known = parsed.find(fileName);
+    if (known != parsed.end() && known->second.text == text) {
+        document->json = known->second.json;
+        known->second.lastRead = ++g_layoutReads;
+    } else {
+        if (nestingDepth(text) > kMaxNesting) {
+            _fail(fileName + ": nested deeper than " + std::to_string(kMaxNesting) + " levels");
+            return nullptr;
+        }
+        auto json = std::make_shared<rapidjson::Document>();
+        json->Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+        if (json->HasParseError()) {
+            _fail(fileName + ": not valid JSON (at byte " + std::to_string(json->GetErrorOffset()) + ")");
+            return nullptr;
+        }
+        if (known == parsed.end() && parsed.size() >= kParsedLayouts) {
+            auto oldest = parsed.begin();
+            for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+                if (it->second.lastRead < oldest->second.lastRead) oldest = it;
+            }
+            parsed.erase(oldest);
+        }
+        parsed[fileName] = ParsedLayout{text, json, ++g_layoutReads};
+        document->json = std::move(json);
     }
     Document* raw = document.get();
     _documents[fileName] = std::move(document);
@@ -801,7 +836,7 @@ bool LayoutBuild::check(const std::string& fileName, const std::string& text) {
 }
 
 bool LayoutBuild::_checkDocument(const std::string& file, Document* document) {
-    const Value& doc = document->json;
+    const Value& doc = *document->json;
     if (!doc.IsObject()) return _fail(file + ": not a layout (not a JSON object)");
     const Value* mark = member(doc, "qvl");
     if (mark == nullptr) return _fail(file + ": not a layout (no \"qvl\" mark)");
@@ -971,7 +1006,7 @@ Node* LayoutBuild::build(const std::string& fileName, const Size& parentSize, An
 }
 
 Node* LayoutBuild::_buildDocument(const std::string& fileName, const Size& parentSize, AnimationManager** managerOut) {
-    const Value& doc = _documents.at(fileName)->json;
+    const Value& doc = *_documents.at(fileName)->json;
     State state;
     state.file = &fileName;
     state.document = &doc;

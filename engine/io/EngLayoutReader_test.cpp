@@ -409,6 +409,33 @@ TEST_F(LayoutReaderTest, AFileIsReadThroughTheDataSource) {
     EXPECT_EQ(messages, std::vector<std::string>{"UI/None.ccbi: cannot be read"});
 }
 
+// Layout texts are kept parsed by name between reads; a read again follows
+// what changed since: its own text, an included file, the loaders.
+TEST_F(LayoutReaderTest, ALayoutReadAgainFollowsItsTextItsIncludesAndTheLoaders) {
+    const std::string outer = document(R"({"class": "Node", "children": [{"include": "UI/Inner.ccbi"}]})");
+    const auto inner = [this](const std::string& text) -> std::string {
+        eng::Node* root = read(text);
+        return root != nullptr && !root->getChildren().empty() ? Probe::nameOf(root->getChildren()[0]) : "none";
+    };
+    files["UI/Inner.ccbi"] = document(probe("first"));
+    EXPECT_EQ(inner(outer), "first");
+    EXPECT_EQ(inner(outer), "first");
+    files["UI/Inner.ccbi"] = document(probe("second"));
+    EXPECT_EQ(inner(outer), "second");
+    eng::Node* other = read(document(probe("other")));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Probe::nameOf(other), "other");
+    EXPECT_EQ(inner(outer), "second");
+
+    const std::string later = document(R"({"class": "Later"})");
+    EXPECT_EQ(read(later), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("names an unknown class \"Later\""), std::string::npos) << messages[0];
+    library.registerNodeLoader("Later", ProbeLoader::loader());
+    EXPECT_NE(read(later), nullptr);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 TEST_F(LayoutReaderTest, TheSharedLibraryAnswersTheBaseKinds) {
     eng::NodeLoaderLibrary* shared = eng::NodeLoaderLibrary::sharedNodeLoaderLibrary();
     for (const char* name : {"Node", "Layer", "LayerColor", "Sprite", "Scale9Sprite", "LabelBMFont", "LabelTTF",
