@@ -434,6 +434,7 @@ TEST_F(LayoutReaderTest, ALayoutReadAgainFollowsItsTextItsIncludesAndTheLoaders)
     library.registerNodeLoader("Later", ProbeLoader::loader());
     EXPECT_NE(read(later), nullptr);
     EXPECT_EQ(messages.size(), 1u);
+    library.unregisterNodeLoader("Later");  // its loader goes before the count of live objects
 }
 
 TEST_F(LayoutReaderTest, TheSharedLibraryAnswersTheBaseKinds) {
