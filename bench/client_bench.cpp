@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -367,6 +368,22 @@ Measured inChild(const std::function<void(Measured&)>& scenario) {
     return m;
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::nth_element(values.begin(), values.begin() + static_cast<ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The processor time of the calling thread, in seconds: on a shared machine
+// it leaves out the time other programs held the core.
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Reports a child's times as the iterations' manual times, and its counters.
 void report(benchmark::State& state, const Measured& m) {
     if (!m.error.empty() || m.seconds.size() < static_cast<size_t>(state.max_iterations)) {
@@ -380,6 +397,7 @@ void report(benchmark::State& state, const Measured& m) {
     for (const auto& c : m.counters) {
         state.counters[c.first] = c.second;
     }
+    state.counters["median_ms"] = median(m.seconds) * 1e3;
 }
 
 // Launch to the first frame of the home scene; false with the reason set.
@@ -418,11 +436,15 @@ void timeFrames(Measured& m, Client& client, int frames) {
     g_allocations = 0;
     g_bytes = 0;
     m.seconds.reserve(m.seconds.size() + static_cast<size_t>(frames));
+    std::vector<double> processor;
+    processor.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         g_counting = true;
+        const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
         const bool ok = client.frame();
         const auto end = std::chrono::steady_clock::now();
+        processor.push_back(threadSeconds() - cpuStart);
         g_counting = false;
         m.seconds.push_back(std::chrono::duration<double>(end - start).count());
         if (!ok) {
@@ -430,6 +452,7 @@ void timeFrames(Measured& m, Client& client, int frames) {
             return;
         }
     }
+    m.counters["cpu_median_ms"] = median(processor) * 1e3;
     m.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load()) / frames;
     m.counters["alloc_bytes_per_frame"] = static_cast<double>(g_bytes.load()) / frames;
 }
