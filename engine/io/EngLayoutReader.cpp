@@ -736,10 +736,18 @@ void NodeLoaderLibrary::purge() {
 // its own loaders and includes). The least recently read go first past the
 // bound.
 namespace {
+// What a whole check of a parsed text found once it passed: the classes
+// and includes its nodes name. Everything else a check looks at is the text
+// itself, so a later read checks only these again.
+struct CheckedLayout {
+    std::vector<std::string> classes;
+    std::vector<std::pair<const rapidjson::Value*, std::string>> includes;  // node, path
+};
 struct ParsedLayout {
     std::string text;
     std::shared_ptr<const rapidjson::Document> json;
     uint64_t lastRead = 0;
+    std::shared_ptr<std::shared_ptr<const CheckedLayout>> checked;  // set once a whole check passes
 };
 constexpr size_t kParsedLayouts = 128;
 std::map<std::string, ParsedLayout>& parsedLayouts() {
@@ -766,6 +774,8 @@ private:
     struct Document {
         std::shared_ptr<const rapidjson::Document> json;
         bool checked = false;
+        // Shared with the parsed text's entry: what its first whole check found.
+        std::shared_ptr<std::shared_ptr<const CheckedLayout>> found;
     };
     struct State {
         const std::string* file;
@@ -777,6 +787,8 @@ private:
 
     Document* _parse(const std::string& fileName, const std::string& text);
     bool _checkDocument(const std::string& fileName, Document* document);
+    bool _checkAgain(const std::string& file, const CheckedLayout& found);
+    bool _checkWhole(const std::string& fileName, Document* document);
     bool _checkNode(const std::string& file, const Value& node, const std::string& path, std::set<std::string>& ids);
     bool _checkCustom(const std::string& file, const Value& node, const std::string& path);
     bool _checkInclude(const std::string& file, const Value& node, const std::string& path);
@@ -793,8 +805,9 @@ private:
 
     LayoutReader* _reader;
     std::map<std::string, std::unique_ptr<Document>> _documents;
-    std::vector<std::string> _stack;  // documents being checked, outermost first
-    std::vector<Node*> _made;         // alive until the read's pool clears
+    std::vector<std::string> _stack;    // documents being checked, outermost first
+    CheckedLayout* _finding = nullptr;  // what the whole check going on gathers
+    std::vector<Node*> _made;           // alive until the read's pool clears
 };
 
 LayoutBuild::Document* LayoutBuild::_parse(const std::string& fileName, const std::string& text) {
@@ -803,6 +816,7 @@ LayoutBuild::Document* LayoutBuild::_parse(const std::string& fileName, const st
     auto known = parsed.find(fileName);
     if (known != parsed.end() && known->second.text == text) {
         document->json = known->second.json;
+        document->found = known->second.checked;
         known->second.lastRead = ++g_layoutReads;
     } else {
         if (nestingDepth(text) > kMaxNesting) {
@@ -822,7 +836,8 @@ LayoutBuild::Document* LayoutBuild::_parse(const std::string& fileName, const st
             }
             parsed.erase(oldest);
         }
-        parsed[fileName] = ParsedLayout{text, json, ++g_layoutReads};
+        document->found = std::make_shared<std::shared_ptr<const CheckedLayout>>();
+        parsed[fileName] = ParsedLayout{text, json, ++g_layoutReads, document->found};
         document->json = std::move(json);
     }
     Document* raw = document.get();
@@ -835,7 +850,42 @@ bool LayoutBuild::check(const std::string& fileName, const std::string& text) {
     return document != nullptr && _checkDocument(fileName, document);
 }
 
+// The classes and includes of a text that passed a whole check, against
+// this read's loaders and documents; false sends the read to a whole check,
+// which says what is wrong.
+bool LayoutBuild::_checkAgain(const std::string& file, const CheckedLayout& found) {
+    const NodeLoaderLibrary* library = _reader->getNodeLoaderLibrary();
+    for (const std::string& cls : found.classes) {
+        if (library->getNodeLoader(cls) == nullptr) return false;
+    }
+    _stack.push_back(file);
+    bool ok = true;
+    for (const auto& include : found.includes) {
+        if (!_checkInclude(file, *include.first, include.second)) {
+            ok = false;
+            break;
+        }
+    }
+    _stack.pop_back();
+    return ok;
+}
+
 bool LayoutBuild::_checkDocument(const std::string& file, Document* document) {
+    if (document->found && *document->found && _checkAgain(file, **document->found)) {
+        document->checked = true;
+        return true;
+    }
+    error.clear();
+    auto found = std::make_shared<CheckedLayout>();
+    CheckedLayout* outer = _finding;
+    _finding = found.get();
+    const bool ok = _checkWhole(file, document);
+    _finding = outer;
+    if (ok && document->found) *document->found = std::move(found);
+    return ok;
+}
+
+bool LayoutBuild::_checkWhole(const std::string& file, Document* document) {
     const Value& doc = *document->json;
     if (!doc.IsObject()) return _fail(file + ": not a layout (not a JSON object)");
     const Value* mark = member(doc, "qvl");
@@ -873,7 +923,14 @@ bool LayoutBuild::_checkNode(const std::string& file, const Value& node, const s
             return _fail(where + "the id \"" + std::string(id->GetString()) + "\" is used twice");
         }
     }
-    if (include) return _checkInclude(file, node, path);
+    if (include) {
+        if (_finding != nullptr) _finding->includes.emplace_back(&node, path);
+        return _checkInclude(file, node, path);
+    }
+    if (_finding != nullptr &&
+        std::find(_finding->classes.begin(), _finding->classes.end(), cls->GetString()) == _finding->classes.end()) {
+        _finding->classes.emplace_back(cls->GetString());
+    }
     if (_reader->getNodeLoaderLibrary()->getNodeLoader(cls->GetString()) == nullptr) {
         return _fail(where + "names an unknown class \"" + std::string(cls->GetString()) + "\"");
     }

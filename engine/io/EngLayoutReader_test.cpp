@@ -435,6 +435,19 @@ TEST_F(LayoutReaderTest, ALayoutReadAgainFollowsItsTextItsIncludesAndTheLoaders)
     EXPECT_NE(read(later), nullptr);
     EXPECT_EQ(messages.size(), 1u);
     library.unregisterNodeLoader("Later");  // its loader goes before the count of live objects
+    // A text that passed before fails once its class or its include is gone,
+    // with the message of a first read.
+    EXPECT_EQ(read(later), nullptr);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], messages[0]);
+    files.erase("UI/Inner.ccbi");
+    EXPECT_EQ(inner(outer), "none");
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[2].find("includes UI/Inner.ccbi, which cannot be read"), std::string::npos) << messages[2];
+    files["UI/Inner.ccbi"] = outer;  // now it includes itself
+    EXPECT_EQ(inner(outer), "none");
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_NE(messages[3].find("includes itself"), std::string::npos) << messages[3];
 }
 
 TEST_F(LayoutReaderTest, TheSharedLibraryAnswersTheBaseKinds) {
