@@ -410,19 +410,27 @@ bool goHome(Measured& m, Client& client, bool first = true) {
     return true;
 }
 
-// The building views and the units the world holds.
+// The nodes of the scene (and those shown), the building views and the
+// units the world holds.
 void countWorld(Measured& m) {
     int views = 0;
-    std::vector<eng::Node*> open = {eng::Director::get()->getRunningScene()};
+    int nodes = 0;
+    int shown = 0;  // visible with every ancestor
+    std::vector<std::pair<eng::Node*, bool>> open = {{eng::Director::get()->getRunningScene(), true}};
     while (!open.empty()) {
-        eng::Node* node = open.back();
+        eng::Node* node = open.back().first;
+        const bool visible = open.back().second && node->isVisible();
         open.pop_back();
+        ++nodes;
+        shown += visible ? 1 : 0;
         views += dynamic_cast<QvBuildingRender*>(node) != nullptr ? 1 : 0;
         for (eng::Node* child : node->getChildren()) {
-            open.push_back(child);
+            open.emplace_back(child, visible);
         }
     }
     m.counters["building_views"] = views;
+    m.counters["nodes"] = nodes;
+    m.counters["nodes_shown"] = shown;
     const QvVelkLogic* logic = QvVelkLogic::getInstance();
     const QvMapSystem* map = logic->getMapSystem();
     const QvCharacterManager* units = logic->getCharacterManager();
