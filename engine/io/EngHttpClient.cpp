@@ -256,8 +256,9 @@ void HttpClient::_runWorker(std::shared_ptr<Shared> shared) {
     CURLM* multi = shared->multi;
     std::vector<Transfer*> active;
     std::vector<Result> finished;
+    std::deque<Job> jobs;  // kept between turns: an idle turn allocates nothing
     for (;;) {
-        std::deque<Job> jobs;
+        jobs.clear();
         {
             std::lock_guard<std::mutex> lock(shared->mutex);
             if (shared->stopping) break;

@@ -75,6 +75,7 @@
 #include "social/friends/QvFriendMessages.h"
 #include "social/friends/QvSocialNotifications.h"
 #include "tools/client_runner/QvRunnerScript.h"
+#include "tools/client_runner/QvRunnerTouches.h"
 #include "ui/dialogs/QvDCTabContents.h"
 #include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvDialog.h"
@@ -467,20 +468,6 @@ int genericSceneType(eng::Scene* scene) {
     return -1;
 }
 
-// The last visible node of that layout member name, in drawing order.
-eng::Node* findMember(eng::Node* node, const std::string& name) {
-    if (node == nullptr || !node->isVisible()) {
-        return nullptr;
-    }
-    eng::Node* found = node->getLayoutMemberName() == name ? node : nullptr;
-    for (eng::Node* child : node->getChildren()) {
-        if (eng::Node* inner = findMember(child, name)) {
-            found = inner;
-        }
-    }
-    return found;
-}
-
 // The visible nodes of that layout member name, in drawing order.
 void findMembers(eng::Node* node, const std::string& name, std::vector<eng::Node*>& found) {
     if (node == nullptr || !node->isVisible()) {
@@ -497,7 +484,7 @@ void findMembers(eng::Node* node, const std::string& name, std::vector<eng::Node
 // The nth (from 1) visible node of that name in drawing order; the last for 0.
 eng::Node* findNthMember(eng::Node* node, const std::string& name, int nth) {
     if (nth <= 0) {
-        return findMember(node, name);
+        return qvFindMember(node, name);
     }
     std::vector<eng::Node*> found;
     findMembers(node, name, found);
@@ -688,18 +675,6 @@ void listMembers(eng::Node* node, std::vector<std::string>& lines) {
     }
 }
 
-// A touch down and up at the centre of the node (of a building view: the
-// building's centre).
-void tapCentre(const eng::Node* node) {
-    eng::Director* director = eng::Director::get();
-    const eng::Size& size = node->getContentSize();
-    const auto* building = dynamic_cast<const QvBuildingRender*>(node);
-    const eng::Point view = director->convertToUI(node->convertToWorldSpace(
-        building != nullptr ? building->getCenterPosition() : eng::Point(size.width / 2, size.height / 2)));
-    director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-    director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
-}
-
 class Runner {
 public:
     Runner(const stOptions& options, const stRunnerScript& script) : _options(options), _script(script) {}
@@ -807,7 +782,7 @@ bool Runner::runDueActions() {
 
 eng::Node* Runner::scope(const stRunnerAction& action) {
     eng::Node* scene = eng::Director::get()->getRunningScene();
-    return action.within.empty() ? scene : findMember(scene, action.within);
+    return action.within.empty() ? scene : qvFindMember(scene, action.within);
 }
 
 bool Runner::runAction(const stRunnerAction& action) {
@@ -869,7 +844,7 @@ bool Runner::runAction(const stRunnerAction& action) {
                 return false;
             }
             print("tap " + (action.within.empty() ? "" : action.within + " ") + action.name + nthText(action));
-            tapCentre(node);
+            qvTapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Arrow: {
@@ -881,11 +856,11 @@ bool Runner::runAction(const stRunnerAction& action) {
                 return false;
             }
             print("arrow " + action.name);
-            tapCentre(node);
+            qvTapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Enter: {
-            auto* box = dynamic_cast<QvEditBox*>(findMember(scope(action), action.name));
+            auto* box = dynamic_cast<QvEditBox*>(qvFindMember(scope(action), action.name));
             if (box == nullptr) {
                 std::fprintf(stderr, "client_runner: at %.3f s no visible edit box \"%s\" to enter text in\n", now(),
                              action.name.c_str());
@@ -897,19 +872,14 @@ bool Runner::runAction(const stRunnerAction& action) {
             return true;
         }
         case stRunnerAction::Kind::Deploy: {
-            QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
-            QvTiledMap* map = r->worldRender != nullptr ? r->worldRender->getTiledMap() : nullptr;
-            if (map == nullptr || map->getTiledMap() == nullptr || r->gameData == nullptr) {
+            eng::Point view;
+            if (!qvCharTileView(QvTile(static_cast<int8_t>(action.tileX), static_cast<int8_t>(action.tileY)), view)) {
                 std::fprintf(stderr, "client_runner: at %.3f s no battlefield to deploy on\n", now());
                 return false;
             }
-            r->gameData->setSelectTroop(0, static_cast<int8_t>(action.type));
-            const eng::Point view = director->convertToUI(map->getWorldCoordinateFromCharTile(
-                QvTile(static_cast<int8_t>(action.tileX), static_cast<int8_t>(action.tileY))));
             print("deploy " + std::to_string(action.type) + " on " + std::to_string(action.tileX) + "," +
                   std::to_string(action.tileY));
-            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            qvDeployAt(static_cast<int8_t>(action.type), view);
             return true;
         }
         case stRunnerAction::Kind::Read: {
