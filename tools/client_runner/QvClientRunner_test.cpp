@@ -1085,7 +1085,7 @@ TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTr
     ASSERT_FALSE(resumed.empty());
     EXPECT_EQ(resumed.front(), "training_push_pop.php bid=9 list=(1,1)");
     requests.insert(requests.end(), resumed.begin(), resumed.end());
-    const char* goldenPath = "client_runner/first_session.golden";
+    const char* goldenPath = QV_FIRST_SESSION_GOLDEN;
     if (std::getenv("QV_UPDATE_GOLDEN") != nullptr) {
         std::ofstream out(goldenPath);
         for (const std::string& line : requests) out << line << "\n";
