@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "alloc_count.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvAStar.h"
-#include "map/QvMapSystem.h"
-#include "map/QvWalkableMap.h"
-#include "tables/QvTable.h"
+#include "bench/alloc_count.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/tables/QvTable.h"
 
 namespace {
 

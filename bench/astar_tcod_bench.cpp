@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "QvBattle.h"
-#include "alloc_count.h"
-#include "map/QvAStar.h"
-#include "map/QvWalkableMap.h"
-#include "tables/QvTable.h"
+#include "bench/alloc_count.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/tables/QvTable.h"
+#include "tools/battle_runner/QvBattle.h"
 
 namespace {
 

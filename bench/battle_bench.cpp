@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "QvBattle.h"
-#include "QvLogicTypes.h"
-#include "tables/QvTable.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/tables/QvTable.h"
+#include "tools/battle_runner/QvBattle.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // links: qv_logic
 // Loading the sample game tables against parsing the same bytes alone.
-#include "tables/QvTable.h"
+#include "logic/tables/QvTable.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>

@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "QvSampleBase.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvSearchBuildingCache.h"
-#include "map/QvWalkableMap.h"
-#include "units/QvCharacter.h"
-#include "units/QvTroopFlocker.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvSearchBuildingCache.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/testing/QvSampleBase.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvTroopFlocker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "QvSharedInstanceManager.h"
+#include "core/QvSharedInstanceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "EngFileUtils.h"
-#include "EngObject.h"
-#include "QvCombatHistoryController.h"
-#include "QvExternalLogicEventHandler.h"
-#include "QvUIConfig.h"
-#include "combat/QvVelkLogic.h"
-#include "files/QvJSONFileUtil.h"
-#include "map/QvMapSystem.h"
-#include "testing/QvClientTestSupport.h"
-#include "units/QvCharacterManager.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "engine/base/EngObject.h"
+#include "engine/io/EngFileUtils.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/units/QvCharacterManager.h"
+#include "scenes/menu/QvCombatHistoryController.h"
+#include "ui/loading/QvUIConfig.h"
+#include "world/effects/QvExternalLogicEventHandler.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "QvBattle.h"
-#include "tables/QvTable.h"
+#include "logic/tables/QvTable.h"
+#include "tools/battle_runner/QvBattle.h"
 
 inline std::string qvFuzzAsset(const std::string& name) {
     std::ifstream in(std::string(QV_ASSETS_DIR) + "/" + name, std::ios::binary);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "QvFuzzSupport.h"
+#include "fuzz/QvFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {

@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "EngFileUtils.h"
-#include "files/QvJSONFileUtil.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "engine/io/EngFileUtils.h"
 
 namespace {
 

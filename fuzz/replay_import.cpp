@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "QvFuzzSupport.h"
-#include "combat/QvReplayManager.h"
+#include "fuzz/QvFuzzSupport.h"
+#include "logic/combat/QvReplayManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

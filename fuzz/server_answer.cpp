@@ -17,9 +17,9 @@
 #include <string>
 #include <thread>
 
-#include "EngDirector.h"
-#include "EngHttpClient.h"
-#include "net/QvRemoteAPI.h"
+#include "core/net/QvRemoteAPI.h"
+#include "engine/app/EngDirector.h"
+#include "engine/io/EngHttpClient.h"
 
 namespace {
 

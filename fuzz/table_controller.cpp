@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <string>
 
-#include "EngFileUtils.h"
-#include "QvJSONText.h"
-#include "QvSharedInstanceManager.h"
-#include "content/QvTableController.h"
-#include "files/QvJSONFileUtil.h"
-#include "net/QvServerConfig.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/content/QvTableController.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "core/net/QvServerConfig.h"
+#include "engine/io/EngFileUtils.h"
+#include "logic/QvJSONText.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "QvBattle.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
+#include "tools/battle_runner/QvBattle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QvTable table;

@@ -1,9 +1,9 @@
 // The audio bridge driven by the Java audio player through a real VM, over
 // the audio engine's stand-in.
 
-#include "QvJavaVM.h"
 #include "android/log.h"
 #include "fmod_standin.h"
+#include "platform/testing/QvJavaVM.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <map>
 
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
 
 class QvCharacter;
 class QvIBuilding;

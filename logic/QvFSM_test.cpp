@@ -1,4 +1,4 @@
-#include "QvFSM.h"
+#include "logic/QvFSM.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "units/QvCharacter.h"
-#include "units/QvICharacterController.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvICharacterController.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "QvJSONText.h"
+#include "logic/QvJSONText.h"
 
 #include <rapidjson/memorystream.h>
 

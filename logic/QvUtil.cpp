@@ -1,20 +1,20 @@
-#include "QvUtil.h"
+#include "logic/QvUtil.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvAStar.h"
-#include "map/QvBuildingAnalyzer.h"
-#include "map/QvMapSystem.h"
-#include "map/QvWalkableMap.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvVillageTroopAI.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvBuildingAnalyzer.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
+#include "logic/units/QvVillageTroopAI.h"
 
 namespace {
 

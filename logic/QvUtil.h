@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
-#include "combat/QvRandom.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvVelkLogic.h"
 
 class QvCharacter;
 class QvIBuilding;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "QvLogicTest.h"
-#include "QvLogicTypes.h"
-#include "QvSampleBase.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
-#include "units/QvVillageTroopAI.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/testing/QvSampleBase.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvVillageTroopAI.h"
 
 namespace {
 

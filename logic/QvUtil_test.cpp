@@ -1,4 +1,4 @@
-#include "QvUtil.h"
+#include "logic/QvUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "QvAsciiMap.h"
-#include "QvLogicTest.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvRand48.h"
-#include "map/QvAStar.h"
-#include "map/QvMapSystem.h"
-#include "map/QvWalkableMap.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacter.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvRand48.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/tables/QvTable.h"
+#include "logic/testing/QvAsciiMap.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/units/QvCharacter.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "EngFileUtils.h"
-#include "QvUIConfig.h"
-#include "files/QvJSONFileUtil.h"
-#include "tables/QvTable.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "engine/io/EngFileUtils.h"
+#include "logic/tables/QvTable.h"
+#include "ui/loading/QvUIConfig.h"
 
 namespace {
 

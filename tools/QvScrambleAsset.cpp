@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "files/QvJSONFileUtil.h"
+#include "core/files/QvJSONFileUtil.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 // frames that move the scheduler and the local clock together, each
 // followed by the answers of what it sent.
 
-#include "EngDirector.h"
-#include "EngHttpClient.h"
-#include "EngNotificationCenter.h"
-#include "QvDevServer.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "net/QvServerConfig.h"
-#include "state/QvGameData.h"
-#include "testing/QvBuildingTestSupport.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
-#include "testing/QvServerTestSupport.h"
+#include "core/net/QvServerConfig.h"
+#include "core/state/QvGameData.h"
+#include "core/testing/QvBuildingTestSupport.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
+#include "core/testing/QvServerTestSupport.h"
+#include "devserver/testing/QvDevServer.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/io/EngHttpClient.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

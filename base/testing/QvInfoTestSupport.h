@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "QvDialogTestSupport.h"
-#include "QvUILoader.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "state/QvGameData.h"
-#include "testing/QvBuildingTestSupport.h"
-#include "testing/QvJSONFixture.h"
+#include "core/state/QvGameData.h"
+#include "core/testing/QvBuildingTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "ui/loading/QvUILoader.h"
+#include "ui/testing/QvDialogTestSupport.h"
 
 namespace qvtest {
 

@@ -3,11 +3,11 @@
 // The world view with the local game server over real HTTP (session "S1"):
 // the fixture of the base controllers that work on the shown base.
 
-#include "EngHttpClient.h"
-#include "QvDevServer.h"
-#include "QvWorldTestSupport.h"
-#include "net/QvServerConfig.h"
-#include "testing/QvServerTestSupport.h"
+#include "core/net/QvServerConfig.h"
+#include "core/testing/QvServerTestSupport.h"
+#include "devserver/testing/QvDevServer.h"
+#include "engine/io/EngHttpClient.h"
+#include "world/testing/QvWorldTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "content/QvNewContentsController.h"
+#include "core/content/QvNewContentsController.h"
 
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvSharedInstanceManager.h"
-#include "files/QvJSONFileUtil.h"
-#include "tables/QvTable.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "logic/tables/QvTable.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // Posts "onNewContentsChanged" whenever a badge may have changed. A missing
 // or unreadable file reads as no marks at all. Main thread only.
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <cstdint>
 #include <set>

@@ -1,10 +1,10 @@
-#include "content/QvNewContentsController.h"
+#include "core/content/QvNewContentsController.h"
 
-#include "EngFileUtils.h"
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "files/QvJSONFileUtil.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/QvCoreNotifications.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/io/EngFileUtils.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

@@ -1,14 +1,14 @@
-#include "content/QvTableController.h"
+#include "core/content/QvTableController.h"
 
-#include "EngFileUtils.h"
-#include "EngHttpClient.h"
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvSharedInstanceManager.h"
-#include "files/QvJSONFileUtil.h"
-#include "net/QvRemoteAPI.h"
-#include "net/QvServerConfig.h"
-#include "tables/QvTable.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "core/net/QvRemoteAPI.h"
+#include "core/net/QvServerConfig.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/io/EngFileUtils.h"
+#include "engine/io/EngHttpClient.h"
+#include "logic/tables/QvTable.h"
 
 #include <cstdint>
 #include <map>

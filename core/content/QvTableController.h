@@ -18,8 +18,8 @@
 // complete, stored document, so a failed load leaves the file as it was.
 // Main thread only.
 
-#include "EngObject.h"
-#include "net/QvRemoteAPIParam.h"
+#include "core/net/QvRemoteAPIParam.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/document.h>
 

@@ -1,14 +1,14 @@
-#include "content/QvTableController.h"
+#include "core/content/QvTableController.h"
 
-#include "EngDirector.h"
-#include "EngFileUtils.h"
-#include "EngHttpClient.h"
-#include "QvCoreNotifications.h"
-#include "QvDevServer.h"
-#include "content/QvNewContentsController.h"
-#include "files/QvJSONFileUtil.h"
-#include "net/QvServerConfig.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/QvCoreNotifications.h"
+#include "core/content/QvNewContentsController.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "core/net/QvServerConfig.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "devserver/testing/QvDevServer.h"
+#include "engine/app/EngDirector.h"
+#include "engine/io/EngFileUtils.h"
+#include "engine/io/EngHttpClient.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

@@ -1,9 +1,9 @@
-#include "files/QvCCDataCache.h"
+#include "core/files/QvCCDataCache.h"
 
 #include <utility>
 #include <vector>
 
-#include "EngFileUtils.h"
+#include "engine/io/EngFileUtils.h"
 
 QvCCDataCache::~QvCCDataCache() {
     for (auto& entry : _data) {

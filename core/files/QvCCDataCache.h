@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "EngData.h"
+#include "engine/base/EngData.h"
 
 class QvCCDataCache {
 public:

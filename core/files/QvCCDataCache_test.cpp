@@ -1,12 +1,12 @@
-#include "files/QvCCDataCache.h"
+#include "core/files/QvCCDataCache.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "EngFileUtils.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "engine/io/EngFileUtils.h"
 
 namespace {
 

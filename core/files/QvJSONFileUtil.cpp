@@ -1,4 +1,4 @@
-#include "files/QvJSONFileUtil.h"
+#include "core/files/QvJSONFileUtil.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "EngFileUtils.h"
-#include "QvJSONText.h"
-#include "files/QvLocalFileKey.h"
+#include "core/files/QvLocalFileKey.h"
+#include "engine/io/EngFileUtils.h"
+#include "logic/QvJSONText.h"
 
 namespace {
 

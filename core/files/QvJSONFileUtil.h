@@ -17,7 +17,7 @@
 #include <set>
 #include <string>
 
-#include "EngGeometry.h"
+#include "engine/base/EngGeometry.h"
 
 class QvJSONFileUtil {
 public:

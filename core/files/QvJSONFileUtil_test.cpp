@@ -1,4 +1,4 @@
-#include "files/QvJSONFileUtil.h"
+#include "core/files/QvJSONFileUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <limits>
 #include <optional>
 
-#include "files/QvLocalFileKey.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/files/QvLocalFileKey.h"
+#include "core/testing/QvClientTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "files/QvLocalFileKey.h"
+#include "core/files/QvLocalFileKey.h"
 
 #include <cstdlib>
 

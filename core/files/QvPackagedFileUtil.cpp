@@ -1,4 +1,4 @@
-#include "files/QvPackagedFileUtil.h"
+#include "core/files/QvPackagedFileUtil.h"
 
 #include <fstream>
 #include <iterator>

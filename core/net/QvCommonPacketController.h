@@ -12,7 +12,7 @@
 // so once it has left (answered, or swept away with its scene) the next
 // failure shows it again. Main thread only.
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

@@ -1,7 +1,7 @@
 // The digest calls used here are the 1.1 interface, kept by OpenSSL 3.
 #define OPENSSL_API_COMPAT 10101
 
-#include "net/QvCrypto.h"
+#include "core/net/QvCrypto.h"
 
 #include <openssl/md5.h>
 #include <openssl/sha.h>

@@ -1,4 +1,4 @@
-#include "net/QvCrypto.h"
+#include "core/net/QvCrypto.h"
 
 #include <gtest/gtest.h>
 

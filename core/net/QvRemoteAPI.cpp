@@ -1,9 +1,9 @@
-#include "net/QvRemoteAPI.h"
+#include "core/net/QvRemoteAPI.h"
 
-#include "EngHttpClient.h"
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvJSONText.h"
+#include "core/QvCoreNotifications.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/io/EngHttpClient.h"
+#include "logic/QvJSONText.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "net/QvRemoteAPIParam.h"
+#include "core/net/QvRemoteAPIParam.h"
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/document.h>
 

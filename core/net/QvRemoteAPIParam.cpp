@@ -1,4 +1,4 @@
-#include "net/QvRemoteAPIParam.h"
+#include "core/net/QvRemoteAPIParam.h"
 
 #include <curl/curl.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/document.h>
 

@@ -1,6 +1,6 @@
-#include "net/QvRemoteAPIParam.h"
+#include "core/net/QvRemoteAPIParam.h"
 
-#include "EngDirector.h"
+#include "engine/app/EngDirector.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>

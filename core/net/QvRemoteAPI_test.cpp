@@ -1,10 +1,10 @@
-#include "net/QvRemoteAPI.h"
+#include "core/net/QvRemoteAPI.h"
 
-#include "EngDirector.h"
-#include "EngHttpClient.h"
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvDevServer.h"
+#include "core/QvCoreNotifications.h"
+#include "devserver/testing/QvDevServer.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/io/EngHttpClient.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/stringbuffer.h>

@@ -1,4 +1,4 @@
-#include "net/QvServerConfig.h"
+#include "core/net/QvServerConfig.h"
 
 #include <gtest/gtest.h>
 

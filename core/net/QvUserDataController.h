@@ -16,8 +16,8 @@
 // the current sign. Observes "onRefreshUserData" from construction to
 // destruction. Main thread only.
 
-#include "EngObject.h"
-#include "net/QvRemoteAPIParam.h"
+#include "core/net/QvRemoteAPIParam.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

@@ -1,22 +1,22 @@
 // User and world data over real HTTP against the local game server, on a
 // fresh state folder with its seeded account "S1".
 
-#include "net/QvUserDataController.h"
+#include "core/net/QvUserDataController.h"
 
-#include "EngHttpClient.h"
-#include "QvCoreNotifications.h"
-#include "QvDCInvade_Alert.h"
-#include "QvDevServer.h"
-#include "QvGameDataUtil.h"
-#include "QvLoadingScene.h"
-#include "QvUIManager.h"
-#include "content/QvTableController.h"
-#include "files/QvJSONFileUtil.h"
-#include "map/QvMapSystem.h"
-#include "net/QvServerConfig.h"
-#include "testing/QvBuildingTestSupport.h"
-#include "testing/QvDialogTestSupport.h"
-#include "testing/QvJSONFixture.h"
+#include "core/QvCoreNotifications.h"
+#include "core/content/QvTableController.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "core/net/QvServerConfig.h"
+#include "core/testing/QvBuildingTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
+#include "devserver/testing/QvDevServer.h"
+#include "engine/io/EngHttpClient.h"
+#include "logic/map/QvMapSystem.h"
+#include "platform/bridge/QvGameDataUtil.h"
+#include "scenes/loading/QvLoadingScene.h"
+#include "scenes/visit/QvDCInvade_Alert.h"
+#include "ui/dialogs/QvUIManager.h"
+#include "ui/testing/QvDialogTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/stringbuffer.h>

@@ -1,14 +1,14 @@
-#include "state/QvAchievementInfo.h"
+#include "core/state/QvAchievementInfo.h"
 
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvLogicTypes.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvGameData.h"
-#include "state/QvJSONReadUtil.h"
-#include "state/QvRecordInfo.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvGameData.h"
+#include "core/state/QvJSONReadUtil.h"
+#include "core/state/QvRecordInfo.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

@@ -4,7 +4,7 @@
 // and the player state, and the announcement of a newly reached target.
 // One instance lives in the player state. Main thread only.
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

@@ -1,9 +1,9 @@
-#include "state/QvAchievementInfo.h"
+#include "core/state/QvAchievementInfo.h"
 
-#include "QvCoreNotifications.h"
-#include "state/QvRecordInfo.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
+#include "core/QvCoreNotifications.h"
+#include "core/state/QvRecordInfo.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
 
 namespace {
 

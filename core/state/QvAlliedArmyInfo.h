@@ -4,8 +4,8 @@
 // camp of the base being visited or attacked, each in server order. Embedded
 // in the player state; main thread only.
 
-#include "EngObject.h"
-#include "state/QvArmyInfo.h"
+#include "core/state/QvArmyInfo.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

@@ -1,11 +1,11 @@
-#include "state/QvArmyInfo.h"
+#include "core/state/QvArmyInfo.h"
 
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvJSONReadUtil.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvJSONReadUtil.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

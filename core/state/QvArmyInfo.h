@@ -5,8 +5,8 @@
 // changes at once when a troop finishes training. The two are compared before
 // battles and upgrades. Embedded in the player state; main thread only.
 
-#include "EngObject.h"
-#include "QvLogicTypes.h"
+#include "engine/base/EngObject.h"
+#include "logic/QvLogicTypes.h"
 
 #include <rapidjson/fwd.h>
 

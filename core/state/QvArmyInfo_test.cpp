@@ -1,8 +1,8 @@
-#include "state/QvArmyInfo.h"
-#include "QvCoreNotifications.h"
-#include "state/QvAlliedArmyInfo.h"
+#include "core/state/QvArmyInfo.h"
+#include "core/QvCoreNotifications.h"
+#include "core/state/QvAlliedArmyInfo.h"
 
-#include "testing/QvArmyTestSupport.h"
+#include "core/testing/QvArmyTestSupport.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "state/QvBuilding.h"
+#include "core/state/QvBuilding.h"
 
-#include "EngDirector.h"
-#include "EngScheduler.h"
-#include "QvCoreNotifications.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvBuildingMessages.h"
-#include "state/QvGameData.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvBuildingMessages.h"
+#include "core/state/QvGameData.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngScheduler.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

@@ -12,9 +12,9 @@
 // post notifications only as their last step, so an observer may delete the
 // building. Main thread only.
 
-#include "EngGeometry.h"
-#include "EngObject.h"
-#include "buildings/QvIBuilding.h"
+#include "engine/base/EngGeometry.h"
+#include "engine/base/EngObject.h"
+#include "logic/buildings/QvIBuilding.h"
 
 #include <rapidjson/fwd.h>
 

@@ -4,8 +4,8 @@
 // is the class of the notification of the same name, created, autoreleased,
 // filled and posted; observers read the fields through get<field>.
 
-#include "EngNotificationCenter.h"
-#include "EngObject.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/base/EngObject.h"
 
 #include <cstdint>
 

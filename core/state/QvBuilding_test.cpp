@@ -1,9 +1,9 @@
-#include "state/QvBuilding.h"
+#include "core/state/QvBuilding.h"
 
-#include "QvCoreNotifications.h"
-#include "state/QvBuildingMessages.h"
-#include "tables/QvTableRows.h"
-#include "testing/QvBuildingTestSupport.h"
+#include "core/QvCoreNotifications.h"
+#include "core/state/QvBuildingMessages.h"
+#include "core/testing/QvBuildingTestSupport.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <string>
 #include <vector>

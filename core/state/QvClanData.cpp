@@ -1,6 +1,6 @@
-#include "state/QvClanData.h"
+#include "core/state/QvClanData.h"
 
-#include "state/QvJSONReadUtil.h"
+#include "core/state/QvJSONReadUtil.h"
 
 #include <rapidjson/document.h>
 

@@ -6,7 +6,7 @@
 // instance lives in the player state. Posts its change notifications (no
 // payload) through the engine's notification centre. Main thread only.
 
-#include "state/QvClanData.h"
+#include "core/state/QvClanData.h"
 
 #include <rapidjson/fwd.h>
 

@@ -1,9 +1,9 @@
-#include "state/QvClanInfo.h"
+#include "core/state/QvClanInfo.h"
 
-#include "QvCoreNotifications.h"
-#include "state/QvNoticeInfo.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
+#include "core/QvCoreNotifications.h"
+#include "core/state/QvNoticeInfo.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
 
 namespace {
 

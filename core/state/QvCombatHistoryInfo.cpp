@@ -1,6 +1,6 @@
-#include "state/QvCombatHistoryInfo.h"
+#include "core/state/QvCombatHistoryInfo.h"
 
-#include "state/QvJSONReadUtil.h"
+#include "core/state/QvJSONReadUtil.h"
 
 #include <rapidjson/document.h>
 

@@ -4,7 +4,7 @@
 // the combat-history answer and its local copy list them. One instance lives
 // in the player state. Main thread only.
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

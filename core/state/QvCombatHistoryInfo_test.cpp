@@ -1,9 +1,9 @@
-#include "state/QvCombatHistoryInfo.h"
+#include "core/state/QvCombatHistoryInfo.h"
 
-#include "QvCoreNotifications.h"
-#include "state/QvSimpleDefenseInfo.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
+#include "core/QvCoreNotifications.h"
+#include "core/state/QvSimpleDefenseInfo.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "state/QvFindEnemyInfo.h"
+#include "core/state/QvFindEnemyInfo.h"
 
 QvFindEnemyInfo::QvFindEnemyInfo(const QvFindEnemyInfo& other) : eng::Object() { *this = other; }
 

@@ -4,7 +4,7 @@
 // platform friend's base, a tutorial attack or a campaign stage, with the id
 // that mode needs. Assignment copies the four values (not the reference count).
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <cstdint>
 #include <string>

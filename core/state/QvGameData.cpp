@@ -1,13 +1,13 @@
-#include "state/QvGameData.h"
+#include "core/state/QvGameData.h"
 
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvGameDataUtil.h"
-#include "QvSharedInstanceManager.h"
-#include "tables/QvTable.h"
-#include "text/QvClock.h"
-#include "text/QvStringUtil.h"
-#include "text/QvTableUtil.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/text/QvClock.h"
+#include "core/text/QvStringUtil.h"
+#include "core/text/QvTableUtil.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "logic/tables/QvTable.h"
+#include "platform/bridge/QvGameDataUtil.h"
 
 #include <rapidjson/document.h>
 

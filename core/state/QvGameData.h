@@ -10,18 +10,18 @@
 // key of an answer is applied, each at most once, in a fixed order.
 // Main thread only.
 
-#include "state/QvEventType.h"
-#include "state/QvFindEnemyInfo.h"
+#include "core/state/QvEventType.h"
+#include "core/state/QvFindEnemyInfo.h"
 
 // Clan, friend, statistics, achievement, battle-log and ranking records
-#include "state/QvAchievementInfo.h"
-#include "state/QvClanInfo.h"
-#include "state/QvCombatHistoryInfo.h"
-#include "state/QvGlobalRankingInfo.h"
-#include "state/QvNoticeInfo.h"
-#include "state/QvRecordInfo.h"
-#include "state/QvSimpleDefenseInfo.h"
-#include "state/QvSocialFriendInfo.h"
+#include "core/state/QvAchievementInfo.h"
+#include "core/state/QvClanInfo.h"
+#include "core/state/QvCombatHistoryInfo.h"
+#include "core/state/QvGlobalRankingInfo.h"
+#include "core/state/QvNoticeInfo.h"
+#include "core/state/QvRecordInfo.h"
+#include "core/state/QvSimpleDefenseInfo.h"
+#include "core/state/QvSocialFriendInfo.h"
 
 #include <rapidjson/fwd.h>
 
@@ -31,7 +31,7 @@
 #include <string>
 
 // The shown base
-#include "state/QvBuilding.h"
+#include "core/state/QvBuilding.h"
 
 #include <map>
 #include <vector>
@@ -39,12 +39,12 @@
 struct stEventTable;
 
 // ---- Army, training, research and campaign records
-#include "state/QvAlliedArmyInfo.h"
-#include "state/QvArmyInfo.h"
-#include "state/QvResearchInfo.h"
-#include "state/QvSinglePlayInfo.h"
-#include "state/QvSpellTrainingInfo.h"
-#include "state/QvTroopTrainQueue.h"
+#include "core/state/QvAlliedArmyInfo.h"
+#include "core/state/QvArmyInfo.h"
+#include "core/state/QvResearchInfo.h"
+#include "core/state/QvSinglePlayInfo.h"
+#include "core/state/QvSpellTrainingInfo.h"
+#include "core/state/QvTroopTrainQueue.h"
 // ---- end of the army records
 
 class QvGameData final {

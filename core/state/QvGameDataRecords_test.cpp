@@ -1,7 +1,7 @@
-#include "state/QvGameData.h"
+#include "core/state/QvGameData.h"
 
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The player state's army, training, research and campaign operations.
 
-#include "state/QvGameData.h"
+#include "core/state/QvGameData.h"
 
-#include "QvLogicTypes.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvJSONReadUtil.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvJSONReadUtil.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

@@ -2,18 +2,18 @@
 // it, the comparison that turns a changed building into notifications, and
 // the values derived from the buildings.
 
-#include "state/QvGameData.h"
+#include "core/state/QvGameData.h"
 
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvLogicTypes.h"
-#include "QvSharedInstanceManager.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "state/QvBuildingMessages.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvBuildingMessages.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

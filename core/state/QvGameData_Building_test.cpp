@@ -1,8 +1,8 @@
-#include "state/QvGameData.h"
+#include "core/state/QvGameData.h"
 
-#include "QvCoreNotifications.h"
-#include "state/QvBuildingMessages.h"
-#include "testing/QvBuildingTestSupport.h"
+#include "core/QvCoreNotifications.h"
+#include "core/state/QvBuildingMessages.h"
+#include "core/testing/QvBuildingTestSupport.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "state/QvGameData.h"
+#include "core/state/QvGameData.h"
 
-#include "QvCoreNotifications.h"
-#include "tables/QvTableRows.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/QvCoreNotifications.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

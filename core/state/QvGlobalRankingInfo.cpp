@@ -1,8 +1,8 @@
-#include "state/QvGlobalRankingInfo.h"
+#include "core/state/QvGlobalRankingInfo.h"
 
-#include "QvSharedInstanceManager.h"
-#include "state/QvGameData.h"
-#include "state/QvJSONReadUtil.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvGameData.h"
+#include "core/state/QvJSONReadUtil.h"
 
 #include <rapidjson/document.h>
 

@@ -1,8 +1,8 @@
-#include "state/QvGlobalRankingInfo.h"
+#include "core/state/QvGlobalRankingInfo.h"
 
-#include "QvCoreNotifications.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
+#include "core/QvCoreNotifications.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "state/QvJSONReadUtil.h"
+#include "core/state/QvJSONReadUtil.h"
 
 #include <rapidjson/document.h>
 

@@ -1,6 +1,6 @@
-#include "state/QvNoticeInfo.h"
+#include "core/state/QvNoticeInfo.h"
 
-#include "state/QvJSONReadUtil.h"
+#include "core/state/QvJSONReadUtil.h"
 
 #include <rapidjson/document.h>
 

@@ -1,8 +1,8 @@
-#include "state/QvRecordInfo.h"
+#include "core/state/QvRecordInfo.h"
 
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "state/QvJSONReadUtil.h"
+#include "core/QvCoreNotifications.h"
+#include "core/state/QvJSONReadUtil.h"
+#include "engine/base/EngNotificationCenter.h"
 
 #include <rapidjson/document.h>
 

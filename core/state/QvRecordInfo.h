@@ -3,7 +3,7 @@
 // The player's lifetime statistics, as the server sends them in "record".
 // All counters are 0 until loaded. One instance lives in the player state.
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

@@ -1,15 +1,15 @@
-#include "state/QvResearchInfo.h"
+#include "core/state/QvResearchInfo.h"
 
-#include "EngDirector.h"
-#include "EngNotificationCenter.h"
-#include "EngScheduler.h"
-#include "QvCoreNotifications.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvArmyInfo.h"
-#include "state/QvGameData.h"
-#include "state/QvJSONReadUtil.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvArmyInfo.h"
+#include "core/state/QvGameData.h"
+#include "core/state/QvJSONReadUtil.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/base/EngScheduler.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

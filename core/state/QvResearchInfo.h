@@ -6,7 +6,7 @@
 // answer reports the research finished (research start 0). Timers run on the
 // engine's scheduler and are cancelled by the destructor. Main thread only.
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

@@ -1,8 +1,8 @@
-#include "state/QvResearchInfo.h"
-#include "QvCoreNotifications.h"
-#include "state/QvSinglePlayInfo.h"
+#include "core/state/QvResearchInfo.h"
+#include "core/QvCoreNotifications.h"
+#include "core/state/QvSinglePlayInfo.h"
 
-#include "testing/QvArmyTestSupport.h"
+#include "core/testing/QvArmyTestSupport.h"
 
 namespace {
 

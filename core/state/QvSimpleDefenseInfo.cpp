@@ -1,11 +1,11 @@
-#include "state/QvSimpleDefenseInfo.h"
+#include "core/state/QvSimpleDefenseInfo.h"
 
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvCombatHistoryInfo.h"
-#include "state/QvGameData.h"
-#include "state/QvJSONReadUtil.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvCombatHistoryInfo.h"
+#include "core/state/QvGameData.h"
+#include "core/state/QvJSONReadUtil.h"
+#include "engine/base/EngNotificationCenter.h"
 
 #include <rapidjson/document.h>
 

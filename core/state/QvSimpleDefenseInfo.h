@@ -4,7 +4,7 @@
 // log, with the unread count behind the badge and the invasion alert. One
 // instance lives in the player state. Main thread only.
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

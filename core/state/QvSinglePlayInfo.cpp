@@ -1,9 +1,9 @@
-#include "state/QvSinglePlayInfo.h"
+#include "core/state/QvSinglePlayInfo.h"
 
-#include "QvSharedInstanceManager.h"
-#include "state/QvJSONReadUtil.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvJSONReadUtil.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

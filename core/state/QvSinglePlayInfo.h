@@ -4,7 +4,7 @@
 // accumulate from the user data and from stage results; stages absent from an
 // answer keep theirs. Assignment copies every result. Main thread only.
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

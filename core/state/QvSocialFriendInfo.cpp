@@ -1,10 +1,10 @@
-#include "state/QvSocialFriendInfo.h"
+#include "core/state/QvSocialFriendInfo.h"
 
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvGameData.h"
-#include "state/QvJSONReadUtil.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvGameData.h"
+#include "core/state/QvJSONReadUtil.h"
+#include "engine/base/EngNotificationCenter.h"
 
 #include <rapidjson/document.h>
 

@@ -1,8 +1,8 @@
-#include "state/QvSocialFriendInfo.h"
+#include "core/state/QvSocialFriendInfo.h"
 
-#include "QvCoreNotifications.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
+#include "core/QvCoreNotifications.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "state/QvSpellTrainingInfo.h"
+#include "core/state/QvSpellTrainingInfo.h"
 
-#include "EngDirector.h"
-#include "EngNotificationCenter.h"
-#include "EngScheduler.h"
-#include "QvCoreNotifications.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvGameData.h"
-#include "state/QvJSONReadUtil.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvGameData.h"
+#include "core/state/QvJSONReadUtil.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/base/EngScheduler.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

@@ -5,8 +5,8 @@
 // spell's brewing time is over by the server-time estimate; the next answer
 // removes the brewed spell. Embedded in the player state; main thread only.
 
-#include "EngObject.h"
-#include "state/QvBuildingMessages.h"
+#include "core/state/QvBuildingMessages.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

@@ -3,7 +3,7 @@
 // Payload of "onSystemMessage": the string id of a one-line message; the
 // display looks the text up and shows ids beginning "MSG_R" in red.
 
-#include "EngObject.h"
+#include "engine/base/EngObject.h"
 
 #include <string>
 

@@ -1,16 +1,16 @@
-#include "state/QvTroopTrainQueue.h"
+#include "core/state/QvTroopTrainQueue.h"
 
-#include "EngDirector.h"
-#include "EngNotificationCenter.h"
-#include "EngScheduler.h"
-#include "QvCoreNotifications.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvBuilding.h"
-#include "state/QvGameData.h"
-#include "state/QvJSONReadUtil.h"
-#include "state/QvSystemMessagePayload.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "core/QvCoreNotifications.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvBuilding.h"
+#include "core/state/QvGameData.h"
+#include "core/state/QvJSONReadUtil.h"
+#include "core/state/QvSystemMessagePayload.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/base/EngScheduler.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

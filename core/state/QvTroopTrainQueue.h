@@ -14,8 +14,8 @@
 // The player state owns its queues through QvTroopTrainQueue::Owner, which
 // stops the timer before letting go.
 
-#include "EngObject.h"
-#include "state/QvBuildingMessages.h"
+#include "core/state/QvBuildingMessages.h"
+#include "engine/base/EngObject.h"
 
 #include <rapidjson/fwd.h>
 

@@ -1,8 +1,8 @@
-#include "state/QvTroopTrainQueue.h"
+#include "core/state/QvTroopTrainQueue.h"
 
-#include "QvCoreNotifications.h"
-#include "state/QvSystemMessagePayload.h"
-#include "testing/QvArmyTestSupport.h"
+#include "core/QvCoreNotifications.h"
+#include "core/state/QvSystemMessagePayload.h"
+#include "core/testing/QvArmyTestSupport.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 // and the stopped local clock together, so that timers and the server-time
 // estimate agree.
 
-#include "EngDirector.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "state/QvGameData.h"
-#include "testing/QvBuildingTestSupport.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
+#include "core/state/QvGameData.h"
+#include "core/testing/QvBuildingTestSupport.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
+#include "engine/app/EngDirector.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
 
 #include <rapidjson/document.h>
 

@@ -4,12 +4,12 @@
 // with a small building table, the logic wired to it and to a map system,
 // building objects as the server writes them, and frames of the engine.
 
-#include "EngDirector.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "state/QvBuilding.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
+#include "core/state/QvBuilding.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
+#include "engine/app/EngDirector.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
 
 #include <rapidjson/document.h>
 

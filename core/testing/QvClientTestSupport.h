@@ -4,18 +4,18 @@
 // from a small document, a stopped local clock, a writable directory of the
 // test's own, and a recorder of posted notifications.
 
-#include "EngDirector.h"
-#include "EngFileUtils.h"
-#include "EngHttpClient.h"
-#include "EngLayer.h"
-#include "EngMainQueue.h"
-#include "EngNotificationCenter.h"
-#include "EngObject.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvGameData.h"
-#include "tables/QvTable.h"
-#include "testing/QvJSONFixture.h"
-#include "text/QvClock.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvGameData.h"
+#include "core/testing/QvJSONFixture.h"
+#include "core/text/QvClock.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngMainQueue.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/base/EngObject.h"
+#include "engine/io/EngFileUtils.h"
+#include "engine/io/EngHttpClient.h"
+#include "engine/nodes/EngLayer.h"
+#include "logic/tables/QvTable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // Test support for requests to the local game server: delivering the answers
 // still on their way, and reading what the server saw since the last look.
 
-#include "EngDirector.h"
-#include "EngHttpClient.h"
-#include "QvDevServer.h"
-#include "net/QvServerConfig.h"
+#include "core/net/QvServerConfig.h"
+#include "devserver/testing/QvDevServer.h"
+#include "engine/app/EngDirector.h"
+#include "engine/io/EngHttpClient.h"
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "text/QvCensorTextUtil.h"
+#include "core/text/QvCensorTextUtil.h"
 
-#include "files/QvPackagedFileUtil.h"
+#include "core/files/QvPackagedFileUtil.h"
 
 #include <rapidjson/document.h>
 

@@ -1,4 +1,4 @@
-#include "text/QvClock.h"
+#include "core/text/QvClock.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
-#include "text/QvFixedStringUtil.h"
+#include "core/text/QvFixedStringUtil.h"
 
-#include "QvSharedInstanceManager.h"
-#include "files/QvPackagedFileUtil.h"
-#include "state/QvGameData.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/files/QvPackagedFileUtil.h"
+#include "core/state/QvGameData.h"
 
 #include <rapidjson/document.h>
 

@@ -1,7 +1,7 @@
-#include "text/QvFixedStringUtil.h"
+#include "core/text/QvFixedStringUtil.h"
 
-#include "files/QvPackagedFileUtil.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/files/QvPackagedFileUtil.h"
+#include "core/testing/QvClientTestSupport.h"
 
 #include <rapidjson/document.h>
 

@@ -1,4 +1,4 @@
-#include "text/QvStringUtil.h"
+#include "core/text/QvStringUtil.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
-#include "text/QvTableUtil.h"
+#include "core/text/QvTableUtil.h"
 
-#include "QvLogicTypes.h"
-#include "QvSharedInstanceManager.h"
-#include "state/QvGameData.h"
-#include "tables/QvTable.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvGameData.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/tables/QvTable.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "text/QvTableUtil.h"
+#include "core/text/QvTableUtil.h"
 
-#include "QvLogicTypes.h"
-#include "tables/QvTableRows.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/tables/QvTableRows.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "text/QvTimeUtil.h"
+#include "core/text/QvTimeUtil.h"
 
-#include "text/QvStringUtil.h"
-#include "text/QvTableUtil.h"
+#include "core/text/QvStringUtil.h"
+#include "core/text/QvTableUtil.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "text/QvTimeUtil.h"
+#include "core/text/QvTimeUtil.h"
 
-#include "testing/QvClientTestSupport.h"
+#include "core/testing/QvClientTestSupport.h"
 
 namespace {
 

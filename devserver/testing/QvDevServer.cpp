@@ -1,4 +1,4 @@
-#include "QvDevServer.h"
+#include "devserver/testing/QvDevServer.h"
 
 #include <curl/curl.h>
 #include <rapidjson/document.h>

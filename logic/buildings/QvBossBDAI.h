@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "QvFSM.h"
-#include "QvPosition.h"
-#include "buildings/QvIBuildingAI.h"
+#include "logic/QvFSM.h"
+#include "logic/QvPosition.h"
+#include "logic/buildings/QvIBuildingAI.h"
 
 // The working record of the boss building's states.
 struct stBossBDFSMProc {

@@ -1,4 +1,4 @@
-#include "buildings/QvBossBDAI.h"
+#include "logic/buildings/QvBossBDAI.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "QvBuildingAIWorld.h"
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/testing/QvBuildingAIWorld.h"
+#include "logic/units/QvCharacter.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "buildings/QvBuildingAIHelpers.h"
+#include "logic/buildings/QvBuildingAIHelpers.h"
 
-#include "QvUtil.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvUtil.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace QvBuildingAIHelpers {
 

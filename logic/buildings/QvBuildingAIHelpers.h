@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
-#include "buildings/QvIBuilding.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
+#include "logic/buildings/QvIBuilding.h"
 
 struct stBuildingTable;
 

@@ -1,17 +1,17 @@
-#include "buildings/QvDefaultBDAI.h"
+#include "logic/buildings/QvDefaultBDAI.h"
 
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvBuildingAIHelpers.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvVelkLogic.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvBuildingAIHelpers.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 using namespace QvBuildingAIHelpers;
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "QvFSM.h"
-#include "QvPosition.h"
-#include "buildings/QvIBuildingAI.h"
+#include "logic/QvFSM.h"
+#include "logic/QvPosition.h"
+#include "logic/buildings/QvIBuildingAI.h"
 
 class QvCharacter;
 struct stBuildingTable;

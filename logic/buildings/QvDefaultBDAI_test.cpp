@@ -1,18 +1,18 @@
-#include "buildings/QvDefaultBDAI.h"
+#include "logic/buildings/QvDefaultBDAI.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "QvBuildingAIWorld.h"
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvVelkLogic.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/testing/QvBuildingAIWorld.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "QvFSM.h"
-#include "QvPosition.h"
-#include "buildings/QvIBuildingAI.h"
+#include "logic/QvFSM.h"
+#include "logic/QvPosition.h"
+#include "logic/buildings/QvIBuildingAI.h"
 
 // Combat AI of a trap: lies in wait until an attacking unit of a kind it acts
 // on comes within its detection radius, goes off once "atk_hit_tick" ticks

@@ -1,16 +1,16 @@
-#include "buildings/QvDefaultTrapAI.h"
+#include "logic/buildings/QvDefaultTrapAI.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "QvBuildingAIWorld.h"
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatHQ.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatHQ.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/testing/QvBuildingAIWorld.h"
+#include "logic/units/QvCharacter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QvFSM.h"
-#include "buildings/QvIBuildingAI.h"
+#include "logic/QvFSM.h"
+#include "logic/buildings/QvIBuildingAI.h"
 
 // Combat AI of the clan camp: while an attacking unit stands within the
 // camp's range it releases the defender's clan troops into the battle, one

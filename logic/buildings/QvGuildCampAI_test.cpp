@@ -1,15 +1,15 @@
-#include "buildings/QvGuildCampAI.h"
+#include "logic/buildings/QvGuildCampAI.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "QvBuildingAIWorld.h"
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/testing/QvBuildingAIWorld.h"
+#include "logic/units/QvCharacter.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "buildings/QvIBuilding.h"
+#include "logic/buildings/QvIBuilding.h"
 
-#include "buildings/QvIBuildingAI.h"
-#include "combat/QvVelkLogic.h"
-#include "tables/QvTable.h"
+#include "logic/buildings/QvIBuildingAI.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/tables/QvTable.h"
 
 #include <atomic>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "QvPosition.h"
+#include "logic/QvPosition.h"
 
 class QvIBuildingAI;
 struct stBuildingTable;

@@ -1,11 +1,11 @@
-#include "buildings/QvIBuilding.h"
+#include "logic/buildings/QvIBuilding.h"
 
 #include <gtest/gtest.h>
 
-#include "QvLogicTest.h"
-#include "buildings/QvIBuildingAI.h"
-#include "combat/QvVelkLogic.h"
-#include "tables/QvTable.h"
+#include "logic/buildings/QvIBuildingAI.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/tables/QvTable.h"
+#include "logic/testing/QvLogicTest.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "combat/QvBuff.h"
+#include "logic/combat/QvBuff.h"
 
-#include "combat/QvCombatSystem.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/units/QvCharacter.h"
 
 bool QvIBuff::onUpdateTick(float dt, QvCharacter* character) {
     if (!character) {

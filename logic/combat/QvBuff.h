@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "QvLogicTypes.h"
+#include "logic/QvLogicTypes.h"
 
 class QvCharacter;
 

@@ -1,14 +1,14 @@
-#include "combat/QvCombatHQ.h"
+#include "logic/combat/QvCombatHQ.h"
 
 #include <algorithm>
 
-#include "QvGlobal.h"
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
+#include "logic/QvGlobal.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
 
 namespace {
 

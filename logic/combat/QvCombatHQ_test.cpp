@@ -1,4 +1,4 @@
-#include "combat/QvCombatHQ.h"
+#include "logic/combat/QvCombatHQ.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvLogicTest.h"
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "combat/QvVelkLogic.h"
-#include "tables/QvTable.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/tables/QvTable.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/testing/QvLogicTest.h"
 
 namespace {
 

@@ -1,22 +1,22 @@
-#include "combat/QvCombatSystem.h"
+#include "logic/combat/QvCombatSystem.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatHQ.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvRandom.h"
-#include "combat/QvReplayManager.h"
-#include "combat/QvSpellManager.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvBuildingAnalyzer.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatHQ.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvReplayManager.h"
+#include "logic/combat/QvSpellManager.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvBuildingAnalyzer.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

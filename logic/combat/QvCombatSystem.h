@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
-#include "combat/QvScheduler.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
+#include "logic/combat/QvScheduler.h"
 
 class QvCombatHQ;
 class QvReplayManager;

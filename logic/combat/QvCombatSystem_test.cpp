@@ -1,4 +1,4 @@
-#include "combat/QvCombatSystem.h"
+#include "logic/combat/QvCombatSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatHQ.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "combat/QvReplayManager.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatHQ.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/combat/QvReplayManager.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/tables/QvTable.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

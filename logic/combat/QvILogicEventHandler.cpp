@@ -1,9 +1,9 @@
-#include "combat/QvILogicEventHandler.h"
+#include "logic/combat/QvILogicEventHandler.h"
 
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 // The services are looked up at every call: the handler outlives none of
 // them, and either may be missing while the logic is being set up.

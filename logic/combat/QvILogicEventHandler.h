@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "QvGlobal.h"
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
+#include "logic/QvGlobal.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
 
 // Everything the logic reports about a combat (and the little that happens in
 // the home village). The logic owns exactly one handler; the base class

@@ -1,4 +1,4 @@
-#include "combat/QvILogicEventHandler.h"
+#include "logic/combat/QvILogicEventHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "QvLogicTest.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

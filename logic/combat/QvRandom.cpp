@@ -1,4 +1,4 @@
-#include "combat/QvRandom.h"
+#include "logic/combat/QvRandom.h"
 
 void QvRandom::setSeed(int seed) {
     _seed = seed;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "combat/QvRand48.h"
+#include "logic/combat/QvRand48.h"
 
 // The combat's random numbers. The combat system reseeds it with the tick
 // number on every combat tick; a seed yields a pool of 20 values, drawn oldest

@@ -1,4 +1,4 @@
-#include "combat/QvRandom.h"
+#include "logic/combat/QvRandom.h"
 
 #include <gtest/gtest.h>
 

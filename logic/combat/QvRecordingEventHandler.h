@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/QvCombatSystem.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
 
 // A logic event handler that writes one line per event as it arrives, before
 // the base runs (so events the base work causes come after it), then calls the

@@ -1,12 +1,12 @@
-#include "combat/QvReplayManager.h"
+#include "logic/combat/QvReplayManager.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
-#include "combat/QvCombatSystem.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
 
 void QvReplayManager::clear() {
     _findEnemyMode = 0;

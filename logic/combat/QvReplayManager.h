@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "QvPosition.h"
+#include "logic/QvPosition.h"
 
 // Records the deploys of a combat with the tick at which each took effect,
 // writes and reads them as the replay record text, and re-issues them tick by

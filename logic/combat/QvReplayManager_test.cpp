@@ -1,4 +1,4 @@
-#include "combat/QvReplayManager.h"
+#include "logic/combat/QvReplayManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "combat/QvScheduler.h"
+#include "logic/combat/QvScheduler.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "combat/QvVelkLogic.h"
+#include "logic/combat/QvVelkLogic.h"
 
 int32_t QvScheduler::toUnits(float seconds) {
     const float units = seconds * static_cast<float>(kUnitsPerSecond);

@@ -1,4 +1,4 @@
-#include "combat/QvScheduler.h"
+#include "logic/combat/QvScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "QvLogicTest.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvLogicTest.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
 
 struct stSpellTable;
 struct stSpell_ResTable;

@@ -1,9 +1,9 @@
-#include "combat/QvSpellManager.h"
+#include "logic/combat/QvSpellManager.h"
 
-#include "combat/QvSpell.h"
-#include "combat/QvVelkLogic.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "logic/combat/QvSpell.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
 
 QvSpellManager::QvSpellManager() = default;
 

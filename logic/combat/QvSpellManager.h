@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
 
 class QvISpell;
 

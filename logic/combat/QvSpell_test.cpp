@@ -1,22 +1,22 @@
-#include "combat/QvSpell.h"
+#include "logic/combat/QvSpell.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvRandom.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "combat/QvReplayManager.h"
-#include "combat/QvSpellManager.h"
-#include "combat/QvVelkLogic.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/combat/QvReplayManager.h"
+#include "logic/combat/QvSpellManager.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/tables/QvTable.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "combat/QvVelkLogic.h"
+#include "logic/combat/QvVelkLogic.h"
 
 #include <cfloat>
 
-#include "combat/QvCombatSystem.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvRandom.h"
-#include "combat/QvReplayManager.h"
-#include "combat/QvScheduler.h"
-#include "combat/QvSpellManager.h"
-#include "map/QvMapSystem.h"
-#include "map/QvSearchBuildingCache.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvTroopFlocker.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvReplayManager.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/combat/QvSpellManager.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/map/QvSearchBuildingCache.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvCharacterManager.h"
+#include "logic/units/QvTroopFlocker.h"
 
 // Replays must reproduce a combat exactly: float expressions are evaluated in
 // their own precision, never in a wider one.

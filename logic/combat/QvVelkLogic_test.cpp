@@ -1,4 +1,4 @@
-#include "combat/QvVelkLogic.h"
+#include "logic/combat/QvVelkLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "QvLogicTest.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvRandom.h"
-#include "combat/QvReplayManager.h"
-#include "combat/QvScheduler.h"
-#include "combat/QvSpellManager.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacterManager.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvReplayManager.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/combat/QvSpellManager.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "map/QvAStar.h"
-#include "QvLogicTypes.h"
+#include "logic/map/QvAStar.h"
+#include "logic/QvLogicTypes.h"
 
 #include <algorithm>
 #include <array>

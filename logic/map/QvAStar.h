@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "QvPosition.h"
-#include "map/QvWalkableMap.h"
+#include "logic/QvPosition.h"
+#include "logic/map/QvWalkableMap.h"
 
 // A found route.
 struct stPath {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "QvAsciiMap.h"
-#include "QvReferenceAStar.h"
-#include "map/QvAStar.h"
+#include "logic/map/QvAStar.h"
+#include "logic/testing/QvAsciiMap.h"
+#include "logic/testing/QvReferenceAStar.h"
 
 namespace {
 

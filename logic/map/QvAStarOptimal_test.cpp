@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "QvAsciiMap.h"
-#include "QvDijkstra.h"
-#include "map/QvAStar.h"
+#include "logic/map/QvAStar.h"
+#include "logic/testing/QvAsciiMap.h"
+#include "logic/testing/QvDijkstra.h"
 
 namespace {
 

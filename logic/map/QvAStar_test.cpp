@@ -1,4 +1,4 @@
-#include "map/QvAStar.h"
+#include "logic/map/QvAStar.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "QvAsciiBase.h"
-#include "QvAsciiMap.h"
-#include "QvLogicTest.h"
-#include "QvLogicTypes.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvAsciiBase.h"
+#include "logic/testing/QvAsciiMap.h"
+#include "logic/testing/QvLogicTest.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "map/QvBuildingAnalyzer.h"
+#include "logic/map/QvBuildingAnalyzer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "QvLogicTypes.h"
-#include "QvSearchRadius.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "tables/QvTable.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvSearchRadius.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/tables/QvTable.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
 
 class QvIBuilding;
 

@@ -1,4 +1,4 @@
-#include "map/QvBuildingAnalyzer.h"
+#include "logic/map/QvBuildingAnalyzer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <chrono>
 #include <string>
 
-#include "QvLogicTest.h"
-#include "QvLogicTypes.h"
-#include "QvSampleBase.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/testing/QvSampleBase.h"
 
 namespace {
 

@@ -1,25 +1,25 @@
-#include "map/QvMapSystem.h"
+#include "logic/map/QvMapSystem.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvBossBDAI.h"
-#include "buildings/QvDefaultBDAI.h"
-#include "buildings/QvDefaultTrapAI.h"
-#include "buildings/QvGuildCampAI.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatHQ.h"
-#include "combat/QvRandom.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvAStar.h"
-#include "map/QvBuildingAnalyzer.h"
-#include "map/QvSearchBuildingCache.h"
-#include "map/QvWalkableMap.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvBossBDAI.h"
+#include "logic/buildings/QvDefaultBDAI.h"
+#include "logic/buildings/QvDefaultTrapAI.h"
+#include "logic/buildings/QvGuildCampAI.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatHQ.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvBuildingAnalyzer.h"
+#include "logic/map/QvSearchBuildingCache.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

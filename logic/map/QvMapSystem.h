@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "QvPosition.h"
+#include "logic/QvPosition.h"
 
 class QvAStar;
 class QvBuildingAnalyzer;

@@ -1,23 +1,23 @@
-#include "map/QvMapSystem.h"
+#include "logic/map/QvMapSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "QvAsciiBase.h"
-#include "QvLogicTest.h"
-#include "QvLogicTypes.h"
-#include "buildings/QvBossBDAI.h"
-#include "buildings/QvDefaultBDAI.h"
-#include "buildings/QvDefaultTrapAI.h"
-#include "buildings/QvGuildCampAI.h"
-#include "combat/QvRand48.h"
-#include "combat/QvRandom.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvSearchBuildingCache.h"
-#include "map/QvWalkableMap.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvBossBDAI.h"
+#include "logic/buildings/QvDefaultBDAI.h"
+#include "logic/buildings/QvDefaultTrapAI.h"
+#include "logic/buildings/QvGuildCampAI.h"
+#include "logic/combat/QvRand48.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvSearchBuildingCache.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/testing/QvAsciiBase.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

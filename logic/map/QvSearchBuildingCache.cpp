@@ -1,16 +1,16 @@
-#include "map/QvSearchBuildingCache.h"
+#include "logic/map/QvSearchBuildingCache.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvAStar.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacter.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvCharacter.h"
 
 void QvSearchBuildingCache::cache(int8_t ttype, QvTile from, int16_t bid, bool /*inRange*/, QvTile attackTile) {
     stEntry entry;

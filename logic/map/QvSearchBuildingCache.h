@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "QvPosition.h"
+#include "logic/QvPosition.h"
 
 class QvAStar;
 class QvCharacter;

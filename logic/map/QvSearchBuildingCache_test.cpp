@@ -1,13 +1,13 @@
-#include "map/QvSearchBuildingCache.h"
+#include "logic/map/QvSearchBuildingCache.h"
 
 #include <gtest/gtest.h>
 
-#include "QvLogicTest.h"
-#include "QvLogicTypes.h"
-#include "QvSampleBase.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/testing/QvSampleBase.h"
+#include "logic/units/QvCharacter.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "map/QvWalkableMap.h"
+#include "logic/map/QvWalkableMap.h"
 
 #include <algorithm>
 
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
 
 namespace {
 constexpr int kDefaultWallHP = 300;

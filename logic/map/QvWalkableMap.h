@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "QvPosition.h"
+#include "logic/QvPosition.h"
 
 class QvIBuilding;
 

@@ -1,4 +1,4 @@
-#include "map/QvWalkableMap.h"
+#include "logic/map/QvWalkableMap.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "QvAsciiBase.h"
-#include "QvAsciiMap.h"
-#include "QvLogicTest.h"
-#include "QvLogicTypes.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvAsciiBase.h"
+#include "logic/testing/QvAsciiMap.h"
+#include "logic/testing/QvLogicTest.h"
 
 namespace {
 

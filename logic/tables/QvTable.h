@@ -12,7 +12,7 @@
 //
 // Main thread only; no lookup may run during a load.
 
-#include "tables/QvTableRows.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/fwd.h>
 

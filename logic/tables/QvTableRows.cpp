@@ -1,4 +1,4 @@
-#include "tables/QvTableRows.h"
+#include "logic/tables/QvTableRows.h"
 
 #include <rapidjson/document.h>
 

@@ -1,7 +1,7 @@
 // The sample game-table document in assets/ is the data every later part of
 // the system runs on: these tests hold it to the rows the logic needs.
-#include "QvLogicTypes.h"
-#include "tables/QvTable.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/tables/QvTable.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

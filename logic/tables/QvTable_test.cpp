@@ -1,4 +1,4 @@
-#include "tables/QvTable.h"
+#include "logic/tables/QvTable.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

@@ -1,13 +1,13 @@
-#include "QvAsciiBase.h"
+#include "logic/testing/QvAsciiBase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "QvLogicTypes.h"
-#include "QvTableDocumentWriter.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/testing/QvTableDocumentWriter.h"
 
 stBuildingTable& QvTestTables::building(int16_t type, int8_t level, int8_t sizeT) {
     return QvTableDocumentWriter::rowFor(_buildings, type, level, [&](stBuildingTable& row) {

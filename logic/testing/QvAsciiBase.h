@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "QvPosition.h"
-#include "QvTableDocumentWriter.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvAStar.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "logic/QvPosition.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/testing/QvTableDocumentWriter.h"
 
 // Test support: game tables assembled from row records and loaded through
 // the table document, so the rows reach the logic the way real ones do.

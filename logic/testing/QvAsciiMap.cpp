@@ -1,4 +1,4 @@
-#include "QvAsciiMap.h"
+#include "logic/testing/QvAsciiMap.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "QvPosition.h"
-#include "map/QvAStar.h"
-#include "map/QvWalkableMap.h"
+#include "logic/QvPosition.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvWalkableMap.h"
 
 // Test support: a walkable map painted from a picture, one character per
 // character tile, rows top (y = 0) to bottom:

@@ -1,9 +1,9 @@
-#include "QvBuildingAIWorld.h"
+#include "logic/testing/QvBuildingAIWorld.h"
 
-#include "combat/QvRecordingEventHandler.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacterManager.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvCharacterManager.h"
 
 bool QvBuildingAIWorld::load(int8_t tileSizeX, int8_t tileSizeY) {
     if (!world.load(tileSizeX, tileSizeY)) {

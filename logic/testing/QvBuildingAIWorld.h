@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvPosition.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
+#include "logic/QvPosition.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/units/QvCharacter.h"
 
 // Test support for the buildings that act in a combat: a character world
 // whose events are recorded, a combat that only the test or the time limit

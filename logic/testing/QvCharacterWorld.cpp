@@ -1,9 +1,9 @@
-#include "QvCharacterWorld.h"
+#include "logic/testing/QvCharacterWorld.h"
 
-#include "QvAsciiMap.h"
-#include "QvTableDocumentWriter.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/testing/QvAsciiMap.h"
+#include "logic/testing/QvTableDocumentWriter.h"
 
 using QvTableDocumentWriter::rowFor;
 using QvTableDocumentWriter::writeTable;

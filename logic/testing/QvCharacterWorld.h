@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "QvPosition.h"
-#include "QvTableDocumentWriter.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvPosition.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/testing/QvTableDocumentWriter.h"
+#include "logic/units/QvCharacterManager.h"
 
 // Test support: a fresh logic with tables, a map system of the given size in
 // building tiles and a character manager, installed in the logic for the

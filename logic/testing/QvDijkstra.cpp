@@ -1,4 +1,4 @@
-#include "QvDijkstra.h"
+#include "logic/testing/QvDijkstra.h"
 
 #include <functional>
 #include <limits>

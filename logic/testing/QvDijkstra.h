@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QvPosition.h"
-#include "map/QvWalkableMap.h"
+#include "logic/QvPosition.h"
+#include "logic/map/QvWalkableMap.h"
 
 // Test support: the least cost of a route between two character tiles, by a
 // plain Dijkstra search with no heuristic, as the yardstick for the path

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/QvVelkLogic.h"
+#include "logic/combat/QvVelkLogic.h"
 
 class QvLogicTest : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
-#include "QvReferenceAStar.h"
-#include "QvLogicTypes.h"
+#include "logic/testing/QvReferenceAStar.h"
+#include "logic/QvLogicTypes.h"
 
 #include <algorithm>
 #include <climits>

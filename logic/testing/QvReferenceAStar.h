@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "map/QvAStar.h"
-#include "map/QvWalkableMap.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvWalkableMap.h"
 
 // Test support: a plain, unoptimised copy of the path finder's search, kept
 // as the yardstick that the real one must match route for route: the same

@@ -1,7 +1,7 @@
-#include "QvSampleBase.h"
+#include "logic/testing/QvSampleBase.h"
 
-#include "QvLogicTypes.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/combat/QvVelkLogic.h"
 
 std::vector<std::string> QvSampleBase::picture() {
     return {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "QvAsciiBase.h"
-#include "units/QvCharacterManager.h"
+#include "logic/testing/QvAsciiBase.h"
+#include "logic/units/QvCharacterManager.h"
 
 // Test support: a small defended base for target searches, 20 x 16 building
 // tiles (40 x 32 character tiles), with a character manager installed in the

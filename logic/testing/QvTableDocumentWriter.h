@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tables/QvTableRows.h"
+#include "logic/tables/QvTableRows.h"
 
 // Test support: writes row records as a table document, an array of
 // {"name", "version": 1, "data": [rows]} objects, every row with all its

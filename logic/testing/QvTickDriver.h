@@ -1,7 +1,7 @@
 #pragma once
 
-#include "combat/QvScheduler.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/combat/QvVelkLogic.h"
 
 // Test support: drives the logic one whole tick per step. Construction runs
 // half a tick of frame time, so that every later step runs a frame slice, a

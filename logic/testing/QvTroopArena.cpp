@@ -1,8 +1,8 @@
-#include "QvTroopArena.h"
+#include "logic/testing/QvTroopArena.h"
 
-#include "combat/QvCombatSystem.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
 
 QvTroopArena::_FreshLogic::_FreshLogic() { QvVelkLogic::purgeInstance(); }
 QvTroopArena::_FreshLogic::~_FreshLogic() { QvVelkLogic::purgeInstance(); }

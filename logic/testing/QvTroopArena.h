@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "QvAsciiBase.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/testing/QvAsciiBase.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 // Test support: a painted base (QvAsciiBase) with a character manager, a
 // recording event handler and a running combat in a fresh logic. Units come

@@ -1,15 +1,15 @@
-#include "units/QvAirTroopAI.h"
+#include "logic/units/QvAirTroopAI.h"
 
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
-#include "units/QvTroopFlocker.h"
-#include "units/QvTroopSearch.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvTroopFlocker.h"
+#include "logic/units/QvTroopSearch.h"
 
 namespace {
 constexpr int kHighestCrowdLimit = 100;

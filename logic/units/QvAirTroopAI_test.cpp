@@ -1,18 +1,18 @@
-#include "units/QvAirTroopAI.h"
+#include "logic/units/QvAirTroopAI.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvTroopArena.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterMoveController.h"
-#include "units/QvTroopStates.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/testing/QvTroopArena.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterMoveController.h"
+#include "logic/units/QvTroopStates.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "units/QvAlliedTroopAI.h"
+#include "logic/units/QvAlliedTroopAI.h"
 
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvBuildingAnalyzer.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
-#include "units/QvTroopSearch.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvBuildingAnalyzer.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvTroopSearch.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "units/QvICharacterController.h"
-#include "units/QvTroopStates.h"
+#include "logic/units/QvICharacterController.h"
+#include "logic/units/QvTroopStates.h"
 
 class QvState_TroopAttack;
 struct stTroopTable;

@@ -1,16 +1,16 @@
-#include "units/QvAlliedTroopAI.h"
+#include "logic/units/QvAlliedTroopAI.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvTroopArena.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
-#include "units/QvTroopStates.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvTroopArena.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvTroopStates.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "units/QvBombBoxTroopAI.h"
+#include "logic/units/QvBombBoxTroopAI.h"
 
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvAStar.h"
-#include "map/QvMapSystem.h"
-#include "map/QvSearchBuildingCache.h"
-#include "map/QvWalkableMap.h"
-#include "units/QvCharacter.h"
-#include "units/QvTroopSearch.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/map/QvSearchBuildingCache.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvTroopSearch.h"
 
 namespace {
 

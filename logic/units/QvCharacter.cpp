@@ -1,20 +1,20 @@
-#include "units/QvCharacter.h"
+#include "logic/units/QvCharacter.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvBuff.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "map/QvWalkableMap.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacterMoveController.h"
-#include "units/QvRetargetter.h"
-#include "units/QvVillageTroopAI.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvBuff.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvCharacterMoveController.h"
+#include "logic/units/QvRetargetter.h"
+#include "logic/units/QvVillageTroopAI.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
-#include "units/QvICharacterController.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
+#include "logic/units/QvICharacterController.h"
 
 class QvCharacterMoveController;
 class QvIBuff;

@@ -1,25 +1,25 @@
-#include "units/QvCharacterManager.h"
+#include "logic/units/QvCharacterManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "units/QvAirTroopAI.h"
-#include "units/QvAlliedTroopAI.h"
-#include "units/QvBombBoxTroopAI.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterMoveController.h"
-#include "units/QvCitizenAI.h"
-#include "units/QvDefaultTroopAI.h"
-#include "units/QvHealerAI.h"
-#include "units/QvVillageTroopAI.h"
-#include "units/QvWorkerAI.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvAirTroopAI.h"
+#include "logic/units/QvAlliedTroopAI.h"
+#include "logic/units/QvBombBoxTroopAI.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterMoveController.h"
+#include "logic/units/QvCitizenAI.h"
+#include "logic/units/QvDefaultTroopAI.h"
+#include "logic/units/QvHealerAI.h"
+#include "logic/units/QvVillageTroopAI.h"
+#include "logic/units/QvWorkerAI.h"
 
 namespace {
 

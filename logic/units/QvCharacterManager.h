@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "QvPosition.h"
-#include "units/QvCharacter.h"
+#include "logic/QvPosition.h"
+#include "logic/units/QvCharacter.h"
 
 // Owns every unit of the shown base: the troops of a combat or of the home
 // village, and apart from them the citizens and workers. Creates units with

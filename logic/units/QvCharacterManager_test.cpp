@@ -1,4 +1,4 @@
-#include "units/QvCharacterManager.h"
+#include "logic/units/QvCharacterManager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +8,21 @@
 #include <utility>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvLogicTest.h"
-#include "QvLogicTypes.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
-#include "units/QvAirTroopAI.h"
-#include "units/QvAlliedTroopAI.h"
-#include "units/QvBombBoxTroopAI.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterMoveController.h"
-#include "units/QvCitizenAI.h"
-#include "units/QvDefaultTroopAI.h"
-#include "units/QvHealerAI.h"
-#include "units/QvVillageTroopAI.h"
-#include "units/QvWorkerAI.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/units/QvAirTroopAI.h"
+#include "logic/units/QvAlliedTroopAI.h"
+#include "logic/units/QvBombBoxTroopAI.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterMoveController.h"
+#include "logic/units/QvCitizenAI.h"
+#include "logic/units/QvDefaultTroopAI.h"
+#include "logic/units/QvHealerAI.h"
+#include "logic/units/QvVillageTroopAI.h"
+#include "logic/units/QvWorkerAI.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "units/QvCharacterMoveController.h"
+#include "logic/units/QvCharacterMoveController.h"
 
 #include <algorithm>
 
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "QvPosition.h"
-#include "map/QvAStar.h"
-#include "units/QvCharacter.h"
-#include "units/QvICharacterController.h"
+#include "logic/QvPosition.h"
+#include "logic/map/QvAStar.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvICharacterController.h"
 
 // The movement of one character: its route, the walk along it, and the
 // re-planning once a second while it follows another character.

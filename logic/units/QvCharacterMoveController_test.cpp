@@ -1,4 +1,4 @@
-#include "units/QvCharacterMoveController.h"
+#include "logic/units/QvCharacterMoveController.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvScheduler.h"
-#include "combat/QvSpellManager.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/combat/QvSpellManager.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "units/QvCharacter.h"
+#include "logic/units/QvCharacter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvLogicTest.h"
-#include "QvLogicTypes.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvBuff.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvCharacterMoveController.h"
-#include "units/QvICharacterController.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvBuff.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/tables/QvTable.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/units/QvCharacterManager.h"
+#include "logic/units/QvCharacterMoveController.h"
+#include "logic/units/QvICharacterController.h"
 
 TEST(QvCharacter, StandsOnItsFromTileUntilPastHalfTheStep) {
     struct {

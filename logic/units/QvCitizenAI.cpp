@@ -1,9 +1,9 @@
-#include "units/QvCitizenAI.h"
+#include "logic/units/QvCitizenAI.h"
 
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "units/QvCharacter.h"
-#include "units/QvVillageUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvVillageUtil.h"
 
 QvCitizenAI::QvCitizenAI(QvCharacter* character, int16_t homeBid)
     : QvICharacterController(character, false), _homeBid(homeBid) {

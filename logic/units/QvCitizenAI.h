@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "combat/QvScheduler.h"
-#include "units/QvICharacterController.h"
-#include "units/QvTickGate.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/units/QvICharacterController.h"
+#include "logic/units/QvTickGate.h"
 
 class QvIBuilding;
 

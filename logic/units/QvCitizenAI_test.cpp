@@ -1,4 +1,4 @@
-#include "units/QvCitizenAI.h"
+#include "logic/units/QvCitizenAI.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvLogicTypes.h"
-#include "QvTickDriver.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvRandom.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "combat/QvScheduler.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvCharacterMoveController.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/testing/QvTickDriver.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
+#include "logic/units/QvCharacterMoveController.h"
 
 namespace {
 

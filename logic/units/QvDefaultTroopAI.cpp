@@ -1,12 +1,12 @@
-#include "units/QvDefaultTroopAI.h"
+#include "logic/units/QvDefaultTroopAI.h"
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "units/QvCharacter.h"
-#include "units/QvTroopStates.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvTroopStates.h"
 
 namespace {}
 

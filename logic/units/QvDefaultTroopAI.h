@@ -1,6 +1,6 @@
 #pragma once
 
-#include "units/QvICharacterController.h"
+#include "logic/units/QvICharacterController.h"
 
 class QvState_TroopAttack;
 class QvState_TroopMove;

@@ -1,4 +1,4 @@
-#include "units/QvDefaultTroopAI.h"
+#include "logic/units/QvDefaultTroopAI.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvTroopArena.h"
-#include "QvUtil.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvTroopStates.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/testing/QvTroopArena.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
+#include "logic/units/QvTroopStates.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "QvLogicTest.h"
-#include "QvSampleBase.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterMoveController.h"
-#include "units/QvTroopFlocker.h"
-#include "units/QvTroopSearch.h"
-#include "units/QvTroopStates.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/testing/QvSampleBase.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterMoveController.h"
+#include "logic/units/QvTroopFlocker.h"
+#include "logic/units/QvTroopSearch.h"
+#include "logic/units/QvTroopStates.h"
 
 namespace {
 

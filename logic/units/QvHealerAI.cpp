@@ -1,8 +1,8 @@
-#include "units/QvHealerAI.h"
+#include "logic/units/QvHealerAI.h"
 
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
-#include "units/QvTroopSearch.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvTroopSearch.h"
 
 // ---------------------------------------------------------------- idle
 

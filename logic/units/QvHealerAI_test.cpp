@@ -1,15 +1,15 @@
-#include "units/QvHealerAI.h"
+#include "logic/units/QvHealerAI.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvTroopArena.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
-#include "units/QvTroopStates.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvTroopArena.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvTroopStates.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "units/QvICharacterController.h"
+#include "logic/units/QvICharacterController.h"
 
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
-#include "units/QvRetargetter.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvRetargetter.h"
 
 QvICharacterController::QvICharacterController(QvCharacter* character, bool withProc)
     : _character(character), _proc(nullptr) {

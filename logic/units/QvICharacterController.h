@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "QvFSM.h"
-#include "QvLogicTypes.h"
-#include "QvPosition.h"
+#include "logic/QvFSM.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvPosition.h"
 
 class QvCharacter;
 

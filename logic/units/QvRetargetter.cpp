@@ -1,16 +1,16 @@
-#include "units/QvRetargetter.h"
+#include "logic/units/QvRetargetter.h"
 
 #include <algorithm>
 #include <cfloat>
 
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvAStar.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvAStar.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 void QvRetargetter::addAttacker(int16_t tid) {
     if (std::find(_attackers.begin(), _attackers.end(), tid) == _attackers.end()) {

@@ -1,12 +1,12 @@
-#include "units/QvRetargetter.h"
+#include "logic/units/QvRetargetter.h"
 
 #include <gtest/gtest.h>
 
-#include "QvLogicTest.h"
-#include "QvSampleBase.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/testing/QvSampleBase.h"
+#include "logic/units/QvCharacter.h"
 
 namespace {
 

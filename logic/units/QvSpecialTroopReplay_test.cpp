@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvTroopArena.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvReplayManager.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvReplayManager.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvTroopArena.h"
 
 namespace {
 

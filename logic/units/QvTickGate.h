@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "combat/QvScheduler.h"
-#include "combat/QvVelkLogic.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/combat/QvVelkLogic.h"
 
 // Lets a frame-driven controller act once per logic tick: pass() is true on
 // the first call after the logic's clock has moved (and on the very first

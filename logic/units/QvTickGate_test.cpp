@@ -1,4 +1,4 @@
-#include "units/QvTickGate.h"
+#include "logic/units/QvTickGate.h"
 
 #include <gtest/gtest.h>
 
@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvLogicTest.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvRandom.h"
-#include "combat/QvScheduler.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvCharacterMoveController.h"
-#include "units/QvCitizenAI.h"
-#include "units/QvVillageTroopAI.h"
-#include "units/QvWorkerAI.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
+#include "logic/units/QvCharacterMoveController.h"
+#include "logic/units/QvCitizenAI.h"
+#include "logic/units/QvVillageTroopAI.h"
+#include "logic/units/QvWorkerAI.h"
 
 namespace {
 

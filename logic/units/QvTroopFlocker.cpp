@@ -1,15 +1,15 @@
-#include "units/QvTroopFlocker.h"
+#include "logic/units/QvTroopFlocker.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "map/QvWalkableMap.h"
-#include "tables/QvTable.h"
-#include "units/QvCharacter.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/tables/QvTable.h"
+#include "logic/units/QvCharacter.h"
 
 namespace {
 const QvWalkableMap* walkableMap() {

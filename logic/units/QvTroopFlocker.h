@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "QvPool.h"
-#include "QvPosition.h"
+#include "logic/QvPool.h"
+#include "logic/QvPosition.h"
 
 class QvCharacter;
 

@@ -1,16 +1,16 @@
-#include "units/QvTroopFlocker.h"
+#include "logic/units/QvTroopFlocker.h"
 
 #include <gtest/gtest.h>
 
-#include "QvAsciiMap.h"
-#include "QvLogicTest.h"
-#include "QvLogicTypes.h"
-#include "QvSampleBase.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvWalkableMap.h"
-#include "units/QvCharacter.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/testing/QvAsciiMap.h"
+#include "logic/testing/QvLogicTest.h"
+#include "logic/testing/QvSampleBase.h"
+#include "logic/units/QvCharacter.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "units/QvTroopSearch.h"
+#include "logic/units/QvTroopSearch.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "QvFSM.h"
-#include "QvSearchRadius.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvFSM.h"
+#include "logic/QvSearchRadius.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 int QvTroopSearch::filterFor(const stTroopTable& row, bool attackingSide) {
     int filter = 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "QvPosition.h"
+#include "logic/QvPosition.h"
 
 class QvCharacter;
 class QvIBuilding;

@@ -1,4 +1,4 @@
-#include "units/QvTroopSearch.h"
+#include "logic/units/QvTroopSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "QvTroopArena.h"
-#include "units/QvCharacter.h"
+#include "logic/testing/QvTroopArena.h"
+#include "logic/units/QvCharacter.h"
 
 TEST(QvTroopSearch, RadiusGrowsByTheFactorOrByOneTileUpToTheMapSpan) {
     struct Case {

@@ -1,23 +1,23 @@
-#include "units/QvTroopStates.h"
+#include "logic/units/QvTroopStates.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "QvSearchRadius.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvRandom.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "map/QvSearchBuildingCache.h"
-#include "map/QvWalkableMap.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvTroopFlocker.h"
-#include "units/QvTroopSearch.h"
+#include "logic/QvSearchRadius.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/map/QvSearchBuildingCache.h"
+#include "logic/map/QvWalkableMap.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
+#include "logic/units/QvTroopFlocker.h"
+#include "logic/units/QvTroopSearch.h"
 
 namespace {
 

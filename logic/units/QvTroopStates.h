@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "QvFSM.h"
-#include "QvPosition.h"
+#include "logic/QvFSM.h"
+#include "logic/QvPosition.h"
 
 class QvCharacter;
 class QvIBuilding;

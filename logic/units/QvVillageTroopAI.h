@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "QvPosition.h"
-#include "combat/QvScheduler.h"
-#include "units/QvICharacterController.h"
-#include "units/QvTickGate.h"
+#include "logic/QvPosition.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/units/QvICharacterController.h"
+#include "logic/units/QvTickGate.h"
 
 // The AI of a trained troop strolling in its troop camp, or of a donated clan
 // troop in the clan camp: walk to a random spot of the camp, rest 3.0 to

@@ -1,4 +1,4 @@
-#include "units/QvVillageTroopAI.h"
+#include "logic/units/QvVillageTroopAI.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvLogicTypes.h"
-#include "QvTickDriver.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvRandom.h"
-#include "combat/QvScheduler.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/testing/QvTickDriver.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "units/QvVillageUtil.h"
+#include "logic/units/QvVillageUtil.h"
 
-#include "buildings/QvIBuilding.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvRandom.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterMoveController.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterMoveController.h"
 
 QvMapSystem* QvVillageUtil::map() { return QvVelkLogic::getInstance()->getMapSystem(); }
 

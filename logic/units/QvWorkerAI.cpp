@@ -1,12 +1,12 @@
-#include "units/QvWorkerAI.h"
+#include "logic/units/QvWorkerAI.h"
 
 #include <vector>
 
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "units/QvCharacter.h"
-#include "units/QvVillageUtil.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvVillageUtil.h"
 
 QvWorkerAI::QvWorkerAI(QvCharacter* character, int16_t homeBid)
     : QvICharacterController(character, false), _homeBid(homeBid) {

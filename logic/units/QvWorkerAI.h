@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "QvPosition.h"
-#include "combat/QvScheduler.h"
-#include "units/QvICharacterController.h"
-#include "units/QvTickGate.h"
+#include "logic/QvPosition.h"
+#include "logic/combat/QvScheduler.h"
+#include "logic/units/QvICharacterController.h"
+#include "logic/units/QvTickGate.h"
 
 // The AI of a builder: it waits inside its hut until it is sent to a
 // building under construction or upgrade (walking between spots around it

@@ -1,4 +1,4 @@
-#include "units/QvWorkerAI.h"
+#include "logic/units/QvWorkerAI.h"
 
 #include <gtest/gtest.h>
 
@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "QvCharacterWorld.h"
-#include "QvLogicTypes.h"
-#include "QvTickDriver.h"
-#include "QvUtil.h"
-#include "buildings/QvIBuilding.h"
-#include "combat/QvRandom.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "combat/QvVelkLogic.h"
-#include "units/QvCharacter.h"
-#include "units/QvCharacterManager.h"
-#include "units/QvCharacterMoveController.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/combat/QvRandom.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/testing/QvCharacterWorld.h"
+#include "logic/testing/QvTickDriver.h"
+#include "logic/units/QvCharacter.h"
+#include "logic/units/QvCharacterManager.h"
+#include "logic/units/QvCharacterMoveController.h"
 
 namespace {
 

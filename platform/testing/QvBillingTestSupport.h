@@ -6,22 +6,22 @@
 // stand-in, and the home scene is the real one (QvHomeScene.h).
 // The tables hold two gem rows: 7 (100 gems, 1100 won) and 8 (500, 5500).
 
-#include "QvHomeScene.h"
-#include "QvJavaVM.h"
+#include "platform/testing/QvHomeScene.h"
+#include "platform/testing/QvJavaVM.h"
 
-#include "EngDirector.h"
-#include "EngHttpClient.h"
-#include "EngLayer.h"
-#include "EngNotificationCenter.h"
-#include "QvCoreNotifications.h"
-#include "QvDevServer.h"
-#include "files/QvJSONFileUtil.h"
-#include "net/QvCommonPacketController.h"
-#include "net/QvServerConfig.h"
-#include "state/QvSystemMessagePayload.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
-#include "testing/QvServerTestSupport.h"
+#include "core/QvCoreNotifications.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "core/net/QvCommonPacketController.h"
+#include "core/net/QvServerConfig.h"
+#include "core/state/QvSystemMessagePayload.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
+#include "core/testing/QvServerTestSupport.h"
+#include "devserver/testing/QvDevServer.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/io/EngHttpClient.h"
+#include "engine/nodes/EngLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "EngDirector.h"
-#include "EngLayer.h"
-#include "QvMainScene.h"
-#include "QvReceiptBillingController.h"
+#include "engine/app/EngDirector.h"
+#include "engine/nodes/EngLayer.h"
+#include "platform/billing/QvReceiptBillingController.h"
+#include "scenes/home/QvMainScene.h"
 
 namespace qvtest {
 

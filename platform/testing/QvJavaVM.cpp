@@ -1,6 +1,6 @@
-#include "QvJavaVM.h"
+#include "platform/testing/QvJavaVM.h"
 
-#include "EngJni.h"
+#include "engine/app/EngJni.h"
 
 #include <dlfcn.h>
 

@@ -6,23 +6,23 @@
 // is answered, the server's record as "endpoint body" lines, and the local
 // login files as compact JSON.
 
-#include "QvILoginController.h"
+#include "platform/login/QvILoginController.h"
 
-#include "EngDirector.h"
-#include "EngFileUtils.h"
-#include "EngHttpClient.h"
-#include "EngLayer.h"
-#include "QvDevServer.h"
-#include "QvDialog.h"
-#include "QvLoadingScene.h"
-#include "QvUIManager.h"
-#include "files/QvJSONFileUtil.h"
-#include "net/QvCommonPacketController.h"
-#include "net/QvServerConfig.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvJSONFixture.h"
-#include "testing/QvServerTestSupport.h"
-#include "testing/QvUITestSupport.h"
+#include "core/files/QvJSONFileUtil.h"
+#include "core/net/QvCommonPacketController.h"
+#include "core/net/QvServerConfig.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
+#include "core/testing/QvServerTestSupport.h"
+#include "devserver/testing/QvDevServer.h"
+#include "engine/app/EngDirector.h"
+#include "engine/io/EngFileUtils.h"
+#include "engine/io/EngHttpClient.h"
+#include "engine/nodes/EngLayer.h"
+#include "scenes/loading/QvLoadingScene.h"
+#include "ui/dialogs/QvDialog.h"
+#include "ui/dialogs/QvUIManager.h"
+#include "ui/testing/QvUITestSupport.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/stringbuffer.h>

@@ -2,11 +2,11 @@
 
 // Test support: the string ids posted as system messages, in order.
 
-#include "EngNotificationCenter.h"
-#include "EngObject.h"
-#include "QvButton.h"
-#include "QvUINotifications.h"
-#include "state/QvSystemMessagePayload.h"
+#include "core/state/QvSystemMessagePayload.h"
+#include "engine/base/EngNotificationCenter.h"
+#include "engine/base/EngObject.h"
+#include "ui/dialogs/QvUINotifications.h"
+#include "ui/widgets/QvButton.h"
 
 #include <gtest/gtest.h>
 

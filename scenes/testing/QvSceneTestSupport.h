@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "EngHttpClient.h"
-#include "EngMainQueue.h"
-#include "QvDevServer.h"
-#include "QvDialog.h"
-#include "QvUIManager.h"
-#include "net/QvServerConfig.h"
-#include "testing/QvDialogTestSupport.h"
-#include "testing/QvServerTestSupport.h"
+#include "core/net/QvServerConfig.h"
+#include "core/testing/QvServerTestSupport.h"
+#include "devserver/testing/QvDevServer.h"
+#include "engine/base/EngMainQueue.h"
+#include "engine/io/EngHttpClient.h"
+#include "ui/dialogs/QvDialog.h"
+#include "ui/dialogs/QvUIManager.h"
+#include "ui/testing/QvDialogTestSupport.h"
 
 namespace qvtest {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "QvFriendMessages.h"
-#include "QvSystemMessage.h"
-#include "state/QvSocialFriendInfo.h"
-#include "testing/QvSocialTestSupport.h"
+#include "core/state/QvSocialFriendInfo.h"
+#include "social/friends/QvFriendMessages.h"
+#include "social/testing/QvSocialTestSupport.h"
+#include "ui/dialogs/QvSystemMessage.h"
 
 namespace qvtest {
 

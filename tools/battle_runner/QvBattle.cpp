@@ -1,4 +1,4 @@
-#include "QvBattle.h"
+#include "tools/battle_runner/QvBattle.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -8,17 +8,17 @@
 #include <map>
 #include <set>
 
-#include "QvJSONText.h"
-#include "QvLogicTypes.h"
-#include "QvUtil.h"
-#include "combat/QvCombatHQ.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvILogicEventHandler.h"
-#include "combat/QvReplayManager.h"
-#include "combat/QvVelkLogic.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
-#include "units/QvCharacter.h"
+#include "logic/QvJSONText.h"
+#include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
+#include "logic/combat/QvCombatHQ.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvReplayManager.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
+#include "logic/units/QvCharacter.h"
 
 namespace {
 

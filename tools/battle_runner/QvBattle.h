@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "QvPosition.h"
-#include "buildings/QvIBuilding.h"
-#include "map/QvMapSystem.h"
-#include "units/QvCharacterManager.h"
+#include "logic/QvPosition.h"
+#include "logic/buildings/QvIBuilding.h"
+#include "logic/map/QvMapSystem.h"
+#include "logic/units/QvCharacterManager.h"
 
 class QvILogicEventHandler;
 class QvTable;

@@ -1,4 +1,4 @@
-#include "QvBattleDigest.h"
+#include "tools/battle_runner/QvBattleDigest.h"
 
 #include <cstdio>
 #include <cstdlib>

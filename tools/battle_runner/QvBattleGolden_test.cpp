@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "QvBattle.h"
-#include "QvReferenceAStar.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "map/QvAStar.h"
-#include "tables/QvTable.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/map/QvAStar.h"
+#include "logic/tables/QvTable.h"
+#include "logic/testing/QvReferenceAStar.h"
+#include "tools/battle_runner/QvBattle.h"
 
 // Battles of the sample files pinned to what they produced when recorded:
 // every event, the outcome and the replay record. The game server re-runs

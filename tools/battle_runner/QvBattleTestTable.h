@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "tables/QvTable.h"
+#include "logic/tables/QvTable.h"
 
 // Test support for the battle tests: files under assets/, and a test suite
 // sharing the game tables of assets/Table.json, loaded once for the suite.

@@ -1,4 +1,4 @@
-#include "QvBattle.h"
+#include "tools/battle_runner/QvBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "QvBattleTestTable.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "tables/QvTable.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/tables/QvTable.h"
+#include "tools/battle_runner/QvBattleTestTable.h"
 
 namespace {
 

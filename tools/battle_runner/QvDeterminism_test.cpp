@@ -10,11 +10,11 @@
 #include <tuple>
 #include <vector>
 
-#include "QvBattle.h"
-#include "QvBattleDigest.h"
-#include "QvBattleTestTable.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "tables/QvTable.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/tables/QvTable.h"
+#include "tools/battle_runner/QvBattle.h"
+#include "tools/battle_runner/QvBattleDigest.h"
+#include "tools/battle_runner/QvBattleTestTable.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "QvBattle.h"
-#include "QvBattleTestTable.h"
-#include "tables/QvTable.h"
-#include "tables/QvTableRows.h"
+#include "logic/tables/QvTable.h"
+#include "logic/tables/QvTableRows.h"
+#include "tools/battle_runner/QvBattle.h"
+#include "tools/battle_runner/QvBattleTestTable.h"
 
 namespace {
 

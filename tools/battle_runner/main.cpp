@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "QvBattle.h"
-#include "QvBattleDigest.h"
-#include "combat/QvRecordingEventHandler.h"
-#include "tables/QvTable.h"
+#include "logic/combat/QvRecordingEventHandler.h"
+#include "logic/tables/QvTable.h"
+#include "tools/battle_runner/QvBattle.h"
+#include "tools/battle_runner/QvBattleDigest.h"
 
 namespace {
 

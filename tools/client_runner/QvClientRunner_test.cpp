@@ -1,6 +1,6 @@
 // The client runner over real HTTP against the local game server.
 
-#include "QvDevServer.h"
+#include "devserver/testing/QvDevServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "QvRunnerScript.h"
+#include "tools/client_runner/QvRunnerScript.h"
 
 #include <gtest/gtest.h>
 

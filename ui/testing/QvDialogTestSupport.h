@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "EngFileUtils.h"
-#include "EngLayoutReader.h"
-#include "QvDialog.h"
-#include "QvDialogContents.h"
-#include "QvSharedInstanceManager.h"
-#include "QvUIManager.h"
-#include "testing/QvUITestSupport.h"
+#include "core/QvSharedInstanceManager.h"
+#include "engine/io/EngFileUtils.h"
+#include "engine/io/EngLayoutReader.h"
+#include "ui/dialogs/QvDialog.h"
+#include "ui/dialogs/QvDialogContents.h"
+#include "ui/dialogs/QvUIManager.h"
+#include "ui/testing/QvUITestSupport.h"
 
 namespace qvtest {
 

@@ -4,13 +4,13 @@
 // scene of 1280 x 800 that tests drive frame by frame, and a recorder of
 // button clicks.
 
-#include "EngDirector.h"
-#include "EngLayer.h"
-#include "EngSimpleAudioEngine.h"
-#include "EngTouch.h"
-#include "QvSharedInstanceManager.h"
-#include "QvSoundSystem.h"
-#include "testing/QvClientTestSupport.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "engine/app/EngDirector.h"
+#include "engine/media/EngSimpleAudioEngine.h"
+#include "engine/nodes/EngLayer.h"
+#include "engine/nodes/EngTouch.h"
+#include "world/media/QvSoundSystem.h"
 
 #include <string>
 #include <vector>

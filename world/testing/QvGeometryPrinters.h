@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "EngGeometry.h"
+#include "engine/base/EngGeometry.h"
 
 namespace eng {
 

@@ -15,13 +15,13 @@
 #include <utility>
 #include <vector>
 
-#include "QvUtil.h"
-#include "combat/QvCombatHQ.h"
-#include "combat/QvCombatSystem.h"
-#include "combat/QvReplayManager.h"
-#include "combat/QvVelkLogic.h"
-#include "state/QvBuilding.h"
-#include "testing/QvWorldTestSupport.h"
+#include "core/state/QvBuilding.h"
+#include "logic/QvUtil.h"
+#include "logic/combat/QvCombatHQ.h"
+#include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvReplayManager.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "world/testing/QvWorldTestSupport.h"
 
 namespace qvtest {
 

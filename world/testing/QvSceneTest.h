@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "EngDirector.h"
-#include "EngLayer.h"
+#include "engine/app/EngDirector.h"
+#include "engine/nodes/EngLayer.h"
 
 namespace qvtest {
 

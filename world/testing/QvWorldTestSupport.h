@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "EngDirector.h"
-#include "EngFileUtils.h"
-#include "EngLayer.h"
-#include "EngTouch.h"
-#include "QvSharedInstanceManager.h"
-#include "QvWorldRender.h"
-#include "combat/QvVelkLogic.h"
-#include "map/QvMapSystem.h"
-#include "state/QvGameData.h"
-#include "testing/QvClientTestSupport.h"
-#include "testing/QvGeometryPrinters.h"
-#include "testing/QvJSONFixture.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/state/QvGameData.h"
+#include "core/testing/QvClientTestSupport.h"
+#include "core/testing/QvJSONFixture.h"
+#include "engine/app/EngDirector.h"
+#include "engine/io/EngFileUtils.h"
+#include "engine/nodes/EngLayer.h"
+#include "engine/nodes/EngTouch.h"
+#include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvMapSystem.h"
+#include "world/map/QvWorldRender.h"
+#include "world/testing/QvGeometryPrinters.h"
 
 namespace qvtest {
 

@@ -1,0 +1,105 @@
+#include "engine/base/EngObject.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+
+// Atomic: helper threads may make objects before handing them to the main thread.
+std::atomic<int> g_liveObjects{0};
+std::atomic<uint32_t> g_nextObjectID{1};
+
+std::vector<AutoreleasePool*>& poolStack() {
+    static std::vector<AutoreleasePool*> stack;
+    return stack;
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "eng::Object: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+Object::Object() : _objectID(g_nextObjectID++) { ++g_liveObjects; }
+
+Object::~Object() { --g_liveObjects; }
+
+void Object::retain() {
+    if (_referenceCount == 0) fail("retain of a dead object");
+    ++_referenceCount;
+}
+
+void Object::release() {
+    if (_referenceCount == 0) fail("release of a dead object");
+    if (_referenceCount <= _pendingAutoreleases) fail("release of a reference owned by a pool");
+    if (--_referenceCount == 0) delete this;
+}
+
+Object* Object::autorelease() {
+    AutoreleasePool::current()->addObject(this);
+    return this;
+}
+
+void Object::update(float) {}
+
+int Object::getLiveObjectCount() { return g_liveObjects.load(); }
+
+AutoreleasePool::AutoreleasePool() = default;
+
+AutoreleasePool::~AutoreleasePool() { clear(); }
+
+void AutoreleasePool::addObject(Object* object) {
+    if (object == nullptr) return;
+    if (object->_pendingAutoreleases >= object->_referenceCount) {
+        fail("autorelease of more references than the object has");
+    }
+    ++object->_pendingAutoreleases;
+    _objects.push_back(object);
+}
+
+void AutoreleasePool::clear() {
+    while (!_objects.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(_objects);
+        for (Object* o : batch) {
+            --o->_pendingAutoreleases;
+            o->release();
+        }
+    }
+}
+
+bool AutoreleasePool::contains(const Object* object) const {
+    return std::find(_objects.begin(), _objects.end(), object) != _objects.end();
+}
+
+AutoreleasePool* AutoreleasePool::framePool() {
+    static AutoreleasePool* pool = [] {
+        auto* p = new AutoreleasePool();
+        poolStack().insert(poolStack().begin(), p);
+        return p;
+    }();
+    return pool;
+}
+
+AutoreleasePool* AutoreleasePool::current() {
+    framePool();
+    return poolStack().back();
+}
+
+void AutoreleasePool::push(AutoreleasePool* pool) {
+    framePool();
+    poolStack().push_back(pool);
+}
+
+void AutoreleasePool::pop(AutoreleasePool* pool) {
+    auto& stack = poolStack();
+    if (stack.size() <= 1 || stack.back() != pool) fail("autorelease pools popped out of order");
+    stack.pop_back();
+}
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+#include "engine/media/EngSimpleAudioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SimpleAudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        audio->end();
+        audio->clearCallLog();
+    }
+    void TearDown() override {
+        audio->end();
+        audio->clearCallLog();
+    }
+    eng::SimpleAudioEngine* audio = eng::SimpleAudioEngine::get();
+};
+
+TEST_F(SimpleAudioEngineTest, MusicFollowsTheCalls) {
+    struct Step {
+        std::function<void()> call;
+        bool playing;
+        const char* track;
+    };
+    const Step steps[] = {
+        {[&] { audio->pauseBackgroundMusic(); }, false, ""},  // nothing to pause
+        {[&] { audio->rewindBackgroundMusic(); }, false, ""},
+        {[&] { audio->preloadBackgroundMusic("bgm_village"); }, false, ""},
+        {[&] { audio->playBackgroundMusic("bgm_village", true); }, true, "bgm_village"},
+        {[&] { audio->pauseBackgroundMusic(); }, false, "bgm_village"},
+        {[&] { audio->pauseBackgroundMusic(); }, false, "bgm_village"},
+        {[&] { audio->resumeBackgroundMusic(); }, true, "bgm_village"},
+        {[&] { audio->resumeBackgroundMusic(); }, true, "bgm_village"},
+        {[&] { audio->pauseBackgroundMusic(); }, false, "bgm_village"},
+        {[&] { audio->rewindBackgroundMusic(); }, true, "bgm_village"},  // from the start, playing
+        {[&] { audio->playBackgroundMusic("bgm_atk"); }, true, "bgm_atk"},
+        {[&] { audio->playBackgroundMusic(""); }, true, "bgm_atk"},  // an empty name changes nothing
+        {[&] { audio->stopBackgroundMusic(); }, false, ""},
+        {[&] { audio->resumeBackgroundMusic(); }, false, ""},
+        {[&] { audio->rewindBackgroundMusic(); }, false, ""},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        s.call();
+        EXPECT_EQ(audio->isBackgroundMusicPlaying(), s.playing) << "step " << i;
+        EXPECT_EQ(audio->getBackgroundMusic(), s.track) << "step " << i;
+        ++i;
+    }
+    EXPECT_TRUE(audio->isPreloaded("bgm_village"));
+    EXPECT_EQ(audio->getCallLog(),
+              (std::vector<std::string>{
+                  "pauseBackgroundMusic()", "rewindBackgroundMusic()", "preloadBackgroundMusic(bgm_village)",
+                  "playBackgroundMusic(bgm_village, true)", "pauseBackgroundMusic()", "pauseBackgroundMusic()",
+                  "resumeBackgroundMusic()", "resumeBackgroundMusic()", "pauseBackgroundMusic()",
+                  "rewindBackgroundMusic()", "playBackgroundMusic(bgm_atk, false)", "playBackgroundMusic(, false)",
+                  "stopBackgroundMusic(false)", "resumeBackgroundMusic()", "rewindBackgroundMusic()"}));
+}
+
+TEST_F(SimpleAudioEngineTest, EffectsByIdAndAll) {
+    audio->preloadEffect("hit.wav");
+    const unsigned a = audio->playEffect("hit.wav");
+    const unsigned b = audio->playEffect("loop.wav", true);
+    const unsigned c = audio->playEffect("hit.wav");
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(b, 2u);
+    EXPECT_EQ(audio->playEffect(""), 0u);
+    audio->pauseEffect(b);
+    EXPECT_FALSE(audio->isEffectPlaying(b));
+    EXPECT_TRUE(audio->isEffectPlaying(a));
+    audio->resumeEffect(b);
+    EXPECT_TRUE(audio->isEffectPlaying(b));
+    audio->pauseAllEffects();
+    EXPECT_FALSE(audio->isEffectPlaying(a) || audio->isEffectPlaying(b) || audio->isEffectPlaying(c));
+    audio->resumeAllEffects();
+    audio->stopEffect(a);
+    EXPECT_FALSE(audio->isEffectPlaying(a));
+    audio->resumeEffect(a);  // a stopped effect stays stopped
+    EXPECT_FALSE(audio->isEffectPlaying(a));
+    audio->unloadEffect("hit.wav");  // stops what plays from the file
+    EXPECT_FALSE(audio->isPreloaded("hit.wav"));
+    EXPECT_FALSE(audio->isEffectPlaying(c));
+    EXPECT_TRUE(audio->isEffectPlaying(b));
+    audio->stopAllEffects();
+    EXPECT_EQ(audio->getEffectCount(), 0u);
+    EXPECT_EQ(audio->getCallLog(),
+              (std::vector<std::string>{"preloadEffect(hit.wav)", "playEffect(hit.wav, false) = 1",
+                                        "playEffect(loop.wav, true) = 2", "playEffect(hit.wav, false) = 3",
+                                        "playEffect(, false) = 0", "pauseEffect(2)", "resumeEffect(2)",
+                                        "pauseAllEffects()", "resumeAllEffects()", "stopEffect(1)", "resumeEffect(1)",
+                                        "unloadEffect(hit.wav)", "stopAllEffects()"}));
+
+    // Past the channels, the oldest effect ends.
+    std::vector<unsigned> ids;
+    for (size_t i = 0; i < eng::SimpleAudioEngine::kMaxEffects + 1; ++i) ids.push_back(audio->playEffect("step.wav"));
+    EXPECT_EQ(audio->getEffectCount(), eng::SimpleAudioEngine::kMaxEffects);
+    EXPECT_FALSE(audio->isEffectPlaying(ids.front()));
+    EXPECT_TRUE(audio->isEffectPlaying(ids.back()));
+}
+
+TEST_F(SimpleAudioEngineTest, VolumesClampAndTheLogStaysBounded) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float set, music;
+    } cases[] = {{0.5f, 0.5f}, {1.5f, 1.0f}, {-2.0f, 0.0f}, {nan, 0.0f}, {0.25f, 0.25f}};
+    for (const auto& c : cases) {
+        audio->setBackgroundMusicVolume(c.set);
+        audio->setEffectsVolume(c.set);
+        EXPECT_EQ(audio->getBackgroundMusicVolume(), c.music) << c.set;
+        EXPECT_EQ(audio->getEffectsVolume(), c.music) << c.set;
+    }
+    EXPECT_EQ(audio->getCallLog().front(), "setBackgroundMusicVolume(0.5)");
+    audio->end();
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(audio->getCallLog().back(), "end()");
+
+    audio->clearCallLog();
+    for (size_t i = 0; i < eng::SimpleAudioEngine::kMaxLogLines + 5; ++i) audio->stopAllEffects();
+    audio->pauseAllEffects();
+    EXPECT_EQ(audio->getCallLog().size(), eng::SimpleAudioEngine::kMaxLogLines);
+    EXPECT_EQ(audio->getCallLog().back(), "pauseAllEffects()");
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+#include "engine/nodes/EngNode.h"
+
+#include "engine/actions/EngAction.h"
+#include "engine/actions/EngActionManager.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngScheduler.h"
+#include "engine/media/EngGLProgram.h"
+#include "engine/nodes/EngTouch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+unsigned g_nextArrival = 1;
+
+Scheduler* scheduler() { return Director::get()->getScheduler(); }
+ActionManager* actions() { return Director::get()->getActionManager(); }
+}  // namespace
+
+Node* Node::create() { return createObject<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (Node* child : _children) {
+        child->_parent = nullptr;
+        child->release();
+    }
+    _children.clear();
+    if (_userObject) _userObject->release();
+    if (_shaderProgram) _shaderProgram->release();
+}
+
+bool Node::init() { return true; }
+
+void Node::addChild(Node* child) { addChild(child, child ? child->_zOrder : 0); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (child == nullptr || child->_parent != nullptr || child == this) return;
+    child->retain();
+    child->_tag = tag;
+    child->_parent = this;
+    _insertChild(child, zOrder);
+    if (_running) {
+        child->onEnter();
+        // Otherwise the parent's own finish reaches the child.
+        if (_transitionFinished && child->_parent == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::_insertChild(Node* child, int zOrder) {
+    child->_zOrder = zOrder;
+    child->_orderOfArrival = g_nextArrival++;
+    auto pos = std::find_if(_children.begin(), _children.end(), [&](const Node* n) { return n->_zOrder > zOrder; });
+    _children.insert(pos, child);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : _children) {
+        if (child->_tag == tag) return child;
+    }
+    return nullptr;
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child == nullptr || child->_parent != this) return;
+    _detachChild(child, cleanup);
+}
+
+void Node::_detachChild(Node* child, bool cleanup) {
+    RefPtr<Node> hold(child);  // alive through its exit hooks
+    if (child->_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // The hooks may have moved it already.
+    auto it = std::find(_children.begin(), _children.end(), child);
+    if (it == _children.end()) return;
+    _children.erase(it);
+    child->_parent = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<Node*> snapshot = _children;
+    for (Node* child : snapshot) removeChild(child, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (child == nullptr || child->_parent != this) return;
+    _children.erase(std::find(_children.begin(), _children.end(), child));
+    _insertChild(child, zOrder);
+}
+
+void Node::setZOrder(int zOrder) {
+    if (_parent) {
+        _parent->reorderChild(this, zOrder);
+    } else {
+        _zOrder = zOrder;
+    }
+}
+
+void Node::setUserObject(Object* object) {
+    if (object) object->retain();
+    if (_userObject) _userObject->release();
+    _userObject = object;
+}
+
+void Node::setPosition(const Point& position) { _position = position; }
+void Node::setAnchorPoint(const Point& anchor) { _anchorPoint = anchor; }
+Point Node::getAnchorPointInPoints() const {
+    return Point(_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height);
+}
+void Node::ignoreAnchorPointForPosition(bool ignore) { _ignoreAnchorPointForPosition = ignore; }
+void Node::setContentSize(const Size& size) { _contentSize = size; }
+void Node::setScale(float scale) {
+    _scaleX = scale;
+    _scaleY = scale;
+}
+void Node::setScaleX(float scale) { _scaleX = scale; }
+void Node::setScaleY(float scale) { _scaleY = scale; }
+void Node::setRotation(float degrees) { _rotation = degrees; }
+void Node::setVisible(bool visible) { _visible = visible; }
+
+AffineTransform Node::nodeToParentTransform() const {
+    const float radians = _rotation * 3.14159265358979323846f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    AffineTransform t;
+    t.a = c * _scaleX;
+    t.b = -s * _scaleX;
+    t.c = s * _scaleY;
+    t.d = c * _scaleY;
+    Point anchor = getAnchorPointInPoints();
+    Point place = _position;
+    if (_ignoreAnchorPointForPosition) place = place + anchor;
+    t.tx = place.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = place.y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
+}
+
+AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = _parent; p != nullptr; p = p->_parent) t = t.then(p->nodeToParentTransform());
+    return t;
+}
+
+AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect(0, 0, _contentSize.width, _contentSize.height));
+}
+
+Point Node::convertToNodeSpace(const Point& world) const { return worldToNodeTransform().apply(world); }
+Point Node::convertToWorldSpace(const Point& local) const { return nodeToWorldTransform().apply(local); }
+Point Node::convertToNodeSpaceAR(const Point& world) const {
+    return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
+Point Node::convertToWorldSpaceAR(const Point& local) const {
+    return convertToWorldSpace(local + getAnchorPointInPoints());
+}
+Point Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Point Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
+
+void Node::onEnter() {
+    _running = true;
+    resumeSchedulerAndActions();
+    std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
+    for (auto& child : snapshot) {
+        if (child->_parent == this && _running && !child->_running) child->onEnter();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    _transitionFinished = true;
+    std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
+    for (auto& child : snapshot) {
+        if (child->_parent == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    _transitionFinished = false;
+    std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
+    for (auto& child : snapshot) {
+        if (child->_parent == this) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    _running = false;
+    _transitionFinished = false;
+    std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
+    for (auto& child : snapshot) {
+        if (child->_parent == this && child->_running) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
+    for (auto& child : snapshot) {
+        if (child->_parent == this) child->cleanup();
+    }
+}
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdateWithPriority(int priority) { scheduler()->scheduleUpdate(this, priority, !_running); }
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::schedule(SEL_Schedule selector) { schedule(selector, 0.0f); }
+void Node::schedule(SEL_Schedule selector, float interval) {
+    schedule(selector, interval, Scheduler::kRepeatForever, 0.0f);
+}
+void Node::schedule(SEL_Schedule selector, float interval, unsigned repeat, float delay) {
+    scheduler()->schedule(selector, this, interval, repeat, delay, !_running);
+}
+void Node::scheduleOnce(SEL_Schedule selector, float delay) { schedule(selector, 0.0f, 0, delay); }
+void Node::unschedule(SEL_Schedule selector) { scheduler()->unschedule(selector, this); }
+bool Node::isScheduled(SEL_Schedule selector) const {
+    return scheduler()->isScheduled(selector, const_cast<Node*>(this));
+}
+void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllForTarget(this); }
+void Node::pauseSchedulerAndActions() {
+    scheduler()->pauseTarget(this);
+    actions()->pauseTarget(this);
+}
+void Node::resumeSchedulerAndActions() {
+    scheduler()->resumeTarget(this);
+    actions()->resumeTarget(this);
+}
+
+Action* Node::runAction(Action* action) {
+    if (action == nullptr) return nullptr;
+    actions()->addAction(action, this, !_running);
+    return action;
+}
+void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { actions()->removeAction(action); }
+void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return actions()->getActionByTag(tag, const_cast<Node*>(this)); }
+unsigned Node::numberOfRunningActions() const {
+    return actions()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
+
+void Node::setShaderProgram(GLProgram* program) {
+    if (program) program->retain();
+    if (_shaderProgram) _shaderProgram->release();
+    _shaderProgram = program;
+}
+
+void Node::visit() {
+    if (!_visible) return;
+    for (Node* child : _children) {
+        if (child->_zOrder < 0) child->visit();
+    }
+    draw();
+    for (Node* child : _children) {
+        if (child->_zOrder >= 0) child->visit();
+    }
+}
+
+void Node::draw() {}
+
+NodeRGBA* NodeRGBA::create() { return createObject<NodeRGBA>(); }
+
+}  // namespace eng
