@@ -83,7 +83,6 @@ protected:
         // test: what is in flight ends first, what the main thread still has
         // queued is dropped.
         settleRequests();
-        eng::HttpClient::destroyInstance();
         eng::MainQueue::get()->clear();
         QvSharedInstanceManager::purgeSharedInstance();
         _writable.reset();
