@@ -205,7 +205,7 @@ def building_rows(btype, kind, levels, size, body, first_th):
         if kind == "troopcamp":
             r["store_troop"] = 15 + 5 * lv
         elif kind == "clancamp":
-            r["store_troop"] = 0 if btype == 190 else 10 + 5 * lv + (10 if btype == 201 else 0)
+            r["store_troop"] = 10 + 5 * lv + (10 if btype == 201 else 0)
         if kind == "clancamp":
             r["rng_max"] = 24.0  # attackers this near bring the clan troops out
         if kind == "spellfactory":
@@ -410,7 +410,7 @@ def troop_rows(t):
                         sid_warn_pre="", widget_height=30 + (20 if flying else 0) + (10 if housing >= 5 else 0),
                         img="", ccbi="Troop/T%d_L%d.ccbi" % (ttype, lv),
                         icon="Troop/icon_%d_%d.png" % (ttype, lv),
-                        icon_big="Troop/icon_big_%d_%d.png" % (ttype, lv), pid=pid, pid_alt=0,
+                        icon_big="Troop/icon_big_%d_%d.ccbi" % (ttype, lv), pid=pid, pid_alt=0,
                         proj_offset_atked=25 + (30 if flying else 0),
                         effect_atk="Effect/atk_%d.ccbi" % ttype if pid == 0 and grd > 0 else "",
                         effect_atk_alt="", snd_select=base + "select", snd_deploy=base + "deploy",
@@ -503,7 +503,7 @@ GLOBAL = dict(
     limit_receive_gem=20, limit_receive_troop=5, limit_receive_friend_invade=3,
     url_event_win_1="http://event.tidecrest.example/win1", url_event_win_2="None",
     url_event_win_3="None",
-    pay_var=0, tip_max=12,
+    pay_var=1, tip_max=12,
 )
 
 TIPS = [
@@ -629,6 +629,10 @@ def shop_rows():
                          sid_name="Building_Name_%d" % btype, sid_info="Building_Info_%d" % btype,
                          icon="Building/icon_%d.png" % btype, gem=0, dollar=0, won=0))
         gid += 1
+    # Tab 1 holds the resource packs after its buildings, each item in a cell of its own.
+    packs = [r for r in rows if r["category"] == 1 and r["gtype"] != 1]
+    for n, row in enumerate(packs, start=slot.get(1, 0)):
+        row["pos_x"], row["pos_y"] = n // 2, n % 2
     # The tutorial's first building, the cannon, is item 121: the item that
     # had that id takes the cannon's.
     by_btype = {r["btype"]: r for r in rows if r["gtype"] == 1}
@@ -773,22 +777,22 @@ def main():
     shop = shop_rows()
     tables = [
         ("achievement", 3, achievements),
-        ("building", 12, buildings),
+        ("building", 13, buildings),
         ("building_res", 12, building_res),
         ("exp", 2, exp_rows()),
-        ("global", 7, [GLOBAL]),
-        ("shop", 6, shop),
+        ("global", 8, [GLOBAL]),
+        ("shop", 7, shop),
         ("spell_res", 4, spell_res),
         ("spell", 4, spells),
         ("townhouse", 6, townhouse_rows()),
-        ("troop_res", 9, troop_res),
+        ("troop_res", 10, troop_res),
         ("troop", 9, troops),
         ("guildsymbol", 1, guildsymbol_rows()),
         ("proj_res", 3, proj),
         ("singleplay", 2, singleplay_rows()),
         ("event", 14, event_rows()),
     ]
-    tables.append(("string", 22, string_rows()))  # last: the other tables add their texts
+    tables.append(("string", 23, string_rows()))  # last: the other tables add their texts
     layouts = row_layouts()
     out = ["["]
     for name, version, rows in tables:

@@ -9,6 +9,7 @@
 #include "core/net/QvCommonPacketController.h"
 #include "core/net/QvUserDataController.h"
 #include "core/state/QvGameData.h"
+#include "engine/media/EngTexture.h"
 #include "logic/combat/QvVelkLogic.h"
 #include "logic/map/QvMapSystem.h"
 #include "logic/tables/QvTable.h"
@@ -132,6 +133,7 @@ void QvSharedInstanceManager::init() {
     QvCCBiLoader::registerCustomClasses();
     step("register world classes");
     QvUILoader::registerCustomClasses();
+    eng::SpriteFrameCache::get()->addSpriteFramesWithFile(QvUILoader::kFrameSheet);
     step("register UI classes");
 
     make(effectManager, "QvEffectManager");

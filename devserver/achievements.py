@@ -4,16 +4,22 @@
 "achievement.php" with type "level" pays the level whose reward the account
 still holds ("achievement_level") and moves it on. Goals and rewards come
 from the table document (assets/Table.json); the reached levels live in a
-table of this module, made when missing as the state opens. Goals counted
-from battle records (types 2 to 15) are not kept here and count 0. Every
-refusal is an answer with a negative "error" and changes nothing; every
-statement binds its values as parameters.
+table of this module, made when missing as the state opens. Goals of types
+2 to 15 count the account's record (the records module). Every refusal is
+an answer with a negative "error" and changes nothing; every statement
+binds its values as parameters.
 """
 
 import json
 
 import buildings
 import gamestate
+import records
+
+# The record counter each type counts; type 2 by the row's building type.
+RECORD_OF_TYPE = {3: "remove_obstacles", 4: "max_crown", 5: "win_multi", 6: "win_defend", 7: "steal_gold",
+                  8: "steal_mana", 9: "donate_friends", 10: "invite_cnt", 11: "donate_clan", 12: "get_star_single",
+                  13: "win_perfect", 14: "win_revenge", 15: "win_friend"}
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS achievements (
@@ -58,9 +64,11 @@ class Achievements:
         }.get(endpoint)
 
     def levels(self, uid):
-        """The account's reached levels as the user-data answer lists them."""
-        rows = self.db.execute("SELECT aid, alevel FROM achievements WHERE uid = ? ORDER BY aid", (uid,))
-        return [{"aid": aid, "alevel": alevel} for aid, alevel in rows]
+        """Every achievement of the tables with the account's reached level (0
+        before the first), as the user-data answer lists them."""
+        reached = dict(self.db.execute("SELECT aid, alevel FROM achievements WHERE uid = ?", (uid,)))
+        aids = sorted({aid for aid, _ in tables()[0]} | set(reached))
+        return [{"aid": aid, "alevel": reached.get(aid, 0)} for aid in aids]
 
     def _reached(self, uid, aid):
         row = self.db.execute("SELECT alevel FROM achievements WHERE uid = ? AND aid = ?", (uid, aid)).fetchone()
@@ -72,7 +80,10 @@ class Achievements:
         if row["atype"] == 1:
             levels = [b["blevel"] for b in self.state._buildings(uid) if b["btype"] == row["btype"]]
             return max(levels) if levels else 0
-        return 0
+        counted = records.record(self.state, uid)
+        if row["atype"] == 2:
+            return counted.get(records.DESTROYED.get(row["btype"], ""), 0)
+        return counted.get(RECORD_OF_TYPE.get(row["atype"], ""), 0)
 
     def _pay(self, uid, gem=0, exp=0, **user):
         names = ["gem = gem + ?", "exp = exp + ?"] + [n + " = ?" for n in sorted(user)]

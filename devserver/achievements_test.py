@@ -33,7 +33,11 @@ class AchievementsTest(gamestate_test.GameStateCase):
         self.assertEqual(answer["user"]["exp"], before["exp"] + row["exp"])
         self.assertLess(self.call("achievement_complete.php", "aid=1&alevel=1")["error"], 0)
         self.assertEqual(self.user()["gem"], before["gem"] + row["gem"])
-        self.assertEqual(self.game("get_user_data.php", "session=S1")["achievement"], [{"aid": 1, "alevel": 1}])
+        # Every achievement of the tables is listed, the one claimed at its level.
+        listed = self.game("get_user_data.php", "session=S1")["achievement"]
+        aids = sorted({aid for aid, _ in achievements.tables()[0]})
+        self.assertEqual([{"aid": aid, "alevel": 1 if aid == 1 else 0} for aid in aids], listed)
+        self.assertEqual(13, len(aids))
 
     def test_refused_claims_change_nothing(self):
         before = self.user()

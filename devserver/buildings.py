@@ -283,9 +283,12 @@ class Buildings:
         """Ends a running upgrade or removal: the building one level up (a
         producer starts producing again), or the obstacle gone. Returns the
         building's new object, or None for a removed obstacle."""
+        import records  # counts the level done; it reads this module's tables
         if self._is_obstacle(b["btype"]):
             self.db.execute("DELETE FROM buildings WHERE uid = ? AND bid = ?", (uid, b["bid"]))
+            records.completed(self.state, uid, b["btype"], None)
             return None
+        records.completed(self.state, uid, b["btype"], b["blevel"] + 1)
         values = {"blevel": b["blevel"] + 1, "upgrade_start": None}
         if b["btype"] in (GOLD_MINE, MANA_COLLECTOR):
             values["var_time"] = now

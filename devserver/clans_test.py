@@ -9,6 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import clans  # noqa: E402
 import gamestate_test  # noqa: E402
+import opponents  # noqa: E402
 
 NAMES = ["Ab'%_", "Ab%", "Ab_x", "AbCd", "ab'\\"]
 
@@ -60,8 +61,9 @@ class ClansTest(gamestate_test.GameStateCase):
         answer = self.call("get_rank_user.php", begin=0, count=30, check_my_rank=1)
         ranked = [(r["uid"], r["crown"]) for r in answer["user_rank"]]
         # Ties by the smaller uid.
-        self.assertEqual([(self.uids[1], 900), (self.uids[3], 900), (self.uids[2], 500), (self.uids[0], 300)],
-                         ranked)
+        # The fresh state's opponents, without crowns, come last.
+        self.assertEqual([(self.uids[1], 900), (self.uids[3], 900), (self.uids[2], 500), (self.uids[0], 300)] +
+                         [(opponents.FIRST_UID + i, 0) for i in range(3)], ranked)
         self.assertEqual({"begin": 0, "count": 30}, answer["index"])
         self.assertEqual(4, answer["my_rank"]["rank"])
         self.assertEqual("Ab'%_", answer["user_rank"][3]["clan_name"])

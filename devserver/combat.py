@@ -9,6 +9,7 @@ its values as parameters.
 import json
 
 import gamestate
+import opponents
 
 REFUSED = -1                                  # no such target or battle
 TUTORIAL_TARGETS = (900000001, 900000002)     # the tutorial's two seeded bases
@@ -97,11 +98,12 @@ def _search(state, uid, excluded):
     refusal = _refusal(state)
     if refusal:
         return refusal
+    # The town hall's level nearest the searcher's first, then by uid.
+    halls = dict(state._db.execute("SELECT uid, MAX(blevel) FROM buildings WHERE btype IN (10, 11) GROUP BY uid"))
+    own = halls.get(uid, 0)
     rows = state._db.execute("SELECT uid FROM accounts WHERE uid != ? ORDER BY uid", (uid,)).fetchall()
-    for (candidate,) in rows:
-        if candidate not in excluded:
-            return {"error": 0, "target": _target(state, candidate)}
-    return {"error": REFUSED}
+    candidates = sorted((abs(halls.get(c, 0) - own), c) for (c,) in rows if c not in excluded)
+    return {"error": 0, "target": _target(state, candidates[0][1])} if candidates else {"error": REFUSED}
 
 
 def _find_target(state, record, uid):
@@ -143,11 +145,22 @@ def _tutorial_find_target(state, record, uid):
     return {"error": 0, "target": _seeded_target(target)}
 
 
+def stage_target(stage):
+    """A campaign stage's target, or None for a stage the tables lack: the
+    weakest opponent's base, holding the stage's gold and mana."""
+    import combat_result  # reads the stage rows; it builds on this module
+    row = combat_result._stage(stage)
+    if row is None:
+        return None
+    return {"user": {"uid": 0, "nick": "", "gold": row.get("gold", 0), "mana": row.get("mana", 0)},
+            "building": opponents.players()[0][3], "army_allied": []}
+
+
 def _singleplay_find_target(state, record, uid):
-    stage = _int_param(record, "singleplay_id")
-    if stage is None or stage < 1:
+    target = stage_target(_int_param(record, "singleplay_id"))
+    if target is None:
         return {"error": REFUSED}
-    return {"error": 0, "target": _seeded_target(0), "singleplay": []}
+    return {"error": 0, "target": target, "singleplay": []}
 
 
 def _next_cid(state):

@@ -16,6 +16,7 @@ import math
 import re
 import urllib.parse
 
+import battle_check
 import buildings
 import combat
 import gamestate
@@ -71,17 +72,19 @@ def handler(state, endpoint):
 
 def control(state, command, method, body, query):
     """GET /_control/replay?cid=N: {"ok": true, "replay_ver", "replay", "result_star",
-    "destroy_rate", "destroy"} kept for the battle, the score as the server made it."""
+    "destroy_rate", "destroy"} kept for the battle, the score as the server made it, and
+    the battle check's "reported", "rerun" and "mismatch" (null before a re-run)."""
     value = dict(urllib.parse.parse_qsl(query or "")).get("cid", "")
     cid = int(value) if value.isdigit() else None
     with state._lock:
         row = state._db.execute("SELECT r.replay_ver, r.replay, h.record FROM combat_replays r JOIN combat_history h "
                                 "ON h.cid = r.cid WHERE r.cid = ?", (cid,)).fetchone()
+        checked = battle_check.outcomes(state, cid)
     if row is None:
         raise gamestate.StateError("no replay kept for that cid")
     record = json.loads(row[2])
-    return {"ok": True, "replay_ver": row[0], "replay": row[1], "result_star": record["result_star"],
-            "destroy_rate": record["destroy_rate"], "destroy": record.get("destroy", "")}
+    return dict({"ok": True, "replay_ver": row[0], "replay": row[1], "result_star": record["result_star"],
+                 "destroy_rate": record["destroy_rate"], "destroy": record.get("destroy", "")}, **checked)
 
 
 # ---- parameter forms

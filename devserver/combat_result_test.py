@@ -58,7 +58,8 @@ class CombatResultTest(gamestate_test.GameStateCase):
             self.assertEqual([{"ttype": 1, "tlevel": 2, "cnt": 20}, {"ttype": 51, "tlevel": 1, "cnt": 1}],
                              record["expend_army"])
         self.assertEqual({"ok": True, "replay_ver": 10, "replay": "R{x}", "result_star": 2, "destroy_rate": 66,
-                          "destroy": "4,3,1"}, self.ok("GET", "replay?cid=%d" % cid))
+                          "destroy": "4,3,1", "reported": None, "rerun": None, "mismatch": None},
+                         self.ok("GET", "replay?cid=%d" % cid), "no battle runner: nothing re-run")
         self.assertIsNone(combat.started(self.server.game, cid))
         self.assertEqual({"error": -1}, self.game("combat_result.php", self.result(cid)), "a battle ends once")
 

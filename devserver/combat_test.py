@@ -9,6 +9,7 @@ sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gamestate_test  # noqa: E402  (before combat: the server module loads it)
 import combat  # noqa: E402
+import opponents  # noqa: E402
 
 
 class CombatTest(gamestate_test.GameStateCase):
@@ -25,13 +26,19 @@ class CombatTest(gamestate_test.GameStateCase):
         self.assertEqual(self.account("S2")["building"], target["building"])
         self.assertEqual([], target["army_allied"])
         cases = [("prev_target=%d&prev_history=" % self.bo, self.cy),
-                 ("prev_target=%d&prev_history=%d" % (self.cy, self.bo), None),
+                 # Then the opponents of a fresh state, the town hall nearest the searcher's first.
+                 ("prev_target=%d&prev_history=%d" % (self.cy, self.bo), opponents.FIRST_UID + 1),
+                 ("prev_target=%d&prev_history=%d,%d" % (self.cy, self.bo, opponents.FIRST_UID + 1),
+                  opponents.FIRST_UID),
                  ("prev_target=x&prev_history=%d,,y" % self.bo, self.cy)]
         for sent, expected in cases:
             answer = self.game("find_next_target.php", "session=S1&" + sent)
             found = answer["target"]["user"]["uid"] if answer["error"] == 0 else None
             self.assertEqual(expected, found, sent)
         self.assertEqual(1, self.game("find_target.php", "session=S2")["target"]["user"]["uid"])
+        # A new player's level-1 town hall is nearest the weakest opponent's.
+        self.ok("POST", "account", {"session": "N1", "sample": "new_player"})
+        self.assertEqual(opponents.FIRST_UID, self.game("find_target.php", "session=N1")["target"]["user"]["uid"])
         self.assertEqual({"error": -24}, self.game("find_target.php", "session=S9"))
 
     def test_revenge_and_friend_searches_find_the_attacker_and_the_friend(self):
@@ -49,10 +56,13 @@ class CombatTest(gamestate_test.GameStateCase):
         for uid in combat.TUTORIAL_TARGETS:
             answer = self.game("tutorial_find_target.php", "target_uid=%d&session=S1" % uid)
             self.assertEqual((uid, sample), (answer["target"]["user"]["uid"], answer["target"]["building"]))
+        # A stage is the weakest opponent's base holding the stage's gold and mana.
         stage = self.game("singleplay_find_target.php", "session=S1&singleplay_id=3")
-        self.assertEqual((sample, []), (stage["target"]["building"], stage["singleplay"]))
+        self.assertEqual((self.account("O1")["building"], []), (stage["target"]["building"], stage["singleplay"]))
+        self.assertEqual((0, 4500, 4500), tuple(stage["target"]["user"][k] for k in ("uid", "gold", "mana")))
         for endpoint, body in [("tutorial_find_target.php", "target_uid=5&session=S1"),
                                ("singleplay_find_target.php", "session=S1&singleplay_id=0"),
+                               ("singleplay_find_target.php", "session=S1&singleplay_id=99"),
                                ("singleplay_find_target.php", "session=S1")]:
             self.assertEqual({"error": -1}, self.game(endpoint, body), body)
 

@@ -35,7 +35,7 @@ The same scripts can be given at start-up with --config FILE holding
 The game endpoints answer from the game state (accounts, sessions, bases),
 kept in --state DIR or in memory; README.md lists them and their control calls.
 
-Usage: devserver.py [--port N] [--config FILE] [--state DIR] [--watch-stdin] [--verbose]
+Usage: devserver.py [--port N] [--config FILE] [--state DIR] [--battle-runner PATH] [--watch-stdin] [--verbose]
 With --port 0 a free port is taken. The first line written to stdout is
 "PORT <n>". With --watch-stdin the server ends when its stdin closes, so a
 test that dies cannot leave it running.
@@ -353,10 +353,11 @@ def main(argv=None):
     parser.add_argument("--watch-stdin", action="store_true", help="end when stdin closes")
     parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
     parser.add_argument("--state", metavar="DIR", help="folder of the game state (default: in memory)")
+    parser.add_argument("--battle-runner", metavar="PATH", help="the battle runner that re-runs every battle's record")
     args = parser.parse_args(argv)
 
     try:
-        game = gamestate.GameState(args.state)
+        game = gamestate.GameState(args.state, args.battle_runner)
     except (OSError, ValueError) as e:
         print("devserver: " + str(e), file=sys.stderr)
         return 2

@@ -214,10 +214,8 @@ def _deliver(state, friend_uid, sender_uid, kind, cnt, troops=""):
 
 
 def _record(state, uid):
-    row = state._db.execute("SELECT COUNT(*) FROM quill_invites WHERE uid = ?", (uid,)).fetchone()
-    record = dict(gamestate._EMPTY_RECORD)
-    record["invite_cnt"] = row[0]
-    return record
+    import records  # the record counters; it wraps this module's endpoints
+    return records.record(state, uid)
 
 
 # ---- endpoints

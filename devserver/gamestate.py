@@ -1,8 +1,9 @@
 """The local game server's game state: accounts, sessions and bases in SQLite.
 
 A state folder holds one database file; a folder without one is created and
-gets the sample player (session "S1"). Without a folder the state lives in
-memory and starts fresh with the same player. Every statement binds its
+gets the sample player (session "S1") and the opponents. Without a folder the
+state lives in memory and starts fresh with the same players. A first login
+makes a new player before the tutorial. Every statement binds its
 values as parameters; column names come from the constants of this module.
 """
 
@@ -17,6 +18,7 @@ import time
 import urllib.parse
 
 import achievements
+import battle_check
 import buildings
 import clan_actions
 import clans
@@ -26,6 +28,8 @@ import combat_result
 import combat_menu
 import friends
 import nickname
+import opponents
+import records
 import tutorial
 import visits
 
@@ -157,19 +161,15 @@ ZEPO_TOKEN_LIFETIME = 3600      # seconds, the "expires_in" of a login answer
 ACCOUNT_NAME = re.compile(r"[0-9A-Za-z]{3,12}")
 PASSWORD_DIGEST = re.compile(r"[0-9A-F]{32}")
 
-# Parts of the user-data answer this server keeps no state for, as a player
-# without training, research, friends, records, campaign or defences has them.
+# A part of the user-data answer this server keeps no state for, as a player
+# without research has it.
 _EMPTY_RESEARCH = {"research_start": 0, "ttype": 0, "target_tlevel": 0, "proceed_time": 0}
-_EMPTY_RECORD = {name: 0 for name in (
-    "remove_obstacles", "steal_gold", "steal_mana", "win_multi", "win_defend", "win_revenge",
-    "win_perfect", "win_friend", "donate_friends", "destroy_townhall", "destroy_defense",
-    "destroy_workerhouse", "max_crown", "invite_cnt", "get_star_single", "donate_clan")}
 
 # Control commands this module answers: (command, method).
 CONTROLS = {("account", "POST"), ("account", "GET"), ("clock", "POST"), ("maintenance", "POST"),
             ("member", "POST"), ("member", "GET"), ("receipt", "POST"), ("receipt", "GET"),
             ("clans", "POST")} | combat_history.CONTROLS | combat.CONTROLS | visits.CONTROLS | combat_result.CONTROLS \
-    | friends.CONTROLS
+    | friends.CONTROLS | battle_check.CONTROLS
 
 # The store receipts the server knows of, each for one shop row, and the
 # account it was credited to (NULL until it was). Made when missing, so any
@@ -274,6 +274,14 @@ def sample_player():
     return {"user": user, "building": buildings, "army": list(army.values())}
 
 
+def new_player():
+    """A player before the tutorial: the tutorial module's base and army."""
+    player = sample_player()
+    return {"user": dict(player["user"], **tutorial.NEW_PLAYER["user"]),
+            "building": [dict(b) for b in tutorial.NEW_PLAYER["building"]],
+            "army": [dict(a) for a in tutorial.NEW_PLAYER["army"]]}
+
+
 def _insert(table, names):
     """An INSERT of the named columns (constants of this module), values bound."""
     return "INSERT INTO %s (%s) VALUES (%s)" % (table, ", ".join(names), ", ".join("?" * len(names)))
@@ -302,7 +310,8 @@ def _parse_body(body):
 class GameState:
     """The store behind the game endpoints; shared by the handler threads."""
 
-    def __init__(self, folder=None):
+    def __init__(self, folder=None, battle_runner=None):
+        self.battle_runner = battle_runner  # the program that re-runs battles, or None
         if folder is None:
             path = ":memory:"
         else:
@@ -332,6 +341,8 @@ class GameState:
                 player = sample_player()
                 self._db.executescript("BEGIN;" + SCHEMA + SCHEMA_2 + SCHEMA_3)
                 self._store(None, "S1", player["user"], player["building"], player["army"])
+                for uid, session, user, buildings, army in opponents.players():
+                    self._store(None, session, user, buildings, army, new_uid=uid)
             else:
                 self._db.executescript("BEGIN;" + (SCHEMA_2 if version == 1 else "") + SCHEMA_3)
             self._db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
@@ -342,7 +353,7 @@ class GameState:
         with self._db:
             self._db.executescript(RECEIPTS_SCHEMA + buildings.SCHEMA + combat_history.SCHEMA + achievements.SCHEMA
                                    + clans.SCHEMA + clan_actions.SCHEMA + combat.SCHEMA + combat_result.SCHEMA
-                                   + visits.SCHEMA + friends.SCHEMA)
+                                   + visits.SCHEMA + friends.SCHEMA + battle_check.SCHEMA + records.SCHEMA)
         self._base = buildings.Buildings(self)
         self._achievements = achievements.Achievements(self)
         self._clans = clans.Clans(self)
@@ -354,12 +365,18 @@ class GameState:
 
     # ---- store
 
-    def _store(self, uid, session, user, buildings, army):
-        """Writes an account whole; a new one when uid is None. Returns the uid."""
+    def _store(self, uid, session, user, buildings, army, new_uid=None):
+        """Writes an account whole; a new one when uid is None (under new_uid
+        when given, else the next player uid below the opponents'). Returns
+        the uid."""
         names = ["ver_building"] + list(USER_FIELDS)
         values = [user.get("ver_building", 1)] + [user[n] for n in USER_FIELDS]
         if uid is None:
-            uid = self._db.execute(_insert("accounts", names), values).lastrowid
+            if new_uid is None:
+                new_uid = 1 + self._db.execute("SELECT COALESCE(MAX(uid), 0) FROM accounts WHERE uid < ?",
+                                               (opponents.FIRST_UID,)).fetchone()[0]
+            uid = new_uid
+            self._db.execute(_insert("accounts", ["uid"] + names), [uid] + values)
             self._db.execute("INSERT INTO sessions (session, uid) VALUES (?, ?)", (session, uid))
         else:
             assignments = ", ".join(n + " = ?" for n in names)
@@ -407,7 +424,11 @@ class GameState:
 
     def handler(self, endpoint):
         """The built-in handler of an endpoint, or None."""
-        return combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
+        return records.handler(self, endpoint, self._handler(endpoint))
+
+    def _handler(self, endpoint):
+        return battle_check.handler(self, endpoint) \
+            or combat_history.handler(self, endpoint) or combat_menu.handler(self, endpoint) \
             or combat.handler(self, endpoint) or visits.handler(self, endpoint) \
             or combat_result.handler(self, endpoint) or friends.handler(self, endpoint) \
             or tutorial.handler(self, endpoint) or nickname.handler(self, endpoint) or {
@@ -445,8 +466,9 @@ class GameState:
                 "research": dict(_EMPTY_RESEARCH),
                 "social": friends.social(self, uid),
                 "achievement": self._achievements.levels(uid),
-                "record": dict(_EMPTY_RECORD),
-                "singleplay": [],
+                "record": records.record(self, uid),
+                "singleplay": [{"singleplay_id": s, "star": n} for s, n in self._db.execute(
+                    "SELECT singleplay_id, star FROM singleplay_stars WHERE uid = ? ORDER BY singleplay_id", (uid,))],
                 "last_defence_history": [],
                 "current_unixtime": self._now(),
                 "clan": self._clan_actions.clan_object(uid),
@@ -489,8 +511,7 @@ class GameState:
                 return {"error": REQUEST_ERROR}
             member = self._member(brx_id)
             if member is None:
-                player = sample_player()
-                uid = self._store(None, secrets.token_hex(16), player["user"], player["building"], player["army"])
+                uid = self._new_player()
                 self._db.execute("INSERT INTO members (brx_id, uid) VALUES (?, ?)", (brx_id, uid))
             else:
                 uid = member[0]
@@ -508,7 +529,7 @@ class GameState:
             if member is None or str(member[0]) != game_id:
                 return {"error": UNKNOWN_ID_ERROR}
             uid, reason, until = member
-            if reason != 0:
+            if self._blocked(reason, until):
                 return {"error": BLOCKED_ERROR, "blocked_reason": reason, "blocked_time": until}
             session = secrets.token_hex(16)
             self._db.execute("UPDATE sessions SET session = ? WHERE uid = ?", (session, uid))
@@ -518,8 +539,14 @@ class GameState:
     # ---- the other logins
 
     def _new_player(self):
-        player = sample_player()
+        """A new account as a first login makes it: before the tutorial, with
+        the tutorial's base and army."""
+        player = new_player()
         return self._store(None, secrets.token_hex(16), player["user"], player["building"], player["army"])
+
+    def _blocked(self, reason, until):
+        """A block holds while it has a reason and, when it has an end, until that server second."""
+        return reason != 0 and (until == 0 or self._now() < until)
 
     def _new_session(self, uid):
         session = secrets.token_hex(16)
@@ -800,6 +827,8 @@ class GameState:
                 return combat_result.control(self, command, method, body, query)
             if (command, method) in friends.CONTROLS:
                 return friends.control(self, command, method, body, query)
+            if (command, method) in battle_check.CONTROLS:
+                return battle_check.control(self, command, method, body, query)
             if command == "account" and method == "GET":
                 session = dict(urllib.parse.parse_qsl(query)).get("session")
                 return self.account(session)
@@ -845,10 +874,7 @@ class GameState:
         sample = request.get("sample", "base")
         if sample not in ("base", "new_player"):
             raise StateError("sample must be \"base\" or \"new_player\"")
-        player = sample_player()
-        if sample == "new_player":
-            player = {"user": dict(player["user"], **tutorial.NEW_PLAYER["user"]),
-                      "building": tutorial.NEW_PLAYER["building"], "army": tutorial.NEW_PLAYER["army"]}
+        player = new_player() if sample == "new_player" else sample_player()
         buildings = request.get("building", player["building"])
         army = request.get("army", player["army"])
         _check_rows(buildings, "building", BUILDING_FIELDS, "bid")

@@ -18,6 +18,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devserver  # noqa: E402
 import devserver_test  # noqa: E402
 import gamestate  # noqa: E402
+import opponents  # noqa: E402
+import tutorial  # noqa: E402
 
 SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "samples")
 LOADER_KEYS = ("bid", "btype", "blevel", "pos_x", "pos_y", "destroy")
@@ -249,9 +251,36 @@ class StoreChannelTest(GameStateCase):
         # Only the newest session holds the account, a fresh player.
         self.assertEqual(gamestate.SESSION_ERROR, self.game("get_user_data.php", "session=" + one["session_id"])["error"])
         data = self.game("get_user_data.php", "session=" + two["session_id"])
-        self.assertEqual((0, int(first["id"]), -1), (data["error"], data["user"]["uid"], data["user"]["tutorial"]))
+        self.assertEqual((0, int(first["id"]), 0), (data["error"], data["user"]["uid"], data["user"]["tutorial"]))
         self.assertEqual({"ok": True, "id": first["id"], "session": two["session_id"], "blocked_reason": 0,
                           "blocked_time": 0}, self.ok("GET", "member?brx_id=M"))
+
+    def test_every_channels_first_login_makes_a_player_before_the_tutorial(self):
+        def two_step(id_request, id_body, login_request, login_body):
+            game_id = self.game(id_request, id_body)["id"]
+            return self.game(login_request, login_body % game_id)["session_id"]
+        guest = self.game("request_id.php", "")
+        logins = [
+            ("store channel", lambda: two_step("cn_brx_request_id.php", "brx_id=M1", "cn_brx_request_login.php",
+                                               "id=%s&brx_id=M1&brx_token=T")),
+            ("other channel", lambda: two_step("cn_ulm_request_id.php", "ulm_id=U1", "cn_ulm_request_login.php",
+                                               "id=%s&ulm_id=U1&ulm_token=T")),
+            ("social platform", lambda: two_step("quill_request_id.php", "quill_id=Q1", "quill_request_login.php",
+                                                 "id=%s&quill_id=Q1&token=T")),
+            ("session-named channel", lambda: self.game("cn_ikr_request_login.php", "ikr_sid=K1")["session_id"]),
+            ("guest", lambda: self.game("request_login.php", "id=%s&token=%s" % (guest["id"], guest["token"]))
+             ["session_id"]),
+        ]
+        seen = set()
+        for name, login in logins:
+            account = self.ok("GET", "account?session=" + login())
+            user = account["user"]
+            self.assertEqual((0, "", [b["btype"] for b in tutorial.NEW_PLAYER["building"]], []),
+                             (user["tutorial"], user["nick"], [b["btype"] for b in account["building"]],
+                              account["army"]), name)
+            self.assertLess(user["uid"], opponents.FIRST_UID, name)
+            seen.add(user["uid"])
+        self.assertEqual(len(logins), len(seen))
 
     def test_logins_refused(self):
         game_id = self.request_id("M")["id"]
@@ -268,11 +297,20 @@ class StoreChannelTest(GameStateCase):
 
     def test_control_blocks_a_member_and_forgets_its_id(self):
         game_id = self.request_id("M")["id"]
+        self.ok("POST", "clock", {"time": 1700000000})
         self.ok("POST", "member", {"brx_id": "M", "blocked_reason": 1, "blocked_time": 1700003600})
         self.assertEqual({"error": gamestate.BLOCKED_ERROR, "blocked_reason": 1, "blocked_time": 1700003600},
                          self.login(game_id))
         self.ok("POST", "member", {"brx_id": "M", "blocked_reason": 0})
         self.assertEqual(0, self.login(game_id)["error"])
+
+        # A block with an end holds up to the second before it; one without holds on.
+        for until, clock, error in [(1700003600, 1700003599, gamestate.BLOCKED_ERROR), (1700003600, 1700003600, 0),
+                                    (0, 1800000000, gamestate.BLOCKED_ERROR)]:
+            self.ok("POST", "member", {"brx_id": "M", "blocked_reason": 2, "blocked_time": until})
+            self.ok("POST", "clock", {"time": clock})
+            self.assertEqual(error, self.login(game_id)["error"], (until, clock))
+        self.ok("POST", "member", {"brx_id": "M", "blocked_reason": 0})
 
         self.ok("POST", "member", {"brx_id": "M", "forget": True})
         self.assertEqual({"error": gamestate.UNKNOWN_ID_ERROR}, self.login(game_id))

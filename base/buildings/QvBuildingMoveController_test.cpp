@@ -10,6 +10,8 @@
 #include "engine/app/EngPlatform.h"
 #include "engine/io/EngHttpClient.h"
 #include "world/map/QvTiledMap.h"
+#include "world/render/QvBuildingRender.h"
+#include "world/render/QvBuildingRenderInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,8 @@ protected:
     void useTolerance(int pixels) {
         std::string rows = qvtest::buildingRows();
         rows.insert(rows.size() - 1, ",{\"btype\":14002,\"blevel\":1,\"hp\":0,\"size_t_x\":1,\"size_t_y\":1}");
+        const std::string hut = "{\"btype\":20,\"blevel\":1,";  // the huts move, the towers do not
+        rows.insert(rows.find(hut) + hut.size(), "\"movable\":1,");
         std::string res = qvtest::buildingResRows();
         res.insert(res.size() - 1, ",{\"btype\":14002,\"blevel\":1,\"ccbi\":\"Building/view.ccbi\"}");
         loadTables({qvtest::tableElement("building", rows), qvtest::tableElement("building_res", res),
@@ -119,6 +123,92 @@ TEST_F(BuildingMoveTest, GoingToTheBackgroundSends) {
     drop(12, 5, 5);
     eng::NotificationCenter::get()->postNotification(eng::kEventComeToBackground);
     EXPECT_EQ(std::vector<std::string>{"(12,5,5)"}, sentLists(0.0f));
+}
+
+// A touch grabs a movable building on its footprint or near enough to it,
+// never a building that cannot move, nor one beside the building meant.
+TEST_F(BuildingMoveTest, PickGrabsTheMovableBuildingUnderTheTouch) {
+    const eng::Point onHut = map()->getWorldCoordinate(eng::Point(30, 30));
+    const eng::Point besideHut = map()->getWorldCoordinate(eng::Point(31, 30));
+    const float step = onHut.distance(besideHut);
+    const struct {
+        const char* name;
+        int16_t bid;
+        eng::Point touch;
+        int tolerance;
+        bool grabbed;
+    } cases[] = {
+        {"on its footprint", 20, onHut, 0, true},
+        {"its other corner", 20, map()->getWorldCoordinate(eng::Point(29, 29)), 0, true},
+        {"a tile off, within the tolerance", 20, besideHut, static_cast<int>(step) + 1, true},
+        {"a tile off, beyond it", 20, besideHut, static_cast<int>(step / 2), false},
+        {"on the hut next to it", 21, onHut, 100, false},
+        {"a tower cannot move", 12, map()->getWorldCoordinate(eng::Point(10, 10)), 0, false},
+        {"no such building", 99, onHut, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useTolerance(c.tolerance);
+        EXPECT_EQ(c.grabbed, controller->pick(c.bid, c.touch));
+    }
+}
+
+// A drag moves the view a tile at a time with the move sound; the stored
+// tile waits for the drop, and a deselection on an overlap snaps it back.
+TEST_F(BuildingMoveTest, ADragMovesTheViewAndADeselectionOnAnOverlapSnapsBack) {
+    QvBuildingRender* view = world()->getBuilding(20);
+    ASSERT_NE(nullptr, view);
+    const size_t sounds = view->getPlayLog().size();
+    EXPECT_TRUE(controller->moveBuilding(20, offsetTo(20, eng::Point(31, 30))));
+    EXPECT_EQ(eng::Point(31, 30), view->getTilePos());
+    EXPECT_EQ(eng::Point(30, 30), building(20)->getTilePos());
+    EXPECT_EQ(
+        std::vector<std::string>({"sound 4"}),
+        std::vector<std::string>(view->getPlayLog().begin() + static_cast<long>(sounds), view->getPlayLog().end()));
+    EXPECT_TRUE(controller->moveBuilding(20, offsetTo(20, eng::Point(31, 30))));  // no step: no sound
+    EXPECT_EQ(sounds + 1, view->getPlayLog().size());
+    EXPECT_FALSE(controller->moveBuilding(99, eng::Point(10, 10)));
+
+    // Onto hut 21 at (30, 33), then let go of the selection there.
+    EXPECT_TRUE(controller->moveBuilding(20, offsetTo(20, eng::Point(30, 33))));
+    EXPECT_EQ(eng::Point(30, 33), view->getTilePos());
+    EXPECT_TRUE(controller->checkOverlap(20));
+    qvtest::NotificationRecorder unselected({"onUnselectBuilding"});
+    controller->unselectBuilding(20);
+    EXPECT_EQ(std::vector<std::string>{"onUnselectBuilding"}, unselected.posted);
+    EXPECT_EQ(eng::Point(30, 30), view->getTilePos());
+    EXPECT_EQ(eng::Point(30, 30), building(20)->getTilePos());
+    EXPECT_EQ(20, world()->getBuildingRenderInfo()->getBuildingAt(eng::Point(30, 30)));
+    EXPECT_EQ(21, world()->getBuildingRenderInfo()->getBuildingAt(eng::Point(30, 33)));
+    EXPECT_FALSE(controller->checkOverlap(20));
+    EXPECT_EQ(std::vector<std::string>{}, sentLists(0.0f)) << "nothing moved";
+}
+
+// The buildings a new base overlaps go to the nearest free ground in one
+// request of their own; one that cannot move stays.
+TEST_F(BuildingMoveTest, OverlappingBuildingsMoveToTheNearestFreeGroundInOneRequest) {
+    ASSERT_TRUE(server.script("move_building.php", R"([{"json": {"error": 0}}])"));
+    loadBaseFrom({{12, qvtest::kTower, 1, 10, 10},
+                  {20, qvtest::kHut, 1, 30, 30},
+                  {40, qvtest::kHut, 1, 31, 31},
+                  {41, qvtest::kTower, 1, 11, 10}});
+    world()->clearWorld();
+    std::vector<int16_t> overlaps;
+    world()->initWorld(QvWorldRender::kGameModeOwnBase, &overlaps);
+    step(0.0f);
+    ASSERT_EQ((std::vector<int16_t>{40, 41}), overlaps);
+    controller->moveBuildingsToEmptyArea(overlaps);
+    const eng::Point moved = building(40)->getTilePos();
+    EXPECT_NE(eng::Point(31, 31), moved);
+    EXPECT_FALSE(controller->checkOverlap(40));
+    EXPECT_EQ(moved, world()->getBuilding(40)->getTilePos());
+    EXPECT_EQ(40, world()->getBuildingRenderInfo()->getBuildingAt(moved));
+    EXPECT_EQ(20, world()->getBuildingRenderInfo()->getBuildingAt(eng::Point(30, 30)));
+    EXPECT_FALSE(building(40)->getConflict());
+    EXPECT_EQ(eng::Point(11, 10), building(41)->getTilePos());
+    EXPECT_EQ(std::vector<std::string>{QvBuildingMoveController::moveItem(40, moved)}, sentLists(0.0f));
+    EXPECT_EQ("(40,31,32)", QvBuildingMoveController::moveItem(40, moved));
+    EXPECT_TRUE(controller->getPendingTiles().empty());
 }
 
 TEST_F(BuildingMoveTest, SelectionHitsTheFootprintOrNearIt) {

@@ -2,6 +2,7 @@
 
 #include "base/buildings/QvBaseNotifications.h"
 #include "base/buildings/QvBaseUI.h"
+#include "ui/widgets/QvPriceColor.h"
 
 #include "base/info/QvDCInfoBuilding.h"
 #include "base/shop/QvDCRequireGem.h"
@@ -35,8 +36,8 @@ namespace {
 
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 
-const eng::Color3B kPayable = qvPriceColor(false);
-const eng::Color3B kTooDear = qvPriceColor(true);
+const eng::Color3B kPayable = qvPriceColor(true);
+const eng::Color3B kTooDear = qvPriceColor(false);
 
 // Member names by button id, in layout order after them.
 const char* const kMembers[QvHUDBottomMenu::kButtonCount] = {

@@ -182,6 +182,29 @@ TEST_F(BottomMenuTest, QuickFinishPriceFallsEverySecondAndStaysAtLeastOneInASale
     EXPECT_GT(full, 1);
 }
 
+TEST_F(BottomMenuTest, APayablePriceIsWhiteAndOneTooDearRed) {
+    const eng::Color3B white(255, 255, 255);
+    const eng::Color3B red(255, 65, 65);
+    const struct {
+        const char* user;
+        eng::Color3B boost;  // 10 gems
+        eng::Color3B mana;   // 560 mana
+    } cases[] = {
+        {R"({"gold":5000,"mana":5000,"gem":50})", white, white},
+        {R"({"gold":5000,"mana":100,"gem":5})", red, red},
+    };
+    for (const auto& c : cases) {
+        select(qvtest::buildingJSON(8, 80, 1, 4, 4), 8);
+        setUser(c.user);
+        eng::NotificationCenter::get()->postNotification(qvbase::kOnSelectBuilding,
+                                                         qvCreateBuildingActionPayload(qvbase::kOnSelectBuilding, 8));
+        const eng::Color3B boost = menu->getBtnBoost()->getInfoLabel2()->getColor();
+        const eng::Color3B mana = menu->getBtnUpgradeMana()->getInfoLabel1()->getColor();
+        EXPECT_TRUE(boost == c.boost) << c.user << " boost " << int(boost.r) << "," << int(boost.g);
+        EXPECT_TRUE(mana == c.mana) << c.user << " mana " << int(mana.r) << "," << int(mana.g);
+    }
+}
+
 TEST_F(BottomMenuTest, TapsPostOrRefuseThenUnselect) {
     const std::string boosted = "\"boost_end\":" + std::to_string(kNow + 600);
     select(qvtest::buildingJSON(7, 80, 1, 4, 4, boosted), 7);

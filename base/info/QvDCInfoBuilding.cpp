@@ -503,8 +503,7 @@ void QvDCInfoBuilding::onClickUpgradeButton(eng::Object*) {
         const double capacity = inGold ? gameData()->getMaxGold() : gameData()->getMaxMana();
         const float held = static_cast<float>(inGold ? gameData()->getEgoGold() : gameData()->getEgoMana());
         if (static_cast<double>(price) > capacity) {
-            QvUIManager::ShowTextDialogConfirm("Dialog_Text_NoDepot", "Dialog_Title_NoDepot", nullptr, nullptr, nullptr,
-                                               nullptr);
+            QvUIManager::ShowSidDialog("Dialog_Text_NoDepot", "Dialog_Title_NoDepot");
             return;
         }
         if (static_cast<float>(price) > held) {

@@ -13,6 +13,7 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "progress/events/QvUIEventTag.h"
 #include "ui/dialogs/QvDCText.h"
+#include "ui/dialogs/QvDialog.h"
 #include "ui/widgets/QvUIPairLines.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,8 @@ TEST_F(InfoBuildingTest, APriceAboveTheStoragesGetsTheNoDepotDialog) {
     step(0.0f);
     auto texts = openContents<QvDCText>();
     ASSERT_EQ(1u, texts.size());
-    EXPECT_NE(std::string::npos, texts[0]->getTextLabel()->getString().find("Dialog_Text_NoDepot"));
+    EXPECT_EQ("Build more storage", texts[0]->getTextLabel()->getString());
+    EXPECT_EQ("No room", texts[0]->getDialog()->getTitleLabel()->getString());
     EXPECT_TRUE(openContents<QvDCRequireGem>().empty());
     EXPECT_TRUE(posted.empty());
 }
@@ -288,6 +290,47 @@ TEST_F(InfoBuildingTest, WarningsAndARunningUpgradeDisableTheButton) {
     dialog = open(3, true);
     EXPECT_TRUE(dialog->getUpgradeButton()->isVisible());
     EXPECT_FALSE(dialog->getUpgradeButton()->isEnabled()) << "the upgrade runs already";
+}
+
+// A barracks still training and a spell factory still brewing warn and
+// keep their upgrade off; idle, they may be upgraded.
+TEST_F(InfoBuildingTest, ABusyBarracksOrSpellFactoryWarnsAndWaits) {
+    std::string rows = buildingRows();
+    const std::string factory = R"({"btype":100,"blevel":1,"blevel_max":1,)";
+    rows.replace(rows.find(factory), factory.size(),
+                 R"({"btype":100,"blevel":2,"blevel_max":2,"hp":600,)"
+                 R"("size_t_x":3,"size_t_y":3,"build_mana":10},)"
+                 R"({"btype":100,"blevel":1,"blevel_max":2,)");
+    loadInfoTables({qvtest::tableElement("building", rows), qvtest::tableElement("event", saleEvent(0.0f))});
+    const std::string barracksQueue = R"({"bid":8,"btype":80,"enque_time":)" + std::to_string(kNow - 5) +
+                                      R"(,"ttype1":1,"cnt1":3,"ttype2":0,"cnt2":0,"ttype3":0,"cnt3":0,)"
+                                      R"("ttype4":0,"cnt4":0,"ttype5":0,"cnt5":0})";
+    const std::string factoryQueue = R"({"bid":10,"btype":100,"enque_time":)" + std::to_string(kNow - 5) +
+                                     R"(,"ttype1":51,"cnt1":1,"ttype2":0,"cnt2":0,"ttype3":0,"cnt3":0,)"
+                                     R"("ttype4":0,"cnt4":0,"ttype5":0,"cnt5":0})";
+    const struct {
+        const char* name;
+        int bid;
+        std::string queues;
+        const char* warning;  // empty: the upgrade may start
+    } cases[] = {
+        {"an idle barracks", 8, "[]", ""},
+        {"an idle spell factory", 10, "[]", ""},
+        {"a barracks training", 8, "[" + barracksQueue + "]", "Warn_TroopTent_Upgrade__"},
+        {"a spell factory brewing", 10, "[" + factoryQueue + "]", "Warn_SpellLab_Upgrade__"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBuildings(sampleBase());
+        gameData()->updateTrainingInfoFromJSON(qvtest::parseJSON(c.queues));
+        QvDCInfoBuilding* dialog = open(c.bid, true);
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(c.warning, dialog->getWarningText()->getString());
+        EXPECT_EQ(*c.warning != '\0', dialog->getWarningBG()->isVisible());
+        EXPECT_EQ(*c.warning == '\0', dialog->getUpgradeButton()->isEnabled());
+        dialog->closeDialog();
+        step(0.0f);
+    }
 }
 
 TEST_F(InfoBuildingTest, InfoModeAndTheHighestLevelShowTheLevelAndOK) {

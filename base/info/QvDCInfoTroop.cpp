@@ -240,8 +240,7 @@ void QvDCInfoTroop::onClickUpgradeButton(eng::Object*) {
         const int32_t depots = inGold ? gameData()->getMaxGoldDepotResource() : gameData()->getMaxManaDepotResource();
         const double held = inGold ? gameData()->getEgoGold() : gameData()->getEgoMana();
         if (price > depots) {
-            QvUIManager::ShowTextDialogConfirm("Dialog_Text_NoDepot", "Dialog_Title_NoDepot", nullptr, nullptr, nullptr,
-                                               nullptr);
+            QvUIManager::ShowSidDialog("Dialog_Text_NoDepot", "Dialog_Title_NoDepot");
             return;
         }
         const float heldFloat = static_cast<float>(held);

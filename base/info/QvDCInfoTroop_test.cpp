@@ -12,6 +12,7 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "progress/events/QvUIEventTag.h"
 #include "ui/dialogs/QvDCText.h"
+#include "ui/dialogs/QvDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,8 @@ TEST_F(InfoTroopTest, AStartIsCheckedAgainstTheStoragesAndTheResourcesHeld) {
     step(0.0f);
     auto texts = openContents<QvDCText>();
     ASSERT_EQ(1u, texts.size());
-    EXPECT_NE(std::string::npos, texts[0]->getTextLabel()->getString().find("Dialog_Text_NoDepot"));
+    EXPECT_EQ("Build more storage", texts[0]->getTextLabel()->getString());
+    EXPECT_EQ("No room", texts[0]->getDialog()->getTitleLabel()->getString());
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(1u, openContents<QvDCInfoTroop>().size());
     for (QvDialog* open : qvtest::openDialogs()) open->close();

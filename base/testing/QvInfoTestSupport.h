@@ -23,7 +23,8 @@ inline std::string infoStringRows() {
            R"({"sid":"Time_S","en":"{ss}s"},{"sid":"Level_Num","en":"Level {lv}"},)"
            R"({"sid":"Upgrade_Lv_Before","en":"Lv {before}"},{"sid":"Upgrade_Lv_After","en":"to {after}"},)"
            R"({"sid":"Warn_TroopLab","en":"Lab level {lv}"},{"sid":"Warn_TownHouse_Lv","en":"Town hall {lv}"},)"
-           R"({"sid":"Value_Capacity","en":"{cur}/{max}"}])";
+           R"({"sid":"Value_Capacity","en":"{cur}/{max}"},{"sid":"Dialog_Text_NoDepot","en":"Build more storage"},)"
+           R"({"sid":"Dialog_Title_NoDepot","en":"No room"}])";
 }
 
 class InfoTest : public DialogTest {

@@ -216,9 +216,9 @@ void QvDCResearch::updateTroopButtonUI() {
     if (running && _textCur != nullptr && _textNext != nullptr) {
         const int level = gameData()->getCurArmyLevel(static_cast<int8_t>(researched));
         std::string before = QvTableUtil::getString("Upgrade_Lv_Before");
-        QvStringUtil::findAndReplace(before, "{before}", std::to_string(level), true);
+        QvStringUtil::findAndReplace(before, "{before}", std::to_string(level));
         std::string after = QvTableUtil::getString("Upgrade_Lv_After");
-        QvStringUtil::findAndReplace(after, "{after}", std::to_string(level + 1), true);
+        QvStringUtil::findAndReplace(after, "{after}", std::to_string(level + 1));
         _textCur->setString(before);
         _textNext->setString(after);
         _textNext->setPositionX(_textCur->getPositionX() + _textCur->getContentSize().width);

@@ -46,6 +46,9 @@ public:
     eng::Node* getPriceNode(int index) const { return index >= 1 && index <= kButtons ? _price[index - 1] : nullptr; }
     QvUITimeGemButton* getFinishNowButton() const { return _btnFinishNow; }
     QvUITimeGemButton* getFinishNowStoppedButton() const { return _btnFinishNowStopped; }
+    eng::LabelBMFont* getCurrentLevelText() const { return _textCur; }
+    eng::LabelBMFont* getNextLevelText() const { return _textNext; }
+    eng::Node* getLevelNode() const { return _level; }
 
     void onTroopButtonClicked(eng::Object* sender);
     void onFinishResearchClicked(eng::Object* sender);

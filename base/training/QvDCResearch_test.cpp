@@ -34,6 +34,8 @@ protected:
                                                    R"("gem_cost_1d":260,"gem_cost_1w":1000}])"),
                     qvtest::tableElement("string", R"([{"sid":"Warn_TroopLab_Lv","en":"Lab {lv}"},)"
                                                    R"({"sid":"Name_Archer","en":"Archer"},)"
+                                                   R"({"sid":"Upgrade_Lv_Before","en":"{before} of {before}"},)"
+                                                   R"({"sid":"Upgrade_Lv_After","en":" to {after}/{after}"},)"
                                                    R"({"sid":"Dialog_Text_NoUpgrade","en":"{name} to {lv} runs"}])")});
         setBuildings({qvtest::buildingJSON(4, 80, 1, 2, 2), qvtest::buildingJSON(5, 90, labLevel, 8, 2)});
         setArmy(R"([{"ttype":1,"tlevel":1,"cnt":0},{"ttype":2,"tlevel":1,"cnt":0}])");
@@ -49,6 +51,23 @@ protected:
 
     QvDCResearch* dialog = nullptr;
 };
+
+// The running research's levels: every placeholder of the texts is
+// replaced, and the next level follows the current one on its right.
+TEST_F(ResearchDialogTest, TheRunningResearchShowsItsLevelsInFull) {
+    open(4, true);
+    ASSERT_NE(nullptr, dialog->getLevelNode());
+    EXPECT_TRUE(dialog->getLevelNode()->isVisible());
+    ASSERT_NE(nullptr, dialog->getCurrentLevelText());
+    ASSERT_NE(nullptr, dialog->getNextLevelText());
+    EXPECT_EQ("1 of 1", dialog->getCurrentLevelText()->getString());
+    EXPECT_EQ(" to 2/2", dialog->getNextLevelText()->getString());
+    EXPECT_FLOAT_EQ(
+        dialog->getCurrentLevelText()->getPositionX() + dialog->getCurrentLevelText()->getContentSize().width,
+        dialog->getNextLevelText()->getPositionX());
+    open(4, false);
+    EXPECT_FALSE(dialog->getLevelNode()->isVisible());
+}
 
 TEST_F(ResearchDialogTest, ALaboratoryTooLowWarnsButStaysEnabled) {
     open(3, false);

@@ -2,6 +2,7 @@
 
 #include "base/buildings/QvBaseNotifications.h"
 #include "base/buildings/QvBaseUI.h"
+#include "ui/widgets/QvPriceColor.h"
 
 #include "base/info/QvDCInfoTroop.h"
 #include "base/info/QvIndexedMembers.h"
@@ -34,8 +35,8 @@ namespace {
 
 QvGameData* gameData() { return QvSharedInstanceManager::sharedInstance()->gameData; }
 
-const eng::Color3B kPayable = qvPriceColor(false);
-const eng::Color3B kTooDear = qvPriceColor(true);
+const eng::Color3B kPayable = qvPriceColor(true);
+const eng::Color3B kTooDear = qvPriceColor(false);
 
 // The troop row at the player's level of the type.
 const stTroopTable* troopRow(int type) {

@@ -14,7 +14,9 @@
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/dialogs/QvUINotifications.h"
 
+#include "engine/app/EngDirector.h"
 #include "engine/base/EngNotificationCenter.h"
+#include "engine/base/EngScheduler.h"
 
 #include <rapidjson/document.h>
 
@@ -109,6 +111,8 @@ QvCommonPacketController::QvCommonPacketController() {
 }
 
 QvCommonPacketController::~QvCommonPacketController() {
+    eng::Director::get()->getScheduler()->unschedule(eng_schedule_selector(QvCommonPacketController::_onSessionRetry),
+                                                     this);
     eng::NotificationCenter::get()->removeAllObservers(this);
     if (_disconnectionDialog != nullptr) {
         _disconnectionDialog->release();
@@ -231,10 +235,31 @@ void QvCommonPacketController::onClickServerDisonnectedConfirm(eng::Object*) {
         _disconnectionDialog->release();
         _disconnectionDialog = nullptr;
     }
-    onSessionError(nullptr);
+    _onSessionRetry(0.0f);
 }
 
 void QvCommonPacketController::onSessionError(eng::Object*) {
+    float delay = 0.0f;
+    for (int i = 0; i < _sessionErrorsInARow; ++i) {
+        delay = delay == 0.0f ? kFirstSessionRetrySec : std::min(delay * 2.0f, kMaxSessionRetrySec);
+    }
+    ++_sessionErrorsInARow;
+    eng::Scheduler* scheduler = eng::Director::get()->getScheduler();
+    scheduler->unschedule(eng_schedule_selector(QvCommonPacketController::_onSessionRetry), this);
+    if (delay == 0.0f) {
+        _onSessionRetry(0.0f);
+        return;
+    }
+    scheduler->scheduleOnce(eng_schedule_selector(QvCommonPacketController::_onSessionRetry), this, delay);
+}
+
+void QvCommonPacketController::resetSessionErrors() {
+    _sessionErrorsInARow = 0;
+    eng::Director::get()->getScheduler()->unschedule(eng_schedule_selector(QvCommonPacketController::_onSessionRetry),
+                                                     this);
+}
+
+void QvCommonPacketController::_onSessionRetry(float) {
     if (QvUserDataController* controller = QvSharedInstanceManager::sharedInstance()->userDataController) {
         controller->reloadGame(true);
     }

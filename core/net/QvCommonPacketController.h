@@ -37,8 +37,17 @@ public:
     void onServerDisconnected(eng::Object* payload);
     // The disconnection dialog's OK and close handler.
     void onClickServerDisonnectedConfirm(eng::Object* sender);
-    // Reloads the game with the player state cleared.
+    static constexpr float kFirstSessionRetrySec = 2.0f;
+    static constexpr float kMaxSessionRetrySec = 64.0f;
+
+    // Reloads the game with the player state cleared: at once for the first
+    // refused session, then, while the server keeps refusing the sessions of
+    // the reloads, after a delay that doubles from 2 s up to 64 s.
     void onSessionError(eng::Object* sender);
+    // The player's data has loaded: a reload still waiting is dropped and the
+    // next refused session reloads at once.
+    void resetSessionErrors();
+    void _onSessionRetry(float dt);
 
     bool isDisconnectionDialogShowing() const;
     // The negative codes handed in so far, in order.
@@ -52,4 +61,5 @@ private:
     std::map<int, std::string> _errorMessages;  // code to string id; filled on first use
     QvDialog* _disconnectionDialog = nullptr;   // retained; the last one shown
     std::vector<int> _handledErrors;
+    int _sessionErrorsInARow = 0;
 };

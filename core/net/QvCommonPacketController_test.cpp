@@ -150,6 +150,100 @@ TEST_F(QvCommonPacketControllerTest, EachCodeShowsItsMessageOrDialog) {
     }
 }
 
+// Every code of the message table, every login code and every silent one.
+TEST_F(QvCommonPacketControllerTest, EveryKnownCodeHasItsOwnAnswer) {
+    struct Case {
+        int code;
+        const char* seen;  // empty: nothing at all
+    };
+    const Case cases[] = {
+        {-3, "message MSG_R_NoGold"},
+        {-4, "message MSG_R_NoMana"},
+        {-30, "message MSG_R_Guild_Invite_Fail_Camp"},
+        {-31, "message Dialog_Text_NoGold"},
+        {-32, "message MSG_R_Guildname_Already"},
+        {-33, "message MSG_R_Guild_Invite_Fail_Already"},
+        {-34, "message MSG_R_Guild_Member_None"},
+        {-38, "message MSG_R_Guild_Invite_Fail_None"},
+        {-39, "message MSG_R_Guild_Invite_Fail_Already"},
+        {-40, "message MSG_R_Guild_Join_Fail_None"},
+        {-43, "message MSG_W_Guild_Promote_Fail_Authority"},
+        {-50, "message MSG_R_Guild_Leave_Fail_Chief"},
+        {-83, "message MSG_W_Guild_Join_Cancel"},
+        {-88, "message MSG_R_BattleFail_Shield"},
+        {-89, "message MSG_R_BattleFail_Already"},
+        {-90, "message MSG_R_BattleFail_Online"},
+        {-111, "message MSG_R_Nickname_Short"},
+        {-112, "message MSG_R_Nickname_Long"},
+        {-113, "message MSG_R_BattleFail_Maintenance"},
+        {-114, "message MSG_R_BattleFail_Disable"},
+        {-120, "message MSG_R_Nickname_Invalid"},
+        {-123, "message MSG_R_Guild_Member_None"},
+        {-201, "message MSG_R_Quill_Unregister_Fail"},
+        {-202, "message MSG_R_Quill_Invite_Already"},
+        {-203, "message MSG_R_Quill_Invite_Cooltime"},
+        {-204, "message MSG_R_Quill_Gift_Fail"},
+        {-205, "message MSG_R_Quill_Gift_Gem_Full"},
+        {-206, "message MSG_R_Quill_Gift_Gem_Limit"},
+        {-207, "message MSG_R_Quill_Gift_Gem_Already"},
+        {-219, "message MSG_R_Quill_Gift_Troop_Limit"},
+        {-222, "message MSG_R_Quill_Gift_Troop_TroopSize"},
+        {-227, "message MSG_R_Quill_Friend_Invade_Limit"},
+        {-229, "message MSG_R_Shield_Cooltime"},
+        {-239, "message MSG_R_Guild_Join_Fail_Closed"},
+        {-240, "message MSG_R_Guild_Join_Fail_Crown"},
+        {-241, "message MSG_R_Guild_Join_Fail_Full"},
+        {-242, "message MSG_R_Guild_Invite_Fail_None"},
+        {-244, "message MSG_R_Guild_Invite_Fail_Full"},
+        {-245, "message MSG_R_Guild_Board_Invalid"},
+        {-247, "message MSG_R_Guild_Invite_Fail_Crown"},
+        {-248, "message MSG_R_Guild_Invite_Fail_Full"},
+        {-249, "message MSG_R_Guild_Invite_Fail_Already"},
+        {-250, "message MSG_R_Guild_Invite_Fail_Closed"},
+        {-252, "message MSG_R_Guild_Join_Fail_Closed"},
+        {-253, "message MSG_R_Guild_Join_Fail_Full"},
+        {-254, "message MSG_R_Guild_Member_None"},
+        {-257, "message MSG_R_Guild_Support_Troop_Cooltime"},
+        {-259, "message MSG_R_Guild_Support_Troop_Invalid"},
+        {-260, "message MSG_R_Guild_Member_None"},
+        {-262, "message MSG_R_Guildname_Lock"},
+        {-263, "message MSG_R_Guild_Join_Fail_Limit"},
+        {-264, "message MSG_R_Guild_Invite_Fail_Other"},
+        {-270, "message MSG_R_Register_Account_Already"},
+        {-272, "message MSG_R_Login_Account_NotExist"},
+        {-273, "message MSG_R_Login_Password_Wrong"},
+        {-267, "dialog Login|Login failed"},
+        {-268, "dialog Login|Login failed"},
+        {-269, "dialog Login|Login failed"},
+        {-274, "dialog Login|Login failed"},
+        {-275, "dialog Login|Login failed"},
+        {-276, "dialog Login|Login failed"},
+        {-277, "dialog Login|Login failed"},
+        {-279, "dialog Login|Login failed"},
+        {-280, "dialog Login|Login failed"},
+        {-17, ""},
+        {-19, ""},
+        {-47, ""},
+        {-51, ""},
+        {-57, ""},
+        {-60, ""},
+        {-61, ""},
+        {-65, ""},
+        {-70, ""},
+        {-117, ""},
+        {-129, ""},
+        {-209, ""},
+        {-214, ""},
+        {-217, ""},
+    };
+    for (const Case& c : cases) {
+        rapidjson::Value error(c.code);
+        EXPECT_EQ(1, controller()->HandleError(error)) << c.code;
+        EXPECT_EQ(*c.seen == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.seen}, seen()) << c.code;
+        closeDialogs();
+    }
+}
+
 TEST_F(QvCommonPacketControllerTest, NoWorkerShowsTheFullDialogAtFiveElseTheResourceShop) {
     loadHuts(5);
     EXPECT_EQ(1, handle(R"({"error":-5})"));
@@ -170,6 +264,7 @@ TEST_F(QvCommonPacketControllerTest, NoWorkerShowsTheFullDialogAtFiveElseTheReso
 
 TEST_F(QvCommonPacketControllerTest, SessionErrorsReloadWithTheStateCleared) {
     for (const char* answer : {R"({"error":-24})", R"({"error":-25})"}) {
+        controller()->resetSessionErrors();  // the player's data loaded in between
         gameData()->session = "S1";
         QvSharedInstanceManager::sharedInstance()->userDataController->setFirstLoad(false);
         EXPECT_EQ(1, handle(answer)) << answer;
@@ -177,6 +272,32 @@ TEST_F(QvCommonPacketControllerTest, SessionErrorsReloadWithTheStateCleared) {
         EXPECT_EQ("", gameData()->session) << answer;
         EXPECT_TRUE(QvSharedInstanceManager::sharedInstance()->userDataController->getFirstLoad()) << answer;
     }
+}
+
+// The server refuses the session of every reload: each refusal in a row
+// waits twice as long before the next reload, 2 s at first, 64 s at most.
+TEST_F(QvCommonPacketControllerTest, SessionErrorsInARowReloadAfterADoublingDelay) {
+    const auto running = [] { return eng::Director::get()->getRunningScene(); };
+    const float waits[] = {0.0f, 2.0f, 4.0f, 8.0f, 16.0f, 32.0f, 64.0f, 64.0f};
+    for (const float wait : waits) {
+        SCOPED_TRACE(wait);
+        eng::Scene* before = running();
+        EXPECT_EQ(1, handle(R"({"error":-24})"));
+        if (wait > 0.0f) {
+            for (float t = 0.5f; t < wait; t += 0.5f) step(0.5f);
+            EXPECT_EQ(running(), before);
+            step(0.5f);
+        } else {
+            step(0.0f);
+        }
+        EXPECT_NE(running(), before);
+        EXPECT_EQ(std::vector<std::string>{"loading"}, seen());
+    }
+    controller()->resetSessionErrors();
+    eng::Scene* before = running();
+    EXPECT_EQ(1, handle(R"({"error":-25})"));
+    step(0.0f);
+    EXPECT_NE(running(), before) << "at once again after a load";
 }
 
 TEST_F(QvCommonPacketControllerTest, OneDisconnectionDialogAtATimeAndEveryWayOutReloads) {
@@ -199,7 +320,8 @@ TEST_F(QvCommonPacketControllerTest, OneDisconnectionDialogAtATimeAndEveryWayOut
     disconnect();
     EXPECT_EQ((std::vector<std::string>{"dialog Network|Lost", "loading"}), seen());
 
-    // Swept away by a reload that was not its own: the next failure shows it again.
+    // Swept away by a later reload that was not its own: the next failure shows it again.
+    step(0.0f);
     QvSharedInstanceManager::sharedInstance()->userDataController->reloadGame(false);
     step(0.0f);
     EXPECT_FALSE(controller()->isDisconnectionDialogShowing());

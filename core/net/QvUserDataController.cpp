@@ -178,6 +178,9 @@ void QvUserDataController::onUserDataReceived(int status, rapidjson::Document& d
     const bool applied = status == 0 && updateUserDatafromJSON(document);
     if (applied) {
         _firstLoad = false;
+        if (QvCommonPacketController* errors = QvSharedInstanceManager::sharedInstance()->commonPacketController) {
+            errors->resetSessionErrors();
+        }
     }
     _deliver(_userDataTarget, _userDataSelector, applied ? 0 : -1);
 }
@@ -319,11 +322,11 @@ bool QvUserDataController::updateWorldDatafromJSON(rapidjson::Document& document
     if (error < 0 || data == nullptr) {
         return false;
     }
+    buildingVersion(document, data->worldBuildingVersion);
     const rapidjson::Value* buildings = J::member(document, "building");
     if (buildings == nullptr || !buildings->IsArray()) {
         return false;
     }
-    buildingVersion(document, data->worldBuildingVersion);
     data->updateAllBuildingFromJSON(*buildings, /*isEgo=*/true);
     for (const auto& entry : data->getBuildingMapConst()) {
         if (entry.second != nullptr && entry.second->getDestroy()) {

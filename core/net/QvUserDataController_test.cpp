@@ -311,22 +311,28 @@ TEST_F(QvUserDataControllerTest, AnyOtherCacheAsksTheServerAndIsReplaced) {
     }
 }
 
+// Only an answer that is not applied at all keeps no version: one without
+// a building array still records the version it names.
 TEST_F(QvUserDataControllerTest, AWorldAnswerOfTheWrongShapeLoadsAndKeepsNothing) {
-    const char* const answers[] = {
-        R"([{"error":0}])",
-        R"({"error":"0","user":{"ver_building":9},"building":[]})",
-        R"({"user":{"ver_building":9},"building":[]})",
-        R"({"error":0,"user":{"ver_building":9},"building":{"bid":0}})",
-        R"({"error":0,"user":{"ver_building":9}})",
-        R"({"error":-3,"user":{"ver_building":9},"building":[]})",
+    const struct {
+        const char* answer;
+        int version;
+    } cases[] = {
+        {R"([{"error":0}])", -1},
+        {R"({"error":"0","user":{"ver_building":9},"building":[]})", -1},
+        {R"({"user":{"ver_building":9},"building":[]})", -1},
+        {R"({"error":0,"user":{"ver_building":9},"building":{"bid":0}})", 9},
+        {R"({"error":0,"user":{"ver_building":9}})", 9},
+        {R"({"error":-3,"user":{"ver_building":9},"building":[]})", -1},
     };
-    for (const char* answer : answers) {
+    for (const auto& c : cases) {
+        gameData()->worldBuildingVersion = -1;
         ASSERT_TRUE(
-            server.script(QvUserDataController::kWorldDataEndpoint, std::string("[{\"json\":") + answer + "}]"));
-        EXPECT_EQ(std::vector<int>{-1}, loadWorldData()) << answer;
-        EXPECT_EQ(-1, gameData()->worldBuildingVersion) << answer;
-        EXPECT_TRUE(gameData()->getBuildingMap().empty()) << answer;
-        EXPECT_EQ("(none)", worldFile()) << answer;
+            server.script(QvUserDataController::kWorldDataEndpoint, std::string("[{\"json\":") + c.answer + "}]"));
+        EXPECT_EQ(std::vector<int>{-1}, loadWorldData()) << c.answer;
+        EXPECT_EQ(c.version, gameData()->worldBuildingVersion) << c.answer;
+        EXPECT_TRUE(gameData()->getBuildingMap().empty()) << c.answer;
+        EXPECT_EQ("(none)", worldFile()) << c.answer;
     }
 }
 

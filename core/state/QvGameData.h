@@ -128,6 +128,8 @@ public:
     // The server clock now, with fractions of a second; the local clock until
     // a server time has been received.
     double getCurrentTimeMSec() const;
+    // Whether a server time has been received: the two clocks above follow the server.
+    bool hasServerTime() const { return _serverTime != 0 && _localTimeOfReceipt != 0; }
 
     // Deployment selection
     void setSelectedTroopModeNormalOnCombat(int8_t type);

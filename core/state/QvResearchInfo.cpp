@@ -94,9 +94,17 @@ void QvResearchInfo::updateSchedule() {
         return;
     }
     const int64_t left = static_cast<int64_t>(researchTime) - elapsedSince(_researchStart);
-    // 0 or less fires on the next frame.
-    const float delay = left > 0 ? static_cast<float>(left) : 0.0f;
-    scheduler()->scheduleOnce(eng_schedule_selector(QvResearchInfo::onResearchTimer), this, delay);
+    if (left > 0) {
+        scheduler()->unschedule(eng_schedule_selector(QvResearchInfo::onCheckFinishTimer), this);
+        scheduler()->scheduleOnce(eng_schedule_selector(QvResearchInfo::onResearchTimer), this,
+                                  static_cast<float>(left));
+        return;
+    }
+    // Over: the 2 s checks, once running, keep their pace; otherwise the end
+    // is reported on the next frame and they start.
+    if (!scheduler()->isScheduled(eng_schedule_selector(QvResearchInfo::onCheckFinishTimer), this)) {
+        scheduler()->scheduleOnce(eng_schedule_selector(QvResearchInfo::onResearchTimer), this, 0.0f);
+    }
 }
 
 void QvResearchInfo::onResearchTimer(float) {

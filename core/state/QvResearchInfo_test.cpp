@@ -92,14 +92,15 @@ TEST_F(QvResearchInfoTest, TimerFiresAtTheEndThenChecksEveryTwoSeconds) {
     EXPECT_EQ(secondsUntilTimer(3), 2.0);
     EXPECT_EQ(secondsUntilTimer(3), 2.0);
 
-    // The answer that repeats the research re-arms the timer without posting
-    // a change; the time being over, it fires on the next frame.
+    // Answers that repeat the research post no change and keep the 2 s pace.
     NotificationRecorder changes({QvCoreNotifications::kOnChangeResearchStartTime});
-    applyResearch(research(kNow - 3000, 1, 2, 0));
-    EXPECT_TRUE(changes.posted.empty());
     NotificationRecorder timer({QvCoreNotifications::kOnResearchTimer});
-    runFrame();
-    EXPECT_EQ(timer.posted.size(), 1u);
+    for (int i = 0; i < 60; ++i) {
+        applyResearch(research(kNow - 3000, 1, 2, 0));
+        runSeconds(0.5);
+    }
+    EXPECT_TRUE(changes.posted.empty());
+    EXPECT_EQ(timer.posted.size(), 15u) << "30 s of answers every half second";
 
     // The finished research stops the checks.
     applyResearch(research(0, 1, 2, 0));

@@ -75,12 +75,14 @@ bool QvDevServer::start(const std::string& stateDir) {
     char portFlag[] = "--port";
     char zero[] = "0";
     char watch[] = "--watch-stdin";
+    char runnerFlag[] = "--battle-runner";
+    char runner[] = QV_BATTLE_RUNNER_PATH;
     char stateFlag[] = "--state";
     std::string state = stateDir;
-    char* argv[] = {python, script, portFlag, zero, watch, nullptr, nullptr, nullptr};
+    char* argv[] = {python, script, portFlag, zero, watch, runnerFlag, runner, nullptr, nullptr, nullptr};
     if (!state.empty()) {
-        argv[5] = stateFlag;
-        argv[6] = state.data();
+        argv[7] = stateFlag;
+        argv[8] = state.data();
     }
     const int spawned = posix_spawn(&_pid, python, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -2,7 +2,8 @@
 
 // Test support: runs the local game server (devserver.py) on a free port of
 // 127.0.0.1 for the life of the object, sets its answer scripts and reads its
-// record of requests. The server ends when this object closes its stdin, so a
+// record of requests. The server re-runs every battle it is told of with the
+// battle runner of this build. It ends when this object closes its stdin, so a
 // crashed test leaves nothing running. Control calls block for at most a few
 // seconds.
 

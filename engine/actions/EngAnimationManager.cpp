@@ -209,7 +209,8 @@ void AnimationManager::_step(float dt) {
         const std::string name = sequence.name;
         const std::string next = sequence.next;
         const unsigned runs = _runs;
-        if (_delegate) _delegate->completedAnimationSequenceNamed(name.c_str());
+        // A sequence that chains into itself loops and never ends.
+        if (_delegate && next != name) _delegate->completedAnimationSequenceNamed(name.c_str());
         if (_runs != runs || _running < 0 || _root == nullptr) return;  // the delegate ran, stopped or cleared
         const AnimationSequence* following = next.empty() ? nullptr : _find(next);
         if (following == nullptr) {

@@ -20,7 +20,9 @@
 // applied, the delegate hears completedAnimationSequenceNamed(name), and then,
 // unless the delegate ran another sequence or stopped this one, the next
 // sequence (when there is one) starts with the step's overshoot already
-// counted. With no root (never set, or cleared) nothing runs.
+// counted. A sequence whose next is itself loops: its laps are not ends and
+// the delegate hears nothing of them. With no root (never set, or cleared)
+// nothing runs.
 //
 // Ownership: the reader makes the document root's user object its manager,
 // which keeps the manager alive as long as the root. The manager does not own

@@ -43,7 +43,8 @@ protected:
 };
 
 // A root with two sprites, "fig" and "lin", and the sequences:
-// intro (0.4 s, then talk), talk (1.0 s), move (1.0 s: fig eased in, lin
+// intro (0.4 s, then talk), talk (1.0 s), spin (0.5 s, then itself: a loop
+// turning lin by half a turn), move (1.0 s: fig eased in, lin
 // linear, out for the opacity, instant for the rotation, the visibility flips).
 const char* const kDocument = R"({"qvl": 1,
     "root": {"class": "Watcher", "children": [
@@ -52,6 +53,8 @@ const char* const kDocument = R"({"qvl": 1,
     "sequences": [
         {"name": "intro", "duration": 0.4, "next": "talk"},
         {"name": "talk", "duration": 1.0},
+        {"name": "spin", "duration": 0.5, "next": "spin", "tracks": [
+            {"node": "lin", "property": "rotation", "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 180}]}]},
         {"name": "move", "duration": 1.0, "tracks": [
             {"node": "fig", "property": "position", "keys": [
                 {"time": 0, "value": [0, 0], "easing": "in", "rate": 2}, {"time": 1, "value": [100, 40]}]},
@@ -111,7 +114,7 @@ protected:
 TEST_F(AnimationManagerTest, AChainedSequenceCompletesThenTheNextOneRuns) {
     eng::AnimationManager* manager = load();
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->getSequenceNames(), (std::vector<std::string>{"intro", "talk", "move"}));
+    EXPECT_EQ(manager->getSequenceNames(), (std::vector<std::string>{"intro", "talk", "spin", "move"}));
     EXPECT_TRUE(manager->hasSequenceNamed("talk"));
     EXPECT_FALSE(manager->hasSequenceNamed("Talk"));
     EXPECT_EQ(manager->getSequenceDuration("intro"), 0.4f);
@@ -124,6 +127,20 @@ TEST_F(AnimationManagerTest, AChainedSequenceCompletesThenTheNextOneRuns) {
     step(0.1f, 11);
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"intro@0.4", "talk@1.4"}));
     EXPECT_EQ(manager->getRunningSequenceName(), "");
+}
+
+// Only a real end is heard: a loop's laps are not, a chained end is.
+TEST_F(AnimationManagerTest, ALoopRunsOnWithoutEverEnding) {
+    eng::AnimationManager* manager = load();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->runAnimationsForSequenceNamed("spin"));
+    step(0.1f, 12);
+    EXPECT_EQ(recorder.log, std::vector<std::string>{});
+    EXPECT_EQ(manager->getRunningSequenceName(), "spin");
+    EXPECT_NEAR(node(1)->getRotation(), 72.0f, 1e-3f) << "0.2 s into the third lap";
+    manager->runAnimationsForSequenceNamed("intro");
+    step(0.1f, 15);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"intro@1.6", "talk@2.6"}));
 }
 
 TEST_F(AnimationManagerTest, EasedTracksAtHalfTime) {

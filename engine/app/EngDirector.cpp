@@ -112,6 +112,7 @@ void Director::_switchScene() {
     if (next == _runningScene) return;
     Scene* leaving = _runningScene;
     bool cleanup = _cleanupLeavingScene;
+    if (_switchObserver) _switchObserver(leaving, next);
     if (leaving) {
         leaving->onExitTransitionDidStart();
         leaving->onExit();

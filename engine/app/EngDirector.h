@@ -25,6 +25,8 @@
 #include "engine/base/EngGeometry.h"
 #include "engine/base/EngObject.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -64,6 +66,13 @@ public:
     // the stack is emptied and hasEnded() becomes true; later steps run no scene.
     void end() { _endPending = true; }
     bool hasEnded() const { return _ended; }
+    // Told of every scene switch before the leaving scene exits (leaving may
+    // be null). Empty to stop; reset() keeps it.
+    using SceneSwitchObserver = std::function<void(Scene* leaving, Scene* entering)>;
+    void setSceneSwitchObserver(SceneSwitchObserver observer) { _switchObserver = std::move(observer); }
+    // Now: the running scene exits and is cleaned up and every scene is
+    // released, as at the end; the director keeps running without a scene.
+    void purgeScenes() { _purgeScenes(); }
 
     const Size& getWinSize() const { return _winSize; }
     void setWinSize(const Size& size) { _winSize = size; }
@@ -117,6 +126,7 @@ private:
     TouchDispatcher* _touchDispatcher;
     KeypadDispatcher* _keypadDispatcher;
 
+    SceneSwitchObserver _switchObserver;
     std::vector<Scene*> _scenes;     // retained
     Scene* _runningScene = nullptr;  // retained
     Scene* _nextScene = nullptr;     // on the stack

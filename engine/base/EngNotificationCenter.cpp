@@ -81,6 +81,16 @@ int NotificationCenter::getObserverCount() const {
         std::count_if(_observers.begin(), _observers.end(), [](const Observer* o) { return !o->removed; }));
 }
 
+std::vector<std::string> NotificationCenter::getObservedNames() const {
+    std::vector<std::string> names;
+    for (const Observer* o : _observers) {
+        if (!o->removed) names.push_back(o->name);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 void NotificationCenter::_compact() {
     if (_deliveryDepth > 0) return;
     auto keep =

@@ -40,6 +40,8 @@ public:
 
     bool hasObserver(Object* target, const std::string& name) const;
     int getObserverCount() const;
+    // The names observed now, sorted, each once.
+    std::vector<std::string> getObservedNames() const;
 
 private:
     struct Observer {

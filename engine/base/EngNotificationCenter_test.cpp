@@ -106,4 +106,18 @@ TEST_F(NotificationTest, FunctionObserversShareTheRules) {
     EXPECT_EQ(nc->getObserverCount(), 0);
 }
 
+TEST_F(NotificationTest, TheObservedNamesAreTheLiveOnesSortedOnce) {
+    Listener a(&log, "a");
+    Listener b(&log, "b");
+    nc->addObserver(&a, eng_callfuncO_selector(Listener::onPing), "ping");
+    nc->addObserver(&b, eng_callfuncO_selector(Listener::onPing), "ping");
+    nc->addObserver(&b, "zed", [](eng::Object*) {});
+    nc->addObserver(&a, "alpha", [](eng::Object*) {});
+    nc->removeObserver(&a, "alpha");
+    EXPECT_EQ(nc->getObservedNames(), (std::vector<std::string>{"ping", "zed"}));
+    nc->removeAllObservers(&a);
+    nc->removeAllObservers(&b);
+    EXPECT_TRUE(nc->getObservedNames().empty());
+}
+
 }  // namespace

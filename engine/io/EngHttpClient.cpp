@@ -199,14 +199,21 @@ void HttpClient::shutdown() {
 }
 
 void HttpClient::_deliver() {
+    if (!_holdAnswers) _deliverArrived();
+}
+
+size_t HttpClient::deliverHeld() { return _deliverArrived(); }
+
+size_t HttpClient::_deliverArrived() {
     std::shared_ptr<Shared> shared = _shared;  // a callback may destroy this client
     std::vector<Result> results;
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
         results.swap(shared->done);
     }
+    size_t delivered = 0;
     for (Result& r : results) {
-        if (shared->owner != this) return;
+        if (shared->owner != this) return delivered;
         const auto it = _pending.find(r.id);
         if (it == _pending.end()) continue;
         HttpRequest* request = it->second;  // the reference taken by send()
@@ -222,7 +229,9 @@ void HttpClient::_deliver() {
         if (target != nullptr && selector != nullptr) (target->*selector)(this, response);
         response->release();
         request->release();
+        ++delivered;
     }
+    return delivered;
 }
 
 void HttpClient::_runWorker(std::shared_ptr<Shared> shared) {

@@ -119,6 +119,13 @@ public:
     // Requests sent whose answer has not been delivered yet.
     size_t getPendingCount() const { return _pending.size(); }
 
+    // While held, answers that arrive wait for deliverHeld() instead of the
+    // main queue's next drain, so a tool that steps frames by hand delivers
+    // them at a point of its own loop, never half-way through a frame.
+    void setHoldAnswers(bool hold) { _holdAnswers = hold; }
+    // Delivers every answer that has arrived, held or not; returns how many.
+    size_t deliverHeld();
+
     // Told of every request as it is sent, on the main thread (for tools
     // that print what goes out). Empty to stop.
     using SendObserver = std::function<void(const HttpRequest& request)>;
@@ -135,6 +142,7 @@ private:
     ~HttpClient();
 
     void _deliver();
+    size_t _deliverArrived();
     static void _runWorker(std::shared_ptr<Shared> shared);
 
     std::shared_ptr<Shared> _shared;  // also held by the worker
@@ -144,6 +152,7 @@ private:
     long _connectTimeoutMs = 30000;
     long _readTimeoutMs = 60000;
     bool _shutDown = false;
+    bool _holdAnswers = false;
     SendObserver _sendObserver;
 };
 

@@ -234,4 +234,30 @@ TEST_F(HttpClientTest, ShutdownJoinsAndDeliversNothingAfter) {
     EXPECT_EQ(1, static_cast<int>(receiver->getReferenceCount()));  // requests let go of it
 }
 
+TEST_F(HttpClientTest, HeldAnswersWaitForDeliverHeldNotTheMainLoop) {
+    ASSERT_TRUE(server.script("fast.php", R"([{"json": {"a": 1}}, {"json": {"a": 2}}])"));
+    client()->setHoldAnswers(true);
+    send("fast.php");
+    send("fast.php");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (eng::MainQueue::get()->pending() == 0 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(2u, server.requests(2, 5).size());
+    for (int i = 0; i < 5; ++i) eng::Director::get()->mainLoop(0.016f);
+    EXPECT_TRUE(receiver->answers.empty());
+    EXPECT_EQ(2u, client()->getPendingCount());
+
+    size_t delivered = 0;
+    while (delivered < 2 && Clock::now() < deadline) {
+        delivered += client()->deliverHeld();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(2u, delivered);
+    ASSERT_EQ(2u, receiver->answers.size());
+    EXPECT_TRUE(receiver->answers[0].onMainThread);
+    EXPECT_FALSE(receiver->answers[0].inMainLoop);
+    EXPECT_EQ(0u, client()->getPendingCount());
+}
+
 }  // namespace

@@ -193,6 +193,12 @@ void QvVelkLogic::onCombatEnd() {
     }
 }
 
+void QvVelkLogic::endCombatNow() {
+    onCombatEnd();
+    _cleanUpCombat();
+    _combatEndPending = false;
+}
+
 float QvVelkLogic::getTimeAfterCombatStart() const {
     if (!_combatSystem || !_combatSystem->getInCombat()) {
         return 0.0f;

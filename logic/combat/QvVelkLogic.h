@@ -64,6 +64,8 @@ public:
     // update, or of the next one when called between frames.
     void onCombatEnd();
     bool isCombatEndPending() const { return _combatEndPending; }
+    // Ends the combat and cleans up now, for a battle left between frames.
+    void endCombatNow();
 
     float getTimeAfterCombatStart() const;
     int getIdleTick();

@@ -23,44 +23,126 @@
 namespace {
 
 constexpr const char* kReceiptKey = "receipt";
+constexpr const char* kOwnerKey = "owner";
+constexpr const char* kOthersKey = "others";
+
+using Pending = QvReceiptBillingController::stPending;
 
 template <class Message>
 bool isMessage(eng::Object* payload) {
     return dynamic_cast<Message*>(payload) != nullptr;
 }
 
-// The pending receipt into memory and the channel's file; an empty one
-// removes the file. When the file cannot be written it goes too, so that it
-// never holds an older receipt than memory; the receipt then lives in memory
-// for the rest of the process.
-void storeReceipt(const stReceiptChannel& channel, std::string& lastReceipt, const std::string& receipt) {
-    lastReceipt = receipt;
-    if (receipt.empty()) {
+// The playing account; 0 before one is known.
+int32_t playingUID() {
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
+    return r != nullptr && r->gameData != nullptr ? r->gameData->getEgoUID() : 0;
+}
+
+rapidjson::Value text(const std::string& value, rapidjson::Document& file) {
+    return rapidjson::Value(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), file.GetAllocator());
+}
+
+// Memory into the channel's file; no receipt at all removes the file. When
+// the file cannot be written it goes too, so that it never holds an older
+// receipt than memory; the receipts then live in memory for the rest of the
+// process.
+void writePending(const stReceiptChannel& channel, const std::string& lastReceipt, const Pending& pending) {
+    if (lastReceipt.empty() && pending.others.empty()) {
         QvJSONFileUtil::deleteFile(channel.pendingFile);
         return;
     }
     rapidjson::Document file(rapidjson::kObjectType);
-    file.AddMember(
-        rapidjson::StringRef(kReceiptKey),
-        rapidjson::Value(receipt.c_str(), static_cast<rapidjson::SizeType>(receipt.size()), file.GetAllocator()),
-        file.GetAllocator());
+    auto& allocator = file.GetAllocator();
+    if (!lastReceipt.empty()) {
+        file.AddMember(rapidjson::StringRef(kReceiptKey), text(lastReceipt, file), allocator);
+        file.AddMember(rapidjson::StringRef(kOwnerKey), pending.owner, allocator);
+    }
+    rapidjson::Value others(rapidjson::kArrayType);
+    for (const auto& other : pending.others) {
+        rapidjson::Value entry(rapidjson::kObjectType);
+        entry.AddMember(rapidjson::StringRef(kReceiptKey), text(other.second, file), allocator);
+        entry.AddMember(rapidjson::StringRef(kOwnerKey), other.first, allocator);
+        others.PushBack(entry, allocator);
+    }
+    file.AddMember(rapidjson::StringRef(kOthersKey), others, allocator);
     if (!QvJSONFileUtil::writeFileToLocal(channel.pendingFile, file)) {
         QvJSONFileUtil::deleteFile(channel.pendingFile);
     }
 }
 
-// A receipt an earlier process kept; false when the file holds none.
-bool readStoredReceipt(const stReceiptChannel& channel, std::string& receipt) {
+// The receipts an earlier process kept, in place of memory; false when the
+// file holds none. A receipt without an owner is nobody's yet.
+bool readPending(const stReceiptChannel& channel, std::string& lastReceipt, Pending& pending) {
     rapidjson::Document file;
-    if (!QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + channel.pendingFile, file, true)) {
+    if (!QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + channel.pendingFile, file, true) ||
+        !file.IsObject()) {
         return false;
     }
-    std::string text;
-    if (!QvJSONReadUtil::readString(file, kReceiptKey, text) || text.empty()) {
+    std::string receipt;
+    int32_t owner = 0;
+    QvJSONReadUtil::readString(file, kReceiptKey, receipt);
+    QvJSONReadUtil::readInt(file, kOwnerKey, owner);
+    std::map<int32_t, std::string> others;
+    if (const rapidjson::Value* list = QvJSONReadUtil::member(file, kOthersKey); list != nullptr && list->IsArray()) {
+        for (const rapidjson::Value& entry : list->GetArray()) {
+            std::string otherReceipt;
+            int32_t otherOwner = 0;
+            if (QvJSONReadUtil::readString(entry, kReceiptKey, otherReceipt) && !otherReceipt.empty() &&
+                QvJSONReadUtil::readInt(entry, kOwnerKey, otherOwner) && otherOwner != 0) {
+                others[otherOwner] = otherReceipt;
+            }
+        }
+    }
+    if (receipt.empty() && others.empty()) {
         return false;
     }
-    receipt = text;
+    lastReceipt = receipt;
+    pending.owner = receipt.empty() ? 0 : owner;
+    pending.others = others;
     return true;
+}
+
+// Makes the account's receipt the current one, the other owner's put aside;
+// a receipt nobody owns yet becomes the account's. True when memory changed.
+bool own(std::string& lastReceipt, Pending& pending, int32_t uid) {
+    if (uid == pending.owner) {
+        return false;
+    }
+    if (lastReceipt.empty() && pending.others.empty()) {
+        pending.owner = uid;
+        return false;
+    }
+    if (pending.owner == 0 && uid != 0) {
+        if (lastReceipt.empty()) {
+            auto mine = pending.others.find(uid);
+            if (mine != pending.others.end()) {
+                lastReceipt = mine->second;
+                pending.others.erase(mine);
+            }
+        }
+        pending.owner = uid;
+        return true;
+    }
+    if (!lastReceipt.empty()) {
+        pending.others[pending.owner] = lastReceipt;
+    }
+    lastReceipt.clear();
+    auto mine = pending.others.find(uid);
+    if (mine != pending.others.end()) {
+        lastReceipt = mine->second;
+        pending.others.erase(mine);
+    }
+    pending.owner = uid;
+    return true;
+}
+
+// The playing account's receipt becomes this one (an empty one empties it).
+void storeReceipt(const stReceiptChannel& channel, std::string& lastReceipt, Pending& pending,
+                  const std::string& receipt) {
+    own(lastReceipt, pending, playingUID());
+    lastReceipt = receipt;
+    writePending(channel, lastReceipt, pending);
 }
 
 }  // namespace
@@ -117,9 +199,16 @@ const stReceiptChannel QvBillingController_cn_kiv::kChannel = {
     &isMessage<MSG_onSetLastReceipt_CN_KIV>};
 
 void QvReceiptBillingController::_keepReceipt(const stReceiptChannel& channel, std::string& lastReceipt,
-                                              eng::Object* payload) {
+                                              stPending& pending, eng::Object* payload) {
     if (channel.isChannelReceipt(payload)) {
-        storeReceipt(channel, lastReceipt, static_cast<QvReceiptMessage*>(payload)->getreceipt());
+        storeReceipt(channel, lastReceipt, pending, static_cast<QvReceiptMessage*>(payload)->getreceipt());
+    }
+}
+
+void QvReceiptBillingController::_takePlayersReceipt() {
+    readPending(_channel, _lastReceipt, _pending);
+    if (own(_lastReceipt, _pending, playingUID())) {
+        writePending(_channel, _lastReceipt, _pending);
     }
 }
 
@@ -129,7 +218,7 @@ bool QvReceiptBillingController::init() {
     }
     QvPendingReceiptObserver::of(_channel.receiptNotification, _keep)
         ->setLive(this, eng_callfuncO_selector(QvReceiptBillingController::_onSetReceiptFromJava));
-    readStoredReceipt(_channel, _lastReceipt);
+    _takePlayersReceipt();
     if (!_lastReceipt.empty()) {
         _setCheckSchedule();
     }
@@ -143,6 +232,9 @@ void QvReceiptBillingController::uninit() {
 }
 
 void QvReceiptBillingController::_inAppBilling(int gid) {
+    if (own(_lastReceipt, _pending, playingUID())) {
+        writePending(_channel, _lastReceipt, _pending);
+    }
     if (!_lastReceipt.empty()) {
         eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnSystemMessage,
                                                          MSG_onSystemMessage::create(kPendingMessage));
@@ -158,7 +250,7 @@ void QvReceiptBillingController::_onSetReceiptFromJava(eng::Object* payload) {
     if (!_channel.isChannelReceipt(payload)) {
         return;
     }
-    storeReceipt(_channel, _lastReceipt, static_cast<QvReceiptMessage*>(payload)->getreceipt());
+    storeReceipt(_channel, _lastReceipt, _pending, static_cast<QvReceiptMessage*>(payload)->getreceipt());
     if (!_lastReceipt.empty()) {
         _setCheckSchedule();
     }
@@ -176,6 +268,9 @@ void QvReceiptBillingController::_clearCheckSchedule() {
 }
 
 void QvReceiptBillingController::_checkRefreshReceipt(float) {
+    if (own(_lastReceipt, _pending, playingUID())) {
+        writePending(_channel, _lastReceipt, _pending);
+    }
     if (_lastReceipt.empty()) {
         _clearCheckSchedule();
         return;
@@ -195,12 +290,17 @@ void QvReceiptBillingController::_checkRefreshReceiptResponse(int status, rapidj
     if (!_readError(status, answer, error)) {
         return;
     }
+    const bool current = !_lastReceipt.empty() && _lastReceipt == api->getUserParam();
     if (error < 0) {
         _handleError(error);
+        if (error == kErrorNeverCredited && current) {
+            storeReceipt(_channel, _lastReceipt, _pending, "");
+            _clearCheckSchedule();
+        }
         return;
     }
-    if (error == 0 && !_lastReceipt.empty() && _lastReceipt == api->getUserParam()) {
-        storeReceipt(_channel, _lastReceipt, "");
+    if (error == 0 && current) {
+        storeReceipt(_channel, _lastReceipt, _pending, "");
         _clearCheckSchedule();
     }
     _applyUser(answer);

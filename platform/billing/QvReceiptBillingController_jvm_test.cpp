@@ -39,6 +39,7 @@ protected:
         qvtest::BillingTest::SetUp();
         // What an earlier test left pending goes: an empty receipt empties it.
         QvBillingController_cn_brx::observeReceipts();
+        QvBillingController_cn_brx::ms_pending = {};
         postBrxReceipt("");
     }
 
@@ -85,6 +86,7 @@ TEST_F(QvReceiptBillingTest, TheAnswerDecidesWhetherTheReceiptStaysPending) {
         {"accepted without user", R"({"json": {"error": 0}})", false, 500, {}},
         {"positive", R"({"json": {"error": 2, "user": {"gem": 700}}})", true, 700, {}},
         {"refused with user", R"({"json": {"error": -3, "user": {"gem": 900}}})", true, 500, {-3, -3}},
+        {"never to be credited", R"({"json": {"error": -1}})", false, 500, {-1}},
         {"user not an object", R"({"json": {"error": 2, "user": [1]}})", true, 500, {}},
         {"text error", R"({"json": {"error": "0", "user": {"gem": 600}}})", true, 500, {}},
         {"fractional error", R"({"json": {"error": 0.5, "user": {"gem": 600}}})", true, 500, {}},
@@ -113,6 +115,46 @@ TEST_F(QvReceiptBillingTest, TheAnswerDecidesWhetherTheReceiptStaysPending) {
         postBrxReceipt("");
         restartClock();
     }
+}
+
+TEST_F(QvReceiptBillingTest, AReceiptIsSentAndBlocksPurchasesOnlyForTheAccountThatMadeIt) {
+    ASSERT_TRUE(server.script("cn_brx_check_receipt.php", R"([{"json": {"error": 1}}])"));
+    const auto playAs = [this](int uid) {
+        gameData()->updateUserInfoFromJSON(qvtest::parseJSON("{\"uid\": " + std::to_string(uid) + "}"));
+    };
+    playAs(1);
+    postBrxReceipt("R1");  // paid in a battle of account 1
+    EXPECT_EQ("R1", storedReceipt(kBrxFile));
+
+    // The next account on the device: nothing sent, purchases open, its own
+    // receipt kept beside the first one.
+    QvBillingController_cn_brx::ms_strLastReceipt.clear();  // a new process: only the file remains
+    QvBillingController_cn_brx::ms_pending = {};
+    playAs(2);
+    home.open();
+    EXPECT_EQ("", pending());
+    qvtest::takeJavaLog();
+    post(qvnotify::kInAppBilling, MSG_inAppBilling::create(7));
+    EXPECT_EQ("cn_brx.inAppBilling(7,1100)", qvtest::takeJavaLog());
+    EXPECT_TRUE(run(20).empty());
+    postBrxReceipt("R2");
+    EXPECT_EQ((std::vector<std::string>{"23 cn_brx_check_receipt.php session=S1&cn_brx_receipt=R2",
+                                        "33 cn_brx_check_receipt.php session=S1&cn_brx_receipt=R2"}),
+              run(20));
+    home.close();
+
+    // Account 1 again: its own receipt, and only that one, goes out.
+    playAs(1);
+    home.open();
+    EXPECT_EQ("R1", pending());
+    EXPECT_EQ((std::vector<std::string>{"43 cn_brx_check_receipt.php session=S1&cn_brx_receipt=R1",
+                                        "53 cn_brx_check_receipt.php session=S1&cn_brx_receipt=R1"}),
+              run(20));
+    home.close();
+    playAs(2);
+    home.open();
+    EXPECT_EQ("R2", pending());
+    home.close();
 }
 
 TEST_F(QvReceiptBillingTest, NoPurchaseStartsWhileAReceiptIsPending) {

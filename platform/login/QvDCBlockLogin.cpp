@@ -10,6 +10,25 @@
 #include "ui/loading/QvRetained.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
 
+namespace {
+
+// Expired blocks answered in a row since the last login that got through.
+int expiredInARow = 0;
+
+uint32_t serverNow() { return QvSharedInstanceManager::sharedInstance()->gameData->getCurrentTimeSec(); }
+
+}  // namespace
+
+void QvDCBlockLogin::resetRetryDelay() { expiredInARow = 0; }
+
+float QvDCBlockLogin::nextRetryDelay() {
+    float delay = kFirstRetryDelaySec;
+    for (int i = 0; i < expiredInARow && delay < kMaxRetryDelaySec; ++i) {
+        delay *= 2.0f;
+    }
+    return delay < kMaxRetryDelaySec ? delay : kMaxRetryDelaySec;
+}
+
 QvDCBlockLogin::~QvDCBlockLogin() {
     qvAssignRetained(_time, nullptr);
     qvAssignRetained(_desc, nullptr);
@@ -45,6 +64,10 @@ void QvDCBlockLogin::onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) {
 void QvDCBlockLogin::setInfo(uint32_t blockedTime, int32_t reason) {
     _blockedTime = blockedTime;
     _reason = reason;
+    _overOnArrival = blockedTime < serverNow();
+    if (!_overOnArrival) {
+        resetRetryDelay();
+    }
     eng::Sprite* picture = nullptr;
     const char* text = nullptr;
     if (reason == EBlockLoginReason::eBan) {
@@ -72,21 +95,29 @@ void QvDCBlockLogin::onEnter() {
 }
 
 void QvDCBlockLogin::update(float) {
-    const int64_t remaining =
-        static_cast<int64_t>(_blockedTime) -
-        static_cast<int64_t>(QvSharedInstanceManager::sharedInstance()->gameData->getCurrentTimeSec());
+    const int64_t remaining = static_cast<int64_t>(_blockedTime) - static_cast<int64_t>(serverNow());
     if (_time != nullptr) {
         // Past the end the countdown stays at zero for its last frame.
         _time->setString(QvTimeUtil::getDHMSTimeString(remaining > 0 ? static_cast<uint32_t>(remaining) : 0u));
     }
-    if (remaining < 0) {
-        _onRetryLogin();
+    if (remaining >= 0 || _retryArmed) {
+        return;
     }
+    if (!_overOnArrival) {
+        _onRetryLogin();
+        return;
+    }
+    _retryArmed = true;
+    scheduleOnce(eng_schedule_selector(QvDCBlockLogin::_onRetryTimer), nextRetryDelay());
+    ++expiredInARow;
 }
+
+void QvDCBlockLogin::_onRetryTimer(float) { _onRetryLogin(); }
 
 void QvDCBlockLogin::_onRetryLogin() {
     eng::RefPtr<QvDCBlockLogin> self(this);  // closing releases the contents
     unscheduleUpdate();
+    unschedule(eng_schedule_selector(QvDCBlockLogin::_onRetryTimer));
     closeDialog();
     QvSharedInstanceManager::sharedInstance()->userDataController->reloadGame(true);
 }

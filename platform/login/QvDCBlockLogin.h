@@ -32,12 +32,23 @@ public:
     void onNodeLoaded(eng::Node* node, eng::NodeLoader* loader) override;
     void onEnter() override;
 
+    static constexpr float kFirstRetryDelaySec = 2.0f;
+    static constexpr float kMaxRetryDelaySec = 64.0f;
+
     // The server second the block ends; a reason other than 1 or 2 shows no
     // picture and no text.
     void setInfo(uint32_t blockedTime, int32_t reason);
-    // Every frame: the time left, and the restart once the end has passed.
+    // Every frame: the time left, and the restart once the end has passed. A
+    // block that was already over when the server sent it (the server still
+    // holds it) restarts after a delay that doubles with each such answer in
+    // a row, from 2 s up to 64 s, instead of at once.
     void update(float dt) override;
     void _onRetryLogin();
+    void _onRetryTimer(float dt);
+    // A login got through: the next expired block waits 2 s again.
+    static void resetRetryDelay();
+    // The delay the next expired block waits.
+    static float nextRetryDelay();
 
     uint32_t getBlockedTime() const { return _blockedTime; }
     int32_t getReason() const { return _reason; }
@@ -53,6 +64,8 @@ private:
     eng::Sprite* _normal = nullptr;     // retained
     uint32_t _blockedTime = 0;          // server seconds
     int32_t _reason = 0;
+    bool _overOnArrival = false;
+    bool _retryArmed = false;
 };
 
 using QvDCBlockLoginLoader = QvNodeLoader<QvDCBlockLogin, eng::LayerLoader>;

@@ -69,16 +69,37 @@ TEST_F(QvDCBlockLoginTest, NeitherTheCloseButtonNorTheBackKeyClosesIt) {
     EXPECT_EQ(notice, topDialog<QvDCBlockLogin>());
 }
 
-TEST_F(QvDCBlockLoginTest, AnEndAlreadyPastRestartsOnTheFirstFrame) {
-    eng::RefPtr<QvDCBlockLogin> notice(open(now() - 10, 1));
-    ASSERT_TRUE(notice);
-    frame();
-    frame();                                  // the new scene takes over
-    EXPECT_EQ(nullptr, notice->getParent());  // its frame is gone
-    EXPECT_TRUE(onLoadingScene());
-    EXPECT_TRUE(gameData()->session.empty());
-    // The last countdown shows no time left, not a wrapped-around one.
-    EXPECT_EQ(QvTimeUtil::getDHMSTimeString(0), notice->getTimeLabel()->getString());
+// The server still holds a block whose end has passed: each such answer in a
+// row waits twice as long before the next login, from 2 s up to 64 s, and a
+// block still running starts over at 2 s.
+TEST_F(QvDCBlockLoginTest, AnEndAlreadyPastWaitsADoublingDelayBeforeTheRestart) {
+    QvDCBlockLogin::resetRetryDelay();
+    const struct {
+        uint32_t endFromNow;  // 0: ten seconds ago
+        float wait;           // before the restart
+    } answers[] = {{0, 2.0f}, {0, 4.0f}, {0, 8.0f}, {3600, -1.0f}, {0, 2.0f}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.wait);
+        if (a.endFromNow > 0) {
+            open(now() + a.endFromNow, 1)->closeDialog();
+            continue;
+        }
+        eng::RefPtr<QvDCBlockLogin> notice(open(now() - 10, 1));
+        ASSERT_TRUE(notice);
+        const float before = a.wait - 0.5f;
+        for (float t = 0.0f; t < before; t += 0.5f) eng::Director::get()->mainLoop(0.5f);
+        EXPECT_EQ(notice.get(), topDialog<QvDCBlockLogin>());
+        EXPECT_EQ(QvTimeUtil::getDHMSTimeString(0), notice->getTimeLabel()->getString());
+        EXPECT_FALSE(gameData()->session.empty());
+        eng::Director::get()->mainLoop(0.5f);
+        frame();  // the new scene takes over
+        EXPECT_EQ(nullptr, notice->getParent());
+        EXPECT_TRUE(onLoadingScene());
+        EXPECT_TRUE(gameData()->session.empty());
+        gameData()->session = "SESS";
+    }
+    EXPECT_EQ(QvDCBlockLogin::nextRetryDelay(), 4.0f);
+    QvDCBlockLogin::resetRetryDelay();
 }
 
 TEST_F(QvDCBlockLoginTest, TheCountdownRestartsOnTheFirstFramePastTheEnd) {

@@ -2,6 +2,8 @@
 
 #include "platform/bridge/QvPlatformUtil.h"
 #include "platform/login/QvDCBlockLogin.h"
+#include "platform/login/QvLoginController_Channels.h"
+#include "platform/login/QvLoginController_Quill.h"
 #include "platform/login/QvLoginController_cn_brx.h"
 #include "platform/login/QvOwnAccount.h"
 #include "scenes/loading/QvLoadingScene.h"
@@ -19,9 +21,19 @@
 
 namespace {
 
-// The own-account login's file, and this build's channel file: a stale id
-// must go from both, or the next login would send it again.
-constexpr const char* kStaleLoginFiles[] = {QvOwnAccount::kLoginFile, QvLoginController_cn_brx::kLoginFile};
+// Every login file a variant keeps: a stale id must go from all of them, or
+// the next login would send it again.
+const char* const* staleLoginFiles() {
+    static const char* const files[] = {QvOwnAccount::kLoginFile,
+                                        QvLoginController_cn_brx::kLoginFile,
+                                        QvLoginController_cn_ulm::kChannel.loginFile,
+                                        QvLoginController_cn_ejk::kChannel.loginFile,
+                                        QvLoginController_cn_yul::kChannel.loginFile,
+                                        QvLoginController_cn_zepo::kChannel.loginFile,
+                                        QvLoginController_Quill::kChannel.loginFile,
+                                        nullptr};
+    return files;
+}
 
 const char* blockTitle(int reason) {
     switch (reason) {
@@ -110,11 +122,12 @@ void QvILoginController::_onResponseLogin(int status, rapidjson::Document& docum
             gameData->loginID = text;
         }
         QvPlatformUtil::setSessionIdForGCM(gameData->session);
+        QvDCBlockLogin::resetRetryDelay();
         _onLoginSuccess(document);
         _notifyResult(true);
     } else if (error == kErrorUnknownId) {
-        for (const char* name : kStaleLoginFiles) {
-            QvJSONFileUtil::deleteFile(name);
+        for (const char* const* name = staleLoginFiles(); *name != nullptr; ++name) {
+            QvJSONFileUtil::deleteFile(*name);
         }
         eng::Director::get()->replaceScene(QvLoadingScene::createScene(false));
     } else if (error == kErrorBlocked) {

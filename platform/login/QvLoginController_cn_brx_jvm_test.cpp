@@ -197,17 +197,23 @@ TEST_F(QvLoginControllerTest, LoginAnswersLeadToTheirResults) {
     }
 }
 
-TEST_F(QvLoginControllerTest, AStaleIdRemovesBothLoginFilesAndStartsLoadingAgain) {
+TEST_F(QvLoginControllerTest, AStaleIdRemovesEveryLoginFileAndStartsLoadingAgain) {
     writeLoginFile(R"({"error":0,"id":"1001","brx_id":"M"})");
-    ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal("LoginData.json", qvtest::parseJSON(R"({"id":"own"})")));
+    const char* const others[] = {"LoginData.json",        "CN_ULM_LoginData.json",  "CN_EJK_LoginData.json",
+                                  "CN_YUL_LoginData.json", "CN_ZEPO_LoginData.json", "QuillLoginData.json"};
+    for (const char* other : others) {
+        ASSERT_TRUE(QvJSONFileUtil::writeFileToLocal(other, qvtest::parseJSON(R"({"id":"1001"})"))) << other;
+    }
     ASSERT_TRUE(server.script("cn_brx_request_login.php", R"([{"json": {"error": -127}}])"));
     // The reload's loading scene stops at its status check, so the next login is the test's.
     ASSERT_TRUE(server.script("get_server_stat.php", R"([{"json": {"maintenance": 1}}])"));
     EXPECT_TRUE(login());
     EXPECT_TRUE(results->results.empty());
     EXPECT_EQ("(none)", loginFile());
-    rapidjson::Document own;
-    EXPECT_FALSE(QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + "LoginData.json", own, true));
+    for (const char* other : others) {
+        rapidjson::Document file;
+        EXPECT_FALSE(QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + other, file, true)) << other;
+    }
     EXPECT_TRUE(onLoadingScene());
     leaveLoadingScene();
 

@@ -18,7 +18,9 @@
 #include "engine/nodes/EngLabel.h"
 #include "engine/nodes/EngLayer.h"
 #include "logic/tables/QvTableRows.h"
+#include "platform/login/QvDCLogin.h"
 #include "progress/tutorial/QvTutorialController.h"
+#include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/dialogs/QvUINotifications.h"
@@ -417,6 +419,41 @@ void QvDCOption::_onLogoutConfirmed(eng::Object*) {
     deleteFiles({"platformSign.json", "WorldData.json", "CombatHistory.json", "CN_BRX_LoginData.json"});
     post(QvSceneNotifications::kOnExitGame);
 }
+
+void QvDCOption::_onLogoutQuillButtonClicked(eng::Object*) {
+    QvUIManager::ShowTextDialogYesNoConfirm(
+        QvTableUtil::getString("Dialog_Text_Logout"), QvTableUtil::getString("Dialog_Title_Logout"), this,
+        eng_callfuncN_selector(QvDCOption::_onLogoutQuillConfirmed), nullptr, nullptr);
+}
+
+void QvDCOption::_onLogoutQuillConfirmed(eng::Object*) { post(qvnotify::kQuillLogout); }
+
+void QvDCOption::_onUnregisterButtonClicked(eng::Object*) {
+    QvUIManager::ShowTextDialogYesNoConfirm(
+        QvTableUtil::getString("Dialog_Text_Unregister"), QvTableUtil::getString("Dialog_Title_Unregister"), this,
+        eng_callfuncN_selector(QvDCOption::_onUnregisterConfirmed), nullptr, nullptr);
+}
+
+void QvDCOption::_onUnregisterConfirmed(eng::Object*) {
+    QvDialog* last = QvUIManager::ShowTextDialogYesNoConfirm(
+        QvTableUtil::getString("Dialog_Text_Unregister_Final"), QvTableUtil::getString("Dialog_Title_Unregister_Final"),
+        this, eng_callfuncN_selector(QvDCOption::_onUnregisterFinalConfirmed), nullptr, nullptr);
+    if (auto* text = last != nullptr ? dynamic_cast<QvDCText*>(last->getDialogContents()) : nullptr) {
+        text->setTextColor(eng::Color3B(255, 65, 65));
+    }
+}
+
+void QvDCOption::_onUnregisterFinalConfirmed(eng::Object*) { post(qvnotify::kQuillUnregister); }
+
+void QvDCOption::_onRegisterAccountButtonClicked(eng::Object*) {
+    auto* registration =
+        QvUIManager::createDialog<QvDCLogin_Register>(QvDCLogin_Register::kLayout, "Dialog_Title_Register");
+    if (registration != nullptr) {
+        registration->setCompletionCallback(this, eng_callfuncN_selector(QvDCOption::_onRegisterAccountCompleted));
+    }
+}
+
+void QvDCOption::_onRegisterAccountCompleted(eng::Object*) { _updateLogOutUI(); }
 
 // ---- language choice
 

@@ -115,6 +115,15 @@ public:
     void _onChangeLanguage(eng::Object* sender);
     void _onLogoutButtonClicked(eng::Object* sender);
     void _onLogoutConfirmed(eng::Object* sender);
+    // The platform-account and registration buttons' handlers; the buttons
+    // stay hidden and unbound in this build.
+    void _onLogoutQuillButtonClicked(eng::Object* sender);
+    void _onLogoutQuillConfirmed(eng::Object* sender);
+    void _onUnregisterButtonClicked(eng::Object* sender);
+    void _onUnregisterConfirmed(eng::Object* sender);
+    void _onUnregisterFinalConfirmed(eng::Object* sender);
+    void _onRegisterAccountButtonClicked(eng::Object* sender);
+    void _onRegisterAccountCompleted(eng::Object* sender);
 
     QvButton* getButton(const std::string& name) const;
     QvEditBox* getEditBox() const { return _editVictoryMessage; }

@@ -14,7 +14,9 @@
 #include "engine/media/EngSimpleAudioEngine.h"
 #include "engine/nodes/EngLabel.h"
 #include "platform/bridge/QvJavaCall.h"
+#include "platform/login/QvDCLogin.h"
 #include "progress/tutorial/QvTutorialController.h"
+#include "ui/dialogs/QvDCText.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvEditBox.h"
 #include "world/media/QvSoundSystem.h"
@@ -367,6 +369,64 @@ TEST_F(QvOptionControllerTest, LogoutDeletesTheLoginFilesAndThenExits) {
     EXPECT_EQ(Lines({"exit"}), leftAtExit);
     EXPECT_TRUE(exists("option.json"));
     EXPECT_EQ(Lines(), requests()) << "no logout request";
+}
+
+// The hidden account buttons' handlers: the platform logout and removal ask
+// first (the removal twice, the last question in red), the registration
+// opens its dialog and, once registered, shows the plain logout again.
+TEST_F(QvOptionControllerTest, TheAccountHandlersAskFirstAndTheRegistrationOpens) {
+    controller = eng::RefPtr<QvOptionController>(QvOptionController::create());
+    QvDCOption* dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    eng::RefPtr<QvDCOption> held(dialog);
+    qvtest::NotificationRecorder posted({qvnotify::kQuillLogout, qvnotify::kQuillUnregister});
+
+    dialog->_onLogoutQuillButtonClicked(nullptr);
+    frames();
+    QvDCText* question = topDialog<QvDCText>();
+    ASSERT_NE(nullptr, question);
+    EXPECT_EQ("Dialog_Title_Logout__", titleOf(question));
+    question->getDialog()->onCancelButton(nullptr);
+    frames();
+    EXPECT_EQ(Lines(), posted.posted);
+    dialog->_onLogoutQuillButtonClicked(nullptr);
+    frames();
+    topFrame()->onOKButton(nullptr);
+    frames();
+    EXPECT_EQ(Lines({qvnotify::kQuillLogout}), posted.posted);
+
+    dialog->_onUnregisterButtonClicked(nullptr);
+    frames();
+    question = topDialog<QvDCText>();
+    ASSERT_NE(nullptr, question);
+    EXPECT_EQ("Dialog_Title_Unregister__", titleOf(question));
+    EXPECT_NE(eng::Color3B(255, 65, 65), question->getTextLabel()->getColor());
+    question->getDialog()->onOKButton(nullptr);
+    frames();
+    question = topDialog<QvDCText>();
+    ASSERT_NE(nullptr, question);
+    EXPECT_EQ("Dialog_Title_Unregister_Final__", titleOf(question));
+    EXPECT_EQ(eng::Color3B(255, 65, 65), question->getTextLabel()->getColor());
+    EXPECT_EQ(Lines({qvnotify::kQuillLogout}), posted.posted) << "not before the last yes";
+    question->getDialog()->onOKButton(nullptr);
+    frames();
+    EXPECT_EQ(Lines({qvnotify::kQuillLogout, qvnotify::kQuillUnregister}), posted.posted);
+
+    ASSERT_TRUE(server.script("hvo_bind_user.php", R"([{"json": {"error": 0, "token": "TK"}}])"));
+    dialog->getButton("btnLogout")->setVisible(false);
+    dialog->_onRegisterAccountButtonClicked(nullptr);
+    frames();
+    auto* registration = topDialog<QvDCLogin_Register>();
+    ASSERT_NE(nullptr, registration);
+    EXPECT_EQ("Dialog_Title_Register__", titleOf(registration));
+    registration->getAccountBox()->setText("abcd");
+    registration->getPasswordBox()->setText("1234");
+    registration->getPasswordConfirmBox()->setText("1234");
+    qvtest::click(registration->getRegisterButton());
+    waitForAnswers();
+    EXPECT_EQ(nullptr, topDialog<QvDCLogin_Register>());
+    EXPECT_TRUE(dialog->getButton("btnLogout")->isVisible());
+    EXPECT_FALSE(dialog->getButton("btnRegisterAccount")->isVisible());
 }
 
 TEST_F(QvOptionControllerTest, ThePlatformLogoutPollsUntilTheNextUserArrivesThenReloads) {

@@ -171,4 +171,26 @@ TEST_F(QvEventListTest, ASaleTagShowsTheRunningDiscountEverySecondUntilItEnds) {
     EXPECT_FALSE(tag->isRefreshing());
 }
 
+// Every entry refreshes: a tag of no type that is shown hides on entering,
+// a typed one off screen is up to date and refreshing again.
+TEST_F(QvEventListTest, ATagRefreshesOnEveryEntry) {
+    useEvents({eventRow(1, 1, -2000, -1000, 1000, "", 1, 2)});
+    QvUIEventTag* untyped = QvUILoader::load<QvUIEventTag>(QvUIEventTag::kLayoutFile);
+    ASSERT_NE(nullptr, untyped);
+    untyped->setVisible(true);
+    scene->addChild(untyped);
+    EXPECT_FALSE(untyped->isVisible());
+    EXPECT_FALSE(untyped->isRefreshing());
+
+    QvUIEventTag* typed = QvUILoader::load<QvUIEventTag>(QvUIEventTag::kLayoutFile);
+    ASSERT_NE(nullptr, typed);
+    typed->setEventType(2);
+    EXPECT_FALSE(typed->isRefreshing()) << "not on screen";
+    typed->setVisible(false);
+    scene->addChild(typed);
+    EXPECT_TRUE(typed->isVisible());
+    EXPECT_EQ(gameData()->getEventTagString(2, 0), typed->getTagLabel()->getString());
+    EXPECT_TRUE(typed->isRefreshing());
+}
+
 }  // namespace

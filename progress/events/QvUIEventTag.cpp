@@ -25,9 +25,7 @@ bool QvUIEventTag::onAssignLayoutMember(eng::Object* target, const std::string& 
 
 void QvUIEventTag::onEnter() {
     eng::Layer::onEnter();
-    if (_eventType != EEventType::None) {
-        setEventType(_eventType);
-    }
+    setEventType(_eventType);  // an untyped tag hides
 }
 
 void QvUIEventTag::onExit() {

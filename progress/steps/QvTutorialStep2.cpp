@@ -27,6 +27,8 @@ QvSharedInstanceManager* services() { return QvSharedInstanceManager::sharedInst
 
 }  // namespace
 
+QvTutorialStep2::~QvTutorialStep2() { _setCameraFollowNode(nullptr); }
+
 void QvTutorialStep2::_addNotifications() {
     QvITutorialStep::_addNotifications();
     eng::NotificationCenter* c = eng::NotificationCenter::get();

@@ -26,7 +26,8 @@ public:
 
     static QvTutorialStep2* create() { return eng::createObject<QvTutorialStep2>(); }
     QvTutorialStep2() : QvITutorialStep(kEndSubStep) {}
-    ~QvTutorialStep2() override = default;
+    // The camera follows nothing any more.
+    ~QvTutorialStep2() override;
     bool init() { return true; }
 
     // The staged invader: followed by the camera, twice as fast, with 40 % of
@@ -41,6 +42,8 @@ public:
 
 protected:
     void _onStart() override { _update(); }
+    // The talk box and the arrow stay where they are.
+    void _onFinish() override {}
     void _update() override;
     void _addNotifications() override;
     void _removeNotifications() override;

@@ -29,6 +29,7 @@
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/testing/QvUITestSupport.h"
 #include "ui/widgets/QvButton.h"
+#include "world/map/QvMainTouchController.h"
 #include "world/map/QvWorldNotifications.h"
 #include "world/map/QvWorldRender.h"
 #include "world/render/QvCharacterRender.h"
@@ -347,6 +348,37 @@ TEST_F(FirstBattleStepTest, TheStagedInvaderIsWeakAndFastTheVillageRepairsAndIts
         EXPECT_FALSE(troop->getAttacker());
     }
     EXPECT_EQ(done, 0);
+}
+
+// The camera follows the staged invader until it falls; a step that goes
+// leaves its talk box where it is and the camera following nothing.
+TEST_F(FirstBattleStepTest, TheCameraFollowsTheInvaderAndTheStepLeavesItsTalkBoxAndNoFollow) {
+    eng::Layer* touchLayer = eng::Layer::create();
+    scene->addChild(touchLayer, 0, QvITutorialStep::kTouchLayerTag);
+    QvMainTouchController* touch = QvMainTouchController::create();
+    touchLayer->addChild(touch, 0, QvITutorialStep::kTouchControllerTag);
+    post(qvprogress::kOnTutorDlg_BtnClicked);
+    play(0.1f);
+    const std::vector<QvCharacter*> invaders = troops(QvTutorialStep2::kInvaderType);
+    ASSERT_EQ(invaders.size(), 1u);
+    ASSERT_NE(world()->getCharacter(invaders[0]->getTID()), nullptr);
+    EXPECT_EQ(touch->getFollowNode(), world()->getCharacter(invaders[0]->getTID()));
+    QvVelkLogic::getInstance()->getCombatSystem()->fallTroop(invaders[0]->getTID());
+    play(0.1f);
+    ASSERT_EQ(tutorialStep->_getSubStep(), 2);
+    EXPECT_EQ(touch->getFollowNode(), nullptr);
+
+    QvTutorialDialog* talk = tutorialStep->_getCurrentTutorDlg();
+    ASSERT_NE(talk, nullptr);
+    eng::Node* parent = talk->getParent();
+    ASSERT_NE(parent, nullptr);
+    touch->followNode(world());
+    eng::RefPtr<QvTutorialDialog> kept(talk);
+    tutorial()->restart();
+    EXPECT_EQ(tutorial()->getCurStep(), nullptr);
+    EXPECT_EQ(talk->getParent(), parent) << "the talk box stays";
+    EXPECT_EQ(touch->getFollowNode(), nullptr);
+    talk->removeFromParentAndCleanup(true);
 }
 
 TEST_F(FirstBattleStepTest, TheBattleIsMode4InANewSceneTheHandWaitsForADeployAndHomeEndsTheStep) {

@@ -164,6 +164,7 @@ void QvCombatController::uninit() {
         return;
     }
     _uninited = true;
+    _settleLeftBattle();
     eng::NotificationCenter::get()->removeAllObservers(this);
     eng::Scheduler* scheduler = eng::Director::get()->getScheduler();
     scheduler->unschedule(eng_schedule_selector(QvCombatController::onStartCombatTimer), this);
@@ -194,6 +195,7 @@ void QvCombatController::StartCombat() {
     if (!reportsToServer(mode) || data == nullptr) {
         return;
     }
+    _session = data->session;
     QvRemoteAPIParam* param = QvRemoteAPIParam::create();
     param->addString("session", data->session);
     param->addString("target", std::to_string(data->getTargetUserID()));

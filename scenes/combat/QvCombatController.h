@@ -97,12 +97,18 @@ private:
     void _refuse(const char* sid) const;
     void _observeEnd();
     void _sendCancel(bool withCID);
+    // A battle left without its end (a reload, a refresh error, the app's end):
+    // the logic's combat ends and the server hears the result of what was
+    // spent, or the cancel.
+    void _settleLeftBattle();
     void _sendResult(QvRemoteAPIParam* param);
     void _applyResult(rapidjson::Document& answer, int mode, QvDCCombatResult* dialog);
 
     bool _waitingForStart = true;
     int32_t _combatID = 0;
     bool _resultSent = false;  // for the end of battle
+    bool _cancelSent = false;
+    std::string _session;  // the one the battle started with
     QvCombatResultReport::KilledTroops _killedTargetAllied;
     std::string _lastReportedArmy;
     bool _lastReportedAllied = false;

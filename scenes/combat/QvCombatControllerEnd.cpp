@@ -186,12 +186,48 @@ void QvCombatController::_sendCancel(bool withCID) {
     if (d == nullptr) {
         return;
     }
+    _cancelSent = true;
     QvRemoteAPIParam* param = QvRemoteAPIParam::create();
     R::fillCancel(param, d->session, d->getTargetUserID(), withCID, _combatID);
     param->setUrl(QvServerConfig::getGameServerURL());
     param->setCallbackTarget(this);
     param->setCallback(qv_remoteapi_selector(QvCombatController::onReceiveCombatStart));
     QvRemoteAPI::call(param);
+}
+
+void QvCombatController::_settleLeftBattle() {
+    QvVelkLogic* logic = QvVelkLogic::peekInstance();
+    QvCombatHQ* hq = score();
+    if (_waitingForStart || _resultSent || _cancelSent || logic == nullptr || hq == nullptr || data() == nullptr) {
+        return;
+    }
+    logic->onCombatEnd();  // the replay's length
+    const bool spent = !hq->getUseArmyCount().empty() || hq->getDeployAllied();
+    // A reload may have cleared the session already; the battle is the one
+    // the server opened for its own.
+    QvGameData* d = data();
+    const std::string current = d->session;
+    if (current.empty()) {
+        d->session = _session;
+    }
+    switch (mode()) {
+        case Mode::eFindEnemyMode_FindMatch:
+        case Mode::eFindEnemyMode_Revenge:
+            spent ? sendCombatResult() : _sendCancel(true);
+            break;
+        case Mode::eFindEnemyMode_QuillCombat:
+            spent ? sendQuillCombatResult() : _sendCancel(true);
+            break;
+        case Mode::eFindEnemyMode_SinglePlay:
+            if (spent) {
+                sendSinglePlayCombatResult();
+            }
+            break;
+        default:
+            break;
+    }
+    d->session = current;
+    logic->endCombatNow();
 }
 
 void QvCombatController::onReceiveCombatResult(int status, rapidjson::Document& answer) {

@@ -6,30 +6,42 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/training/QvUITroopSlot.h"
+#include "core/QvSharedInstanceManager.h"
+#include "core/net/QvCommonPacketController.h"
 #include "core/net/QvServerConfig.h"
+#include "core/net/QvUserDataController.h"
 #include "core/state/QvFindEnemyInfo.h"
 #include "core/state/QvSystemMessagePayload.h"
 #include "devserver/testing/QvDevServer.h"
 #include "engine/app/EngDirector.h"
+#include "engine/app/EngPlatform.h"
 #include "engine/base/EngMainQueue.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/io/EngHttpClient.h"
+#include "engine/media/EngSimpleAudioEngine.h"
+#include "logic/QvUtil.h"
 #include "logic/combat/QvCombatHQ.h"
 #include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvVelkLogic.h"
+#include "logic/units/QvCharacter.h"
 #include "logic/units/QvCharacterManager.h"
 #include "scenes/combat/QvCombatController.h"
 #include "scenes/combat/QvCombatTouchController.h"
 #include "scenes/combat/QvHUDCombat.h"
+#include "scenes/flow/QvSceneManager.h"
 #include "scenes/home/QvHomeControllers.h"
 #include "scenes/loading/QvLoadingScene.h"
+#include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
+#include "ui/testing/QvDialogTestSupport.h"
 #include "world/map/QvTiledMap.h"
+#include "world/media/QvSoundSystem.h"
 #include "world/testing/QvWorldTestSupport.h"
 
 namespace {
@@ -37,12 +49,14 @@ namespace {
 using Mode = QvFindEnemyInfo::eFindEnemyMode;
 
 const char* kGlobal = R"([{"type":0,"time_battle_ready":30,"time_battle":180,"snd_ui_button_error":"snd_error",)"
-                      R"("pixel_select_tolerance":200,"zoom_max":1.5,"zoom_ex":1.8,"pixel_sensi_move":10}])";
+                      R"("pixel_select_tolerance":100,"zoom_max":1.5,"zoom_ex":1.8,"pixel_sensi_move":10}])";
 // Town hall 10 (4 x 4), huts 20; troops 1, 2 and 7, citizens 102.
 const char* kBuildings = R"([{"btype":10,"blevel":5,"hp":2000,"size_t_x":4,"size_t_y":4},)"
                          R"({"btype":20,"blevel":1,"hp":400,"size_t_x":2,"size_t_y":2}])";
 const char* kTroops = R"([{"ttype":1,"tlevel":1,"hp":50,"speed":1},{"ttype":2,"tlevel":1,"hp":50,"speed":1},)"
                       R"({"ttype":7,"tlevel":3,"hp":50,"speed":1},{"ttype":102,"tlevel":1,"hp":10,"speed":1}])";
+
+const char* kArmy = R"([{"ttype":1,"tlevel":1,"cnt":20},{"ttype":2,"tlevel":1,"cnt":5}])";
 
 class QvCombatSceneTest : public qvtest::WorldTest {
 protected:
@@ -56,8 +70,7 @@ protected:
         gameData()->session = "S1";
         gameData()->setTutorialStep(-1);
         gameData()->updateTargetUserInfoFromJSON(qvtest::parseJSON(R"({"uid": 77})"));
-        gameData()->updateArmyInfoFromJSON(
-            qvtest::parseJSON(R"([{"ttype":1,"tlevel":1,"cnt":20},{"ttype":2,"tlevel":1,"cnt":5}])"), false);
+        gameData()->updateArmyInfoFromJSON(qvtest::parseJSON(kArmy), false);
         messages = new qvtest::NotificationRecorder({"onStart_Combat"});
         eng::NotificationCenter::get()->addObserver(&observer, "onSystemMessage", [this](eng::Object* payload) {
             if (auto* message = dynamic_cast<MSG_onSystemMessage*>(payload)) {
@@ -79,6 +92,9 @@ protected:
 
     // The target base: a level-5 town hall and a hut in the middle of the map.
     void openBattle(Mode mode, int revengeCID = 0) {
+        // A battle on screen empties the battlefield as it leaves: it goes first.
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        step(0.0f, 2);
         loadBaseFrom({{1, 10, 5, 24, 24}, {2, 20, 1, 30, 30}});
         gameData()->clearFindEnemyInfo();
         if (mode == QvFindEnemyInfo::eFindEnemyMode_Revenge) {
@@ -131,6 +147,14 @@ protected:
         }
         _seen = all.size();
         return lines;
+    }
+    // The error sounds played since the audio log was last cleared.
+    static int errorSounds() {
+        int count = 0;
+        for (const std::string& line : eng::SimpleAudioEngine::get()->getCallLog()) {
+            count += line.rfind("playEffect(snd_error,", 0) == 0 ? 1 : 0;
+        }
+        return count;
     }
     int used(int8_t type) {
         auto it = hq()->getUseArmyCount().find(type);
@@ -262,9 +286,19 @@ TEST_F(QvCombatSceneTest, TheScoutingTimeAloneStartsTheBattleAndEachModeSendsIts
         EXPECT_EQ(c.sent, requests());
         play(40.0f);  // no cid: no report
         EXPECT_TRUE(requests().empty());
+        // Left with nothing spent: the started battle is cancelled.
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        step(0.0f, 2);
+        const bool reported = !c.sent.empty();
+        EXPECT_EQ(reported ? std::vector<std::string>{"combat_cancel.php session=S1&target=77&cid=0"}
+                           : std::vector<std::string>{},
+                  requests());
     }
 }
 
+// A refusal plays the error sound and names what is wrong; a deploy on a
+// taken tile goes to a free one near enough on screen (the global
+// "pixel_select_tolerance" times the pixel density, 0 for "none near enough").
 TEST_F(QvCombatSceneTest, DeploysNeedSomethingLeftAndAPlaceElseTheyAreRefusedWithAMessage) {
     struct Case {
         const char* name;
@@ -273,22 +307,34 @@ TEST_F(QvCombatSceneTest, DeploysNeedSomethingLeftAndAPlaceElseTheyAreRefusedWit
         int spent;            // already deployed of the type
         int x, y;             // the character tile touched
         const char* message;  // empty: deployed
+        const char* army;     // null: troops 1 (20) and 2 (5)
+        bool nearby;          // a free tile near enough may stand in
     };
+    const char* kWithSpell = R"([{"ttype":1,"tlevel":1,"cnt":20},{"ttype":51,"tlevel":1,"cnt":2}])";
     const Case cases[] = {
-        {"a troop off the base", 0, 1, 0, 4, 4, ""},
-        {"the last one of the type", 0, 2, 4, 4, 4, ""},
-        {"none left of the type", 0, 2, 5, 4, 4, "MSG_R_Deploy_Other"},
-        {"a type the army lacks", 0, 3, 0, 4, 4, "MSG_R_Deploy_Other"},
-        {"on the town hall, moved to a free tile nearby", 0, 1, 0, 46, 46, ""},
-        {"clan troops without any", 1, 0, 0, 4, 4, "MSG_R_Deploy_Other"},
-        {"an unknown selection", 2, 1, 0, 4, 4, "MSG_R_Deploy_Other"},
+        {"a troop off the base", 0, 1, 0, 4, 4, "", nullptr, true},
+        {"the last one of the type", 0, 2, 4, 4, 4, "", nullptr, true},
+        {"none left of the type", 0, 2, 5, 4, 4, "MSG_R_Deploy_Other", nullptr, true},
+        {"a type the army lacks", 0, 3, 0, 4, 4, "MSG_R_Deploy_Other", nullptr, true},
+        {"on the town hall, moved to a free tile nearby", 0, 1, 0, 46, 46, "", nullptr, true},
+        {"on the town hall, no free tile near enough", 0, 1, 0, 46, 46, "MSG_R_Deploy_Fail_Troop", nullptr, false},
+        {"a spell off the map, no free tile near enough", 0, 51, 0, -6, 40, "MSG_R_Deploy_Fail_Spell", kWithSpell,
+         false},
+        {"the whole army deployed", 0, 2, 1, 4, 4, "MSG_R_Deploy_All", R"([{"ttype":2,"tlevel":1,"cnt":1}])", true},
+        {"clan troops without any", 1, 0, 0, 4, 4, "MSG_R_Deploy_Other", nullptr, true},
+        {"an unknown selection", 2, 1, 0, 4, 4, "MSG_R_Deploy_Other", nullptr, true},
     };
+    QvSharedInstanceManager::sharedInstance()->soundSystem->init();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        gameData()->setPixelDensity(c.nearby ? 1.0f : 0.0f);  // the tolerance times the density
+        gameData()->clearAllArmyInfo();
+        gameData()->updateArmyInfoFromJSON(qvtest::parseJSON(c.army != nullptr ? c.army : kArmy), false);
         ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0}}])"));
         openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
         for (int i = 0; i < c.spent; ++i) hq()->useArmy(static_cast<int8_t>(c.type));
         shown.clear();
+        eng::SimpleAudioEngine::get()->clearCallLog();
         gameData()->setSelectTroop(c.mode, static_cast<int8_t>(c.type));
         deployAt(c.x, c.y);
         play(0.5f);
@@ -296,7 +342,112 @@ TEST_F(QvCombatSceneTest, DeploysNeedSomethingLeftAndAPlaceElseTheyAreRefusedWit
         EXPECT_EQ(deployed ? std::vector<std::string>{} : std::vector<std::string>{c.message}, shown);
         EXPECT_EQ(deployed, !controller()->isWaitingForStart());
         EXPECT_EQ(c.spent + (deployed ? 1 : 0), used(static_cast<int8_t>(c.type)));
+        EXPECT_EQ(deployed ? 0 : 1, errorSounds());
+        for (const auto& [tid, unit] : QvVelkLogic::getInstance()->getCharacterManager()->getCharacters()) {
+            if (!unit->getAttacker()) continue;
+            const QvTile at = unit->getTilePos();
+            EXPECT_TRUE(mapSystem().isTroopPlacable(QvUtil::charTile2buildingTile(at.x, at.y)))
+                << "came down on free ground, not at " << int(at.x) << "," << int(at.y);
+        }
         requests();
+    }
+}
+
+// The clan troops go down all at once where the player touched, without
+// using the army; a second touch finds nothing left of them.
+TEST_F(QvCombatSceneTest, TheClanArmyGoesDownAtOnceAndOnlyOnce) {
+    QvSharedInstanceManager::sharedInstance()->soundSystem->init();
+    gameData()->updateAlliedArmyInfoFromJSON(
+        qvtest::parseJSON(R"([{"ttype":1,"tlevel":1,"cnt":3},{"ttype":2,"tlevel":1,"cnt":1}])"));
+    ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0}}])"));
+    openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
+    gameData()->setSelectTroop(1, 0);
+    deployAt(4, 4);
+    EXPECT_FALSE(controller()->isWaitingForStart());
+    EXPECT_TRUE(hq()->getDeployAllied());
+    play(1.0f);
+    std::vector<std::string> landed;
+    for (const auto& [tid, unit] : QvVelkLogic::getInstance()->getCharacterManager()->getCharacters()) {
+        if (unit->getAttacker()) landed.push_back(std::to_string(unit->getTType()));
+    }
+    EXPECT_EQ((std::vector<std::string>{"1", "1", "1", "2"}), landed);
+    EXPECT_EQ(0, used(1));
+    EXPECT_EQ(0, used(2));
+    EXPECT_EQ(std::vector<std::string>{}, shown);
+
+    eng::SimpleAudioEngine::get()->clearCallLog();
+    deployAt(6, 4);
+    play(0.5f);
+    EXPECT_EQ(std::vector<std::string>{"MSG_R_Deploy_Other"}, shown);
+    EXPECT_EQ(1, errorSounds());
+    requests();
+}
+
+// However the player leaves a started battle, the logic's combat ends there
+// and the server hears of it: the result of what was spent, or the cancel.
+TEST_F(QvCombatSceneTest, ABattleLeftByAnyRoadEndsInTheLogicAndIsReportedOrCancelled) {
+    const auto refreshAnswering = [this](const char* answers) {
+        ASSERT_TRUE(server.script("session_refresh.php", answers));
+        QvSharedInstanceManager::sharedInstance()->sceneManager->_doRefreshSession();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } roads[] = {
+        {"a refused session refresh", [&] { refreshAnswering(R"([{"json": {"error": -24}}])"); }},
+        {"a reload", [] { QvSharedInstanceManager::sharedInstance()->userDataController->reloadGame(true); }},
+        {"the return from the background",
+         [&] {
+             ASSERT_TRUE(server.script("session_refresh.php", R"([{"json": {"error": -1}}])"));
+             eng::NotificationCenter::get()->postNotification(eng::kEventComeToForeground);
+         }},
+        {"the back key's retreat",
+         [] {
+             eng::Director::get()->getKeypadDispatcher()->dispatchBackClicked();
+             const std::vector<QvDialog*> open = qvtest::openDialogs();
+             ASSERT_FALSE(open.empty());
+             open.back()->onOKButton(nullptr);  // yes to the retreat
+         }},
+    };
+    for (const bool spent : {true, false}) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(road.name) + (spent ? ", troops spent" : ", nothing spent"));
+            QvSharedInstanceManager::sharedInstance()->commonPacketController->resetSessionErrors();  // home again
+            gameData()->session = "S1";
+            gameData()->updateTargetUserInfoFromJSON(qvtest::parseJSON(R"({"uid": 77})"));
+            gameData()->updateArmyInfoFromJSON(qvtest::parseJSON(R"([{"ttype":1,"tlevel":1,"cnt":20}])"), false);
+            for (const char* endpoint : {"combat_result.php", "combat_cancel.php"}) {
+                ASSERT_TRUE(server.script(endpoint, R"([{"json": {"error": 0}}])"));
+            }
+            ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0, "cid": 9}}])"));
+            ASSERT_TRUE(server.script("get_server_stat.php", R"([{"json": {"maintenance": 1}}])"));
+            openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
+            gameData()->setSelectTroop(0, 1);
+            if (spent) {
+                deployAt(4, 4);
+            } else {
+                controller()->StartCombat();
+            }
+            play(1.0f);
+            requests();
+            road.leave();
+            play(0.2f);
+            // A retreat after a deploy stays for the result dialog; every other road leaves.
+            const bool retreat = std::string(road.name) == "the back key's retreat";
+            EXPECT_EQ(retreat && spent, battle() != nullptr);
+            EXPECT_FALSE(QvVelkLogic::getInstance()->getCombatSystem()->getInCombat());
+            std::vector<std::string> told;
+            for (const std::string& line : requests()) {
+                if (line.rfind("combat_result.php ", 0) == 0 || line.rfind("combat_cancel.php ", 0) == 0) {
+                    told.push_back(line.substr(0, line.find("&expend_army")));
+                }
+            }
+            EXPECT_EQ(told, std::vector<std::string>{spent ? "combat_result.php session=S1&cid=9&target=77"
+                                                           : "combat_cancel.php session=S1&target=77&cid=9"});
+            eng::Director::get()->replaceScene(eng::Scene::create());
+            step(0.0f, 2);
+            requests();
+        }
     }
 }
 

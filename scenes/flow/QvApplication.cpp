@@ -3,11 +3,16 @@
 #include "core/QvSharedInstanceManager.h"
 #include "core/state/QvGameData.h"
 #include "engine/app/EngDirector.h"
+#include "engine/base/EngObject.h"
 #include "engine/io/EngHttpClient.h"
 #include "platform/bridge/QvPlatformUtil.h"
 #include "scenes/loading/QvLoadingScene.h"
 
 QvApplication::~QvApplication() {
+    // The scenes and what they let go of leave first, while the services
+    // they save through are still there.
+    eng::Director::get()->purgeScenes();
+    eng::AutoreleasePool::framePool()->clear();
     QvSharedInstanceManager::sharedInstance();
     QvSharedInstanceManager::purgeSharedInstance();
 }

@@ -3,7 +3,8 @@
 // The game's application object: the launch configures the director and the
 // HTTP client and runs the start-up loading scene; the background stops the
 // frame loop and pauses, the foreground resumes and restarts it. Its
-// destruction purges the service registry. Main thread only.
+// destruction releases the scenes and then purges the service registry.
+// Main thread only.
 
 #include "engine/app/EngApplication.h"
 

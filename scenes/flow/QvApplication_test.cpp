@@ -1,19 +1,27 @@
 #include "scenes/flow/QvApplication.h"
 
 #include "core/QvSharedInstanceManager.h"
+#include "core/files/QvJSONFileUtil.h"
 #include "core/net/QvServerConfig.h"
 #include "core/state/QvGameData.h"
 #include "core/testing/QvClientTestSupport.h"
 #include "engine/app/EngDirector.h"
 #include "engine/app/EngPlatform.h"
 #include "engine/base/EngMainQueue.h"
+#include "engine/io/EngFileUtils.h"
 #include "engine/io/EngHttpClient.h"
+#include "engine/nodes/EngNode.h"
+#include "platform/options/QvOptionController.h"
 #include "scenes/loading/QvLoadingScene.h"
+#include "world/media/QvSoundSystem.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -87,6 +95,29 @@ TEST_F(QvApplicationTest, DestroyingTheApplicationPurgesTheRegistry) {
     ASSERT_TRUE(QvSharedInstanceManager::isInstanciated());
     eng::Platform::get()->reset();
     EXPECT_FALSE(QvSharedInstanceManager::isInstanciated());
+}
+
+TEST_F(QvApplicationTest, TheScenesLeaveBeforeThePurgeSoTheOptionsAreSavedThroughTheLiveRegistry) {
+    eng::Platform::get()->onSurfaceCreated(eng::Size(1280, 800));
+    eng::Director* director = eng::Director::get();
+    director->mainLoop(0.0f);
+    ASSERT_NE(director->getRunningScene(), nullptr);
+    // The options controller lives with the running scene, as on the home screen.
+    director->getRunningScene()->setUserObject(QvOptionController::create());
+    QvSharedInstanceManager::sharedInstance()->soundSystem->setEnableBG(false);
+
+    std::vector<std::string> steps;
+    QvSharedInstanceManager::setStepObserver([&steps](const std::string& step) { steps.push_back(step); });
+    eng::Platform::get()->reset();
+    QvSharedInstanceManager::setStepObserver(nullptr);
+    EXPECT_FALSE(QvSharedInstanceManager::isInstanciated());
+    for (const std::string& step : steps) EXPECT_NE(0u, step.rfind("create ", 0)) << "a registry built anew: " << step;
+
+    rapidjson::Document file;
+    ASSERT_TRUE(
+        QvJSONFileUtil::readFile(eng::FileUtils::get()->getWritablePath() + QvOptionController::kFile, file, true));
+    ASSERT_TRUE(file.HasMember("sound_bgm") && file["sound_bgm"].IsBool());
+    EXPECT_FALSE(file["sound_bgm"].GetBool());
 }
 
 }  // namespace

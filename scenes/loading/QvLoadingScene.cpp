@@ -119,9 +119,22 @@ void QvLoadingScene::onExit() {
 }
 
 void QvLoadingScene::keyBackClicked() {
-    if (_backButtonEnable) {
-        eng::Director::get()->end();
+    // A dialog takes the key (the scene manager hands it over); a dialog it
+    // closed may have sent the game elsewhere already.
+    eng::Director* director = eng::Director::get();
+    if (!_backButtonEnable || director->getNextScene() != nullptr) {
+        return;
     }
+    eng::Scene* running = director->getRunningScene();
+    eng::Node* root = running != nullptr ? running->getChildByTag(QvUIManager::kUIRootTag) : nullptr;
+    if (root != nullptr) {
+        for (eng::Node* child : root->getChildren()) {
+            if (dynamic_cast<QvDialog*>(child) != nullptr) {
+                return;
+            }
+        }
+    }
+    director->end();
 }
 
 void QvLoadingScene::_setStateText(const char* fixedStringKey) {

@@ -247,6 +247,35 @@ TEST_F(QvLoadingSceneTest, TheBackKeyEndsTheProgramInTheStartUpScene) {
     EXPECT_TRUE(eng::Director::get()->hasEnded());
 }
 
+TEST_F(QvLoadingSceneTest, EveryWayOfClosingTheDisconnectionDialogOnTheStartUpSceneReloads) {
+    for (const bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "button");
+        eng::Director::get()->reset();
+        eng::Director::get()->setWinSize(eng::Size(1280, 800));
+        QvSharedInstanceManager::purgeSharedInstance();
+        ASSERT_TRUE(server.reset());
+        ASSERT_TRUE(server.script("get_user_data.php", R"([{"status":500},{"status":500},{"status":500},)"
+                                                       R"({"status":500},{"status":500},{"status":500}])"));
+        start(true, "S1");
+        frames_(4);
+        QvLoadingScene* first = loading();
+        ASSERT_NE(first, nullptr);
+        const std::vector<QvDialog*> open = dialogs();
+        ASSERT_EQ(open.size(), 1u);
+        ASSERT_EQ(dialogText(open[0]), QvTableUtil::getString("Error_Disconnection_Text"));
+        if (byBackKey) {
+            eng::Director::get()->getKeypadDispatcher()->dispatchBackClicked();
+        } else {
+            tap(open[0]->getOKButton());
+        }
+        frames_(2);
+        EXPECT_FALSE(eng::Director::get()->hasEnded());
+        ASSERT_NE(loading(), nullptr);
+        EXPECT_NE(loading(), first);
+        EXPECT_FALSE(loading()->isStartUpMode());
+    }
+}
+
 struct stFailureCase {
     const char* name;
     const char* session;

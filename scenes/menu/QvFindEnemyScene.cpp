@@ -201,7 +201,9 @@ void QvFindEnemyController::onReceiveFindTarget(int status, rapidjson::Document&
         return;
     }
     int error = 0;
+    // An answer that says nothing usable leaves the search, as a visit's does.
     if (!answer.IsObject() || !QvJSONReadUtil::readInt(answer, "error", error)) {
+        onReloadGame();
         return;
     }
     // A refusal applies nothing and arms no switch.

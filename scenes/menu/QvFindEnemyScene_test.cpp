@@ -224,12 +224,24 @@ TEST_F(QvFindEnemyTest, RefusalsApplyNothingShowTheirTextWithoutCloseAndOKGoesHo
     }
 }
 
-TEST_F(QvFindEnemyTest, AnAnswerWithoutATargetBaseGoesHome) {
-    for (const char* body : {R"({"error": 0})", R"({"error": 0, "target": {"user": {"uid": 3}}})",
-                             R"({"error": 0, "target": {"building": {}}})"}) {
-        SCOPED_TRACE(body);
-        ASSERT_TRUE(server.script("find_target.php", std::string("[{\"json\": ") + body + "}]"));
-        openSearch(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
+TEST_F(QvFindEnemyTest, AnAnswerWithoutATargetBaseOrAnIntegerErrorGoesHome) {
+    const struct {
+        Mode mode;
+        const char* endpoint;
+        const char* body;
+    } cases[] = {
+        {QvFindEnemyInfo::eFindEnemyMode_FindMatch, "find_target.php", R"({"error": 0})"},
+        {QvFindEnemyInfo::eFindEnemyMode_FindMatch, "find_target.php",
+         R"({"error": 0, "target": {"user": {"uid": 3}}})"},
+        {QvFindEnemyInfo::eFindEnemyMode_FindMatch, "find_target.php", R"({"error": 0, "target": {"building": {}}})"},
+        {QvFindEnemyInfo::eFindEnemyMode_FindMatch, "find_target.php", R"({"result": "busy"})"},
+        {QvFindEnemyInfo::eFindEnemyMode_FindMatch, "find_target.php", R"({"error": "0", "target": {"building": []}})"},
+        {QvFindEnemyInfo::eFindEnemyMode_Tutorial2, "tutorial_find_target.php", R"({"result": "busy"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        ASSERT_TRUE(server.script(c.endpoint, std::string("[{\"json\": ") + c.body + "}]"));
+        openSearch(c.mode);
         answer(2.5f);
         EXPECT_EQ(nullptr, searchLayer());
         EXPECT_FALSE(onLayer(typeid(QvCombatScene)));

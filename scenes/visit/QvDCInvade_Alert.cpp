@@ -26,6 +26,12 @@ uint32_t serverNow() {
     return data != nullptr ? data->getCurrentTimeSec() : 0;
 }
 
+// Without a server time the device's clock says nothing about the lock.
+bool serverTimeKnown() {
+    const QvGameData* data = gameData();
+    return data != nullptr && data->hasServerTime();
+}
+
 }  // namespace
 
 QvDCInvade_Alert::~QvDCInvade_Alert() { qvAssignRetained(m_pkTextTime, nullptr); }
@@ -50,6 +56,9 @@ void QvDCInvade_Alert::onEnter() {
     scheduleUpdate();
     schedule(eng_schedule_selector(QvDCInvade_Alert::_onCheckLock), kCheckInterval, eng::Scheduler::kRepeatForever,
              0.0f);
+    if (!serverTimeKnown()) {
+        _onCheckLock(0.0f);  // its answer carries the server time
+    }
 }
 
 void QvDCInvade_Alert::onExit() {
@@ -74,7 +83,7 @@ uint32_t QvDCInvade_Alert::getSecondsLeft() const {
 
 void QvDCInvade_Alert::update(float) {
     _showTimeLeft();
-    if (_remaining() < 0) {
+    if (serverTimeKnown() && _remaining() < 0) {
         _endAndReload();
     }
 }
@@ -103,14 +112,14 @@ void QvDCInvade_Alert::_onReceiveCheckLock(int status, rapidjson::Document& answ
     // A later lock does not move the countdown's end: only a past one counts.
     const rapidjson::Value* user = J::member(answer, "user");
     uint32_t lock = 0;
-    if (user != nullptr && J::readUint(*user, "lock_combat", lock) && lock < serverNow()) {
+    if (user != nullptr && J::readUint(*user, "lock_combat", lock) && serverTimeKnown() && lock < serverNow()) {
         _endAndReload();
     }
 }
 
 void QvDCInvade_Alert::_showTimeLeft() {
     if (m_pkTextTime != nullptr) {
-        m_pkTextTime->setString(QvTimeUtil::getDHMSTimeString(getSecondsLeft()));
+        m_pkTextTime->setString(serverTimeKnown() ? QvTimeUtil::getDHMSTimeString(getSecondsLeft()) : std::string());
     }
 }
 

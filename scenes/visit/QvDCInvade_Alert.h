@@ -3,10 +3,10 @@
 // The invasion alert's contents ("UI/QvDCInvade_Alert.ccbi"): while another
 // player attacks the base, the time until the attack ends ("textTime"),
 // counted each frame against the server time, and a "check_combat_lock.php"
-// every 10 s. Once the end has passed, or an answer says the lock is over,
-// the alert closes itself and the game reloads, the player state kept. The
-// frame has no close button; the back key runs the frame's close callback
-// and the alert stays.
+// every 10 s. Before the client knows the server's time the alert asks at
+// once and shows no time: the device's clock is not the server's. Once the end has passed, or an answer says the lock
+// is over, the alert closes itself and the game reloads, the player state kept. The frame has no close button; the back
+// key runs the frame's close callback and the alert stays.
 
 #include <cstdint>
 #include <string>

@@ -10,6 +10,7 @@
 #include "core/net/QvServerConfig.h"
 #include "core/net/QvUserDataController.h"
 #include "core/state/QvGameData.h"
+#include "core/text/QvClock.h"
 #include "core/text/QvTimeUtil.h"
 #include "devserver/testing/QvDevServer.h"
 #include "engine/base/EngMainQueue.h"
@@ -109,6 +110,30 @@ TEST_F(QvDCInvadeTest, ALockAheadCountsDownPollsEvery10sAndReloadsOnTheFirstFram
     EXPECT_TRUE(reloaded());
     EXPECT_EQ(polls(0), (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
     EXPECT_EQ(gameData()->session, "");  // reloaded with the player state kept
+}
+
+// A first start knows no server time: the device's clock, a day behind
+// here, counts for nothing; the first check, sent at once, sets the clock.
+TEST_F(QvDCInvadeTest, WithoutTheServersTimeTheAlertAsksAtOnceAndCountsOnTheServersClock) {
+    gameData()->setServerTimeSec(0);
+    ASSERT_FALSE(gameData()->hasServerTime());
+    const uint32_t serverNow = static_cast<uint32_t>(QvClock::nowSec()) + 86400;
+    ASSERT_TRUE(server.script(QvDCInvade_Alert::kCheckEndpoint,
+                              R"([{"json":{"error":0,"current_unixtime":)" + std::to_string(serverNow + 1) +
+                                  R"(,"user":{"lock_combat":)" + std::to_string(serverNow + 95) + "}}}]"));
+    QvDCInvade_Alert* alert = openAlert(serverNow + 95);
+    ASSERT_NE(alert, nullptr);
+    eng::RefPtr<QvDCInvade_Alert> keep(alert);
+    EXPECT_EQ(alert->getTimeLabel()->getString(), "");
+    waitForAnswers();
+    step(0.0f);
+    size_t checks = 0;
+    for (const stDevRequest& request : server.requests()) {
+        checks += request.endpoint == QvDCInvade_Alert::kCheckEndpoint ? 1 : 0;
+    }
+    EXPECT_EQ(checks, 1u);
+    EXPECT_EQ(alert->getTimeLabel()->getString(), "1m 35s");
+    EXPECT_FALSE(reloaded());
 }
 
 TEST_F(QvDCInvadeTest, AnAnswerWithThePastLockEndsTheAlertAtOnceAndALaterOneChangesNothing) {

@@ -1,13 +1,16 @@
 // The friends dialog's pages: the friend ranking, the invite page and the
 // friend page with its rows.
 
+#include "base/shop/QvDCShopGift.h"
 #include "core/text/QvTimeUtil.h"
 #include "social/friends/QvDCSocial_Friend.h"
 #include "social/friends/QvDCUserPopup.h"
 #include "social/friends/QvUIFriendRanking.h"
 #include "social/friends/QvUISocial_Friend_Invite.h"
 #include "social/testing/QvFriendTestSupport.h"
+#include "ui/dialogs/QvDCText.h"
 #include "ui/loading/QvUILoader.h"
+#include "ui/widgets/QvButton.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +232,106 @@ TEST_F(FriendPagesTest, APendingTroopGiftKeepsTheButtonOffUntilItsAnswer) {
     response->setquilid("f01");
     eng::NotificationCenter::get()->postNotification(QvSocialNotifications::kOnSendTroopResponse, response);
     EXPECT_TRUE(row->getSendTroopButton()->isEnabled());
+}
+
+// The row's attack and gem gift: refused on the spot with a message, or
+// asked first with the text for the friend; a confirmed attack waits for its
+// answer with the button off.
+TEST_F(FriendPagesTest, AttacksAndGemGiftsAreRefusedOrAskedAsTheFriendAndTheArmyAllow) {
+    struct Case {
+        const char* name;
+        bool blocked;
+        const char* army;  // a spell is enough to attack with
+        int gemGifts;      // left to give
+        bool attack;       // else a gem gift
+        std::vector<std::string> refused;
+        const char* question;  // the text asked, when no refusal
+        std::vector<std::string> confirmed;
+    };
+    const Case cases[] = {
+        {"an attack without any troops", false, "[]", 3, true, {"onSystemMessage MSG_R_NoTroop"}, "", {}},
+        {"an attack on a friend who blocks messages",
+         true,
+         R"([{"ttype":51,"tlevel":1,"cnt":1}])",
+         3,
+         true,
+         {},
+         "Dialog_Text_Invade_Friend_Reject__",
+         {"onClickFindMatchByQuillID f01"}},
+        {"an attack",
+         false,
+         R"([{"ttype":51,"tlevel":1,"cnt":1}])",
+         3,
+         true,
+         {},
+         "Dialog_Text_Invade_Friend__",
+         {"onClickFindMatchByQuillID f01"}},
+        {"a gem gift with none left", false, "[]", 0, false, {"onSystemMessage MSG_R_Quill_Gift_Gem_Full"}, "", {}},
+        {"a gem gift", false, "[]", 1, false, {}, "Dialog_Text_Gift_Diamond__", {"onGiveGemToQuillFriend f01"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadFriends({}, {});
+        social()->LoadQuillFriendsInfoFromJson(
+            qvtest::parseJSON(std::string(R"({"friends_info":[],"app_friends_info":[)") +
+                              friendJSON("f01", c.blocked ? R"(,"message_blocked":true)" : "") + "]}"));
+        loadFriendState(R"([{"quill_id":"f01","uid":11,"available":1,"last_invade":0,"nick":"Gf01"}])");
+        social()->LoadSocialInfoFromJson(qvtest::parseJSON(R"({"limit_gift_gem":)" + std::to_string(c.gemGifts) + "}"));
+        gameData()->clearAllArmyInfo();
+        gameData()->updateArmyInfoFromJSON(qvtest::parseJSON(c.army), false);
+        auto* page = loadPage<QvUISocial_Friend_Mine>();
+        page->updateFriends();
+        auto* row = rowsOf<QvUISocial_Friend_Mine_Slot>(page).at(0);
+        row->update(0.0f);
+        qvtest::FriendPosts posts;
+        const size_t dialogs = qvtest::openDialogs().size();
+        if (c.attack) {
+            row->_onQuillCombatButtonClicked(nullptr);
+        } else {
+            row->_onGiveGemButtonClicked(nullptr);
+        }
+        EXPECT_EQ(c.refused, posts.take());
+        if (!c.refused.empty()) {
+            EXPECT_EQ(dialogs, qvtest::openDialogs().size());
+            continue;
+        }
+        auto* question = topContents<QvDCTextTTF>();
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ(c.question, question->getTextLabel()->getString());
+        question->getDialog()->onOKButton(nullptr);
+        EXPECT_EQ(c.confirmed, posts.take());
+        QvButton* button = c.attack ? row->getQuillCombatButton() : row->getDiamondButton();
+        row->update(0.0f);
+        EXPECT_FALSE(button->isEnabled());
+        if (c.attack) {
+            eng::NotificationCenter::get()->postNotification(QvSocialNotifications::kOnQuilCombatResponse);
+            EXPECT_TRUE(button->isEnabled()) << "the attack check failed: the cool time is long over";
+        }
+    }
+}
+
+// A friend who blocks messages shows it on a disabled gem button, however
+// available; the paid gift opens the shop's gift dialog for that friend.
+TEST_F(FriendPagesTest, ABlockedFriendsGemButtonSaysSoAndThePaidGiftGoesToTheFriend) {
+    social()->LoadQuillFriendsInfoFromJson(qvtest::parseJSON(std::string(R"({"friends_info":[],"app_friends_info":[)") +
+                                                             friendJSON("f01", R"(,"message_blocked":true)") + "," +
+                                                             friendJSON("f02") + "]}"));
+    loadFriendState(R"([{"quill_id":"f01","uid":11,"available":1,"nick":"Gf01"},)"
+                    R"({"quill_id":"f02","uid":12,"available":1,"nick":"Gf02"}])");
+    auto* page = loadPage<QvUISocial_Friend_Mine>();
+    page->updateFriends();
+    const auto rows = rowsOf<QvUISocial_Friend_Mine_Slot>(page);
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_FALSE(rows[0]->getDiamondButton()->isEnabled());
+    EXPECT_EQ("State_Quill_Reject__", rows[0]->getDiamondText()->getString());
+    EXPECT_TRUE(rows[1]->getDiamondButton()->isEnabled());
+    EXPECT_EQ("Button_Gem__", rows[1]->getDiamondText()->getString());
+
+    rows[1]->_onGiveGiftButtonClicked(nullptr);
+    auto* gift = topContents<QvDCShopGift>();
+    ASSERT_NE(nullptr, gift);
+    EXPECT_EQ(12, gift->getUID());
+    EXPECT_EQ("Nf02", gift->getQuillNick());
 }
 
 TEST_F(FriendPagesTest, ThePopUpOffersTheClanInvitationToAChiefOrSubChiefOnly) {

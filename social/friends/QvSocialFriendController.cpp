@@ -293,22 +293,24 @@ void QvSocialFriendController::_onReceiveQuillOpenInboxItemResult(int status, ra
     if (!qvReadAnswerError(status, answer, error) || error < 0) {
         return;
     }
+    // The opened present as the box held it, before the answer's lists replace the box.
+    int32_t sn = 0;
+    const bool removed = QvJSONReadUtil::readInt(answer, "removed_item", sn);
+    int kind = QvGiftUtil::kNone;
+    int amount = 0;
+    if (const QvSocialFriendInfo::_stQuillGiftInfo* gift = removed ? social()->getInBoxItem(sn) : nullptr) {
+        kind = gift->gift_type;
+        amount = gift->cnt;
+    }
     qvApplyAnswerUser(answer);
     applySocial(answer);
     const rapidjson::Value* allied = member(answer, "army_allied");
     if (allied != nullptr && allied->IsArray()) {
         gameData()->updateAlliedArmyInfoFromJSON(*allied);
     }
-    int32_t sn = 0;
-    if (!QvJSONReadUtil::readInt(answer, "removed_item", sn)) {
+    if (!removed) {
         QvGiftUtil::PostSystemMessageOnRecieve(QvGiftUtil::kNone, 0);
         return;
-    }
-    int kind = QvGiftUtil::kNone;
-    int amount = 0;
-    if (const QvSocialFriendInfo::_stQuillGiftInfo* gift = social()->getInBoxItem(sn)) {
-        kind = gift->gift_type;
-        amount = gift->cnt;
     }
     social()->removeQuillInBoxItem(sn);
     post(N::kOnSuccessOpenInBoxItem, MSG_onSuccessOpenInBoxItem::create(sn));

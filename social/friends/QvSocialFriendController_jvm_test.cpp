@@ -209,7 +209,7 @@ TEST_F(SocialFriendControllerTest, AnOpenedPresentLeavesTheBoxOnlyOnAnIntegerRem
          {"onSuccessOpenInBoxItem 4", "onStringSystemMessage 0 \"Got 1500 gems {num}\""},
          1},
         {R"({"error":0,"removed_item":5,"social":{"inbox_contents":[]}})",
-         {"onSuccessOpenInBoxItem 5", "onStringSystemMessage 0 \"\""},
+         {"onSuccessOpenInBoxItem 5", "onStringSystemMessage 0 \"Got 9 gems {num}\""},
          0},
     };
     for (const auto& c : cases) {

@@ -110,7 +110,9 @@ void QvUIPresentBoxRow::_showSender(const QvSocialFriendInfo::_stQuillGiftInfo& 
 }
 
 void QvUIPresentBoxRow::_showTime(int32_t receivedAt) {
-    const uint32_t ago = gameData()->getCurrentTimeSec() - static_cast<uint32_t>(receivedAt);
+    const int64_t now = gameData()->getCurrentTimeSec();
+    // A present stamped ahead of the clock reads as just received.
+    const uint32_t ago = now > receivedAt ? static_cast<uint32_t>(now - receivedAt) : 0;
     setText(_textTime, qvsocial::textWith("Time_Ago", "{time}", QvTimeUtil::getDHMSTimeString(ago)));
 }
 

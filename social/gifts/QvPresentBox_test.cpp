@@ -113,6 +113,13 @@ TEST_F(PresentBoxTest, AmountsAreGroupedAndIconsFollowTheKind) {
     EXPECT_EQ(QvTimeUtil::getDHMSTimeString(60) + " ago", found[0]->getTimeText()->getString());
 }
 
+TEST_F(PresentBoxTest, APresentStampedAheadOfTheClockReadsJustReceived) {
+    presents(R"([{"sn":1,"gift_type":100,"cnt":2,"recv_time":)" + std::to_string(kNow + 1) + "}]");
+    auto found = rows<QvUIPresentBox, QvUIPresentBox_Slot>();
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ(QvTimeUtil::getDHMSTimeString(0) + " ago", found[0]->getTimeText()->getString());
+}
+
 TEST_F(PresentBoxTest, AnEventPrizeIsNotOpenedAndStays) {
     presents("[" + present(5, 102, 0) + "]");
     auto found = rows<QvUIPresentBox, QvUIPresentBox_Slot>();

@@ -3,6 +3,7 @@
 
 #include "social/ranking/QvDCGlobalRanking.h"
 
+#include "core/text/QvTimeUtil.h"
 #include "social/clan/QvDCClan_Info.h"
 #include "social/friends/QvDCUserPopup.h"
 #include "social/ranking/QvGlobalRankingController.h"
@@ -66,6 +67,17 @@ protected:
         int last = 0;
         if (!c->_getPageToIndexForRequest_User(page, first, last)) return {"held"};
         return {std::to_string(first), std::to_string(last - first + 1)};
+    }
+
+    // The ranking dialog on its clan tab, the tab's request taken.
+    QvDCGlobalRanking* openClanTab() {
+        post(QvSocialNotifications::kOnCrownButtonClicked);
+        auto* dialog = topContents<QvDCGlobalRanking>();
+        if (dialog != nullptr) {
+            dialog->onTabSelected(QvDCGlobalRanking::kTabClan);
+            sent();
+        }
+        return dialog;
     }
 
     QvGlobalRankingController* controller = nullptr;
@@ -158,11 +170,8 @@ TEST_F(GlobalRankingTest, TheDialogShowsTheHeldPageAndItsBar) {
 
 TEST_F(GlobalRankingTest, TheClanTabPinsThePlayersClanAndMarksItsRow) {
     joinClan(1);
-    post(QvSocialNotifications::kOnCrownButtonClicked);
-    auto* dialog = topContents<QvDCGlobalRanking>();
+    QvDCGlobalRanking* dialog = openClanTab();
     ASSERT_NE(nullptr, dialog);
-    dialog->onTabSelected(QvDCGlobalRanking::kTabClan);
-    sent();
     rapidjson::Document answer = qvtest::parseJSON(
         R"({"error":0,"totalcnt":3,"index":{"begin":0,"count":30},"next_clan_tournament":1700000100,)"
         R"("my_clan":{"rank":3,"prev_rank":3,"clan_id":5,"clan_name":"Mine","clan_crown":70,"member_cnt":2},)"
@@ -184,6 +193,31 @@ TEST_F(GlobalRankingTest, TheClanTabPinsThePlayersClanAndMarksItsRow) {
         auto* row = dynamic_cast<QvUIGlobalRanking_Clan_Slot*>(rows[i]);
         ASSERT_NE(nullptr, row);
         EXPECT_EQ(i == 2, row->getMineBackground()->isVisible()) << i;
+    }
+}
+
+// The clan page counts the season down on the server's clock, every frame,
+// and shows no time once the season's end has passed.
+TEST_F(GlobalRankingTest, TheClanPageCountsTheSeasonDown) {
+    std::vector<std::string> tables = socialTables();
+    tables.back() = qvtest::tableElement("string", R"([{"sid":"Time_Left","en":"{time} left, {time}"}])");
+    loadTables(tables);
+    QvDCGlobalRanking* dialog = openClanTab();
+    ASSERT_NE(nullptr, dialog);
+    rapidjson::Document answer = qvtest::parseJSON(
+        R"({"error":0,"totalcnt":0,"index":{"begin":0,"count":30},"next_clan_tournament":1700003725,"clan_rank":[]})");
+    controller->_onReceiveClanGlobalRankInfo(0, answer);
+    QvDCGlobalRanking_Clan* page = dialog->getClanPage();
+    ASSERT_NE(nullptr, page->getLeftTimeLabel());
+    const struct {
+        uint32_t now;
+        uint32_t left;
+    } frames[] = {{kNow, 3725}, {kNow + 3724, 1}, {kNow + 3725, 0}, {kNow + 90000, 0}};
+    for (const auto& f : frames) {
+        setServerNow(f.now);
+        page->update(0.0f);
+        EXPECT_EQ(QvTimeUtil::getDHMSTimeString(f.left) + " left, {time}", page->getLeftTimeLabel()->getString())
+            << f.now - kNow;
     }
 }
 

@@ -647,8 +647,8 @@ QvBattle::QvBattle(QvTable& table, const stBase& base, QvILogicEventHandler* han
     }
     _map.updateMapInfo();
     _map.prepareForBattle();
-    // As for a replay: no attacker level, both loot rules on.
-    logic->onCombatReady(0, true, true);
+    // A replay's rules unless the base says otherwise: no attacker level, both loot rules on.
+    logic->onCombatReady(base.attackerLevel, base.lootRatios, base.lootRatios);
     // The clan camp's troops come out at its centre.
     if (const QvIBuilding* camp = _map.getGuildCamp()) {
         const QvPoint centre = camp->getCharTileCenter();
@@ -743,6 +743,13 @@ stBattleOutcome QvBattle::_outcome() const {
     o.destroyedObjectives = hq->getNumAccomplishCombatObjective();
     o.gold = hq->getRobbedGold();
     o.mana = hq->getRobbedMana();
+    hq->getBuildingRobbedDepotResource(o.depotGold, o.depotMana);
+    for (const auto& entry : hq->getBuildingRobbedResource()) {
+        const int16_t btype = entry.second.btype;
+        if (btype == EBuildingType::GOLD_MINE || btype == EBuildingType::MANA_COLLECTOR) {
+            o.mines.push_back({entry.first, entry.second.gold, entry.second.mana});
+        }
+    }
     o.ticks = combat->getTickCount();
     // Recorded deploys are carried out at their tick; ticks start at 1.
     for (const QvReplayManager::deployTroop& d : replay->getDeploys()) {

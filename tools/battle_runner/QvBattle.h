@@ -44,6 +44,18 @@ struct stBase {
     float mana = 0.0f;
     std::vector<stBaseBuilding> buildings;
     std::vector<stClanGroup> clanArmy;
+    // The loot rules of the battle: the attacker's town-hall level (0: no
+    // level factor), and whether the loot ratios and the level factor apply
+    // (a match or a replay: yes; a campaign stage: the whole stock).
+    int attackerLevel = 0;
+    bool lootRatios = true;
+};
+
+// Loot taken from one gold mine or mana collector.
+struct stMineLoot {
+    int16_t bid = -1;
+    float gold = 0.0f;
+    float mana = 0.0f;
 };
 
 // One troop put down by the attacker's script: queued just before the tick
@@ -62,6 +74,9 @@ struct stBattleOutcome {
     int destroyedObjectives = 0;
     float gold = 0.0f;  // loot taken
     float mana = 0.0f;
+    float depotGold = 0.0f;  // of it, from the town hall and the storages
+    float depotMana = 0.0f;
+    std::vector<stMineLoot> mines;   // of it, from each mine and collector robbed, by bid
     int ticks = 0;                   // combat ticks run
     int deployed = 0;                // troops and spells that entered the battle
     int lost = 0;                    // attacker's troops that fell

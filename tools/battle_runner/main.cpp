@@ -7,7 +7,9 @@
 // Without arguments it attacks the bundled sample base with the bundled
 // sample army, using the bundled table document. Exit codes: 0 done, 1 a bad
 // input file, 2 a bad command line.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,12 +27,15 @@ namespace {
 constexpr std::streamoff kMaxFileSize = 64L * 1024 * 1024;
 
 const char* const kUsage =
-    "usage: battle_runner [--table FILE] [--base FILE] [--army FILE | --replay FILE] [--digest] [--tick-digests FILE]\n"
+    "usage: battle_runner [--table FILE] [--base FILE] [--army FILE | --replay FILE] [--attacker-level N]\n"
+    "                     [--campaign] [--digest] [--tick-digests FILE]\n"
     "  --table   the table document (default: the bundled assets/Table.json)\n"
     "  --base    the base: {\"map_size_x\", \"map_size_y\", \"gold\", \"mana\", \"buildings\": [building objects]}\n"
     "            or an array of building objects (\"bid\", \"btype\", \"blevel\", \"pos_x\", \"pos_y\", \"destroy\")\n"
     "  --army    the attack script: {\"deploys\": [{\"tick\", \"ttype\", \"tlevel\", \"x\", \"y\", \"count\"}]}\n"
     "  --replay  a replay record to play back on the base instead of an army\n"
+    "  --attacker-level N  the attacker's town-hall level, for the loot's level factor (default 0: none)\n"
+    "  --campaign  a campaign stage's loot rules: the whole stock, no ratios and no level factor\n"
     "  --digest  also print the digest of the combat's event log (equal digests: the same events at every tick)\n"
     "  --tick-digests  write the digest of every tick's events to FILE, one \"tick digest\" line each\n"
     "Without options the bundled sample base is attacked by the bundled sample army.\n";
@@ -83,6 +88,8 @@ int main(int argc, char** argv) {
     std::string armyPath;
     std::string replayPath;
     bool digest = false;
+    bool campaign = false;
+    int attackerLevel = 0;
     std::string tickDigestPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -92,6 +99,20 @@ int main(int argc, char** argv) {
         }
         if (arg == "--digest") {
             digest = true;
+            continue;
+        }
+        if (arg == "--campaign") {
+            campaign = true;
+            continue;
+        }
+        if (arg == "--attacker-level") {
+            char* end = nullptr;
+            const long level = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
+            if (i + 1 >= argc || end == argv[i + 1] || *end != '\0' || level < 0 || level > 127) {
+                return usage("--attacker-level needs a level from 0 to 127");
+            }
+            attackerLevel = static_cast<int>(level);
+            ++i;
             continue;
         }
         std::string* target = arg == "--table"          ? &tablePath
@@ -132,6 +153,8 @@ int main(int argc, char** argv) {
     if (!readFile(basePath, text, error) || !QvBattle::parseBase(text, table, base, error)) {
         return fail(basePath, error);
     }
+    base.attackerLevel = attackerLevel;
+    base.lootRatios = !campaign;
 
     std::vector<stArmyDeploy> army;
     std::string record;
@@ -159,6 +182,16 @@ int main(int argc, char** argv) {
     }
     std::printf("destroyed: %s\n", destroyed.c_str());
     std::printf("loot: %d gold, %d mana\n", static_cast<int>(outcome.gold), static_cast<int>(outcome.mana));
+    // As the client reports them: the storages' share rounded, each mine's cut toward zero.
+    const auto rounded = [](float value) { return static_cast<long long>(std::floor(value + 0.5f)); };
+    std::printf("steal_depot: %lld,%lld\n", rounded(outcome.depotGold), rounded(outcome.depotMana));
+    std::string mines;
+    for (const stMineLoot& m : outcome.mines) {
+        mines += (mines.empty() ? "(" : ",(") + std::to_string(m.bid) + "," +
+                 std::to_string(static_cast<long long>(m.gold)) + "," + std::to_string(static_cast<long long>(m.mana)) +
+                 ")";
+    }
+    std::printf("steal_mine: %s\n", mines.c_str());
     std::printf("ticks: %d (%.1f s)\n", outcome.ticks, outcome.ticks / 10.0);
     std::printf("units: %d deployed, %d lost\n", outcome.deployed, outcome.lost);
     std::printf("replay: %s\n", outcome.replay.c_str());

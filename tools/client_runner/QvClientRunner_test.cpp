@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -467,6 +469,67 @@ TEST_F(QvClientRunnerTest, TheBattleButtonAndTheDialogsSearchButtonOpenTheSearch
     EXPECT_TRUE(logged);
 }
 
+TEST_F(QvClientRunnerTest, MusicSwitchedOffStaysOffInTheNextRunWhateverEndedTheFirst) {
+    const std::string off = R"({"after": "QvMainScene", "delay": 0.5, "post": "onOptionButtonClicked"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnBGM"})";
+    const struct {
+        const char* name;
+        std::string actions;  // after the music went off
+    } roads[] = {
+        {"script_end", ""},
+        {"logout", R"(,{"after": "QvMainScene", "delay": 1.5, "tap": "btnLogout"},
+                     {"after": "QvMainScene", "delay": 2.0, "tap": "btnOK"})"},
+        {"language", R"(,{"at": 3.5, "tap": "btnLanguage"}, {"at": 4.0, "tap": "btnEN"},
+                       {"at": 4.5, "tap": "btnOK"})"},
+    };
+    for (const auto& road : roads) {
+        data = std::string("data_") + road.name;
+        const stRun first =
+            run({"--session", "S1", "--script", writeScript(R"({"end": 8, "actions": [)" + off + road.actions + "]}")});
+        ASSERT_EQ(first.exitCode, 0) << road.name << first.errors;
+        EXPECT_EQ(first.with("tap btnBGM").size(), 1u) << road.name;
+        ASSERT_TRUE(std::filesystem::exists(folder / data / "option.json")) << road.name;
+
+        const stRun second = run({"--session", "S1"});
+        ASSERT_EQ(second.exitCode, 0) << road.name << second.errors;
+        const std::vector<std::string> home = second.with("home ");
+        ASSERT_EQ(home.size(), 1u) << road.name;
+        EXPECT_NE(home[0].find(" bgm= "), std::string::npos) << road.name << ": " << home[0];
+    }
+}
+
+TEST_F(QvClientRunnerTest, AReceiptPaidBeforeALogoutIsCreditedToItsOwnerAndNotToTheNextMember) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    ASSERT_TRUE(server.control("receipt", R"({"receipt": "R10", "gid": 7, "gem": 100})"));
+    // The purchase, then the logout before the receipt's first check at 3 s.
+    const stRun first = run({"--jvm", "--member", "M1", "--token", "T", "--receipt", "R10", "--script",
+                             writeScript(R"({"end": 6, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "post": "inAppBilling", "gid": 7},
+        {"after": "QvMainScene", "delay": 0.6, "post": "onOptionButtonClicked"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnLogout"},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnOK"}]})")},
+                            vm);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    ASSERT_EQ(first.with("onGameExit(true)").size(), 1u);
+    ASSERT_TRUE(first.with("check_receipt.php").empty());
+
+    const stRun other = run({"--jvm", "--member", "M2", "--token", "T", "--script", writeScript(R"({"end": 20})")}, vm);
+    ASSERT_EQ(other.exitCode, 0) << other.errors;
+    EXPECT_TRUE(other.with("check_receipt.php").empty());
+    const std::vector<std::string> player = other.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_NE(player[0].find("gem=500 "), std::string::npos) << player[0];
+    EXPECT_NE(server.query("receipt?receipt=R10").find("\"uid\": null"), std::string::npos)
+        << server.query("receipt?receipt=R10");
+
+    const stRun owner = run({"--jvm", "--member", "M1", "--token", "T", "--script", writeScript(R"({"end": 20})")}, vm);
+    ASSERT_EQ(owner.exitCode, 0) << owner.errors;
+    EXPECT_EQ(owner.with("request POST cn_brx_check_receipt.php").size(), 1u);
+    const std::vector<std::string> paid = owner.with("player ");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_NE(paid[0].find("gem=600 "), std::string::npos) << paid[0];
+}
+
 TEST_F(QvClientRunnerTest, FromHomeIntoBattleTwoDeploysStartItAndTheSpentArmyIsReportedAt5s) {
     ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
     const stRun result =
@@ -562,16 +625,39 @@ std::vector<std::pair<std::string, std::string>> formFields(const std::string& b
     return fields;
 }
 
+// What a shell command writes to stdout, and its exit status (-1 when it could not run).
+std::pair<int, std::string> commandOutput(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return {-1, std::string()};
+    }
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        text.append(buffer.data(), got);
+    }
+    return {::pclose(pipe), text};
+}
+
+// A game request sent as the client sends it, the server's answer text.
+std::string askGame(const QvDevServer& server, const std::string& endpoint, const std::string& body) {
+    return commandOutput("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
+                         server.baseUrl() + endpoint + "\", b\"" + body + "\").read().decode())'")
+        .second;
+}
+
 bool isNumberPair(const std::string& text) {
     const size_t comma = text.find(',');
     return comma != std::string::npos && comma > 0 && comma + 1 < text.size() &&
            text.find_first_not_of("0123456789,") == std::string::npos && text.find(',', comma + 1) == std::string::npos;
 }
 
-// A new player's whole attack over HTTP with the Java side: home, the search,
-// three deploys, the battle's end on time, the result, the dialog's exit, home.
-// The new player attacks the sample player (uid 1, session "S1").
-const char* const kNewPlayersAttack = R"({"end": 215.0, "actions": [
+// The sample player's whole attack over HTTP: home, the search, three
+// deploys, the battle's end on time, the result, the dialog's exit, home. The
+// search finds the fresh state's opponent whose town hall matches the sample
+// player's: the walled sample base (session "O2").
+const char* const kDefender = "700000002";
+const char* const kSamplePlayersAttack = R"({"end": 215.0, "actions": [
     {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
     {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
     {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
@@ -580,9 +666,8 @@ const char* const kNewPlayersAttack = R"({"end": 215.0, "actions": [
     {"at": 205.0, "tap": "btnExit"}]})";
 const char* const kJavaVM = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
 
-TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheStoredBase) {
-    const stRun result =
-        run({"--jvm", "--member", "M", "--token", "T", "--script", writeScript(kNewPlayersAttack)}, kJavaVM);
+TEST_F(QvClientRunnerTest, AnAttackPlaysEndToEndAndItsReplayScoresTheSameOnTheStoredBase) {
+    const stRun result = run({"--session", "S1", "--script", writeScript(kSamplePlayersAttack)});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
     // Every request from the home scene's battle-log request on: "time endpoint" and its body.
@@ -607,14 +692,21 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
         "122.000 session_refresh.php",     "188.483 combat_result.php",    "205.000 get_server_stat.php",
         "205.017 get_const_table_ver.php", "205.017 get_user_data.php",    "207.000 clan_show_board.php",
         "207.000 show_combat_history.php"};
-    ASSERT_EQ(requests, expected) << result.errors;
+    // The endpoints in order, each at its time to within a frame: an answer
+    // that comes back at once may be taken in the frame its request went out.
+    ASSERT_EQ(requests.size(), expected.size()) << result.errors;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(requests[i].substr(requests[i].find(' ')), expected[i].substr(expected[i].find(' '))) << i;
+        EXPECT_NEAR(std::stod(requests[i]), std::stod(expected[i]), 1.0 / 60.0 + 1e-3) << requests[i];
+    }
     const std::string session = valueAfter(bodies[0], "session=");
     ASSERT_FALSE(session.empty());
     EXPECT_EQ(bodies[1], "session=" + session);
     EXPECT_EQ(bodies[2], "session=" + session);
-    EXPECT_EQ(bodies[3], "session=" + session + "&target=1");
-    EXPECT_EQ(bodies[4], "session=" + session + "&cid=1&target=1&expend_army=%281%2C2%29&expend_army_allied=0");
-    EXPECT_EQ(bodies[5], "session=" + session + "&cid=1&target=1&expend_army=%281%2C3%29&expend_army_allied=0");
+    const std::string target = std::string("&target=") + kDefender;
+    EXPECT_EQ(bodies[3], "session=" + session + target);
+    EXPECT_EQ(bodies[4], "session=" + session + "&cid=1" + target + "&expend_army=%281%2C2%29&expend_army_allied=0");
+    EXPECT_EQ(bodies[5], "session=" + session + "&cid=1" + target + "&expend_army=%281%2C3%29&expend_army_allied=0");
     EXPECT_EQ(bodies[6], "session_id=" + session);
     // The result, field for field.
     const std::vector<std::pair<std::string, std::string>> sent = formFields(bodies[7]);
@@ -626,7 +718,7 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
                                                "destroy", "tomb", "expend_army_allied", "killed", "revenge",
                                                "replay_ver", "replay"}))
         << bodies[7];
-    const std::vector<std::string> fixed = {session, "1", "1", "(1,3)"};
+    const std::vector<std::string> fixed = {session, "1", kDefender, "(1,3)"};
     for (size_t i = 0; i < fixed.size(); ++i) {
         EXPECT_EQ(sent[i].second, fixed[i]) << sent[i].first;
     }
@@ -642,17 +734,7 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_EQ(bodies[12], "cid=0&min_cid=0&refresh=1&session=" + session);
     EXPECT_EQ(result.with("dialog \"Battle result\"").size(), 1u);
     // The battle log's refresh, asked again as the client asked it, holds the new record.
-    FILE* ask = ::popen(("python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(\"" +
-                         server.baseUrl() + "/show_combat_history.php\", b\"" + bodies[12] + "\").read().decode())'")
-                            .c_str(),
-                        "r");
-    ASSERT_NE(ask, nullptr);
-    std::string history;
-    std::array<char, 4096> chunk{};
-    for (size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), ask)) > 0;) {
-        history.append(chunk.data(), got);
-    }
-    ::pclose(ask);
+    const std::string history = askGame(server, "show_combat_history.php", bodies[12]);
     EXPECT_NE(history.find("\"cid\": 1,"), std::string::npos) << history;
 
     // The final state: the loot taken and the three troops gone.
@@ -668,23 +750,16 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     const size_t at = kept.find("\"replay\": \"");
     ASSERT_NE(at, std::string::npos) << kept;
     const std::string replay = kept.substr(at + 11, kept.find('"', at + 11) - at - 11);
-    const std::string target = server.query("account?session=S1");
-    const size_t from = target.find("\"building\": ");
+    const std::string defender = server.query("account?session=O2");
+    const size_t from = defender.find("\"building\": ");
     ASSERT_NE(from, std::string::npos);
     const std::string baseFile = (folder / "base.json").string();
     const std::string replayFile = (folder / "replay.txt").string();
-    std::ofstream(baseFile) << target.substr(from + 12, target.find(']', from) - from - 11);
+    std::ofstream(baseFile) << defender.substr(from + 12, defender.find(']', from) - from - 11);
     std::ofstream(replayFile) << replay;
-    FILE* pipe = ::popen(
-        (std::string(QV_BATTLE_RUNNER) + " --base " + baseFile + " --replay " + replayFile + " 2>/dev/null").c_str(),
-        "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string played;
-    std::array<char, 4096> buffer{};
-    for (size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        played.append(buffer.data(), got);
-    }
-    ASSERT_EQ(::pclose(pipe), 0) << played;
+    const auto [status, played] = commandOutput(std::string(QV_BATTLE_RUNNER) + " --base " + baseFile + " --replay " +
+                                                replayFile + " 2>/dev/null");
+    ASSERT_EQ(status, 0) << played;
     EXPECT_NE(played.find("replay: " + replay), std::string::npos) << played;
     EXPECT_EQ(valueAfter(played, "stars: "), valueAfter(kept, "\"result_star\": ")) << played << kept;
     EXPECT_EQ(valueAfter(played, "destruction: "), valueAfter(kept, "\"destroy_rate\": ")) << played << kept;
@@ -693,6 +768,13 @@ TEST_F(QvClientRunnerTest, ANewPlayersAttackPlaysEndToEndAndItsReplayScoresTheSa
     EXPECT_FALSE(sent[6].second.empty()) << "the two troops destroy something";
     EXPECT_EQ(played.substr(line + 11, played.find('\n', line) - line - 11), sent[6].second) << played;
     EXPECT_EQ(replay, sent[12].second);
+    // The server's own re-run, on the producers' stock and with the
+    // attacker's town-hall level, agrees on the loot as well.
+    EXPECT_NE(kept.find("\"mismatch\": []"), std::string::npos) << kept;
+    const std::string rerun = kept.substr(kept.find("\"rerun\": "));
+    EXPECT_NE(rerun.find("\"steal_depot\": [" + std::regex_replace(sent[4].second, std::regex(","), ", ") + "]"),
+              std::string::npos)
+        << kept;
 }
 
 // The text between "key" and the next quote.
@@ -708,9 +790,9 @@ std::string quotedAfter(const std::string& text, const std::string& key) {
 // each run seeding the client's generator differently; then the attacker
 // visits the defender's base.
 TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitShowsItsStoragesRobbed) {
-    const int goldBefore = std::stoi(valueAfter(server.query("account?session=S1"), "\"gold\": "));
-    const stRun attack =
-        run({"--jvm", "--member", "M", "--token", "T", "--script", writeScript(kNewPlayersAttack)}, kJavaVM);
+    const int goldBefore = std::stoi(valueAfter(server.query("account?session=O2"), "\"gold\": "));
+    const int attackerGold = std::stoi(valueAfter(server.query("account?session=S1"), "\"gold\": "));
+    const stRun attack = run({"--session", "S1", "--script", writeScript(kSamplePlayersAttack)});
     ASSERT_EQ(attack.exitCode, 0) << attack.errors;
     const std::string kept = server.query("replay?cid=1");
     const std::string destroyed = quotedAfter(kept, "\"destroy\": \"");
@@ -740,10 +822,10 @@ TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitS
         }
         actions += R"(,{"after": "QvScene", "delay": )" + std::to_string(r.exitAt) + R"(, "tap": "btnExit"})";
         const stRun replay =
-            run({"--session", "S1", "--seed", r.seed, "--script",
+            run({"--session", "O2", "--seed", r.seed, "--script",
                  writeScript(R"({"end": )" + std::to_string(r.exitAt + 10) + R"(, "actions": [)" + actions + "]}")});
         ASSERT_EQ(replay.exitCode, 0) << replay.errors;
-        EXPECT_EQ(replay.with("request POST show_combat_replay.php session=S1&cid=1").size(), 1u);
+        EXPECT_EQ(replay.with("request POST show_combat_replay.php session=O2&cid=1").size(), 1u);
         const std::vector<double> scenes = timesOf(replay, "scene QvScene");
         ASSERT_EQ(scenes.size(), 2u);  // the loading step, then the replay
         const std::vector<std::string> ends = replay.with(" replay end ");
@@ -764,17 +846,18 @@ TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitS
     // The loot the attacker took is gone from the defender's storages.
     const std::vector<std::string> player = attack.with("player ");
     ASSERT_EQ(player.size(), 1u);
-    const std::string session = quotedAfter(player[0], "session=\"");
-    const int loot = std::stoi(valueAfter(player[0], "gold=")) - goldBefore;  // both started with the sample base
+    const int loot = std::stoi(valueAfter(player[0], "gold=")) - attackerGold;
     ASSERT_GT(loot, 0) << player[0];
-    const stRun visit = run({"--session", session, "--script", writeScript(R"({"end": 9.0, "actions": [
-        {"after": "QvMainScene", "delay": 0.5, "post": "onClickVisit", "fields": {"uid": 1, "enemy": true}},
+    const stRun visit = run({"--session", "S1", "--script",
+                             writeScript(R"({"end": 9.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "post": "onClickVisit", "fields": {"uid": )" +
+                                         std::string(kDefender) + R"(, "enemy": true}},
         {"after": "QvScene", "delay": 3.5, "tap": "btnExit"}]})")});
     ASSERT_EQ(visit.exitCode, 0) << visit.errors;
-    const std::vector<std::string> shown = visit.with(" visit uid=1 ");
+    const std::vector<std::string> shown = visit.with(std::string(" visit uid=") + kDefender + " ");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(valueAfter(shown[0], " gold="), std::to_string(goldBefore - loot)) << shown[0];
-    EXPECT_EQ(valueAfter(server.query("account?session=S1"), "\"gold\": "), std::to_string(goldBefore - loot));
+    EXPECT_EQ(valueAfter(server.query("account?session=O2"), "\"gold\": "), std::to_string(goldBefore - loot));
 }
 
 }  // namespace
@@ -955,6 +1038,7 @@ TEST_F(QvClientRunnerTest, ANewPlayerFollowsTheArrowsThroughTheFirstBuildingAndT
         {"after": "QvMainScene", "delay": 60.0, "read": "tuto_talk"},)" +
                                           std::string(kFirstTwoTutorialSteps) + "]}")});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.errors.find("file not found"), std::string::npos) << result.errors;
     // The invader fell to the new cannon.
     EXPECT_TRUE(result.has("62.000 read tuto_talk \"The cannon saved the village!\"")) << result.errors;
 
@@ -1170,3 +1254,300 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
     ASSERT_EQ(campB.size(), 1u);
     EXPECT_NE(campB[0].find(" allied=(1,3)"), std::string::npos) << campB[0];
 }
+
+namespace {
+
+// The troops of a type in the server's account of the session.
+int serverTroops(QvDevServer& server, const std::string& session, int type) {
+    const std::string account = server.query("account?session=" + session);
+    const std::string key = "\"ttype\": " + std::to_string(type) + ", ";
+    const size_t at = account.find(key);
+    return at == std::string::npos ? -1 : std::atoi(valueAfter(account.substr(at), "\"cnt\": ").c_str());
+}
+
+TEST_F(QvClientRunnerTest, ASearchRefusedForWantOfBuildersShowsItsDialogOnTheScreenThatFollows) {
+    ASSERT_TRUE(server.script("find_target.php", R"([{"json": {"error": -5}}])"));
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 5, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+        {"at": 4.0, "read": "textTitle"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::vector<std::string> scenes = result.with(" scene ");
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_NE(scenes[2].find("scene QvFindEnemyScene"), std::string::npos) << scenes[2];
+    EXPECT_NE(scenes[3].find("scene QvLoadingScene"), std::string::npos) << scenes[3];
+    EXPECT_TRUE(result.has("4.000 read textTitle \"No builders\"")) << result.errors;
+}
+
+TEST_F(QvClientRunnerTest, ARefreshErrorInABattleReportsItOnTheServerAndTakesTheSpentTroopsOff) {
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    ASSERT_TRUE(server.script("session_refresh.php", R"([{"json": {"error": -1}}])"));
+    const int before = serverTroops(server, "S1", 1);
+    ASSERT_GT(before, 2);
+    const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 9, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+        {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
+        {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+        {"after": "QvCombatScene", "delay": 2.0, "background": 1}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    ASSERT_EQ(result.with("request POST session_refresh.php").size(), 1u);
+    const std::vector<std::string> reported = result.with("request POST combat_result.php session=S1&cid=1&target=2");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_GT(std::stod(reported[0]), std::stod(result.with("request POST session_refresh.php")[0]));
+    EXPECT_TRUE(result.with("combat_cancel.php").empty());
+    EXPECT_EQ(serverTroops(server, "S1", 1), before - 2);
+    EXPECT_NE(server.query("replay?cid=1").find("\"ok\": true"), std::string::npos);
+}
+
+// Timers that must not flood the server: requests of the endpoint over one
+// virtual minute while the server keeps answering the same.
+TEST_F(QvClientRunnerTest, NoTimerFloodsTheServerOverAVirtualMinute) {
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const std::vector<std::string> java = {"--jvm", "--member", "M", "--token", "T"};
+    const struct {
+        const char* name;
+        const char* endpoint;  // scripted and counted
+        const char* answer;
+        bool jvm;
+        const char* actions;
+        size_t most;  // requests of the endpoint in the minute
+    } cases[] = {
+        {"an overdue research the server still holds", "update_research.php",
+         R"({"json": {"error": 0, "research": {"research_start": 1000, "ttype": 1, "target_tlevel": 2,
+             "proceed_time": 0}}})",
+         false, R"({"at": 2.5, "post": "onResearchTimer"})", 31},
+        {"a login block the server holds past its end", "cn_brx_request_login.php",
+         R"({"json": {"error": -284, "blocked_reason": 1, "blocked_time": 1000}})", true, "", 8},
+        {"a session the server refuses", "get_user_data.php", R"({"json": {"error": -24}})", true, "", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data = std::string("data_") + c.endpoint;
+        ASSERT_TRUE(server.script(c.endpoint, std::string("[") + c.answer + "]"));
+        std::vector<std::string> args = c.jvm ? java : std::vector<std::string>{"--session", "S1"};
+        args.insert(args.end(),
+                    {"--script", writeScript(std::string(R"({"end": 62.5, "actions": [)") + c.actions + "]}")});
+        const stRun result = run(args, c.jvm ? vm : "");
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        size_t count = 0;
+        for (const std::string& line : result.with(std::string("request POST ") + c.endpoint)) {
+            count += std::stod(line) >= 2.5 || c.jvm ? 1 : 0;
+        }
+        std::printf("%s: %zu requests a virtual minute\n", c.name, count);
+        EXPECT_LE(count, c.most);
+        EXPECT_GE(count, 2u) << "it still asks again";
+        ASSERT_TRUE(server.reset());
+    }
+}
+
+// The largest sample base at home, attacked by another player and in its
+// defender's replay: every building has a view with its layout's art, the
+// battle log reads as a defence, and no file the client names is missing.
+TEST_F(QvClientRunnerTest, TheLargestBaseShowsAViewOfEveryBuildingAtHomeInAnAttackAndInItsReplay) {
+    std::ifstream file(QV_ASSETS_DIR "/samples/base_large.json");
+    std::string base((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    base = std::regex_replace(base, std::regex(R"re(,"(gold|mana)":\d+)re"), "");  // the mines' stocks are no rows
+    const size_t list = base.find('[', base.find("\"buildings\""));
+    ASSERT_NE(list, std::string::npos);
+    ASSERT_TRUE(useAccount(R"({"session": "S1", "building": )" + base.substr(list, base.rfind(']') - list + 1) + "}"));
+    // Bo's town hall is the large base's level, so that his search finds it before the opponents'.
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}, "building": [
+        {"bid": 1, "btype": 10, "blevel": 10, "pos_x": 23, "pos_y": 23, "destroy": 0}]})"));
+
+    const auto views = [](const stRun& run) {
+        EXPECT_EQ(run.errors.find("file not found"), std::string::npos) << run.errors;
+        const std::vector<std::string> world = run.with("world ");
+        EXPECT_EQ(world.size(), 1u);
+        if (world.size() != 1u) return;
+        EXPECT_EQ(world[0].rfind("world buildings=259 views=259 art=259 ", 0), 0u) << world[0];
+        EXPECT_GE(std::stoi(valueAfter(world[0], " widgets=")), 259) << world[0];
+    };
+    const stRun home = run({"--session", "S1", "--script", writeScript(R"({"end": 6.0, "actions": []})")});
+    ASSERT_EQ(home.exitCode, 0) << home.errors;
+    views(home);
+
+    // Two troops off the base's corner, then a surrender; the run ends on the result.
+    const stRun attack = run({"--session", "S2", "--script", writeScript(R"({"end": 30.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+        {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [0, 0]},
+        {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [1, 0]},
+        {"after": "QvCombatScene", "delay": 12.0, "tap": "btnExit"},
+        {"after": "QvCombatScene", "delay": 13.0, "tap": "btnOK"}]})")});
+    ASSERT_EQ(attack.exitCode, 0) << attack.errors;
+    ASSERT_EQ(attack.with("request POST combat_result.php session=S2&cid=1&target=1&").size(), 1u) << attack.errors;
+    views(attack);
+
+    const stRun replay = run({"--session", "S1", "--script", writeScript(R"({"end": 14.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "read": "textWin"},
+        {"after": "QvMainScene", "delay": 1.5, "tap": "btnReplay"}]})")});
+    ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+    EXPECT_EQ(replay.with(" read textWin \"You held off the attack!\"").size(), 1u) << replay.errors;
+    EXPECT_EQ(replay.with("request POST show_combat_replay.php session=S1&cid=1").size(), 1u);
+    views(replay);
+}
+
+}  // namespace
+
+namespace {
+
+// What a text after "key" holds up to the next space.
+std::string wordAfter(const std::string& text, const std::string& key) {
+    const size_t from = text.find(key);
+    return from == std::string::npos
+               ? std::string()
+               : text.substr(from + key.size(), text.find(' ', from + key.size()) - from - key.size());
+}
+
+// The first session a new player plays from a fresh state with no seeding,
+// as the main command plays it (tools/client_runner/sessions/first_session.json):
+// the store channel's login, the tutorial from step 0 to the nickname, the
+// campaign's first stage, an attack on the weakest opponent, the level-up
+// pop-up and the loot's achievement claimed from its dialog, the attack's
+// replay at 2x. The server's re-run of the attack agrees with the report;
+// the campaign's record, re-run on the stage's base, gives the stars and the
+// loot the server kept.
+TEST_F(QvClientRunnerTest, ANewStoreChannelPlayersFirstSessionFromAFreshStateEndsWithItsRewardsKeptOnce) {
+    const stRun session = run({"--jvm", "--member", "M", "--token", "T", "--server-clock", "--script",
+                               QV_RUNNER_SESSIONS "/first_session.json"},
+                              kJavaVM);
+    std::string shown;
+    for (const std::string& line : session.lines) shown += line + "\n";
+    ASSERT_EQ(session.exitCode, 0) << session.errors;
+    EXPECT_TRUE(session.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
+    EXPECT_TRUE(session.has("0.017 request POST cn_brx_request_login.php id=2&brx_id=M&brx_token=T"));
+
+    // The tutorial from its first step to its end, the campaign, the attack.
+    std::vector<std::string> steps;
+    std::vector<std::string> battles;
+    for (const stDevRequest& request : server.requests()) {
+        if (request.endpoint == "tutorial_step_up.php") {
+            steps.push_back(request.params[1].second);
+        }
+        if (request.endpoint == "singleplay_result.php" || request.endpoint == "combat_result.php") {
+            battles.push_back(request.endpoint);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "-1"}));
+    EXPECT_EQ(battles, (std::vector<std::string>{"singleplay_result.php", "combat_result.php"}));
+
+    // The level-up pop-up and the achievement's claim, each once.
+    EXPECT_EQ(session.with("dialog \"Level up!\"").size(), 1u) << shown;
+    EXPECT_EQ(session.with("request POST achievement.php ").size(), 1u);
+    const std::vector<std::string> claims = session.with("request POST achievement_complete.php ");
+    ASSERT_EQ(claims.size(), 1u) << shown;
+    EXPECT_NE(claims[0].find("&aid=8&alevel=1"), std::string::npos) << claims[0];
+    EXPECT_EQ(session.with("dialog \"Achievements (1/65)\"").size(), 1u) << shown;
+    const std::vector<std::string> gems = session.with(" read textGem ");
+    ASSERT_EQ(gems.size(), 2u);
+    const int before = std::stoi(quotedAfter(gems[0], "\""));
+    const int after = std::stoi(quotedAfter(gems[1], "\""));
+    EXPECT_EQ(after - before, 4 + 5) << "level 2's gems and the achievement's";
+
+    // The server's state: the tutorial done, the nickname, the gems credited
+    // once, the experience of the attack and the claim, the record.
+    const std::string player = server.query("member?brx_id=M");
+    const std::string id = quotedAfter(player, "\"session\": \"");
+    const std::string account = server.query("account?session=" + id);
+    EXPECT_EQ(valueAfter(account, "\"tutorial\": "), "-1") << account;
+    EXPECT_EQ(valueAfter(account, "\"nick\": "), "\"Ann\"") << account;
+    EXPECT_EQ(valueAfter(account, "\"gem\": "), std::to_string(after)) << account;
+    EXPECT_EQ(valueAfter(account, "\"achievement_level\": "), "3") << account;
+    EXPECT_GE(std::stoi(valueAfter(account, "\"exp\": ")), 30 + 10) << account;
+    const std::string again = askGame(server, "achievement_complete.php", "session=" + id + "&aid=8&alevel=1");
+    EXPECT_EQ(valueAfter(again, "\"error\": "), "-1") << again;
+    EXPECT_EQ(valueAfter(server.query("account?session=" + id), "\"gem\": "), std::to_string(after));
+    const std::string data = askGame(server, "get_user_data.php", "session=" + id);
+    EXPECT_GE(std::stoi(valueAfter(data, "\"steal_gold\": ")), 20000) << data;
+    EXPECT_EQ(valueAfter(data, "\"win_multi\": "), "1") << data;
+    EXPECT_NE(data.find("{\"aid\": 8, \"alevel\": 1}"), std::string::npos) << data;
+
+    // The attack: the server's re-run agrees with the report.
+    const std::vector<std::string> ends = session.with(" battle end ");
+    ASSERT_EQ(ends.size(), 2u) << shown;
+    const std::string kept = server.query("replay?cid=1");
+    EXPECT_NE(kept.find("\"mismatch\": []"), std::string::npos) << kept;
+    const std::string rerun = kept.substr(kept.find("\"rerun\": "));
+    EXPECT_EQ(valueAfter(rerun, "\"stars\": "), wordAfter(ends[1], "stars=")) << kept;
+    EXPECT_EQ(valueAfter(rerun, "\"destruction\": "), wordAfter(ends[1], "destruction=")) << kept;
+    const std::string destroyed = wordAfter(ends[1], "destroyed=");
+    EXPECT_NE(rerun.find("\"destroyed\": [" + std::regex_replace(destroyed, std::regex(","), ", ") + "]"),
+              std::string::npos)
+        << kept;
+    const std::string depot = wordAfter(ends[1], "steal_depot=");
+    EXPECT_NE(rerun.find("\"steal_depot\": [" + std::regex_replace(depot, std::regex(","), ", ") + "]"),
+              std::string::npos)
+        << kept;
+    // Watched at 2x, the replay plays to the same end.
+    EXPECT_EQ(session
+                  .with("replay end stars=" + wordAfter(ends[1], "stars=") +
+                        " destruction=" + wordAfter(ends[1], "destruction=") + " destroyed=" + destroyed)
+                  .size(),
+              1u)
+        << shown;
+
+    // The campaign: its record re-run on the stage's base gives the stars
+    // and the loot reported, and the server kept those.
+    const std::string stage = server.query("battle_base?singleplay_id=1");
+    ASSERT_FALSE(stage.empty());
+    const std::string baseFile = (folder / "stage.json").string();
+    const std::string recordFile = (folder / "stage.txt").string();
+    std::ofstream(baseFile) << stage;
+    std::ofstream(recordFile) << wordAfter(ends[0], "record=");
+    const auto [status, played] = commandOutput(std::string(QV_BATTLE_RUNNER) + " --campaign --base " + baseFile +
+                                                " --replay " + recordFile + " 2>&1");
+    ASSERT_EQ(status, 0) << played;
+    EXPECT_EQ(valueAfter(played, "stars: "), wordAfter(ends[0], "stars=")) << played;
+    EXPECT_EQ(played.substr(played.find("steal_depot: ") + 13,
+                            played.find('\n', played.find("steal_depot: ")) - played.find("steal_depot: ") - 13),
+              wordAfter(ends[0], "steal_depot="))
+        << played;
+    EXPECT_NE(data.find("{\"singleplay_id\": 1, \"star\": " + wordAfter(ends[0], "stars=") + "}"), std::string::npos)
+        << data;
+    const std::vector<std::string> stageResult = session.with("request POST singleplay_result.php ");
+    ASSERT_EQ(stageResult.size(), 1u);
+    EXPECT_NE(stageResult[0].find(
+                  "&steal_depot=" + std::regex_replace(wordAfter(ends[0], "steal_depot="), std::regex(","), "%2C") +
+                  "&result_star=" + wordAfter(ends[0], "stars=")),
+              std::string::npos)
+        << stageResult[0];
+    const std::vector<std::string> home = session.with("home ");
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_EQ(home[0], "home hud_hidden=btnFriend bgm=Sound/bgm_village.mp3 troops=0/20");
+}
+
+// A member blocked until 5 s ahead sees the block's dialog and logs in once
+// the block has ended on the server's clock: one refused login, one more.
+TEST_F(QvClientRunnerTest, ABlockEndingFiveSecondsAheadIsLiftedAtItsSecondAndTheClientLogsInOnceMore) {
+    ASSERT_EQ(run({"--jvm", "--member", "M", "--token", "T", "--script", writeScript(R"({"end": 3.0, "actions": []})")},
+                  kJavaVM)
+                  .exitCode,
+              0);
+    ASSERT_TRUE(server.control("member", R"({"brx_id": "M", "blocked_reason": 1, "blocked_time": 1700000005})"));
+    ASSERT_TRUE(server.reset());
+    const stRun blocked = run({"--jvm", "--member", "M", "--token", "T", "--server-clock", "--script",
+                               writeScript(R"({"end": 12.0, "actions": []})")},
+                              kJavaVM);
+    std::string shown;
+    for (const std::string& line : blocked.lines) shown += line + "\n";
+    ASSERT_EQ(blocked.exitCode, 0) << blocked.errors;
+    const std::vector<double> logins = timesOf(blocked, "request POST cn_brx_request_login.php ");
+    ASSERT_EQ(logins.size(), 2u) << shown;
+    EXPECT_LT(logins[0], 1.0);
+    EXPECT_GE(logins[1], 5.0) << shown;
+    EXPECT_LT(logins[1], 7.0) << shown;
+    EXPECT_EQ(blocked.with("dialog ").size(), 1u) << shown;
+    const std::vector<double> home = timesOf(blocked, "scene QvMainScene");
+    ASSERT_EQ(home.size(), 1u) << shown;
+    EXPECT_GT(home[0], logins[1]);
+    // The server saw as many logins as the client printed.
+    size_t seen = 0;
+    for (const stDevRequest& request : server.requests()) {
+        seen += request.endpoint == "cn_brx_request_login.php";
+    }
+    EXPECT_EQ(seen, 2u);
+}
+
+}  // namespace

@@ -24,9 +24,9 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
         error = "is not an object";
         return false;
     }
-    static const std::set<std::string> known = {"at",   "after",  "delay", "post",       "bid",   "btype",
-                                                "gid",  "tap",    "back",  "background", "read",  "deploy",
-                                                "tile", "fields", "arrow", "in",         "enter", "text"};
+    static const std::set<std::string> known = {"at",    "after", "delay",      "post", "bid",    "btype", "gid",
+                                                "tap",   "back",  "background", "read", "deploy", "tile",  "fields",
+                                                "arrow", "in",    "enter",      "text", "show"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -35,7 +35,7 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             return false;
         }
         verbs += key == "post" || key == "tap" || key == "back" || key == "background" || key == "read" ||
-                 key == "deploy" || key == "arrow" || key == "enter";
+                 key == "deploy" || key == "arrow" || key == "enter" || key == "show";
     }
     const bool hasAt = value.HasMember("at");
     const bool hasAfter = value.HasMember("after");
@@ -45,8 +45,8 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
     }
     if (verbs != 1) {
         error =
-            "needs exactly one of \"post\", \"tap\", \"back\", \"background\", \"read\", \"deploy\", \"arrow\" "
-            "and \"enter\"";
+            "needs exactly one of \"post\", \"tap\", \"back\", \"background\", \"read\", \"deploy\", \"arrow\", "
+            "\"enter\" and \"show\"";
         return false;
     }
     if (hasAt && !readTime(value["at"], action.at)) {
@@ -156,6 +156,13 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             return false;
         }
         action.kind = stRunnerAction::Kind::Back;
+    }
+    if (value.HasMember("show")) {
+        if (!value["show"].IsBool() || !value["show"].GetBool()) {
+            error = "has a \"show\" other than true";
+            return false;
+        }
+        action.kind = stRunnerAction::Kind::Show;
     }
     if (value.HasMember("background")) {
         if (!readTime(value["background"], action.seconds)) {

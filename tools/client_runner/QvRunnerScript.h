@@ -10,7 +10,8 @@
 //       {"after": "QvMainScene", "delay": 1.0, "read": "textGold"},
 //       {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [60, 20]},
 //       {"after": "QvMainScene", "delay": 9.0, "arrow": "btnShop"},
-//       {"after": "QvMainScene", "delay": 12.0, "enter": "kEditBox", "text": "Ann"}]}
+//       {"after": "QvMainScene", "delay": 12.0, "enter": "kEditBox", "text": "Ann"},
+//       {"after": "QvMainScene", "delay": 13.0, "show": true}]}
 //
 // Each action runs once: at a virtual time in seconds, or `delay` seconds
 // (default 0) after the first time a scene of that class was entered. It
@@ -31,15 +32,18 @@
 // layout member the tutorial's arrow points at, which must be of that name
 // (the arrow's parent, or for an arrow on the UI root the topmost visible
 // member under its tip), or sets the text of the topmost visible edit box of
-// that name, as typing it would ("in" likewise). "end" (default
-// 5.0) is when the run stops at the latest.
+// that name, as typing it would ("in" likewise), or prints what a script can
+// name at that moment: the layout members on screen with what they show, the
+// campaign's stage slots, the tutorial arrow's target and the notifications
+// the client observes. A tap of "stage N" taps the campaign's slot of stage
+// N. "end" (default 5.0) is when the run stops at the latest.
 
 #include <string>
 #include <utility>
 #include <vector>
 
 struct stRunnerAction {
-    enum class Kind { Post, Tap, Back, Background, Read, Deploy, Arrow, Enter };
+    enum class Kind { Post, Tap, Back, Background, Read, Deploy, Arrow, Enter, Show };
 
     double at = 0.0;         // when no scene is named
     std::string afterScene;  // empty: `at` holds

@@ -15,11 +15,12 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
         {"at": 3, "back": true},
         {"after": "QvLoadingScene", "background": 10},
         {"at": 4, "read": "textGold"},
-        {"after": "QvCombatScene", "deploy": 51, "tile": [60, 3]}]})",
+        {"after": "QvCombatScene", "deploy": 51, "tile": [60, 3]},
+        {"at": 5, "show": true}]})",
                                     script, error))
         << error;
     EXPECT_EQ(script.end, 6.5);
-    ASSERT_EQ(script.actions.size(), 6u);
+    ASSERT_EQ(script.actions.size(), 7u);
     EXPECT_EQ(script.actions[0].kind, stRunnerAction::Kind::Post);
     EXPECT_EQ(script.actions[0].at, 1.5);
     EXPECT_EQ(script.actions[0].name, "onRefreshUserData");
@@ -35,6 +36,8 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
     EXPECT_EQ(script.actions[5].kind, stRunnerAction::Kind::Deploy);
     EXPECT_EQ((std::vector<int>{51, 60, 3}),
               (std::vector<int>{script.actions[5].type, script.actions[5].tileX, script.actions[5].tileY}));
+    EXPECT_EQ(script.actions[6].kind, stRunnerAction::Kind::Show);
+    EXPECT_EQ(script.actions[6].at, 5.0);
 
     ASSERT_TRUE(qvParseRunnerScript(R"({"actions": [{"at": 1, "post": "onStartBuyBuilding", "btype": 110},
         {"at": 2, "post": "onRequestBuyItem", "gid": 7}]})",
@@ -101,6 +104,8 @@ TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
         {R"({"actions": [{"after": "", "back": true}]})", "\"after\""},
         {R"({"actions": [{"at": 1, "deploy": 1}]})", "\"deploy\" and \"tile\" together"},
         {R"({"actions": [{"at": 1, "tile": [1, 2], "back": true}]})", "\"deploy\" and \"tile\" together"},
+        {R"({"actions": [{"at": 1, "show": false}]})", "\"show\" other than true"},
+        {R"({"actions": [{"at": 1, "show": true, "tap": "btnOK"}]})", "\"enter\" and \"show\""},
         {R"({"actions": [{"at": 1, "deploy": 0, "tile": [1, 2]}]})", "no troop or spell type"},
         {R"({"actions": [{"at": 1, "deploy": 1, "tile": [1, 200]}]})", "no character tile"},
         {R"({"actions": [{"at": 1, "deploy": 1, "tile": [1]}]})", "no character tile"},

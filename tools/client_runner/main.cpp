@@ -2,9 +2,11 @@
 // against a game server, in virtual time, and prints what it did.
 //
 //   client_runner --server URL --data DIR [--status URL] [--session ID]
-//                 [--script FILE] [--assets DIR] [--seed N]
+//                 [--script FILE] [--assets DIR] [--seed N] [--server-clock]
+//                 [--show-at SECONDS]...
 //                 [--jvm [--member ID] [--token T] [--language CODE]
 //                        [--density D] [--device-id ID] [--quill-friends FILE]]
+//   client_runner --help
 //
 // With --jvm the client runs as the app runs it: a Java VM loads the Java
 // side's stand-ins, which load the client's shared library (this program's
@@ -18,8 +20,11 @@
 // (method, endpoint, body), the calls to the Java side, the dialogs opened,
 // the app's background and foreground notifications, the script's actions,
 // the base a visit shows (its owner and the gold and mana in its storages),
-// each replay's end (stars, destruction, destroyed ids in order); at the end
-// the player's state. The run ends at the script's end, when the
+// each reported battle's and each replay's end (stars, destruction, destroyed
+// ids in order; a battle's also its loot as the client reports it and its
+// record),
+// what a script can name (--show-at, a script's "show"); at the end the
+// player's state. The run ends at the script's end, when the
 // program ends, or after the game asked the Java side to exit.
 // Exit codes: 0 done, 1 a bad script or a failed run, 2 a bad command line.
 
@@ -34,6 +39,7 @@
 #include "engine/app/EngPlatform.h"
 #include "engine/base/EngMainQueue.h"
 #include "engine/base/EngNotificationCenter.h"
+#include "engine/base/EngObject.h"
 #include "engine/io/EngFileUtils.h"
 #include "engine/io/EngHttpClient.h"
 #include "engine/nodes/EngLabel.h"
@@ -42,8 +48,11 @@
 #include "logic/QvLogicTypes.h"
 #include "logic/combat/QvCombatHQ.h"
 #include "logic/combat/QvCombatSystem.h"
+#include "logic/combat/QvReplayManager.h"
 #include "logic/combat/QvVelkLogic.h"
+#include "platform/billing/QvBillingMessages.h"
 #include "platform/bridge/QvJavaCall.h"
+#include "platform/bridge/QvPlatformNotifications.h"
 #include "progress/tutorial/QvITutorialStep.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "scenes/combat/QvCombatResultReport.h"
@@ -64,6 +73,7 @@
 #include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
+#include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvEditBox.h"
 #include "ui/widgets/QvProgressBar.h"
 #include "world/map/QvTiledMap.h"
@@ -86,6 +96,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -96,17 +107,30 @@ const eng::Size kScreen(1280.0f, 800.0f);
 
 const char* const kUsage =
     "usage: client_runner --server URL --data DIR [--status URL] [--session ID] [--script FILE] [--assets DIR]\n"
-    "                     [--seed N]\n"
+    "                     [--seed N] [--server-clock] [--show-at SECONDS]... [--jvm [--member ID] [--token T]\n"
+    "                     [--language CODE] [--density D] [--device-id ID] [--quill-friends FILE]]\n"
+    "       client_runner --help\n"
     "  --server   the game server's base URL, e.g. http://127.0.0.1:8080/velk/\n"
     "  --data     the app's writable folder (made when missing)\n"
     "  --status   the status server's base URL (default: the game server's host, /velk_notice/)\n"
-    "  --session  a held session: the client logs in no more\n"
-    "  --script   the JSON action script: {\"end\": seconds, \"actions\": [...]}\n"
+    "  --session  a held session: the client logs in no more (without it and without --jvm the\n"
+    "             store channel's login has no member and the client cannot log in)\n"
+    "  --script   the JSON action script: {\"end\": seconds, \"actions\": [...]}; actions \"post\", \"tap\",\n"
+    "             \"back\", \"background\", \"read\", \"deploy\", \"arrow\", \"enter\", \"show\"\n"
     "  --assets   the packaged assets (default: the build's)\n"
     "  --seed     seeds the C library's generator the client's effects draw from\n"
+    "  --server-clock  sets the local game server's clock to the virtual one every second\n"
+    "  --show-at  at that virtual second prints what a script can name: the layout members on screen\n"
+    "             with what they show, the campaign's stages, the tutorial arrow's target and the\n"
+    "             notifications the client observes (may be given more than once)\n"
     "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
     "             --member ID, --token T (the store channel's login), --language CODE,\n"
-    "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document)\n";
+    "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document),\n"
+    "             --receipt R (the store's receipt of every purchase)\n"
+    "  --help     prints this and ends\n"
+    "At the end it prints the player's state, and \"world buildings=B views=V art=A widgets=W\": the\n"
+    "shown base's buildings, the world's views of them, the views with their layout's art, the\n"
+    "widgets over the views.\n";
 
 struct stOptions {
     std::string server;
@@ -124,6 +148,8 @@ struct stOptions {
     std::string density;
     std::string deviceId;
     std::string quillFriends;
+    std::vector<double> showAt;  // seconds of --show-at
+    std::string receipt;
 };
 
 bool parseOptions(int argc, char** argv, stOptions& options) {
@@ -139,7 +165,8 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
                                                                    {"--language", &stOptions::language},
                                                                    {"--density", &stOptions::density},
                                                                    {"--device-id", &stOptions::deviceId},
-                                                                   {"--quill-friends", &stOptions::quillFriends}};
+                                                                   {"--quill-friends", &stOptions::quillFriends},
+                                                                   {"--receipt", &stOptions::receipt}};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
@@ -149,6 +176,16 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
             options.serverClock = true;
             continue;
         }
+        if (std::string(argv[i]) == "--show-at") {
+            char* end = nullptr;
+            const double at = i + 1 < argc ? std::strtod(argv[i + 1], &end) : -1.0;
+            if (i + 1 >= argc || end == argv[i + 1] || *end != '\0' || !(at >= 0.0 && at < 1e7)) {
+                return false;
+            }
+            options.showAt.push_back(at);
+            ++i;
+            continue;
+        }
         const auto flag = flags.find(argv[i]);
         if (flag == flags.end() || i + 1 >= argc) {
             return false;
@@ -156,7 +193,8 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
         options.*(flag->second) = argv[++i];
     }
     const bool javaAnswers = !options.member.empty() || !options.token.empty() || !options.language.empty() ||
-                             !options.density.empty() || !options.deviceId.empty() || !options.quillFriends.empty();
+                             !options.density.empty() || !options.deviceId.empty() || !options.quillFriends.empty() ||
+                             !options.receipt.empty();
     if (javaAnswers && !options.jvm) {
         return false;
     }
@@ -185,11 +223,10 @@ bool startJava(const stOptions& options) {
         return false;
     }
     qvtest::resetJavaLog();
-    const std::pair<const char*, const std::string*> answers[] = {{"cn_brx.getMemberId", &options.member},
-                                                                  {"cn_brx.getToken", &options.token},
-                                                                  {"getLocalLanguage", &options.language},
-                                                                  {"getDensity", &options.density},
-                                                                  {"getDeviceId", &options.deviceId}};
+    const std::pair<const char*, const std::string*> answers[] = {
+        {"cn_brx.getMemberId", &options.member}, {"cn_brx.getToken", &options.token},
+        {"getLocalLanguage", &options.language}, {"getDensity", &options.density},
+        {"getDeviceId", &options.deviceId},      {"cn_brx.inAppBilling", &options.receipt}};
     for (const auto& answer : answers) {
         if (!answer.second->empty()) {
             qvtest::setJavaResult(answer.first, *answer.second);
@@ -343,6 +380,40 @@ std::string shownBase() {
     return line;
 }
 
+// The node or one of its descendants carries the tag.
+bool holdsTag(const eng::Node* node, int tag) {
+    if (node->getTag() == tag) {
+        return true;
+    }
+    for (const eng::Node* child : node->getChildren()) {
+        if (holdsTag(child, tag)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shown base's buildings, the world's views of them, the views with
+// their layout's art and the widgets over the views.
+std::string worldViews() {
+    const QvSharedInstanceManager* registry = QvSharedInstanceManager::sharedInstance();
+    size_t art = 0;
+    size_t widgets = 0;
+    const std::map<int16_t, QvBuildingRender*>& views = registry->worldRender->getBuildings();
+    for (const auto& entry : views) {
+        art += holdsTag(entry.second, QvBuildingRender::kTagArt) ? 1 : 0;
+        for (const int tag : {QvBuildingRender::kTagWidgetName, QvBuildingRender::kTagWidgetUpgrade,
+                              QvBuildingRender::kTagWidgetCollect, QvBuildingRender::kTagWidgetHP,
+                              QvBuildingRender::kTagWidgetProduction, QvBuildingRender::kTagWidgetBubble,
+                              QvBuildingRender::kTagWidgetClanName}) {
+            widgets += entry.second->getChildByTag(tag) != nullptr ? 1 : 0;
+        }
+    }
+    return "buildings=" + std::to_string(registry->gameData->getBuildingMapConst().size()) +
+           " views=" + std::to_string(views.size()) + " art=" + std::to_string(art) +
+           " widgets=" + std::to_string(widgets);
+}
+
 // The combat's stars, destruction and destroyed ids in order of destruction.
 std::string combatScore() {
     const QvCombatHQ* hq = QvVelkLogic::getInstance()->getCombatSystem()->getCombatHQ();
@@ -478,6 +549,66 @@ std::string arrowTargetName(const eng::Node* node) {
     return node != nullptr ? node->getLayoutMemberName() : "";
 }
 
+// The visible campaign slot of stage N ("stage N"), the last in drawing order.
+eng::Node* findStage(eng::Node* node, const std::string& name) {
+    if (node == nullptr || !node->isVisible()) {
+        return nullptr;
+    }
+    const auto* slot = dynamic_cast<const QvUISinglePlaySlot*>(node);
+    eng::Node* found = slot != nullptr && arrowTargetName(slot) == name ? node : nullptr;
+    for (eng::Node* child : node->getChildren()) {
+        if (eng::Node* inner = findStage(child, name)) {
+            found = inner;
+        }
+    }
+    return found;
+}
+
+// What a member shows, as a read prints it: a label's text in quotes, a bar's
+// percent; "" for another kind.
+std::string shownText(eng::Node* node) {
+    if (auto* bitmap = dynamic_cast<eng::LabelBMFont*>(node)) {
+        return "\"" + bitmap->getString() + "\"";
+    }
+    if (auto* ttf = dynamic_cast<eng::LabelTTF*>(node)) {
+        return "\"" + ttf->getString() + "\"";
+    }
+    if (auto* bar = dynamic_cast<QvProgressBar*>(node)) {
+        char percent[32];
+        std::snprintf(percent, sizeof(percent), "%.1f%%", bar->getPercent());
+        return percent;
+    }
+    return "";
+}
+
+// One line per visible layout member and campaign slot of the UI, in drawing order:
+// "member NAME KIND [SHOWN]" or "stage N".
+void listMembers(eng::Node* node, std::vector<std::string>& lines) {
+    if (node == nullptr || !node->isVisible()) {
+        return;
+    }
+    if (const auto* slot = dynamic_cast<const QvUISinglePlaySlot*>(node)) {
+        lines.push_back(arrowTargetName(slot));
+    } else if (!node->getLayoutMemberName().empty()) {
+        std::string kind = "node";
+        std::string shown = shownText(node);
+        if (auto* box = dynamic_cast<QvEditBox*>(node)) {
+            kind = "edit box";
+            shown = "\"" + box->getText() + "\"";
+        } else if (dynamic_cast<QvButton*>(node) != nullptr) {
+            kind = "button";
+        } else if (dynamic_cast<QvProgressBar*>(node) != nullptr) {
+            kind = "bar";
+        } else if (!shown.empty()) {
+            kind = "label";
+        }
+        lines.push_back("member " + node->getLayoutMemberName() + " " + kind + (shown.empty() ? "" : " " + shown));
+    }
+    for (eng::Node* child : node->getChildren()) {
+        listMembers(child, lines);
+    }
+}
+
 // A touch down and up at the centre of the node (of a building view: the
 // building's centre).
 void tapCentre(const eng::Node* node) {
@@ -511,6 +642,10 @@ private:
     void setServerClock();
     // Prints the dialogs that opened since the last look.
     void noteDialogs();
+    // Prints what a script can name now.
+    void printScreen();
+    // Prints the reported battle's outcome, its loot as the client reports it and its record.
+    void printBattleEnd();
 
     const stOptions& _options;
     stRunnerScript _script;
@@ -546,7 +681,7 @@ bool Runner::waitForRequests() {
     eng::HttpClient* http = eng::HttpClient::getInstance();
     const auto start = std::chrono::steady_clock::now();
     while (http->getPendingCount() > 0) {
-        if (eng::MainQueue::get()->pending() > 0) {
+        if (http->deliverHeld() > 0 || eng::MainQueue::get()->pending() > 0) {
             eng::MainQueue::get()->drain();
             noteDialogs();
             continue;
@@ -598,7 +733,9 @@ bool Runner::runAction(const stRunnerAction& action) {
                 const bool building = std::string(action.item.first) == "btype";
                 eng::Object* payload =
                     building ? static_cast<eng::Object*>(MSG_onStartBuyBuilding::create(action.item.second))
-                             : MSG_onRequestBuyItem::create(action.item.second);
+                    : action.name == qvnotify::kInAppBilling
+                        ? static_cast<eng::Object*>(MSG_inAppBilling::create(action.item.second))
+                        : MSG_onRequestBuyItem::create(action.item.second);
                 print("post " + action.name + " " + action.item.first + " " + std::to_string(action.item.second));
                 eng::NotificationCenter::get()->postNotification(action.name, payload);
                 return true;
@@ -632,8 +769,12 @@ bool Runner::runAction(const stRunnerAction& action) {
             print("back");
             director->getKeypadDispatcher()->dispatchBackClicked();
             return true;
+        case stRunnerAction::Kind::Show:
+            printScreen();
+            return true;
         case stRunnerAction::Kind::Tap: {
-            eng::Node* node = findMember(scope(action), action.name);
+            eng::Node* node = action.name.compare(0, 6, "stage ") == 0 ? findStage(scope(action), action.name)
+                                                                       : findMember(scope(action), action.name);
             if (node == nullptr) {
                 std::fprintf(stderr, "client_runner: at %.3f s no visible layout member \"%s\" to tap\n", now(),
                              action.name.c_str());
@@ -685,15 +826,9 @@ bool Runner::runAction(const stRunnerAction& action) {
         }
         case stRunnerAction::Kind::Read: {
             eng::Node* node = findMember(scope(action), action.name);
-            std::string shown = "<none>";
-            if (auto* bitmap = dynamic_cast<eng::LabelBMFont*>(node)) {
-                shown = "\"" + bitmap->getString() + "\"";
-            } else if (auto* ttf = dynamic_cast<eng::LabelTTF*>(node)) {
-                shown = "\"" + ttf->getString() + "\"";
-            } else if (auto* bar = dynamic_cast<QvProgressBar*>(node)) {
-                char percent[32];
-                std::snprintf(percent, sizeof(percent), "%.1f%%", bar->getPercent());
-                shown = percent;
+            std::string shown = shownText(node);
+            if (shown.empty()) {
+                shown = "<none>";
             }
             print("read " + (action.within.empty() ? "" : action.within + " ") + action.name + " " + shown);
             return true;
@@ -711,6 +846,46 @@ bool Runner::runAction(const stRunnerAction& action) {
         }
     }
     return true;
+}
+
+void Runner::printScreen() {
+    eng::Scene* scene = eng::Director::get()->getRunningScene();
+    print("show scene " + sceneName(scene));
+    std::vector<std::string> lines;
+    listMembers(scene != nullptr ? QvUIManager::getUINode() : nullptr, lines);
+    for (const std::string& line : lines) {
+        print("show " + line);
+    }
+    // The base's buildings, which "arrow" names "building T", by type.
+    std::set<int> types;
+    if (QvSharedInstanceManager::sharedInstance()->gameData != nullptr) {
+        for (const auto& entry : QvSharedInstanceManager::sharedInstance()->gameData->getBuildingMapConst()) {
+            types.insert(entry.second->getType());
+        }
+    }
+    std::string buildings;
+    for (const int type : types) {
+        buildings += (buildings.empty() ? "" : ",") + std::to_string(type);
+    }
+    print("show building types " + buildings);
+    const eng::Node* arrow = tutorialArrowTarget();
+    if (arrow != nullptr) {
+        print("show arrow " + arrowTargetName(arrow));
+    }
+    std::string observed;
+    for (const std::string& name : eng::NotificationCenter::get()->getObservedNames()) {
+        observed += (observed.empty() ? "" : ",") + name;
+    }
+    print("show notifications " + observed);
+}
+
+void Runner::printBattleEnd() {
+    const QvCombatSystem* combat = QvVelkLogic::getInstance()->getCombatSystem();
+    const QvCombatHQ* hq = combat->getCombatHQ();
+    const QvReplayManager* replay = combat->getReplayManager();
+    print("battle end " + combatScore() + " steal_depot=" + QvCombatResultReport::stealDepot(*hq) +
+          " steal_mine=" + QvCombatResultReport::stealMine(*hq) +
+          " record=" + (replay != nullptr ? replay->exportReplayData() : std::string()));
 }
 
 void Runner::printPlayer() {
@@ -751,6 +926,7 @@ void Runner::printPlayer() {
     std::printf("home hud_hidden=%s bgm=%s troops=%d/%d\n", hidden.c_str(),
                 sound != nullptr ? sound->getCurrentBGM().c_str() : "", game->getCurTroopCount_S(),
                 game->getMaxStoreTroopHousingSpace());
+    std::printf("world %s\n", worldViews().c_str());
 }
 
 void Runner::setServerClock() {
@@ -784,17 +960,23 @@ int Runner::run() {
     QvServerConfig::setStatusServerURL(_options.status);
     setClock();
 
+    eng::HttpClient::getInstance()->setHoldAnswers(true);
     eng::HttpClient::getInstance()->setSendObserver([this](const eng::HttpRequest& request) {
         const std::string& url = request.getUrl();
         if (url.find("/_control/") != std::string::npos) {
             return;  // the local server's clock, not the client's
         }
         const bool post = request.getRequestType() == eng::HttpRequest::Type::POST;
-        std::string line = std::string("request ") + (post ? "POST " : "GET ") + url.substr(url.rfind('/') + 1);
+        const std::string endpoint = url.substr(url.rfind('/') + 1);
+        std::string line = std::string("request ") + (post ? "POST " : "GET ") + endpoint;
         if (post) {
             line += " " + request.getRequestData();
         }
         print(line);
+        if (endpoint == "combat_result.php" || endpoint == "quill_combat_result.php" ||
+            endpoint == "singleplay_result.php") {
+            printBattleEnd();
+        }
     });
     qvjava::callObserver() = [this](const char* classPath, const char* method, const std::string& args) {
         const std::string path = classPath;
@@ -868,10 +1050,15 @@ int Runner::run() {
     }
     eng::NotificationCenter::get()->removeAllObservers(&listener);
     eng::HttpClient::getInstance()->setSendObserver(nullptr);
+    // The scenes leave as at the app's end (a battle left tells the server),
+    // while the drain below can still deliver what that sends.
+    director->purgeScenes();
+    eng::AutoreleasePool::framePool()->clear();
     qvjava::callObserver() = nullptr;
     // Answers still in flight are delivered unprinted: no request outlives the run.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (eng::HttpClient::getInstance()->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+        eng::HttpClient::getInstance()->deliverHeld();
         eng::MainQueue::get()->drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -885,6 +1072,12 @@ int Runner::run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     stOptions options;
     if (!parseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);
@@ -897,6 +1090,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "client_runner: the script %s: %s\n", options.scriptFile.c_str(), error.c_str());
             return 1;
         }
+    }
+    for (const double at : options.showAt) {
+        stRunnerAction show;
+        show.kind = stRunnerAction::Kind::Show;
+        show.at = at;
+        script.actions.push_back(show);
     }
     if (!options.seed.empty()) {
         srand48(std::strtol(options.seed.c_str(), nullptr, 10));

@@ -3,12 +3,15 @@
 #include "core/state/QvSystemMessagePayload.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/actions/EngAction.h"
+#include "engine/app/EngDirector.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "ui/dialogs/QvUINotifications.h"
 #include "ui/loading/QvBindMember.h"
 #include "ui/loading/QvRetained.h"
 #include "ui/widgets/QvStaticLabelBMFont.h"
 #include "world/actions/QvFadeOut.h"
+
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,7 @@ constexpr uint8_t kBGOpacity = 150;
 constexpr float kBGExtraWidth = 8.0f;  // added to the label width before its scale
 constexpr float kBGPadding = 40.0f;
 constexpr int kMoveTag = 0x5359;  // the push-up move of a line and its background
+constexpr int kFadeOutTag = 0x5346;
 
 const eng::Color3B kRefusalColor(255, 65, 65);
 const eng::Color3B kNoticeColor(255, 255, 255);
@@ -34,6 +38,32 @@ void moveTo(eng::Node* node, const eng::Point& to, float seconds) {
     eng::Action* move = eng::EaseOut::create(eng::MoveTo::create(seconds, to), kMoveRate);
     move->setTag(kMoveTag);
     node->runAction(move);
+}
+
+struct stPosted {
+    unsigned frame;
+    const eng::Object* payload;  // compared only
+    int32_t type;
+    std::string text;
+};
+// Posted in the frame of a possible switch; shown again by the next scene.
+std::vector<stPosted>& posted() {
+    static std::vector<stPosted> messages;
+    return messages;
+}
+eng::Scene* carriedTo = nullptr;  // compared only
+std::vector<stPosted>& carriedMessages() {
+    static std::vector<stPosted> messages;
+    return messages;
+}
+
+eng::Scene* sceneOf(eng::Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (auto* scene = dynamic_cast<eng::Scene*>(node)) {
+            return scene;
+        }
+    }
+    return nullptr;
 }
 
 bool startsWith(const std::string& text, const char* prefix) {
@@ -110,13 +140,54 @@ eng::Color3B QvSystemMessage::_getColor(int32_t type) {
 void QvSystemMessage::_onSystemMessageRecieved(eng::Object* payload) {
     if (auto* message = dynamic_cast<MSG_onSystemMessage*>(payload)) {
         const std::string sid = message->gettext();
+        _notePosted(payload, getMsgType(sid), QvTableUtil::getString(sid));
         _showMessage(getMsgType(sid), QvTableUtil::getString(sid));
     }
 }
 
 void QvSystemMessage::_onStringSystemMessageRecieved(eng::Object* payload) {
     if (auto* message = dynamic_cast<MSG_onStringSystemMessage*>(payload)) {
+        _notePosted(payload, message->gettype(), message->gettext());
         _showMessage(message->gettype(), message->gettext());
+    }
+}
+
+void QvSystemMessage::_notePosted(eng::Object* payload, int32_t type, const std::string& text) {
+    const unsigned now = eng::Director::get()->getTotalFrames();
+    std::vector<stPosted>& messages = posted();
+    if (!messages.empty() && messages.back().frame != now) {
+        messages.clear();
+    }
+    for (const stPosted& message : messages) {
+        if (message.payload == payload) {
+            return;  // another display took it already
+        }
+    }
+    messages.push_back({now, payload, type, text});
+}
+
+void QvSystemMessage::carryOver(eng::Scene* entering) {
+    const unsigned now = eng::Director::get()->getTotalFrames();
+    carriedMessages().clear();
+    carriedTo = entering;
+    for (const stPosted& message : posted()) {
+        if (message.frame == now) {
+            carriedMessages().push_back(message);
+        }
+    }
+    posted().clear();
+}
+
+void QvSystemMessage::onEnter() {
+    eng::Layer::onEnter();
+    if (carriedTo == nullptr || carriedTo != sceneOf(this)) {
+        return;
+    }
+    carriedTo = nullptr;
+    std::vector<stPosted> messages;
+    messages.swap(carriedMessages());
+    for (const stPosted& message : messages) {
+        _showMessage(message.type, message.text);
     }
 }
 
@@ -131,7 +202,10 @@ void QvSystemMessage::_showMessage(int32_t type, const std::string& text) {
             unschedule(_timer(previous));
             scheduleOnce(_timer(previous), kShowSeconds);
             ++m_iRepeatCount;
-            if (label->getOpacity() == 0) {
+            // A line fading out comes back in; its fade would hide it.
+            if (label->getActionByTag(kFadeOutTag) != nullptr || label->getOpacity() == 0) {
+                label->stopActionByTag(kFadeOutTag);
+                m_pkBG[previous]->stopActionByTag(kFadeOutTag);
                 fadeIn(label, m_pkBG[previous]);
             }
             return;
@@ -179,8 +253,12 @@ void QvSystemMessage::_onMessageTimeOut(float) {
 }
 
 void QvSystemMessage::_fadeOutLine(int index) {
-    m_pkMsg[index]->runAction(eng::EaseIn::create(QvFadeOut::create(kFadeSeconds), kFadeRate));
-    m_pkBG[index]->runAction(eng::EaseIn::create(eng::FadeTo::create(kFadeSeconds, 0), kFadeRate));
+    eng::Action* line = eng::EaseIn::create(QvFadeOut::create(kFadeSeconds), kFadeRate);
+    line->setTag(kFadeOutTag);
+    m_pkMsg[index]->runAction(line);
+    eng::Action* bg = eng::EaseIn::create(eng::FadeTo::create(kFadeSeconds, 0), kFadeRate);
+    bg->setTag(kFadeOutTag);
+    m_pkBG[index]->runAction(bg);
 }
 
 eng::SEL_Schedule QvSystemMessage::_timer(int index) {

@@ -68,6 +68,10 @@ public:
 
     // 0 for "", ids beginning "MSG_W" and any other id; 1 for "MSG_R...".
     static int32_t getMsgType(const std::string& sid);
+    // The messages posted in this frame are shown again by the entering
+    // scene's display when it comes on stage (a scene switch in this frame).
+    static void carryOver(eng::Scene* entering);
+    void onEnter() override;
 
     eng::LabelBMFont* getLine(int index) const { return m_pkMsg[index]; }
     eng::Scale9Sprite* getLineBG(int index) const { return m_pkBG[index]; }
@@ -80,6 +84,7 @@ private:
     void _onSystemMessageRecieved(eng::Object* payload);
     void _onStringSystemMessageRecieved(eng::Object* payload);
     void _showMessage(int32_t type, const std::string& text);
+    static void _notePosted(eng::Object* payload, int32_t type, const std::string& text);
     void _onSystemMessageEffect(eng::LabelBMFont* label);
     template <int N>
     void _onMessageTimeOut(float dt);

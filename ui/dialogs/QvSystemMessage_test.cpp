@@ -96,6 +96,21 @@ TEST_F(QvSystemMessageTest, ARefusalAfterItsLineFadedAddsALine) {
     EXPECT_EQ(shown(), "1:Full");
 }
 
+TEST_F(QvSystemMessageTest, ARefusalRepeatedWhileItsLineFadesOutBringsItBack) {
+    refuse("Full");
+    step(kFrame, 16);  // 4 s: the fade-out starts
+    step(0.125f);
+    ASSERT_LT(display->getLine(0)->getOpacity(), 255);
+    refuse("Full");
+    step(kFrame, 4);  // past the end the old fade would have had
+    EXPECT_EQ(shown(), "0:Full");
+    EXPECT_EQ(display->getLine(0)->getOpacity(), 255);
+    EXPECT_EQ(display->getLineBG(0)->getOpacity(), 150);
+    EXPECT_EQ(display->getRepeatCount(), 1);
+    step(kFrame, 16);  // its restarted 4 s end as usual
+    EXPECT_EQ(shown(), "");
+}
+
 TEST_F(QvSystemMessageTest, LinesFadeInAndOutOnTime) {
     notice("Hello");
     eng::LabelBMFont* line = display->getLine(0);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/QvUIManager.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/text/QvTableUtil.h"
 #include "engine/app/EngDirector.h"
@@ -9,6 +10,7 @@
 #include "scenes/flow/QvHUD.h"
 #include "scenes/loading/QvHUDLoading.h"
 #include "ui/dialogs/QvDCText.h"
+#include "ui/dialogs/QvSystemMessage.h"
 #include "ui/loading/QvUILoader.h"
 #include "world/widgets/QvWidgetBuyConfirm.h"
 
@@ -53,10 +55,57 @@ float QvUIManager::getUIScale() {
     return std::min(win.width / kDesignSize.width, win.height / kDesignSize.height);
 }
 
+namespace {
+
+// The frames opened in the frame numbered openedFrame; compared, never used
+// as pointers unless still found on a UI root.
+std::vector<QvDialog*>& openedThisFrame() {
+    static std::vector<QvDialog*> frames;
+    return frames;
+}
+unsigned openedFrame = 0;
+
+}  // namespace
+
+void QvUIManager::_noteOpened(QvDialog* frame) {
+    const unsigned now = eng::Director::get()->getTotalFrames();
+    if (now != openedFrame) {
+        openedThisFrame().clear();
+        openedFrame = now;
+    }
+    openedThisFrame().push_back(frame);
+}
+
+void QvUIManager::_carryOver(eng::Scene* leaving, eng::Scene* entering) {
+    QvSystemMessage::carryOver(entering);
+    eng::Node* from = leaving != nullptr ? leaving->getChildByTag(kUIRootTag) : nullptr;
+    eng::Node* to = entering != nullptr ? entering->getChildByTag(kUIRootTag) : nullptr;
+    std::vector<QvDialog*> moving;
+    if (openedFrame == eng::Director::get()->getTotalFrames()) {
+        moving.swap(openedThisFrame());
+    }
+    openedThisFrame().clear();
+    if (from == nullptr || to == nullptr) {
+        return;
+    }
+    const std::vector<eng::Node*> children = from->getChildren();
+    for (eng::Node* child : children) {
+        auto* frame = dynamic_cast<QvDialog*>(child);
+        if (frame == nullptr || std::find(moving.begin(), moving.end(), frame) == moving.end()) {
+            continue;
+        }
+        eng::RefPtr<QvDialog> keep(frame);
+        const int z = frame->getZOrder();
+        frame->removeFromParentAndCleanup(false);
+        to->addChild(frame, z);
+    }
+}
+
 eng::Node* QvUIManager::attachUINode(eng::Scene* scene) {
     if (scene == nullptr) {
         return nullptr;
     }
+    eng::Director::get()->setSceneSwitchObserver(&QvUIManager::_carryOver);
     if (eng::Node* root = scene->getChildByTag(kUIRootTag)) {
         return root;
     }
@@ -82,6 +131,7 @@ QvDialog* QvUIManager::_openDialog(const std::string& contentsLayout, const std:
     }
     setTitle(frame, titleSID);
     root->addChild(frame, kZOrderDialog);
+    _noteOpened(frame);
     return frame;
 }
 
@@ -100,6 +150,7 @@ QvDialog* QvUIManager::_showTextDialog(const stTextDialog& kind, const std::stri
     frame->setCancelCallback(kind.cancelTarget, kind.cancelHandler);
     frame->setCloseCallback(kind.closeTarget, kind.closeHandler);
     root->addChild(frame, kZOrderDialog);
+    _noteOpened(frame);
     if (kind.textIsSID) {
         setTitle(frame, title);
     } else {

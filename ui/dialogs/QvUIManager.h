@@ -10,6 +10,10 @@
 // scene. On it: HUDs at z 0, dialog frames at z 2 (the open dialogs are those
 // children, newest last), the system messages at z 2147483647.
 //
+// A dialog or a system message raised in the frame of a scene switch (a
+// refusal answered just before the screen changes) is carried to the entering
+// scene's UI root, when that scene has one, so that the player sees it.
+//
 // Failures are null results: no running scene, a layout that cannot be read,
 // contents of another class than asked for (that dialog still shows). The
 // caller does not own what it gets: the UI root owns the frames, the frames
@@ -90,6 +94,10 @@ public:
 
 private:
     struct stTextDialog;
+    // Moves the dialogs opened in this frame from the leaving scene's UI root
+    // to the entering one's; the system messages follow on their own.
+    static void _carryOver(eng::Scene* leaving, eng::Scene* entering);
+    static void _noteOpened(QvDialog* frame);
     static QvDialog* _openDialog(const std::string& contentsLayout, const std::string& titleSID);
     static QvDialog* _showTextDialog(const stTextDialog& kind, const std::string& text, const std::string& title);
 

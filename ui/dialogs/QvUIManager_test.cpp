@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/state/QvSystemMessagePayload.h"
 #include "engine/app/EngDirector.h"
+#include "engine/base/EngNotificationCenter.h"
 #include "engine/nodes/EngLayer.h"
 #include "progress/achievements/QvHUDAchievement.h"
 #include "scenes/flow/QvHUD.h"
 #include "scenes/loading/QvHUDLoading.h"
 #include "ui/dialogs/QvDCText.h"
+#include "ui/dialogs/QvSystemMessage.h"
+#include "ui/dialogs/QvUINotifications.h"
+#include "ui/loading/QvUILoader.h"
 #include "ui/testing/QvDialogTestSupport.h"
 #include "ui/widgets/QvButton.h"
 #include "world/widgets/QvWidgetBuyConfirm.h"
@@ -36,6 +41,66 @@ protected:
         return count;
     }
 };
+
+// What the player is told as the screen changes is shown on the next screen:
+// a refusal answered just before a switch to the loading screen.
+TEST_F(QvUIManagerTest, ADialogOrMessageRaisedAsTheSceneChangesIsShownOnTheNextScene) {
+    const auto nextScene = [] {
+        eng::Scene* next = eng::Scene::create();
+        QvUIManager::attachUINode(next);
+        return next;
+    };
+    const auto shownLines = [] {
+        std::vector<std::string> lines;
+        for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
+            if (auto* display = dynamic_cast<QvSystemMessage*>(child)) {
+                for (int i = 0; i < QvSystemMessage::kLineCount; ++i) {
+                    if (display->getLine(i)->isVisible()) lines.push_back(display->getLine(i)->getString());
+                }
+            }
+        }
+        return lines;
+    };
+    // The next scene puts up its own display when it enters, as the game's scenes do.
+    struct Entering : public eng::Layer {
+        void onEnter() override {
+            eng::Layer::onEnter();
+            if (QvSystemMessage* display = QvUILoader::loadSystemMessage(QvSystemMessage::kLayoutFile)) {
+                QvUIManager::getUINode()->addChild(display, QvUIManager::kZOrderSystemMessage);
+            }
+        }
+    };
+    QvUIManager::getUINode()->addChild(QvUILoader::loadSystemMessage(QvSystemMessage::kLayoutFile),
+                                       QvUIManager::kZOrderSystemMessage);
+    QvUIManager::ShowTextDialog("Earlier", "");
+    step(0.1f);
+
+    QvUIManager::ShowTextDialog("No builders", "");
+    auto* message = new MSG_onStringSystemMessage();
+    message->autorelease();
+    message->settext("Busy");
+    message->settype(QvSystemMessage::eMessageType_Refusal);
+    eng::NotificationCenter::get()->postNotification(QvUINotifications::kOnStringSystemMessage, message);
+    eng::Scene* next = nextScene();
+    auto* layer = new Entering();
+    layer->autorelease();
+    next->addChild(layer);
+    eng::Director::get()->replaceScene(next);
+    step(0.1f);
+    ASSERT_EQ(eng::Director::get()->getRunningScene(), next);
+    const std::vector<QvDialog*> open = qvtest::openDialogs();
+    ASSERT_EQ(open.size(), 1u) << "only the dialog of the switch's frame follows";
+    auto* text = dynamic_cast<QvDCText*>(open[0]->getDialogContents());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getTextLabel()->getString(), "No builders");
+    EXPECT_EQ(shownLines(), std::vector<std::string>{"Busy"});
+
+    // A later switch carries nothing: what was raised before it belonged to its screen.
+    eng::Director::get()->replaceScene(nextScene());
+    step(0.1f);
+    EXPECT_TRUE(qvtest::openDialogs().empty());
+    EXPECT_TRUE(shownLines().empty());
+}
 
 TEST_F(QvUIManagerTest, TheRootIsScaledToTheDesignSize) {
     const struct {

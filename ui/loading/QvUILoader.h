@@ -28,6 +28,9 @@ class QvUILoader {
 public:
     QvUILoader() = delete;
 
+    // The sheet of the frames the UI layouts name.
+    static constexpr const char* kFrameSheet = "UI/Resource/ui.plist";
+
     // Called once at start-up, after the world's classes; a class already in
     // the registry keeps its loader.
     static void registerCustomClasses();

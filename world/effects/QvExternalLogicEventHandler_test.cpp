@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,10 +10,13 @@
 #include "core/state/QvBuilding.h"
 #include "core/state/QvBuildingMessages.h"
 #include "engine/base/EngNotificationCenter.h"
+#include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvVelkLogic.h"
 #include "logic/map/QvMapSystem.h"
 #include "logic/units/QvCharacterManager.h"
+#include "world/effects/QvEffect.h"
 #include "world/effects/QvEffectManager.h"
+#include "world/map/QvTiledMap.h"
 #include "world/map/QvWorldNotifications.h"
 #include "world/render/QvBuildingRender.h"
 #include "world/testing/QvWorldTestSupport.h"
@@ -270,6 +274,56 @@ TEST_F(HandlerWorldTest, DestroyedBuildingPlaysItsSoundThenPostsAndKeepsItsView)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "sound 5");
     EXPECT_EQ(world()->getShakeCount(), 0);
+}
+
+// The clan army's drop stays on the tile map at the tile it came down on,
+// the clan's drop when the attacker has a clan, until the world is cleared.
+TEST_F(HandlerWorldTest, TheClanArmyDropStaysOnTheMapUntilTheWorldGoes) {
+    std::ofstream(assetRoot() + "scene/effect/drop_friend_00.ccbi")
+        << R"({"qvl": 1, "root": {"class": "QvEffect"}, "sequences": [{"name": "drop", "duration": 0.2}],
+               "autoPlay": "drop"})";
+    std::ofstream(assetRoot() + "scene/effect/drop_guildcamp_00.ccbi")
+        << R"({"qvl": 1, "root": {"class": "QvEffect", "children": [{"class": "Node", "member": "emblem"}]},
+               "sequences": [{"name": "drop", "duration": 0.2}], "autoPlay": "drop"})";
+    eng::Node* mapNode = world()->getTiledMapLayer();
+    auto effectsOnMap = [mapNode] {
+        std::vector<QvEffect*> found;
+        for (eng::Node* child : mapNode->getChildren()) {
+            if (auto* effect = dynamic_cast<QvEffect*>(child)) found.push_back(effect);
+        }
+        return found;
+    };
+    QvCombatSystem* combat = QvVelkLogic::getInstance()->getCombatSystem();
+    ASSERT_NE(combat, nullptr);
+    const struct {
+        int mark;
+        QvTile tile;
+        bool clan;
+    } cases[] = {{0, QvTile(30, 40), false}, {3, QvTile(60, 12), true}};
+    QvExternalLogicEventHandler handler;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        combat->setAttackerClanMark(c.mark);
+        handler.onAlliedArmyDeployed(c.tile);
+        step(0.5f);  // past the layout's end
+        world()->update(0.5f);
+        const std::vector<QvEffect*> drops = effectsOnMap();
+        ASSERT_EQ(drops.size(), 1u);
+        QvEffect* drop = drops[0];
+        EXPECT_FALSE(drop->getAutoDestory());
+        EXPECT_EQ(drop->getEmblem() != nullptr, c.clan);
+        const eng::Point at =
+            mapNode->convertToNodeSpace(world()->getTiledMap()->getWorldCoordinateFromCharTile(c.tile));
+        EXPECT_EQ(drop->getPosition(), at);
+        EXPECT_EQ(drop->getZOrder(), static_cast<int>(102400.0f - at.y * 100.0f));
+
+        world()->clearWorld();
+        world()->initWorld(QvWorldRender::kGameModeBattle);
+        step(0.1f);
+        world()->update(0.1f);
+        EXPECT_TRUE(effectsOnMap().empty());
+    }
+    combat->setAttackerClanMark(0);
 }
 
 TEST_F(HandlerWorldTest, TrapShowsItselfWhenItDetectsATarget) {

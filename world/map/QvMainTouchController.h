@@ -48,6 +48,7 @@ public:
     void selectBuilding(int16_t bid);
     // Keeps the node's origin at the view's centre every frame; null stops.
     void followNode(eng::Node* node);
+    eng::Node* getFollowNode() const { return _followNode; }
 
     int getState() const { return _state; }
     int16_t getSelectedBID() const { return _selectedBID; }

@@ -222,6 +222,34 @@ TEST_F(QvMainTouchControllerTest, UnselectBuildingEndsASelectionAndItsDrag) {
     EXPECT_EQ(mover->log, "hold unselect7 ");
 }
 
+// A followed node's origin stays in the middle of the view as it moves, as
+// far as the world's edges allow; following nothing leaves the world still.
+TEST_F(QvMainTouchControllerTest, AFollowedNodeStaysInTheMiddleOfTheView) {
+    eng::Node* walker = eng::Node::create();
+    world()->addChild(walker);
+    const struct {
+        eng::Point at;     // in the world view
+        eng::Point world;  // the world view's position after a frame
+    } steps[] = {
+        {{1500, 800}, {-700, -300}},
+        {{2000, 900}, {-1200, -400}},
+        {{100, 100}, {0, 0}},           // the world's corner holds
+        {{3000, 1600}, {-1472, -664}},  // and the opposite one
+    };
+    touch->followNode(walker);
+    EXPECT_EQ(touch->getFollowNode(), walker);
+    for (const auto& s : steps) {
+        walker->setPosition(s.at);
+        step(1.0f / 60.0f);
+        EXPECT_EQ(point(world()->getPosition()), point(s.world)) << point(s.at);
+    }
+    touch->followNode(nullptr);
+    EXPECT_EQ(touch->getFollowNode(), nullptr);
+    walker->setPosition(eng::Point(1500, 800));
+    step(1.0f / 60.0f, 3);
+    EXPECT_EQ(point(world()->getPosition()), point(eng::Point(-1472, -664)));
+}
+
 TEST_F(QvMainTouchControllerTest, ZoomsKeepTheWorldOverTheWholeView) {
     for (const stStep& s : {began(1, 300), began(2, 1300), movedBoth(1, 790, 2, 810)}) run(s);
     const eng::Point p = world()->getPosition();

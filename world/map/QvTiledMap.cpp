@@ -12,7 +12,10 @@
 #include "logic/map/QvMapSystem.h"
 #include "ui/loading/QvRetained.h"
 #include "world/actions/QvActionNodeFadeOut.h"
+#include "world/actions/QvGabageCollector.h"
+#include "world/effects/QvEffect.h"
 #include "world/render/QvCCBiLoader.h"
+#include "world/render/QvProjectileRender.h"
 
 namespace {
 
@@ -370,6 +373,17 @@ void QvTiledMap::clear() {
     for (eng::Node* child : children) {
         if (child->getTag() >= 0 && child->getTag() <= 9) {
             child->removeAllChildrenWithCleanup(true);
+        }
+    }
+    // Effects and projectiles placed on the map itself go at the frame's end.
+    QvSharedInstanceManager* registry =
+        QvSharedInstanceManager::isInstanciated() ? QvSharedInstanceManager::sharedInstance() : nullptr;
+    if (registry == nullptr || registry->gabageCollector == nullptr) {
+        return;
+    }
+    for (eng::Node* child : _tiledMap->getChildren()) {
+        if (dynamic_cast<QvEffect*>(child) != nullptr || dynamic_cast<QvProjectileRender*>(child) != nullptr) {
+            registry->gabageCollector->trash(child);
         }
     }
 }

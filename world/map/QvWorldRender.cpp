@@ -563,6 +563,7 @@ void QvWorldRender::shakeCamera() {
     QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
     if (r != nullptr && r->actionManager != nullptr) {
         if (eng::Action* shake = r->actionManager->createShakeOnMortar()) {
+            stopActionByTag(shake->getTag());
             runAction(shake);
         }
     }

@@ -9,6 +9,8 @@
 #include "engine/actions/EngAction.h"
 #include "engine/nodes/EngSprite.h"
 #include "ui/dialogs/QvSystemMessage.h"
+#include "world/actions/QvActionManager.h"
+#include "world/effects/QvEffect.h"
 #include "world/map/QvTiledMap.h"
 #include "world/map/QvWorldNotifications.h"
 #include "world/render/QvBuildingRender.h"
@@ -305,6 +307,47 @@ TEST_F(QvWorldRenderTest, APurchaseMarksTheGridAndShowsTheTerritoryForASecond) {
     step(0.5f, 4);
     EXPECT_TRUE(territory->isVisible());
     EXPECT_EQ(dynamic_cast<eng::Sprite*>(territory->getChildren()[0])->getOpacity(), 255);
+}
+
+// Effects left on the map itself go with the world they were played in.
+TEST_F(QvWorldRenderTest, EffectsOnTheMapLeaveWithTheirWorld) {
+    eng::Node* mapNode = world()->getTiledMapLayer();
+    auto effectsOnMap = [mapNode] {
+        int count = 0;
+        for (eng::Node* child : mapNode->getChildren()) {
+            count += dynamic_cast<QvEffect*>(child) != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    loadBaseFrom({{1, kHut, 1, 10, 10}});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        world()->initWorld(QvWorldRender::kGameModeOwnBase);
+        view(1)->playCompletionEffect();
+        view(1)->playWorkingEffect();
+        step(0.1f, 3);
+        EXPECT_EQ(effectsOnMap(), 2);
+        world()->clearWorld();
+        EXPECT_EQ(effectsOnMap(), 2) << "until the frame ends";
+        world()->update(0.1f);
+        EXPECT_EQ(effectsOnMap(), 0);
+    }
+}
+
+// A new shake replaces the running one; the camera ends where it began.
+TEST_F(QvWorldRenderTest, OneShakeRunsAtATime) {
+    world()->setPosition(eng::Point(-50, -60));
+    world()->shakeCamera();
+    step(0.06f);
+    EXPECT_EQ(world()->getPosition(), eng::Point(-56, -54));
+    world()->shakeCamera();
+    EXPECT_EQ(world()->numberOfRunningActions(), 1u);
+    EXPECT_NE(world()->getActionByTag(EActions::SHAKE_ON_MORTAR), nullptr);
+    step(0.1f, 8);
+    EXPECT_EQ(world()->numberOfRunningActions(), 0u);
+    EXPECT_NEAR(world()->getPositionX(), -56.0f, 1e-3f) << "the first shake stopped where it was";
+    EXPECT_NEAR(world()->getPositionY(), -54.0f, 1e-3f);
+    EXPECT_EQ(world()->getShakeCount(), 2);
 }
 
 TEST_F(QvWorldRenderTest, TheOpeningCameraCentresTheBuildingsAndZoomsToTheDefault) {

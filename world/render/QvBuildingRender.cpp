@@ -98,7 +98,7 @@ bool setEffectLabel(eng::Node* node, const std::string& text) {
     return false;
 }
 
-eng::Node* makeEffect(const std::string& file) {
+QvEffect* makeEffect(const std::string& file) {
     QvSharedInstanceManager* r = registry();
     return r != nullptr && r->effectManager != nullptr && isAsset(file) ? r->effectManager->createEffect(file)
                                                                         : nullptr;
@@ -592,6 +592,9 @@ void QvBuildingRender::_setDestroy(bool destroyed, bool) {
         showNode(_scaffold, (_look & kLookUpgrade) != 0);
         showNode(_burn, true);
     }
+    if (_working != nullptr) {
+        _setWorking((_look & kLookWorking) != 0);
+    }
     if (_btype == kBossType) {
         runAnimation("boss_die", true);
     }
@@ -650,7 +653,8 @@ void QvBuildingRender::_setBoost(bool on) {
     }
     const QvBuilding* building = _getBuilding();
     const stBuilding_ResTable* res = building != nullptr ? building->getBuildingResTable() : nullptr;
-    if (eng::Node* effect = res != nullptr ? makeEffect(res->effect_boost) : nullptr) {
+    if (QvEffect* effect = res != nullptr ? makeEffect(res->effect_boost) : nullptr) {
+        effect->setAutoDestory(false);  // stays as long as the boost
         effect->setPosition(getCenterPosition());
         addChild(effect, 0, kTagBoost);
     }

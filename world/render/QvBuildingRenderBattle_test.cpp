@@ -7,6 +7,7 @@
 #include "engine/nodes/EngSprite.h"
 #include "world/effects/QvEffect.h"
 #include "world/effects/QvEffectManager.h"
+#include "world/effects/QvExternalLogicEventHandler.h"
 #include "world/render/QvBuildingRender.h"
 #include "world/render/QvRenderUtil.h"
 #include "world/testing/QvWorldTestSupport.h"
@@ -40,10 +41,18 @@ protected:
             << R"({"qvl": 1, "root": {"class": "QvEffect"}, "sequences": [{"name": "play", "duration": 0.2}],)"
                R"( "autoPlay": "play"})";
         std::ofstream(assetRoot() + "Fx/shot.ccbi") << R"({"qvl": 1, "root": {"class": "QvProjectileRender"}})";
+        std::ofstream(assetRoot() + "Building/boss.ccbi")
+            << R"({"qvl": 1, "root": {"class": "QvBuildingRender", "children": [{"class": "Sprite", "tag": 100}]},)"
+               R"( "sequences": [{"name": "boss_idle", "duration": 1.0, "next": "boss_idle"},)"
+               R"( {"name": "boss_attack", "duration": 0.5}, {"name": "boss_hit", "duration": 0.2},)"
+               R"( {"name": "boss_die", "duration": 0.5}], "autoPlay": "boss_idle"})";
         loadTables({qvtest::tableElement("building", R"([{"btype":120,"blevel":1,"hp":400,"size_t_x":3,)"
-                                                     R"("size_t_y":3,"size_b_x":2,"size_b_y":2}])"),
+                                                     R"("size_t_y":3,"size_b_x":2,"size_b_y":2},)"
+                                                     R"({"btype":14000,"blevel":1,"hp":900,"size_t_x":4,)"
+                                                     R"("size_t_y":4,"size_b_x":3,"size_b_y":3}])"),
                     qvtest::tableElement("building_res", R"([{"btype":120,"blevel":1,"ccbi":"Building/cannon.ccbi",)"
-                                                         R"("pid":4,"snd_shoot":"cannon_shoot"}])"),
+                                                         R"("pid":4,"snd_shoot":"cannon_shoot"},)"
+                                                         R"({"btype":14000,"blevel":1,"ccbi":"Building/boss.ccbi"}])"),
                     qvtest::tableElement("proj_res", R"([{"pid":4,"ccbi":"Fx/shot.ccbi",)"
                                                      R"("ccbi_effect_shoot":"Fx/flash.ccbi"}])")});
     }
@@ -139,6 +148,36 @@ TEST_F(QvBuildingRenderBattleTest, HitBuildingFlinches) {
         step(s.dt);
         EXPECT_NEAR(art->getScale(), s.scale, 1e-3f) << s.dt;
     }
+}
+
+// The boss attacks with "boss_attack", is idle again when that ends, and
+// dies with "boss_die"; the end of any other sequence changes nothing.
+TEST_F(QvBuildingRenderBattleTest, TheBossPlaysItsAttackThenIdlesAndDies) {
+    loadBaseFrom({{kBid, 14000, 1, 20, 20}});
+    world()->initWorld(QvWorldRender::kGameModeBattle);
+    step(0.0f);
+    QvBuildingRender* boss = world()->getBuilding(kBid);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(boss->getAnimation(), nullptr);
+    QvExternalLogicEventHandler handler;
+    handler.onBuildingAttackBegin(kBid, 7);  // no such unit: no turn, the attack all the same
+    EXPECT_EQ(boss->getAnimationName(), "boss_attack");
+    EXPECT_EQ(boss->getAnimation()->getRunningSequenceName(), "boss_attack");
+    frames(0.3f);
+    EXPECT_EQ(boss->getAnimation()->getRunningSequenceName(), "boss_attack");
+    frames(0.3f);
+    EXPECT_EQ(boss->getAnimationName(), "boss_idle");
+    EXPECT_EQ(boss->getAnimation()->getRunningSequenceName(), "boss_idle");
+
+    boss->runAnimation("boss_hit", true);
+    frames(0.5f);
+    EXPECT_EQ(boss->getAnimationName(), "boss_hit");
+    EXPECT_EQ(boss->getAnimation()->getRunningSequenceName(), "");
+
+    building(kBid)->setDestroy(true);
+    boss->updateState();
+    EXPECT_EQ(boss->getAnimationName(), "boss_die");
+    EXPECT_EQ(boss->getAnimation()->getRunningSequenceName(), "boss_die");
 }
 
 // The mark stays while replayed; once its "finish" ends the view lets it go

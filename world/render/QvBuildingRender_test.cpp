@@ -2,11 +2,13 @@
 #include <cmath>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/state/QvBuilding.h"
 #include "engine/nodes/EngSprite.h"
+#include "world/effects/QvEffect.h"
 #include "world/map/QvTiledMap.h"
 #include "world/render/QvBuildingRender.h"
 #include "world/render/QvProjectileRender.h"
@@ -107,7 +109,7 @@ TEST_F(QvBuildingRenderTest, LookBitsFollowTheDataAndTheViewsFlagsAndApplyOnlyWh
     const Case cases[] = {
         {"standing", false, false, 1, false, own, false, false, false, false, 0x21, ""},
         {"upgrading", false, false, 1, false, own, true, false, false, false, 0x31, "upgrade on, upgrade widget on"},
-        {"destroyed", false, false, 1, false, own, false, true, false, false, 0x81, "shadow off"},
+        {"destroyed", false, false, 1, false, own, false, true, false, false, 0x81, "working off, shadow off"},
         {"selected", false, true, 1, false, own, false, false, false, false, 0x169, "arrows on, blink on, area on"},
         {"selected, not movable", false, true, 2, false, own, false, false, false, false, 0x161, "blink on, area on"},
         {"selected in a visit", false, true, 1, false, QvWorldRender::kGameModeVisit, false, false, false, false, 0x161,
@@ -148,6 +150,19 @@ TEST_F(QvBuildingRenderTest, LookBitsFollowTheDataAndTheViewsFlagsAndApplyOnlyWh
         world()->clearWorld();
         gameData()->buyingBuilding.setBID(-1);
     }
+}
+
+// The ruin of a building that was working shows no work.
+TEST_F(QvBuildingRenderTest, DestroyedWhileWorkingHidesTheWork) {
+    QvBuildingRender* view = show(10);
+    ASSERT_NE(view, nullptr);
+    building(1)->setWorking(true);
+    view->updateState();
+    ASSERT_TRUE(shown(view, "working"));
+    building(1)->setDestroy(true);
+    view->updateState();
+    EXPECT_EQ(view->getLook(), 0x281);
+    EXPECT_FALSE(shown(view, "working"));
 }
 
 TEST_F(QvBuildingRenderTest, StoredResourcesShowOneFillLevel) {
@@ -360,6 +375,36 @@ TEST_F(QvBuildingRenderTest, AMineRunsItsProductionSequences) {
     world()->setOnBattle(true);
     EXPECT_EQ(view->getAnimationName(), "finish");
     EXPECT_EQ(view->getDirGap(), 22);
+}
+
+// The boost effect plays on past the end of its first sequence until the
+// boost ends.
+TEST_F(QvBuildingRenderTest, TheBoostEffectLastsAsLongAsTheBoost) {
+    std::ofstream(assetRoot() + "scene/effect/boost_test.ccbi") << R"({"qvl": 1,
+        "root": {"class": "QvEffect"},
+        "sequences": [{"name": "start", "duration": 1.0, "next": "loop"},
+                      {"name": "loop", "duration": 0.5, "next": "loop"}],
+        "autoPlay": "start"})";
+    std::string res = viewBuildingResRows();
+    const std::string mine = "{\"btype\":20,";
+    res.insert(res.find(mine) + mine.size(), "\"effect_boost\":\"scene/effect/boost_test.ccbi\",");
+    loadTables({qvtest::tableElement("building", viewBuildingRows()), qvtest::tableElement("building_res", res)});
+    QvBuildingRender* view = show(20);
+    ASSERT_NE(view, nullptr);
+    building(1)->setBoost(true);
+    view->updateState();
+    auto* effect = dynamic_cast<QvEffect*>(view->getChildByTag(QvBuildingRender::kTagBoost));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->getAutoDestory());
+    EXPECT_EQ(effect->getPosition(), view->getCenterPosition());
+    for (int frame = 0; frame < 12; ++frame) {
+        step(0.1f);
+        world()->update(0.1f);  // the collection of finished nodes
+    }
+    EXPECT_EQ(view->getChildByTag(QvBuildingRender::kTagBoost), effect) << "alive 1.2 s into the boost";
+    building(1)->setBoost(false);
+    view->updateState();
+    EXPECT_EQ(view->getChildByTag(QvBuildingRender::kTagBoost), nullptr);
 }
 
 TEST_F(QvBuildingRenderTest, AViewWithoutItsBuildingIgnoresRefreshesAndCancels) {

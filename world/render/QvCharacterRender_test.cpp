@@ -296,7 +296,7 @@ TEST_F(QvCharacterRenderTest, FireFlashesAtTheMuzzleAndLaunchesTowardItsTargetKi
         ASSERT_NE(projectile, nullptr);
         EXPECT_EQ(projectile->getTargetType(), c.target);
         EXPECT_EQ(projectile->getProjectileType(), c.flight);
-        EXPECT_FLOAT_EQ(projectile->getGravity(), c.flight == QvProjectileRender::kFlightArc ? -120.0f : 0.0f);
+        EXPECT_FLOAT_EQ(projectile->getGravity(), c.flight == QvProjectileRender::kFlightArc ? -120.0f : -100.0f);
         EXPECT_FLOAT_EQ(projectile->getLifeTime(), 0.5f);
         EXPECT_EQ(c.atBuilding ? projectile->getTargetBuilding() : projectile->getTargetCharacter(), 3);
         if (c.muzzle >= 0) {

@@ -10,11 +10,14 @@
 #include "logic/tables/QvTable.h"
 #include "logic/units/QvCharacter.h"
 #include "logic/units/QvCharacterManager.h"
+#include "ui/loading/QvBindMember.h"
+#include "ui/loading/QvRetained.h"
 #include "world/effects/QvEffectManager.h"
 #include "world/map/QvTiledMap.h"
 #include "world/map/QvWorldRender.h"
 #include "world/media/QvSoundSystem.h"
 #include "world/render/QvCharacterRender.h"
+#include "world/render/QvRenderUtil.h"
 
 namespace {
 
@@ -31,6 +34,12 @@ QvWorldRender* world() {
 bool isName(const std::string& name) { return !name.empty() && name != "None"; }
 
 }  // namespace
+
+QvProjectileRender::~QvProjectileRender() { qvAssignRetained(_path, nullptr); }
+
+bool QvProjectileRender::onAssignLayoutMember(eng::Object*, const std::string& name, eng::Node* node) {
+    return name == "pathfollow" && qvBindMember(_path, node);
+}
 
 QvTile QvProjectileRender::buildingSpot(float cx, float cy, int sizeX, int sizeY, long r1, long r2) {
     // A size of 0 would take a remainder by zero: the centre on that axis.
@@ -119,6 +128,12 @@ bool QvProjectileRender::updateEffect(float dt) {
         const float arc = _gravity * t * (t - _lifeTime);
         depth = static_cast<int>(kBaseDepth - (line.y - _height - arc) * 100.0f);
         p = line + eng::Point(0.0f, arc);
+    }
+    if (_path != nullptr) {
+        // Measured from straight up, clockwise.
+        const eng::Point v = p - getPosition();
+        const float d = QvRenderUtil::getDegree(v, eng::Point(0.0f, 1.0f));
+        _path->setRotation(v.x >= 0.0f ? d : 360.0f - d);
     }
     setPosition(p);
     if (_elapsed >= _lifeTime) {

@@ -7,17 +7,23 @@
 
 #include <cstdint>
 
+#include "engine/io/EngLayoutReader.h"
 #include "engine/nodes/EngLayer.h"
 #include "logic/QvPosition.h"
 #include "world/map/QvWorldNode.h"
 
-class QvProjectileRender : public eng::Layer, public QvWorldNode {
+class QvProjectileRender : public eng::Layer, public QvWorldNode, public eng::LayoutMemberAssigner {
 public:
     // What the flight follows.
     enum ETargetType { kTargetTracked = 1, kTargetPoint = 2, kTargetTile = 3, kTargetBuilding = 4 };
     enum EFlight { kFlightStraight = 1, kFlightArc = 2 };
 
     ENG_CREATE_FUNC(QvProjectileRender)
+    ~QvProjectileRender() override;
+
+    // The layout's "pathfollow": turned along the flight.
+    bool onAssignLayoutMember(eng::Object* target, const std::string& name, eng::Node* node) override;
+    eng::Node* getPathNode() const { return _path; }
 
     int16_t getPID() const { return _pid; }
     void setPID(int16_t pid) { _pid = pid; }
@@ -50,20 +56,21 @@ public:
     static QvTile buildingSpot(float cx, float cy, int sizeX, int sizeY, long r1, long r2);
 
 private:
-    int16_t _pid = 0;
+    int16_t _pid = -1;
     float _lifeTime = 0.0f;
     int16_t _targetBuilding = -1;
     int16_t _targetCharacter = -1;
     int _targetType = 0;
     float _height = 0.0f;
-    float _gravity = 0.0f;
-    int _projectileType = kFlightStraight;
+    float _gravity = -100.0f;
+    int _projectileType = 0;
     QvTile _targetTile;
     bool _shakeCamera = false;
     float _elapsed = 0.0f;
     eng::Point _start;
     eng::Point _target;
     int16_t _targetLift = 0;
+    eng::Node* _path = nullptr;  // retained
     int _depth = 0;
 
     bool _begin();
