@@ -101,11 +101,12 @@ protected:
 public:
     // A scene a test left running (a reload's loading scene) goes on sending
     // requests, and one still in flight keeps whoever asked: leave the scene,
-    // then let what is in flight end unheard.
+    // then let what is in flight end unheard (answers a test held included).
     static void settleRequests() {
         eng::Director::get()->replaceScene(eng::Scene::create());
         eng::Director::get()->mainLoop(0.0f);
         eng::HttpClient* http = eng::HttpClient::getInstance();
+        http->setHoldAnswers(false);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
             if (eng::MainQueue::get()->drain() == 0) {
