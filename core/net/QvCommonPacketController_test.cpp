@@ -7,6 +7,7 @@
 #include "core/testing/QvBuildingTestSupport.h"
 #include "core/testing/QvJSONFixture.h"
 #include "engine/base/EngNotificationCenter.h"
+#include "engine/io/EngHttpClient.h"
 #include "logic/map/QvMapSystem.h"
 #include "scenes/loading/QvLoadingScene.h"
 #include "ui/dialogs/QvDCText.h"
@@ -301,6 +302,10 @@ TEST_F(QvCommonPacketControllerTest, SessionErrorsInARowReloadAfterADoublingDela
 }
 
 TEST_F(QvCommonPacketControllerTest, OneDisconnectionDialogAtATimeAndEveryWayOutReloads) {
+    // Each reload's loading scene asks for the server's status, which fails
+    // here after its re-sends, as fast as the machine allows; held, those
+    // answers leave the dialogs to the disconnections alone.
+    eng::HttpClient::getInstance()->setHoldAnswers(true);
     const auto disconnect = [] {
         eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnServerDisconnected);
     };
