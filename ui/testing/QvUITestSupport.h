@@ -38,6 +38,7 @@ protected:
     }
     void TearDown() override {
         settleRequests();
+        eng::HttpClient::getInstance()->setHoldAnswers(false);
         eng::Director::get()->reset();
         RegistryTest::TearDown();
     }
@@ -45,14 +46,14 @@ protected:
 public:
     // A scene a test left running (a reload's loading scene) goes on sending
     // requests, and one still in flight keeps whoever asked: leave the scene,
-    // then let what is in flight end unheard.
+    // then let what is in flight end unheard (held answers too).
     static void settleRequests() {
         eng::Director::get()->replaceScene(eng::Scene::create());
         eng::Director::get()->mainLoop(0.0f);
         eng::HttpClient* http = eng::HttpClient::getInstance();
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            if (eng::MainQueue::get()->drain() == 0) {
+            if (http->deliverHeld() == 0 && eng::MainQueue::get()->drain() == 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
