@@ -269,7 +269,8 @@ def _combat_result(state, record, uid, friend):
              "crown_diff_defender": -crowns, "replay_ver": REPLAY_VERSION if replay is not None else 0,
              "expend_army": rows, "expend_army_allied": 1 if allied == 1 else 0}
     if friend:
-        entry["message"] = _text(record, "victory_msg")
+        # Shown in both logs as a friend battle: the message, the attacker's gems.
+        entry.update(mock_combat=1, message=_text(record, "victory_msg"), reward_gem=min(3, stars))
     state._db.execute("INSERT INTO combat_history (cid, attacker_uid, defender_uid, revenge, replay, record) "
                       "VALUES (?, ?, ?, 0, ?, ?)", (cid, uid, defender, 1 if replay is not None else 0,
                                                     json.dumps(entry)))

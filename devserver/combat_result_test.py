@@ -98,7 +98,7 @@ class CombatResultTest(gamestate_test.GameStateCase):
         self.assertEqual((100, 500), tuple(self.account("S1")["user"][k] for k in ("gold", "crown")))
         self.assertEqual(700, self.account("S2")["user"]["gold"])
         history = self.game("show_combat_history.php", "session=S2&cid=0&min_cid=0")["history"]
-        self.assertEqual("gg", history[0]["message"])
+        self.assertEqual(("gg", 1, 2), tuple(history[0][k] for k in ("message", "mock_combat", "reward_gem")))
 
     def test_a_revenge_result_marks_the_avenged_defence(self):
         logged = self.ok("POST", "combat", {"attacker_uid": self.bo, "defender_uid": 1})["cid"]

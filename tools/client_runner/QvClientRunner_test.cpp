@@ -864,9 +864,10 @@ TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitS
 
 namespace {
 
-// Two walls in a row, a barracks and a gold pack, bought through the
-// placement widget's buttons; the server's record, its base and its balances
-// against what the client ends with.
+// Two walls in a row and a barracks, bought through the placement widget's
+// buttons, and a gold pack from the shop's resource tab, whose first slot
+// holds it alone; the server's record, its base and its balances against what
+// the client ends with.
 TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgree) {
     ASSERT_TRUE(useAccount(R"({"session": "S1", "army": [],
         "user": {"gold": 1000, "mana": 1000, "gem": 500}, "building": [
@@ -879,7 +880,11 @@ TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgr
         {"after": "QvMainScene", "delay": 3.5, "tap": "btnCancel"},
         {"after": "QvMainScene", "delay": 4.5, "post": "onStartBuyBuilding", "btype": 80},
         {"after": "QvMainScene", "delay": 5, "tap": "btnOK"},
-        {"after": "QvMainScene", "delay": 6, "post": "onRequestBuyItem", "gid": 7}]})")});
+        {"after": "QvMainScene", "delay": 6, "post": "onShopButtonClicked"},
+        {"after": "QvMainScene", "delay": 6.5, "tap": "tab 1"},
+        {"after": "QvMainScene", "delay": 7, "read": "textTitle", "in": "kView", "nth": 1},
+        {"after": "QvMainScene", "delay": 7, "tap": "btnItem", "in": "kView", "nth": 1},
+        {"after": "QvMainScene", "delay": 7.5, "tap": "btnOK"}]})")});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
     // The server saw the three builds and the pack, in order, each once.
@@ -908,7 +913,9 @@ TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgr
         << shop[0] << " " << shop[1];
     EXPECT_TRUE(result.has("4.500 tap btnOK"));
     EXPECT_TRUE(result.has("7.000 tap btnOK"));
-    EXPECT_TRUE(result.with("dialog").empty());
+    EXPECT_EQ(result.with(" dialog "),
+              (std::vector<std::string>{"8.000 dialog \"\": \"\"", "9.000 dialog \"Buy gold\": \"Buy 3 100 gold?\""}));
+    EXPECT_TRUE(result.has("9.000 read kView textTitle #1 \"10% gold\"")) << result.errors;
 
     // The base: both walls at level 1 where they were placed, the barracks under construction.
     const std::string account = server.query("account?session=S1");
@@ -1206,7 +1213,7 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
     ASSERT_TRUE(server.control("account",
                                R"({"session": "S2", "user": {"nick": "Bo", "gem": 40}, "building": [)"
                                R"({"bid": 1, "btype": 10, "blevel": 1, "pos_x": 20, "pos_y": 20, "destroy": 0},)"
-                               R"({"bid": 2, "btype": 200, "blevel": 1, "pos_x": 26, "pos_y": 20, "destroy": 0}]})"));
+                               R"({"bid": 2, "btype": 190, "blevel": 1, "pos_x": 26, "pos_y": 20, "destroy": 0}]})"));
     ASSERT_TRUE(server.control("quill_member", R"({"session": "S1", "quill_id": "a1"})"));
     ASSERT_TRUE(server.control("quill_member", R"({"session": "S2", "quill_id": "b2"})"));
 
@@ -1215,16 +1222,25 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
              writeScript(R"({"end": 8.0, "actions": [)"
                          R"({"after": "QvMainScene", "delay": 0.5, "post": "onFriendButtonClicked"},)"
                          R"({"after": "QvMainScene", "delay": 1.5, "tap": "btnDiamond"},)"
+                         R"({"after": "QvMainScene", "delay": 1.7, "read": "textDesc"},)"
                          R"({"after": "QvMainScene", "delay": 2.0, "tap": "btnOK"},)"
                          R"({"after": "QvMainScene", "delay": 2.5, "post": "onInviteQuillFriend",)"
                          R"( "fields": {"quillID": "c3"}},)"
                          R"({"after": "QvMainScene", "delay": 3.0, "tap": "btnSendTroop"},)"
+                         R"({"after": "QvMainScene", "delay": 3.2, "read": "textDesc"},)"
+                         R"({"after": "QvMainScene", "delay": 3.3, "read": "textSize"},)"
                          R"({"after": "QvMainScene", "delay": 3.5, "tap": "kSlot1"},)"
                          R"({"after": "QvMainScene", "delay": 3.7, "tap": "kSlot1"},)"
                          R"({"after": "QvMainScene", "delay": 3.9, "tap": "kSlot1"},)"
                          R"({"after": "QvMainScene", "delay": 4.5, "tap": "btnOK"}]})")},
             vm);
     ASSERT_EQ(a.exitCode, 0) << a.errors;
+    // The gift confirmations ask about what they give; Bo's first clan camp has room for 15.
+    const std::vector<std::string> asked = a.with(" read text");
+    ASSERT_EQ(asked.size(), 3u) << a.errors;
+    EXPECT_NE(asked[0].find(" read textDesc \"Give Bea 2 gems?\""), std::string::npos) << asked[0];
+    EXPECT_NE(asked[1].find(" read textDesc \"Choose the troops to send to Bea.\""), std::string::npos) << asked[1];
+    EXPECT_NE(asked[2].find(" read textSize \"0/15\""), std::string::npos) << asked[2];
     EXPECT_EQ(a.with("request POST quill_check_friends_info.php session=S1&friends_list=%27b2%27").size(), 1u);
     EXPECT_EQ(a.with("request POST quill_give_gem.php session=S1&quill_id=b2").size(), 1u);
     EXPECT_EQ(a.with("quillOnSuccessGiveGem(").size(), 1u);
@@ -1416,6 +1432,8 @@ TEST_F(QvClientRunnerTest, ANewStoreChannelPlayersFirstSessionFromAFreshStateEnd
     std::string shown;
     for (const std::string& line : session.lines) shown += line + "\n";
     ASSERT_EQ(session.exitCode, 0) << session.errors;
+    // Every layout, picture and sound of the tutorial's scenes is packaged.
+    EXPECT_EQ(session.errors.find("file not found"), std::string::npos) << session.errors;
     EXPECT_TRUE(session.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
     EXPECT_TRUE(session.has("0.017 request POST cn_brx_request_login.php id=2&brx_id=M&brx_token=T"));
 

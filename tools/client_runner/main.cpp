@@ -70,6 +70,7 @@
 #include "social/friends/QvFriendMessages.h"
 #include "social/friends/QvSocialNotifications.h"
 #include "tools/client_runner/QvRunnerScript.h"
+#include "ui/dialogs/QvDCTabContents.h"
 #include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
@@ -452,6 +453,56 @@ eng::Node* findMember(eng::Node* node, const std::string& name) {
     return found;
 }
 
+// The visible nodes of that layout member name, in drawing order.
+void findMembers(eng::Node* node, const std::string& name, std::vector<eng::Node*>& found) {
+    if (node == nullptr || !node->isVisible()) {
+        return;
+    }
+    if (node->getLayoutMemberName() == name) {
+        found.push_back(node);
+    }
+    for (eng::Node* child : node->getChildren()) {
+        findMembers(child, name, found);
+    }
+}
+
+// The nth (from 1) visible node of that name in drawing order; the last for 0.
+eng::Node* findNthMember(eng::Node* node, const std::string& name, int nth) {
+    if (nth <= 0) {
+        return findMember(node, name);
+    }
+    std::vector<eng::Node*> found;
+    findMembers(node, name, found);
+    return static_cast<size_t>(nth) <= found.size() ? found[static_cast<size_t>(nth) - 1] : nullptr;
+}
+
+// " #N" for an action on the nth member of its name, else nothing.
+std::string nthText(const stRunnerAction& action) {
+    return action.nth > 0 ? " #" + std::to_string(action.nth) : std::string();
+}
+
+// The button of tab N ("tab N") of the last visible tabbed dialog contents
+// in drawing order; null when none shows that tab.
+eng::Node* findTab(eng::Node* node, const std::string& name) {
+    std::vector<QvDCTabContents*> tabbed;
+    std::vector<eng::Node*> open = {node};
+    while (!open.empty()) {
+        eng::Node* next = open.back();
+        open.pop_back();
+        if (next == nullptr || !next->isVisible()) continue;
+        if (auto* contents = dynamic_cast<QvDCTabContents*>(next)) tabbed.push_back(contents);
+        const std::vector<eng::Node*>& children = next->getChildren();
+        open.insert(open.end(), children.rbegin(), children.rend());
+    }
+    const int index = std::atoi(name.c_str() + 4);
+    for (auto contents = tabbed.rbegin(); contents != tabbed.rend(); ++contents) {
+        for (QvButton* button : (*contents)->getTabButtons()) {
+            if (QvDCTabContents::getTabIndex(button) == index && button->isVisible()) return button;
+        }
+    }
+    return nullptr;
+}
+
 // The first HUD in the tree, visible or not.
 QvHUD* findHUD(eng::Node* node) {
     if (node == nullptr) {
@@ -774,13 +825,15 @@ bool Runner::runAction(const stRunnerAction& action) {
             return true;
         case stRunnerAction::Kind::Tap: {
             eng::Node* node = action.name.compare(0, 6, "stage ") == 0 ? findStage(scope(action), action.name)
-                                                                       : findMember(scope(action), action.name);
+                              : action.name.compare(0, 4, "tab ") == 0
+                                  ? findTab(scope(action), action.name)
+                                  : findNthMember(scope(action), action.name, action.nth);
             if (node == nullptr) {
                 std::fprintf(stderr, "client_runner: at %.3f s no visible layout member \"%s\" to tap\n", now(),
                              action.name.c_str());
                 return false;
             }
-            print("tap " + (action.within.empty() ? "" : action.within + " ") + action.name);
+            print("tap " + (action.within.empty() ? "" : action.within + " ") + action.name + nthText(action));
             tapCentre(node);
             return true;
         }
@@ -825,12 +878,13 @@ bool Runner::runAction(const stRunnerAction& action) {
             return true;
         }
         case stRunnerAction::Kind::Read: {
-            eng::Node* node = findMember(scope(action), action.name);
+            eng::Node* node = findNthMember(scope(action), action.name, action.nth);
             std::string shown = shownText(node);
             if (shown.empty()) {
                 shown = "<none>";
             }
-            print("read " + (action.within.empty() ? "" : action.within + " ") + action.name + " " + shown);
+            print("read " + (action.within.empty() ? "" : action.within + " ") + action.name + nthText(action) + " " +
+                  shown);
             return true;
         }
         case stRunnerAction::Kind::Background: {
