@@ -25,6 +25,7 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/io/EngHttpClient.h"
 #include "engine/media/EngSimpleAudioEngine.h"
+#include "engine/nodes/EngSprite.h"
 #include "logic/QvUtil.h"
 #include "logic/combat/QvCombatHQ.h"
 #include "logic/combat/QvCombatSystem.h"
@@ -351,6 +352,38 @@ TEST_F(QvCombatSceneTest, DeploysNeedSomethingLeftAndAPlaceElseTheyAreRefusedWit
         }
         requests();
     }
+}
+
+// Once the battle runs, a deploy with no free tile near enough shows the
+// territory again for a second, then fades it out over one more.
+TEST_F(QvCombatSceneTest, ARefusalAfterTheStartShowsTheTerritoryForASecond) {
+    ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0}}])"));
+    openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
+    eng::Node* territory = world()->getTiledMapLayer()->getChildByTag(QvWorldRender::kLayerTerritory);
+    ASSERT_NE(territory, nullptr);
+    EXPECT_TRUE(territory->isVisible()) << "the scouting overlay";
+    gameData()->setSelectTroop(0, 1);
+    deployAt(4, 4);
+    EXPECT_FALSE(controller()->isWaitingForStart());
+    play(1.5f);
+    EXPECT_FALSE(territory->isVisible()) << "faded out at the start";
+
+    gameData()->setPixelDensity(0.0f);  // no free tile is near enough
+    shown.clear();
+    deployAt(46, 46);
+    EXPECT_EQ(std::vector<std::string>{"MSG_R_Deploy_Fail_Troop"}, shown);
+    EXPECT_TRUE(territory->isVisible());
+    ASSERT_NE(territory->getActionByTag(QvTiledMap::kTerritoryFadeTag), nullptr);
+    EXPECT_GT(territory->getChildrenCount(), 0);
+    play(0.9f);
+    EXPECT_TRUE(territory->isVisible());
+    for (eng::Node* child : territory->getChildren()) {
+        EXPECT_EQ(255, dynamic_cast<eng::Sprite*>(child)->getOpacity()) << "the second's wait";
+    }
+    play(1.2f);
+    EXPECT_FALSE(territory->isVisible());
+    EXPECT_EQ(1, used(1)) << "the refusal cost nothing";
+    requests();
 }
 
 // The clan troops go down all at once where the player touched, without

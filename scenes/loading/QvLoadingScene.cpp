@@ -170,7 +170,17 @@ void QvLoadingScene::_showEndOfGameDialog(const char* textKey, const char* title
     _showStopDialog(textKey, titleKey, services()->sceneManager, eng_callfuncN_selector(QvSceneManager::quitGame));
 }
 
+bool QvLoadingScene::_isLeaving() const {
+    eng::Director* director = eng::Director::get();
+    const eng::Scene* shown =
+        director->getNextScene() != nullptr ? director->getNextScene() : director->getRunningScene();
+    return getParent() != shown;
+}
+
 void QvLoadingScene::onServerStatusReceived(int status, rapidjson::Document& answer) {
+    if (_isLeaving()) {
+        return;
+    }
     _setStateText(nullptr);
     if (status < 0) {
         _showEndOfGameDialog("Error_Login_Text", "Error_Login_Title");
@@ -191,6 +201,9 @@ void QvLoadingScene::onServerStatusReceived(int status, rapidjson::Document& ans
 }
 
 void QvLoadingScene::onTableLoadCallback(eng::Object* payload) {
+    if (_isLeaving()) {
+        return;
+    }
     _setStateText(nullptr);
     auto* result = dynamic_cast<MSG_onTableLoaded*>(payload);
     if (result == nullptr || result->geterror() != 0) {
@@ -232,6 +245,9 @@ void QvLoadingScene::_requestUserData() {
 }
 
 void QvLoadingScene::onLoginResultCallback(eng::Object* payload) {
+    if (_isLeaving()) {
+        return;
+    }
     _setStateText(nullptr);
     auto* result = dynamic_cast<MSG_onLoginResult*>(payload);
     if (result == nullptr || !result->getsuccess()) {
@@ -252,6 +268,9 @@ void QvLoadingScene::_startPreloader() {
 }
 
 void QvLoadingScene::onUserDataReceivedCallback(int status) {
+    if (_isLeaving()) {
+        return;
+    }
     _setStateText(nullptr);
     if (status < 0) {
         _onStepFailed();
@@ -270,6 +289,9 @@ void QvLoadingScene::onUserDataReceivedCallback(int status) {
 }
 
 void QvLoadingScene::onWorldDataReceivedCallback(int status) {
+    if (_isLeaving()) {
+        return;
+    }
     _setStateText(nullptr);
     if (status < 0) {
         _onStepFailed();
@@ -280,7 +302,7 @@ void QvLoadingScene::onWorldDataReceivedCallback(int status) {
 }
 
 void QvLoadingScene::update(float) {
-    if (_loadingHUD == nullptr) {
+    if (_loadingHUD == nullptr || _isLeaving()) {
         return;
     }
     const int current = services()->preloader->getCurrentCount();
@@ -295,6 +317,9 @@ void QvLoadingScene::update(float) {
 }
 
 void QvLoadingScene::onTimerEnd(float) {
+    if (_isLeaving()) {
+        return;
+    }
     _timerDone = true;
     _tryNextScene();
 }
@@ -320,6 +345,9 @@ void QvLoadingScene::_onStepFailed() {
 }
 
 void QvLoadingScene::_onWaitForDialogs(float) {
+    if (_isLeaving()) {
+        return;
+    }
     if (!dialogIsOpen()) {
         unschedule(eng_schedule_selector(QvLoadingScene::_onWaitForDialogs));
         _onStepFailed();

@@ -276,6 +276,45 @@ TEST_F(QvLoadingSceneTest, EveryWayOfClosingTheDisconnectionDialogOnTheStartUpSc
     }
 }
 
+// The status answer comes in the frame whose switch replaces the scene by
+// another loading scene: the leaving one drops it, so neither its end-of-game dialog nor its
+// table request reaches the next scene, which checks the status on its own.
+TEST_F(QvLoadingSceneTest, TheStatusAnswerOfASceneBeingReplacedIsDropped) {
+    const auto tableRequests = [this] {
+        const std::vector<std::string> sent = endpoints();
+        return std::count_if(sent.begin(), sent.end(),
+                             [](const std::string& name) { return name.rfind("get_const_table", 0) == 0; });
+    };
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "answered" : "no answer");
+        eng::Director::get()->reset();
+        eng::Director::get()->setWinSize(eng::Size(1280, 800));
+        QvSharedInstanceManager::purgeSharedInstance();
+        ASSERT_TRUE(server.reset());
+        QvServerConfig::setStatusServerURL(answered ? "" : "http://127.0.0.1:1/velk_notice/");
+        start(false, "S1");
+        frame();
+        QvLoadingScene* first = loading();
+        ASSERT_NE(first, nullptr);
+        eng::Director::get()->replaceScene(QvLoadingScene::createScene(false));  // as a retry does
+        frame();
+        ASSERT_NE(loading(), nullptr);
+        EXPECT_NE(loading(), first);
+        EXPECT_TRUE(dialogs().empty());
+        EXPECT_EQ(tableRequests(), 0);
+
+        frame();
+        if (answered) {
+            EXPECT_TRUE(dialogs().empty());
+            EXPECT_EQ(tableRequests(), 1);
+        } else {
+            ASSERT_EQ(dialogs().size(), 1u);
+            EXPECT_EQ(dialogText(dialogs()[0]), QvFixedStringUtil::getString("Error_Login_Text"));
+            EXPECT_EQ(tableRequests(), 0);
+        }
+    }
+}
+
 struct stFailureCase {
     const char* name;
     const char* session;
