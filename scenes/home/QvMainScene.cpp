@@ -28,6 +28,7 @@
 #include "media/QvSoundSystem.h"
 #include "platform/billing/QvReceiptBillingController.h"
 #include "platform/options/QvOptionController.h"
+#include "scenes/combat/QvPendingCombatResult.h"
 #include "scenes/flow/QvHUD.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/home/QvHomeControllers.h"
@@ -272,6 +273,7 @@ void QvMainScene::onEnter() {
         }
     }
     _showStartUpDialogs();
+    QvPendingCombatResult::sendKept();  // the server was reached again
     eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnRequestUpdateCombatHistory);
     _showEventDialog();
     if (ms_bFirstMainScene) {
