@@ -181,6 +181,10 @@ TEST_F(QvVisitReplayTest, BothLoadingStepsStayTwoSecondsAndGoHomeOnABadAnswer) {
             EXPECT_EQ(c.handled != 0 ? errors + 1 : errors, shown.size());
             if (c.handled != 0 && !shown.empty()) {
                 EXPECT_EQ(c.handled, shown.back());
+                // Raised as the screen changed, the refusal is on the screen that follows.
+                const std::vector<QvDialog*> open = qvtest::openDialogs();
+                ASSERT_EQ(1u, open.size());
+                EXPECT_NE(nullptr, open[0]->getDialogContents());
             }
             const std::vector<stDevRequest> seen = server.requests();
             const bool asked = std::any_of(seen.begin(), seen.end(), [endpoint](const stDevRequest& request) {
@@ -332,6 +336,17 @@ public:
     std::vector<std::string> texts;
 };
 
+// A child that tells when its parent is gone: a node made later may take the
+// freed one's address.
+class GoneFlag : public eng::Node {
+public:
+    explicit GoneFlag(bool& gone) : _gone(gone) {}
+    ~GoneFlag() override { _gone = true; }
+
+private:
+    bool& _gone;
+};
+
 int systemMessageLayers() {
     int count = 0;
     for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
@@ -350,6 +365,10 @@ TEST_F(QvVisitReplayTest, AReplayPlaysItsRecordToTheEndAtTheChosenSpeedAndAgainA
     step(0.0f, 2);
     QvHUDReplay* hud = replay->getHUD();
     ASSERT_NE(nullptr, hud);
+    bool firstHUDGone = false;
+    auto* flag = new GoneFlag(firstHUDGone);
+    hud->addChild(flag);
+    flag->release();
     EXPECT_EQ(QvReplayManager::kModePlayback, replayManager()->getMode());
     EXPECT_EQ(7, QvVelkLogic::getInstance()->getCombatSystem()->getAttackerClanMark());
     EXPECT_EQ("Blues", QvVelkLogic::getInstance()->getCombatSystem()->getDefenderClanName());
@@ -392,7 +411,7 @@ TEST_F(QvVisitReplayTest, AReplayPlaysItsRecordToTheEndAtTheChosenSpeedAndAgainA
     hud->_onClickRetryButton(nullptr);
     step(0.0f);
     ASSERT_NE(nullptr, replay->getHUD());
-    EXPECT_NE(hud, replay->getHUD());
+    EXPECT_TRUE(firstHUDGone);
     EXPECT_EQ(1, replay->getSpeed());
     EXPECT_EQ(1, replay->getHUD()->getSpeed());
     EXPECT_EQ(1, systemMessageLayers());
