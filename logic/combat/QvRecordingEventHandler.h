@@ -138,31 +138,58 @@ protected:
     virtual void _onRecord() {}
 
 private:
-    // Appends the arguments of one event to its line.
+    // Appends the arguments of one event to its line, in place.
     class _Line {
     public:
         explicit _Line(std::string& line) : _line(line) {}
-        _Line& add(const char* name, int value) { return _put(name, std::to_string(value)); }
-        _Line& add(const char* name, bool value) { return _put(name, value ? "true" : "false"); }
+        _Line& add(const char* name, int value) {
+            _name(name);
+            _number(value);
+            return *this;
+        }
+        _Line& add(const char* name, bool value) {
+            _name(name);
+            _line += value ? "true" : "false";
+            return *this;
+        }
         _Line& add(const char* name, float value) {
+            _name(name);
             char buffer[32];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-            return _put(name, std::string(buffer, result.ptr));
+            _line.append(buffer, result.ptr);
+            return *this;
         }
         _Line& add(const char* name, QvTile tile) {
-            return _put(name, "(" + std::to_string(tile.x) + "," + std::to_string(tile.y) + ")");
+            _name(name);
+            _line += '(';
+            _number(tile.x);
+            _line += ',';
+            _number(tile.y);
+            _line += ')';
+            return *this;
         }
         _Line& add(const char* name, const char* text) {
-            return _put(name, text ? "\"" + std::string(text) + "\"" : std::string("null"));
+            _name(name);
+            if (text) {
+                _line += '"';
+                _line += text;
+                _line += '"';
+            } else {
+                _line += "null";
+            }
+            return *this;
         }
 
     private:
-        _Line& _put(const char* name, const std::string& value) {
+        void _name(const char* name) {
             _line += ' ';
             _line += name;
             _line += '=';
-            _line += value;
-            return *this;
+        }
+        void _number(int value) {
+            char buffer[16];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+            _line.append(buffer, result.ptr);
         }
         std::string& _line;
     };
@@ -174,7 +201,14 @@ private:
                 tick = combat->getTickCount();
             }
         }
-        _lines->push_back(std::to_string(tick) + " " + operation);
+        std::string line;
+        line.reserve(96);  // room for most events' arguments
+        char buffer[16];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, tick);
+        line.append(buffer, result.ptr);
+        line += ' ';
+        line += operation;
+        _lines->push_back(std::move(line));
         _onRecord();
         return _Line(_lines->back());
     }
