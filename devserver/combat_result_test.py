@@ -61,7 +61,13 @@ class CombatResultTest(gamestate_test.GameStateCase):
                           "destroy": "4,3,1", "reported": None, "rerun": None, "mismatch": None},
                          self.ok("GET", "replay?cid=%d" % cid), "no battle runner: nothing re-run")
         self.assertIsNone(combat.started(self.server.game, cid))
-        self.assertEqual({"error": -1}, self.game("combat_result.php", self.result(cid)), "a battle ends once")
+        # Sent again (its answer lost): answered as then, nothing done twice.
+        again = self.game("combat_result.php", self.result(cid))
+        self.assertEqual((0, 1, answer["result"], answer["user"], answer["army"]),
+                         (again["error"], again["already"], again["result"], again["user"], again["army"]))
+        self.assertEqual((attacker, defender), (self.account("S1"), self.account("S2")))
+        self.assertEqual(1, len(self.game("show_combat_history.php", "session=S1&cid=0&min_cid=0")["history"]))
+        self.assertEqual({"error": -1}, self.game("combat_result.php", self.result(cid, target=1)), "not that one's")
 
     def test_loot_is_at_most_what_the_defender_has_and_a_defeat_loses_crowns(self):
         cid = self.begin()

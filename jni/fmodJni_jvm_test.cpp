@@ -217,8 +217,8 @@ TEST_F(QvAudioBridgeDeathTest, EveryFailingCallLogsOneLineAndEndsWithMinusOne) {
     const std::string folder = childLogFolder();
     const std::string emptyMedia = folder + "/empty";
     std::filesystem::create_directories(emptyMedia);
-    const std::string noTower = std::filesystem::absolute("testdata/no_tower").string();
-    const std::vector<std::string> source = readLines("fmodJni.cpp");
+    const std::string noTower = std::string(QV_TESTDATA_DIR) + "/no_tower";
+    const std::vector<std::string> source = readLines(QV_AUDIO_BRIDGE_SOURCE);
 
     struct Case {
         const char* function;  // the call made to fail; "" for none

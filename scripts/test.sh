@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything warning-free under AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test.
+# and runs every test: each test on its own, then each test program whole in one
+# process; then the same in the optimised build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,5 +14,12 @@ cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+bash scripts/run_whole.sh "$build"
 # The same battles on 64-bit ARM, under qemu-user, against this build.
 bash scripts/arm_check.sh "$build/tools/battle_runner"
+# The optimised build of scripts/build.sh, with its tests.
+release=build/release
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=ON -DQV_BENCH=ON
+cmake --build "$release"
+ctest --test-dir "$release" --output-on-failure -j "$(nproc)"
+bash scripts/run_whole.sh "$release"

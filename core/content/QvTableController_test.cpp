@@ -93,10 +93,10 @@ std::string fileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The document the local server answers from (tests run in their source folder).
+// The document the local server answers from.
 std::string sampleDocumentText() {
-    const std::string text = fileBytes("../assets/Table.json");
-    EXPECT_FALSE(text.empty()) << "assets/Table.json not found";
+    const std::string text = fileBytes(QV_ASSETS_DIR "/Table.json");
+    EXPECT_FALSE(text.empty()) << QV_ASSETS_DIR "/Table.json not found";
     return text;
 }
 

@@ -30,11 +30,14 @@ namespace {
 // layouts, a few texts, a global row and levels by experience. Everything the
 // player would see is read back as lines: "message <sid>", "text <type>
 // <text>", "dialog <title>|<text>", "shop <kind>|<text>", and "loading" once
-// the loading scene runs.
+// the loading scene runs. Each reload's loading scene asks for the server's
+// status from a server that is not there: the answers are held, so no failure
+// of theirs lands between two checks, however soon it comes.
 class QvCommonPacketControllerTest : public qvtest::DialogTest {
 protected:
     void SetUp() override {
         qvtest::DialogTest::SetUp();
+        eng::HttpClient::getInstance()->setHoldAnswers(true);
         loadTables({qvtest::tableElement("global", R"([{"type":0,"invite_limit":30,"protection_newbie_exp":250}])"),
                     qvtest::tableElement("exp", R"([{"level":1,"exp":0},{"level":2,"exp":100},{"level":3,"exp":200},)"
                                                 R"({"level":4,"exp":400}])"),
@@ -318,6 +321,10 @@ TEST_F(QvCommonPacketControllerTest, SessionErrorsInARowReloadAfterADoublingDela
 }
 
 TEST_F(QvCommonPacketControllerTest, OneDisconnectionDialogAtATimeAndEveryWayOutReloads) {
+    // Each reload's loading scene asks for the server's status, which fails
+    // here after its re-sends, as fast as the machine allows; held, those
+    // answers leave the dialogs to the disconnections alone.
+    eng::HttpClient::getInstance()->setHoldAnswers(true);
     const auto disconnect = [] {
         eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnServerDisconnected);
     };
@@ -329,11 +336,14 @@ TEST_F(QvCommonPacketControllerTest, OneDisconnectionDialogAtATimeAndEveryWayOut
     dialogs()[0]->onOKButton(nullptr);
     EXPECT_EQ(std::vector<std::string>{"loading"}, seen());
 
-    // On the loading scene, answered with the back key.
+    // On the loading scene, answered with the back key: a loading scene again, a new one.
     disconnect();
     EXPECT_EQ((std::vector<std::string>{"dialog Network|Lost", "loading"}), seen());
+    eng::Scene* loading = eng::Director::get()->getRunningScene();
     dialogs()[0]->onKeyBackClicked();
     EXPECT_TRUE(dialogs().empty());
+    step(0.0f);
+    EXPECT_NE(loading, eng::Director::get()->getRunningScene());
     disconnect();
     EXPECT_EQ((std::vector<std::string>{"dialog Network|Lost", "loading"}), seen());
 

@@ -8,19 +8,25 @@
 #include "core/state/QvGameData.h"
 #include "core/testing/QvJSONFixture.h"
 #include "core/text/QvClock.h"
+#include "engine/app/EngDirector.h"
+#include "engine/base/EngMainQueue.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/base/EngObject.h"
 #include "engine/io/EngFileUtils.h"
+#include "engine/io/EngHttpClient.h"
+#include "engine/nodes/EngLayer.h"
 #include "logic/tables/QvTable.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace qvtest {
@@ -72,6 +78,12 @@ protected:
         QvClock::setFixedMicros(kLocalStart * 1000000);
     }
     void TearDown() override {
+        // A request still in flight holds its caller, a service of this
+        // registry, which would go on observing (and retrying) in the next
+        // test: what is in flight ends first, what the main thread still has
+        // queued is dropped.
+        settleRequests();
+        eng::MainQueue::get()->clear();
         QvSharedInstanceManager::purgeSharedInstance();
         _writable.reset();
         QvClock::useSystemClock();
@@ -85,6 +97,23 @@ protected:
     // Makes getCurrentTimeSec() read `now` (the estimate lags the received time by 1 s).
     void setServerNow(uint32_t now) { gameData()->setServerTimeSec(now + 1); }
     static void advanceSeconds(double seconds) { QvClock::advanceMicros(static_cast<int64_t>(seconds * 1000000.0)); }
+
+public:
+    // A scene a test left running (a reload's loading scene) goes on sending
+    // requests, and one still in flight keeps whoever asked: leave the scene,
+    // then let what is in flight end unheard (answers a test held included).
+    static void settleRequests() {
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        eng::Director::get()->mainLoop(0.0f);
+        eng::HttpClient* http = eng::HttpClient::getInstance();
+        http->setHoldAnswers(false);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            if (eng::MainQueue::get()->drain() == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    }
 
 private:
     std::unique_ptr<ScopedWritableDirectory> _writable;

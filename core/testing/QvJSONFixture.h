@@ -30,9 +30,9 @@ inline std::string jsonArray(const std::vector<std::string>& elements) {
     return text + "]";
 }
 
-// A fixture file of testdata/ (tests run in the folder of their sources).
+// A fixture file of the test folder's testdata/.
 inline rapidjson::Document loadFixture(const std::string& name) {
-    std::ifstream file("testdata/" + name, std::ios::binary);
+    std::ifstream file(std::string(QV_TESTDATA_DIR) + "/" + name, std::ios::binary);
     EXPECT_TRUE(file.good()) << "missing fixture " << name;
     std::stringstream text;
     text << file.rdbuf();

@@ -12,7 +12,7 @@ class QvCensorTextUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QvCensorTextUtil::clear();
-        QvPackagedFileUtil::setRootPath("testdata");
+        QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR);
     }
     void TearDown() override {
         QvCensorTextUtil::clear();
@@ -61,22 +61,23 @@ TEST_F(QvCensorTextUtilTest, ChecksAndFiltersSentences) {
 }
 
 TEST_F(QvCensorTextUtilTest, AMissingListCensorsNothingAndIsReadAgain) {
-    QvPackagedFileUtil::setRootPath("testdata/absent");
+    QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR "/absent");
     EXPECT_FALSE(QvCensorTextUtil::isCensoredWord("badword"));
-    QvPackagedFileUtil::setRootPath("testdata/broken");  // "censored_text" is not an array
+    QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR "/broken");  // "censored_text" is not an array
     EXPECT_EQ(QvCensorTextUtil::filterCensored("badword"), "badword");
-    QvPackagedFileUtil::setRootPath("testdata");
+    QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR);
     EXPECT_TRUE(QvCensorTextUtil::isCensoredSentence("a badword"));
 
     // Once filled, the list stays.
-    QvPackagedFileUtil::setRootPath("testdata/absent");
+    QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR "/absent");
     QvCensorTextUtil::init();
     EXPECT_TRUE(QvCensorTextUtil::isCensoredWord("badword"));
 }
 
 TEST_F(QvCensorTextUtilTest, PackagedListIsUsable) {
     std::string content;
-    ASSERT_TRUE(QvPackagedFileUtil::readFile("../../assets/censoredText.json", content));
+    QvPackagedFileUtil::setRootPath(QV_ASSETS_DIR);
+    ASSERT_TRUE(QvPackagedFileUtil::readFile("censoredText.json", content));
     rapidjson::Document document;
     document.Parse(content.data(), content.size());
     ASSERT_TRUE(document.IsObject());
@@ -90,7 +91,6 @@ TEST_F(QvCensorTextUtilTest, PackagedListIsUsable) {
             EXPECT_FALSE(c == ' ' || (c >= 'A' && c <= 'Z')) << text;  // would never match
         }
     }
-    QvPackagedFileUtil::setRootPath("../assets");
     EXPECT_EQ(QvCensorTextUtil::filterCensored("I am the Admin"), "I am the *****");
 }
 

@@ -16,7 +16,7 @@ protected:
 };
 
 TEST_F(QvFixedStringUtilTest, LooksUpTheCurrentLanguage) {
-    QvPackagedFileUtil::setRootPath("testdata");
+    QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR);
     struct Case {
         const char* language;
         const char* key;
@@ -36,18 +36,19 @@ TEST_F(QvFixedStringUtilTest, LooksUpTheCurrentLanguage) {
 }
 
 TEST_F(QvFixedStringUtilTest, UnreadableFilesShowTheKey) {
-    QvPackagedFileUtil::setRootPath("testdata/broken");
+    QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR "/broken");
     EXPECT_EQ(QvFixedStringUtil::getString("Hello"), "Hello__");
-    QvPackagedFileUtil::setRootPath("testdata/absent");
+    QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR "/absent");
     EXPECT_EQ(QvFixedStringUtil::getString("Hello"), "Hello__");
     // Read anew at every call.
-    QvPackagedFileUtil::setRootPath("testdata");
+    QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR);
     EXPECT_EQ(QvFixedStringUtil::getString("Hello"), "Hi");
 }
 
 TEST_F(QvFixedStringUtilTest, PackagedFileHasEveryTextInEveryLanguage) {
     std::string content;
-    ASSERT_TRUE(QvPackagedFileUtil::readFile("../assets/FixedString.json", content));
+    QvPackagedFileUtil::setRootPath(QV_ASSETS_DIR);
+    ASSERT_TRUE(QvPackagedFileUtil::readFile("FixedString.json", content));
     rapidjson::Document document;
     document.Parse(content.data(), content.size());
     ASSERT_TRUE(document.IsObject());
@@ -65,7 +66,6 @@ TEST_F(QvFixedStringUtilTest, PackagedFileHasEveryTextInEveryLanguage) {
     }
 
     // The keys the loading screens ask for, through the lookup itself.
-    QvPackagedFileUtil::setRootPath("../assets");
     for (const char* key : {"Scene_Loading_CheckServer", "Scene_Loading_GetTable", "Scene_Loading_Login",
                             "Scene_Loading_GetUserData", "Scene_Loading_GetWorldData", "Error_Login_Text",
                             "Error_Login_Title", "Error_Maintenance_Text", "Error_Maintenance_Title"}) {

@@ -12,22 +12,12 @@
 #include <iterator>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace {
 
 std::string readSample() {
-    std::vector<std::string> paths = {"../assets/Table.json", "assets/Table.json"};
-#ifdef QV_SOURCE_DIR
-    paths.insert(paths.begin(), std::string(QV_SOURCE_DIR) + "/assets/Table.json");
-#endif
-    for (const std::string& path : paths) {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-    }
-    return std::string();
+    std::ifstream in(QV_ASSETS_DIR "/Table.json", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class SampleTableTest : public ::testing::Test {
@@ -44,7 +34,7 @@ protected:
         _text = nullptr;
     }
     void SetUp() override {
-        ASSERT_FALSE(_text->empty()) << "assets/Table.json not found";
+        ASSERT_FALSE(_text->empty()) << QV_ASSETS_DIR "/Table.json not found";
         ASSERT_TRUE(_loaded);
     }
 

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         qvtest::LoginTest::SetUp();
         QvCensorTextUtil::clear();
-        QvPackagedFileUtil::setRootPath("testdata");
+        QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR);
     }
     void TearDown() override {
         eng::EditBoxKeyboard::get()->dismiss();

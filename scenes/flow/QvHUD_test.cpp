@@ -129,11 +129,12 @@ TEST_F(QvHUDTest, ASecondChangeStopsTheFirstBarFillAndALimitOfZeroDividesNothing
     ASSERT_NE(hud, nullptr);
     eng::Node* bar = hud->getMember("kGoldBar");
     ASSERT_NE(bar, nullptr);
-    eng::Action* first = bar->getActionByTag(QvHUD::kBarActionTag);
-    ASSERT_NE(first, nullptr);
+    // Held, so that the second cannot take the stopped first's address.
+    const eng::RefPtr<eng::Action> first = bar->getActionByTag(QvHUD::kBarActionTag);
+    ASSERT_NE(first.get(), nullptr);
     hud->refreshResources();
     eng::Action* second = bar->getActionByTag(QvHUD::kBarActionTag);
-    EXPECT_NE(second, first);
+    EXPECT_NE(second, first.get());
     EXPECT_EQ(bar->numberOfRunningActions(), 1u);
     frame(1.0f);
     EXPECT_EQ(bar->getActionByTag(QvHUD::kBarActionTag), nullptr);

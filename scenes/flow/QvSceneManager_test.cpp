@@ -168,7 +168,8 @@ TEST_F(QvSceneManagerTest, TheBackKeyGoesToTheTopDialogElseToWhatTheScreenDoes) 
         SCOPED_TRACE(c.name);
         QvSharedInstanceManager::sharedInstance()->tutorialController->setInTutorial(c.tutorial);
         run(c.scene());
-        eng::Scene* before = eng::Director::get()->getRunningScene();
+        // Held, so that a scene replacing it cannot take its address.
+        eng::RefPtr<eng::Scene> before(eng::Director::get()->getRunningScene());
         const size_t opened = openDialogs().size();
         if (c.dialogOpen) {
             QvUIManager::ShowTextDialog("below", "");
@@ -179,7 +180,7 @@ TEST_F(QvSceneManagerTest, TheBackKeyGoesToTheTopDialogElseToWhatTheScreenDoes) 
         frame();
         std::string outcome = "nothing";
         const std::vector<QvDialog*> open = openDialogs();
-        if (eng::Director::get()->getRunningScene() != before) {
+        if (eng::Director::get()->getRunningScene() != before.get()) {
             outcome = loadingScene() != nullptr && !loadingScene()->isStartUpMode() ? "loading" : "another scene";
         } else if (!recorder.posted.empty()) {
             outcome = "exit combat";

@@ -336,6 +336,17 @@ public:
     std::vector<std::string> texts;
 };
 
+// A child that tells when its parent is gone: a node made later may take the
+// freed one's address.
+class GoneFlag : public eng::Node {
+public:
+    explicit GoneFlag(bool& gone) : _gone(gone) {}
+    ~GoneFlag() override { _gone = true; }
+
+private:
+    bool& _gone;
+};
+
 int systemMessageLayers() {
     int count = 0;
     for (eng::Node* child : QvUIManager::getUINode()->getChildren()) {
@@ -354,6 +365,10 @@ TEST_F(QvVisitReplayTest, AReplayPlaysItsRecordToTheEndAtTheChosenSpeedAndAgainA
     step(0.0f, 2);
     QvHUDReplay* hud = replay->getHUD();
     ASSERT_NE(nullptr, hud);
+    bool firstHUDGone = false;
+    auto* flag = new GoneFlag(firstHUDGone);
+    hud->addChild(flag);
+    flag->release();
     EXPECT_EQ(QvReplayManager::kModePlayback, replayManager()->getMode());
     EXPECT_EQ(7, QvVelkLogic::getInstance()->getCombatSystem()->getAttackerClanMark());
     EXPECT_EQ("Blues", QvVelkLogic::getInstance()->getCombatSystem()->getDefenderClanName());
@@ -396,7 +411,7 @@ TEST_F(QvVisitReplayTest, AReplayPlaysItsRecordToTheEndAtTheChosenSpeedAndAgainA
     hud->_onClickRetryButton(nullptr);
     step(0.0f);
     ASSERT_NE(nullptr, replay->getHUD());
-    EXPECT_NE(hud, replay->getHUD());
+    EXPECT_TRUE(firstHUDGone);
     EXPECT_EQ(1, replay->getSpeed());
     EXPECT_EQ(1, replay->getHUD()->getSpeed());
     EXPECT_EQ(1, systemMessageLayers());

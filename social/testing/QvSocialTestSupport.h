@@ -85,10 +85,10 @@ protected:
         return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
     }
 
-    // The censored words of "testdata/censoredText.json" ("badword", "rude").
+    // The censored words of the folder's testdata/censoredText.json ("badword", "rude").
     static void useTestCensoredWords() {
         QvCensorTextUtil::clear();
-        QvPackagedFileUtil::setRootPath("testdata");
+        QvPackagedFileUtil::setRootPath(QV_TESTDATA_DIR);
     }
     static void dropTestCensoredWords() {
         QvCensorTextUtil::clear();

@@ -7,16 +7,12 @@
 #include "core/QvSharedInstanceManager.h"
 #include "core/testing/QvClientTestSupport.h"
 #include "engine/app/EngDirector.h"
-#include "engine/base/EngMainQueue.h"
-#include "engine/io/EngHttpClient.h"
 #include "engine/media/EngSimpleAudioEngine.h"
 #include "engine/nodes/EngLayer.h"
 #include "engine/nodes/EngTouch.h"
 #include "world/media/QvSoundSystem.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace qvtest {
@@ -38,24 +34,9 @@ protected:
     }
     void TearDown() override {
         settleRequests();
+        eng::HttpClient::getInstance()->setHoldAnswers(false);
         eng::Director::get()->reset();
         RegistryTest::TearDown();
-    }
-
-public:
-    // A scene a test left running (a reload's loading scene) goes on sending
-    // requests, and one still in flight keeps whoever asked: leave the scene,
-    // then let what is in flight end unheard.
-    static void settleRequests() {
-        eng::Director::get()->replaceScene(eng::Scene::create());
-        eng::Director::get()->mainLoop(0.0f);
-        eng::HttpClient* http = eng::HttpClient::getInstance();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            if (eng::MainQueue::get()->drain() == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
     }
 
 protected:
