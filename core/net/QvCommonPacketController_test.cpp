@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,6 +44,9 @@ protected:
                     qvtest::tableElement("building", qvtest::sampleBuildingRows()),
                     qvtest::tableElement("string", kStrings)});
         ASSERT_TRUE(QvSharedInstanceManager::sharedInstance()->mapSystem->init(table(), 40, 40));
+        // The reloads' loading scenes ask a server there is none of; what they
+        // would show of that failure is not the controller's.
+        eng::HttpClient::getInstance()->setHoldAnswers(true);
         for (const char* name : {QvUINotifications::kOnSystemMessage, QvUINotifications::kOnStringSystemMessage,
                                  QvUINotifications::kGotoResourceShop, QvUINotifications::kGotoGemShop}) {
             eng::NotificationCenter::get()->addObserver(&_listener, name, [this, name](eng::Object* payload) {
@@ -57,6 +62,17 @@ protected:
     }
     void TearDown() override {
         eng::NotificationCenter::get()->removeAllObservers(&_listener);
+        // The scene left, what is in flight ends unheard.
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        step(0.0f);
+        eng::HttpClient* http = eng::HttpClient::getInstance();
+        http->setHoldAnswers(false);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            if (http->deliverHeld() == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
         qvtest::DialogTest::TearDown();
     }
 
