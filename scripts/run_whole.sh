@@ -78,6 +78,7 @@ for status in "$logs"/*.status; do
   times+=("$name $(cat "$log.seconds")s")
   if [ "$(cat "$status")" != 0 ]; then
     echo "---- $name (exit $(cat "$status")), run whole: its failures, then the end of its output"
+    grep -m 1 "Randomizing tests' orders with a seed of" "$log" || true
     grep -A 15 ": Failure$" "$log" | head -n 200 || true
     echo "...."
     tail -n 40 "$log"
