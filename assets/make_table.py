@@ -792,7 +792,7 @@ def main():
         ("singleplay", 2, singleplay_rows()),
         ("event", 14, event_rows()),
     ]
-    tables.append(("string", 23, string_rows()))  # last: the other tables add their texts
+    tables.append(("string", 24, string_rows()))  # last: the other tables add their texts
     layouts = row_layouts()
     out = ["["]
     for name, version, rows in tables:

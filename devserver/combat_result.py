@@ -6,7 +6,8 @@ buildings against the base kept at the start, moves the loot from the
 defender to the attacker (within the attacker's storages), moves the crowns,
 takes the spent army off the attacker, writes one battle-log record under
 the battle's cid (seen by both players) and keeps the replay text under that
-cid. A campaign result gives the stage's loot and keeps its best stars. Every
+cid; a result sent again for that cid is answered as already done ("already"
+1), changing nothing. A campaign result gives the stage's loot and keeps its best stars. Every
 refusal is {"error": -1} and changes nothing; every statement binds its
 values as parameters.
 """
@@ -227,7 +228,25 @@ def _started(state, record, uid):
     return cid, row[0], row[1], row[2], json.loads(row[3])
 
 
+def _already_done(state, record, uid):
+    """The answer to a result sent again for a battle already scored (the
+    first answer was lost on the way): as then, with nothing done twice."""
+    cid, target = _int(record, "cid"), _int(record, "target")
+    row = state._db.execute("SELECT record FROM combat_history WHERE cid = ? AND attacker_uid = ? AND defender_uid = ?",
+                            (cid, uid, target)).fetchone()
+    if row is None:
+        return None
+    entry = json.loads(row[0])
+    return {"error": 0, "cid": cid, "already": 1, "user": state._user(uid), "army": state._army(uid),
+            "result": {"star": entry["result_star"], "destroy_rate": entry["destroy_rate"],
+                       "crown": -entry["crown_diff_defender"], "gold": entry["steal_gold"],
+                       "mana": entry["steal_mana"]}}
+
+
 def _combat_result(state, record, uid, friend):
+    done = _already_done(state, record, uid)
+    if done is not None:
+        return done
     cid, defender, revenge_cid, start_time, base = _started(state, record, uid)
     spent = parse_army(_text(record, "expend_army"))
     destroyed = parse_ids(_text(record, "destroy"))
@@ -269,7 +288,8 @@ def _combat_result(state, record, uid, friend):
              "crown_diff_defender": -crowns, "replay_ver": REPLAY_VERSION if replay is not None else 0,
              "expend_army": rows, "expend_army_allied": 1 if allied == 1 else 0}
     if friend:
-        entry["message"] = _text(record, "victory_msg")
+        # Shown in both logs as a friend battle: the message, the attacker's gems.
+        entry.update(mock_combat=1, message=_text(record, "victory_msg"), reward_gem=min(3, stars))
     state._db.execute("INSERT INTO combat_history (cid, attacker_uid, defender_uid, revenge, replay, record) "
                       "VALUES (?, ?, ?, 0, ?, ?)", (cid, uid, defender, 1 if replay is not None else 0,
                                                     json.dumps(entry)))

@@ -61,7 +61,13 @@ class CombatResultTest(gamestate_test.GameStateCase):
                           "destroy": "4,3,1", "reported": None, "rerun": None, "mismatch": None},
                          self.ok("GET", "replay?cid=%d" % cid), "no battle runner: nothing re-run")
         self.assertIsNone(combat.started(self.server.game, cid))
-        self.assertEqual({"error": -1}, self.game("combat_result.php", self.result(cid)), "a battle ends once")
+        # Sent again (its answer lost): answered as then, nothing done twice.
+        again = self.game("combat_result.php", self.result(cid))
+        self.assertEqual((0, 1, answer["result"], answer["user"], answer["army"]),
+                         (again["error"], again["already"], again["result"], again["user"], again["army"]))
+        self.assertEqual((attacker, defender), (self.account("S1"), self.account("S2")))
+        self.assertEqual(1, len(self.game("show_combat_history.php", "session=S1&cid=0&min_cid=0")["history"]))
+        self.assertEqual({"error": -1}, self.game("combat_result.php", self.result(cid, target=1)), "not that one's")
 
     def test_loot_is_at_most_what_the_defender_has_and_a_defeat_loses_crowns(self):
         cid = self.begin()
@@ -98,7 +104,7 @@ class CombatResultTest(gamestate_test.GameStateCase):
         self.assertEqual((100, 500), tuple(self.account("S1")["user"][k] for k in ("gold", "crown")))
         self.assertEqual(700, self.account("S2")["user"]["gold"])
         history = self.game("show_combat_history.php", "session=S2&cid=0&min_cid=0")["history"]
-        self.assertEqual("gg", history[0]["message"])
+        self.assertEqual(("gg", 1, 2), tuple(history[0][k] for k in ("message", "mock_combat", "reward_gem")))
 
     def test_a_revenge_result_marks_the_avenged_defence(self):
         logged = self.ok("POST", "combat", {"attacker_uid": self.bo, "defender_uid": 1})["cid"]

@@ -34,6 +34,8 @@ The same scripts can be given at start-up with --config FILE holding
 
 The game endpoints answer from the game state (accounts, sessions, bases),
 kept in --state DIR or in memory; README.md lists them and their control calls.
+Faults on the wire (an answer withheld or spoilt after the request was carried
+out) are set with /_control/fault; see faults.py.
 
 Usage: devserver.py [--port N] [--config FILE] [--state DIR] [--battle-runner PATH] [--watch-stdin] [--verbose]
 With --port 0 a free port is taken. The first line written to stdout is
@@ -54,6 +56,7 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.dont_write_bytecode = True  # keep the source folder clean
+import faults  # noqa: E402
 import gamestate  # noqa: E402
 
 HOST = "127.0.0.1"
@@ -240,11 +243,17 @@ class Handler(BaseHTTPRequestHandler):
             "body": text,
             "params": [list(p) for p in urllib.parse.parse_qsl(form, keep_blank_values=True)],
         }
-        answer = self.server.state.record(entry)
-        if answer is None:
-            builtin = ENDPOINTS.get(entry["endpoint"]) or self.server.game.handler(entry["endpoint"])
-            answer = builtin(entry) if builtin else {"status": 404, "body": "unknown endpoint"}
-        self._answer(answer)
+        fault = self.server.faults.take(entry["endpoint"])
+
+        def work():
+            answer = self.server.state.record(entry)
+            if answer is None:
+                builtin = ENDPOINTS.get(entry["endpoint"]) or self.server.game.handler(entry["endpoint"])
+                answer = builtin(entry) if builtin else {"status": 404, "body": "unknown endpoint"}
+            return answer
+        answer = faults.carry_out(fault, work)
+        if fault is None or not faults.answer(self, fault, answer):
+            self._answer(answer)
 
     def _answer(self, answer):
         delay = answer.get("delay", 0)
@@ -271,6 +280,7 @@ class Handler(BaseHTTPRequestHandler):
         try:
             if command == "reset" and self.command == "POST":
                 state.reset()
+                self.server.faults.reset()
                 reply = {"ok": True}
             elif command == "script" and self.command == "POST":
                 request = json.loads(body.decode("utf-8"))
@@ -283,6 +293,8 @@ class Handler(BaseHTTPRequestHandler):
                 count = int(query.get("count", 0))
                 timeout = min(float(query.get("timeout", 0)), 60.0)
                 reply = {"requests": state.requests(count, timeout)}
+            elif (command, self.command) in faults.COMMANDS:
+                reply = self.server.faults.control(command, self.command, body)
             elif (command, self.command) in gamestate.CONTROLS:
                 reply = self.server.game.control(command, self.command, body, split.query)
             else:
@@ -311,6 +323,7 @@ class DevServer(ThreadingHTTPServer):
     def __init__(self, port=0, verbose=False, game=None):
         super().__init__((HOST, port), Handler)
         self.state = State()
+        self.faults = faults.Faults()
         self.game = game if game is not None else gamestate.GameState()
         self.verbose = verbose
 

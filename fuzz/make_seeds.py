@@ -38,7 +38,7 @@ def main():
     out, runner = sys.argv[1], sys.argv[2]
     seeds = {name: [] for name in
              ("replay_import", "table_document", "battle_files", "server_answer", "table_controller",
-              "local_files")}
+              "local_files", "layouts", "sprite_sheets", "tile_maps", "png_pictures", "jpeg_pictures")}
     samples = os.path.join(ROOT, "assets", "samples")
     document = json.loads(read(os.path.join(ROOT, "assets", "Table.json")))
     small = small_document(document)
@@ -79,6 +79,38 @@ def main():
         b"\x02" + compact([version]),
         b"\x03" + compact(small[:4] + [version]),
     ]
+
+    assets = os.path.join(ROOT, "assets")
+    packaged = lambda pattern: sorted(glob.glob(os.path.join(assets, "**", pattern), recursive=True))
+    fixtures = lambda pattern: sorted(glob.glob(os.path.join(ROOT, "engine", "testdata", pattern)))
+    seeds["layouts"] += [read(p) for p in packaged("*.ccbi")]
+    seeds["sprite_sheets"] += [read(p) for p in packaged("*.plist") + fixtures("*.plist")]
+    seeds["tile_maps"] += [read(p) for p in packaged("*.tmx") + fixtures("*.tmx")]
+    # The packaged pictures of each colour type and size, and the engine's
+    # test pictures; no JPEG is packaged, the engine's are the downloads'.
+    pngs = {}
+    for path in packaged("*.png") + fixtures("*.png"):
+        picture = read(path)
+        if len(picture) < 26 or not picture.startswith(b"\x89PNG"):
+            continue
+        kind = (picture[24], picture[25])  # bit depth, colour type
+        pngs.setdefault(kind, []).append(picture)
+    for kind in sorted(pngs):
+        by_size = sorted(pngs[kind], key=len)
+        seeds["png_pictures"] += [by_size[0], by_size[len(by_size) // 2], by_size[-1]]
+    seeds["jpeg_pictures"] += [read(p) for p in fixtures("*.jpg")]
+    # And packaged pictures as JPEGs of each kind cjpeg writes, where the
+    # tools are at hand.
+    sources = [p for p in packaged("*.png") if os.path.basename(p) in ("ui.png", "arrow.png", "ground.png")]
+    for source in sources:
+        for options in ([], ["-progressive"], ["-grayscale"], ["-quality", "20", "-sample", "1x1"],
+                        ["-optimize", "-restart", "1"]):
+            try:
+                ppm = subprocess.run(["convert", source, "ppm:-"], capture_output=True, check=True).stdout
+                jpeg = subprocess.run(["cjpeg"] + options, input=ppm, capture_output=True, check=True).stdout
+            except (OSError, subprocess.CalledProcessError):
+                continue
+            seeds["jpeg_pictures"].append(jpeg)
 
     for name, items in seeds.items():
         folder = os.path.join(out, name)

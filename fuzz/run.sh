@@ -24,7 +24,8 @@ cmake --build "$build" --target fuzzers battle_runner
 
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(replay_import table_document battle_files server_answer table_controller local_files)
+  harnesses=(replay_import table_document battle_files server_answer table_controller local_files
+             layouts sprite_sheets tile_maps png_pictures jpeg_pictures)
 fi
 seeds="$build/seeds"
 rm -rf "$seeds" "$build/findings"

@@ -8,22 +8,15 @@
 int qvJSONTextNesting(const char* text, size_t length, int limit) {
     int depth = 0;
     int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
         if (c == '"') {
-            inString = true;
+            // On to the string's closing quote; an escaped character is passed over.
+            for (++i; i < length && text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                }
+            }
         } else if (c == '[' || c == '{') {
             if (++depth > deepest) {
                 deepest = depth;

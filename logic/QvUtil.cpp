@@ -505,8 +505,10 @@ QvTile QvUtil::getRandomPos(const QvIBuilding* building, QvMapSystem* map, bool 
     const QvWalkableMap* walkable = map ? map->getWalkableMap() : nullptr;
     QvRandom* random = QvVelkLogic::getInstance()->getRandom();
 
-    // A tile holds at most 127 units, so the limit ends the loop.
-    std::vector<QvTile> candidates;
+    // A tile holds at most 127 units, so the limit ends the loop. The list
+    // keeps its room from call to call.
+    static std::vector<QvTile> candidates;
+    candidates.clear();
     int limit = 1;
     int draws = 0;
     while (candidates.empty()) {

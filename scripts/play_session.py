@@ -7,10 +7,11 @@ Starts devserver/devserver.py on a fresh game state in a temporary folder
 (the battle runner of the build re-running every battle), runs the build's
 client runner headless with the Java side's stand-ins (a new store-channel
 member), playing tools/client_runner/sessions/first_session.json, prints the
-story (scenes, dialogs, the battles as the client reported them and as the
-server's re-run saw them, the replay, the final player state) and stops the
-server. Exit code 0 when the session played through and the server's re-run
-agreed with the client; 1 otherwise.
+story (scenes, dialogs, the battles as the client reported them, the attack
+as the server's re-run saw it, each campaign stage's record re-run by the
+battle runner on the stage's base, the replay, the final player state) and
+stops the server. Exit code 0 when the session played through and every
+re-run agreed with the client; 1 otherwise.
 """
 
 import json
@@ -59,6 +60,51 @@ def outcome(o):
         " ".join("(%d,%d,%d)" % tuple(m) for m in o["steal_mine"]) or "none")
 
 
+STAGE_COMPARED = ("stars", "destruction", "destroyed", "steal_depot")
+
+
+def battle_fields(line):
+    """The key=value words of a runner's "battle end" line."""
+    return dict(word.split("=", 1) for word in line.split(" ") if "=" in word)
+
+
+def stage_battles(lines):
+    """(stage id, "battle end" line) of every campaign battle the client reported."""
+    found, stage = [], None
+    for line in lines:
+        words = line.split(" ")
+        if len(words) > 3 and words[1:3] == ["request", "POST"]:
+            if words[3] == "singleplay_find_target.php":
+                stage = int(battle_fields(words[4].replace("&", " ")).get("singleplay_id", "0"))
+            elif words[3] in ("find_target.php", "combat_start.php", "quill_combat_start.php"):
+                stage = None
+        elif len(words) > 2 and words[1:3] == ["battle", "end"] and stage is not None:
+            found.append((stage, line))
+    return found
+
+
+def stage_rerun(port, battles, folder, stage, record):
+    """The battle runner's outcome of the record on the stage's base, with the campaign's loot rules."""
+    base_file, record_file = os.path.join(folder, "stage.json"), os.path.join(folder, "stage.txt")
+    with open(base_file, "w", encoding="utf-8") as f:
+        json.dump(control(port, "battle_base?singleplay_id=%d" % stage), f)
+    with open(record_file, "w", encoding="utf-8") as f:
+        f.write(record)
+    done = subprocess.run([battles, "--campaign", "--base", base_file, "--replay", record_file],
+                          capture_output=True, text=True)
+    printed = dict(line.split(": ", 1) for line in done.stdout.splitlines() if ": " in line)
+    return {"stars": printed.get("stars"), "destruction": printed.get("destruction", "").split("%", 1)[0],
+            "destroyed": printed.get("destroyed"), "steal_depot": printed.get("steal_depot"),
+            "error": done.stderr.strip() if done.returncode != 0 else None}
+
+
+def stage_outcome(o):
+    if o.get("error"):
+        return o["error"]
+    return "stars %s, destruction %s%%, destroyed %s, loot from storages %s" % (
+        o["stars"], o["destruction"], o["destroyed"] or "none", o["steal_depot"])
+
+
 def main(argv):
     if len(argv) != 2:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
@@ -98,8 +144,17 @@ def main(argv):
             with urllib.request.urlopen("http://127.0.0.1:%d/velk/get_user_data.php" % port,
                                         ("session=" + member["session"]).encode(), timeout=10) as answer:
                 data = json.loads(answer.read().decode())
-            print("\nThe campaign: the server kept the stars %s and counts %s campaign stars; a campaign result "
-                  "carries no record to re-run" % (json.dumps(data["singleplay"]), data["record"]["get_star_single"]))
+            print("\nThe campaign: the server kept the stars %s and counts %s campaign stars" % (
+                json.dumps(data["singleplay"]), data["record"]["get_star_single"]))
+            agreed = True
+            for stage, end in stage_battles(lines):
+                reported = battle_fields(end)
+                rerun = stage_rerun(port, battles, folder, stage, reported.get("record", ""))
+                print("  stage %d as the client reported it:   %s" % (stage, stage_outcome(reported)))
+                print("  stage %d re-run on the stage's base:  %s" % (stage, stage_outcome(rerun)))
+                differs = [k for k in STAGE_COMPARED if reported.get(k) != rerun.get(k)]
+                print("  " + ("the re-run agrees" if not differs else "the re-run differs in " + ", ".join(differs)))
+                agreed = agreed and not differs
             print("\nThe final player state:")
             for line in lines:
                 if line.startswith(("player ", "clan ", "home ")):
@@ -110,7 +165,7 @@ def main(argv):
             counted = {k: v for k, v in data["record"].items() if v}
             reached = {a["aid"]: a["alevel"] for a in data["achievement"] if a["alevel"]}
             print("  server: record %s, achievements reached %s" % (json.dumps(counted), json.dumps(reached)))
-            return 0 if not checked["mismatch"] else 1
+            return 0 if not checked["mismatch"] and agreed else 1
         finally:
             server.stdin.close()
             server.wait(timeout=10)

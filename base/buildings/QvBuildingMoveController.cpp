@@ -259,13 +259,17 @@ void QvBuildingMoveController::moveBuildingsToEmptyArea(const std::vector<int16_
             view->move(eng::Point(free.x - tile.x, free.y - tile.y));
             view->moveComplete();
         }
-        updateBuildingTilePos(building, free, true);
+        // The territory is drawn once, when every building stands in its place.
+        updateBuildingTilePos(building, free, false);
         if (QvBuilding* moved = gameData()->findBuilding(bid)) {
             moved->setConflict(false);
         }
         list += (list.empty() ? "" : ",") + moveItem(bid, free);
     }
     if (!list.empty()) {
+        if (QvTiledMap* map = world() != nullptr ? world()->getTiledMap() : nullptr) {
+            map->renderTerritory(true, 1.0f);
+        }
         _sendMoves(list, true);
     }
 }

@@ -9,6 +9,7 @@
 #include "base/testing/QvInfoTestSupport.h"
 #include "base/training/QvDCTroopCreate.h"
 #include "core/state/QvSystemMessagePayload.h"
+#include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "progress/tutorial/QvTutorialController.h"
 #include "ui/dialogs/QvDCText.h"
@@ -23,7 +24,8 @@ namespace {
 constexpr uint32_t kNow = 1700000000;  // the info tests' server time
 
 // Barracks 1 -> 2 for 560 mana, boosts for 10 gems over an hour; a town hall
-// 1 -> 2 for 1000 gold taking an hour; a decoration of 100 mana sold at a quarter.
+// 1 -> 2 for 1000 gold taking an hour; a decoration of 100 mana sold at a quarter;
+// a rock removed for 300 gold and a tree for 200 mana.
 std::string buildingRows() {
     return R"([
       {"btype":10,"blevel":0,"hp":1500,"size_t_x":4,"size_t_y":4,"upgradable":1},
@@ -33,7 +35,9 @@ std::string buildingRows() {
       {"btype":80,"blevel":1,"hp":300,"size_t_x":3,"size_t_y":3,"upgradable":1,"boost_gem":10,"boost_time":3600,
        "boost_mod":4.0,"cap_troop":20},
       {"btype":80,"blevel":2,"hp":300,"size_t_x":3,"size_t_y":3,"build_mana":560,"build_time_sec_":600},
-      {"btype":14001,"blevel":1,"hp":100,"size_t_x":1,"size_t_y":1,"build_mana":100,"sell_ratio":0.25}
+      {"btype":14001,"blevel":1,"hp":100,"size_t_x":1,"size_t_y":1,"build_mana":100,"sell_ratio":0.25},
+      {"btype":16001,"blevel":1,"hp":1,"size_t_x":2,"size_t_y":2,"remove_gold":300},
+      {"btype":16002,"blevel":1,"hp":1,"size_t_x":2,"size_t_y":2,"remove_mana":200}
     ])";
 }
 
@@ -182,26 +186,52 @@ TEST_F(BottomMenuTest, QuickFinishPriceFallsEverySecondAndStaysAtLeastOneInASale
     EXPECT_GT(full, 1);
 }
 
+// Every price of the menu is white while what the player holds covers it,
+// to the last coin, and red from one short.
 TEST_F(BottomMenuTest, APayablePriceIsWhiteAndOneTooDearRed) {
     const eng::Color3B white(255, 255, 255);
     const eng::Color3B red(255, 65, 65);
+    const std::string upgrading = "\"upgrade_start\":" + std::to_string(kNow - 60);
+    const int finish = QvTableUtil::getGemFromSec(3600 - 60);
     const struct {
-        const char* user;
-        eng::Color3B boost;  // 10 gems
-        eng::Color3B mana;   // 560 mana
+        const char* name;
+        std::string building;
+        QvButton* (QvHUDBottomMenu::*button)() const;
+        bool second;  // the price is the second info text
+        int price;
+        const char* held;  // "gold", "mana" or "gem"
     } cases[] = {
-        {R"({"gold":5000,"mana":5000,"gem":50})", white, white},
-        {R"({"gold":5000,"mana":100,"gem":5})", red, red},
+        {"boost", qvtest::buildingJSON(8, 80, 1, 4, 4), &QvHUDBottomMenu::getBtnBoost, true, 10, "gem"},
+        {"upgrade in mana", qvtest::buildingJSON(8, 80, 1, 4, 4), &QvHUDBottomMenu::getBtnUpgradeMana, false, 560,
+         "mana"},
+        {"upgrade in gold", qvtest::buildingJSON(8, 10, 1, 4, 4), &QvHUDBottomMenu::getBtnUpgradeGold, false, 1000,
+         "gold"},
+        {"removal in gold", qvtest::buildingJSON(8, 16001, 1, 4, 4), &QvHUDBottomMenu::getBtnRemoveGold, false, 300,
+         "gold"},
+        {"removal in mana", qvtest::buildingJSON(8, 16002, 1, 4, 4), &QvHUDBottomMenu::getBtnRemoveMana, false, 200,
+         "mana"},
+        {"quick finish", qvtest::buildingJSON(8, 10, 1, 4, 4, upgrading), &QvHUDBottomMenu::getBtnQuickFinish, false,
+         finish, "gem"},
     };
     for (const auto& c : cases) {
-        select(qvtest::buildingJSON(8, 80, 1, 4, 4), 8);
-        setUser(c.user);
-        eng::NotificationCenter::get()->postNotification(qvbase::kOnSelectBuilding,
-                                                         qvCreateBuildingActionPayload(qvbase::kOnSelectBuilding, 8));
-        const eng::Color3B boost = menu->getBtnBoost()->getInfoLabel2()->getColor();
-        const eng::Color3B mana = menu->getBtnUpgradeMana()->getInfoLabel1()->getColor();
-        EXPECT_TRUE(boost == c.boost) << c.user << " boost " << int(boost.r) << "," << int(boost.g);
-        EXPECT_TRUE(mana == c.mana) << c.user << " mana " << int(mana.r) << "," << int(mana.g);
+        for (int shortBy : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", short by " << shortBy);
+            select(c.building, 8);
+            std::string user = R"({"gold":5000,"mana":5000,"gem":5000})";
+            const std::string key = std::string("\"") + c.held + "\":5000";
+            user.replace(user.find(key), key.size(),
+                         std::string("\"") + c.held + "\":" + std::to_string(c.price - shortBy));
+            setUser(user);
+            eng::NotificationCenter::get()->postNotification(
+                qvbase::kOnSelectBuilding, qvCreateBuildingActionPayload(qvbase::kOnSelectBuilding, 8));
+            QvButton* button = (menu->*c.button)();
+            ASSERT_NE(nullptr, button);
+            ASSERT_TRUE(button->isVisible());
+            eng::LabelBMFont* label = c.second ? button->getInfoLabel2() : button->getInfoLabel1();
+            ASSERT_NE(nullptr, label);
+            EXPECT_EQ(std::to_string(c.price), label->getString());
+            EXPECT_EQ(shortBy == 0 ? white : red, label->getColor());
+        }
     }
 }
 

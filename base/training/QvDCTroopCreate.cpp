@@ -189,6 +189,10 @@ QvButton* QvDCTroopCreate::getTroopButton(int type) const {
     return type >= 1 && type <= kTroopTypes ? _btnTroop[type - 1] : nullptr;
 }
 
+eng::LabelBMFont* QvDCTroopCreate::getPriceLabel(int type) const {
+    return type >= 1 && type <= kTroopTypes ? _textPrice[type - 1] : nullptr;
+}
+
 void QvDCTroopCreate::_getQueueTrainingCost(int& gold, int& mana) const {
     gold = 0;
     mana = 0;

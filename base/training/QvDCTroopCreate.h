@@ -37,6 +37,7 @@ public:
     void setBID(int16_t bid);
     int16_t getBID() const { return _bid; }
     QvButton* getTroopButton(int type) const;
+    eng::LabelBMFont* getPriceLabel(int type) const;
     QvButton* getFinishNowButton() const { return _btnFinishNow; }
     eng::LabelBMFont* getFinishNowLabel() const { return _textFinishNow; }
     eng::LabelBMFont* getTotalTimeLabel() const { return _textTotalTime; }

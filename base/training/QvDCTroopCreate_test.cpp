@@ -10,7 +10,9 @@
 #include "core/state/QvTroopTrainQueue.h"
 #include "core/text/QvTableUtil.h"
 #include "engine/base/EngNotificationCenter.h"
+#include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
+#include "ui/testing/QvDialogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,45 @@ TEST_F(TroopCreateTest, PendingTroopsCountAgainstTheGold) {
     EXPECT_EQ(std::vector<std::string>{"onClickTroopTrain"}, posted);
 }
 
+// A price is red once the gold or mana held no longer covers it with what
+// the queue has not sent yet, white up to the last coin; the finish-now price
+// is red above the gems held.
+TEST_F(TroopCreateTest, APriceIsWhiteWhileItCanBePaidAndRedOnceNot) {
+    const eng::Color3B white(255, 255, 255);
+    const eng::Color3B red(255, 65, 65);
+    const struct {
+        const char* name;
+        const char* user;
+        int pendingGold;  // troops 2 (10 gold each) queued, not sent
+        int pendingMana;  // troops 3 (10 mana each) queued, not sent
+        eng::Color3B troop1, troop2, troop3, finishNow;
+    } cases[] = {
+        {"all affordable", R"({"gold":50,"mana":10,"gem":1})", 0, 0, white, white, white, white},
+        {"a coin short", R"({"gold":49,"mana":9,"gem":0})", 0, 0, red, white, red, red},
+        {"the queue's gold counts", R"({"gold":100,"mana":1000,"gem":5})", 6, 0, red, white, white, white},
+        {"the queue's gold, to the last coin", R"({"gold":110,"mana":1000,"gem":5})", 6, 0, white, white, white, white},
+        {"the queue's mana counts", R"({"gold":1000,"mana":19,"gem":5})", 0, 1, white, white, red, white},
+        {"the queue's mana, to the last drop", R"({"gold":1000,"mana":20,"gem":5})", 0, 1, white, white, white, white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open({{2, 1}}, c.user);
+        ASSERT_EQ(1, tappedPrice()) << "20 s of troop 2";
+        QvTroopTrainQueue* queue = gameData()->getTrainingQueue(kBarracks);
+        for (int i = 0; i < c.pendingGold; ++i) queue->pushTroop(2);
+        for (int i = 0; i < c.pendingMana; ++i) queue->pushTroop(3);
+        dialog->updateTroopEnable();
+        EXPECT_EQ("50", dialog->getPriceLabel(1)->getString());
+        EXPECT_EQ("10", dialog->getPriceLabel(3)->getString());
+        EXPECT_EQ(c.troop1, dialog->getPriceLabel(1)->getColor());
+        EXPECT_EQ(c.troop2, dialog->getPriceLabel(2)->getColor());
+        EXPECT_EQ(c.troop3, dialog->getPriceLabel(3)->getColor()) << "a locked troop is coloured too";
+        EXPECT_EQ(c.finishNow, dialog->getFinishNowLabel()->getColor());
+        dialog->closeDialog();
+        step(0.0f);
+    }
+}
+
 TEST_F(TroopCreateTest, TheDisplayFollowsTheClockEveryTenthOfASecond) {
     // Troop 1 started 40 s ago: 60 s left of it, 60 + 20 of the queue.
     open({{1, 1}, {2, 1}}, R"({"gold":1000,"mana":1000,"gem":100})", "[]", kStart - 40);
@@ -148,6 +189,26 @@ TEST_F(TroopCreateTest, AWaitingTroopShowsThePriceItSends) {
     EXPECT_EQ(price, tappedPrice());
     EXPECT_EQ(std::to_string(price), dialog->getFinishNowLabel()->getString());
     EXPECT_NEAR(100.0f, dialog->getFirstQueueBar()->getPercent(), 0.01f);
+}
+
+TEST_F(TroopCreateTest, TheFinishNowPriceIsWhiteWhenPayableAndRedWhenTooDear) {
+    const struct {
+        const char* user;
+        eng::Color3B colour;
+    } cases[] = {
+        {R"({"gold":1000,"mana":1000,"gem":100})", eng::Color3B(255, 255, 255)},
+        {R"({"gold":1000,"mana":1000,"gem":0})", eng::Color3B(255, 65, 65)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        open({{2, 1}}, c.user);
+        dialog->updateTimeUI(0.0f);
+        ASSERT_GT(tappedPrice(), 0);
+        const eng::Color3B shown = dialog->getFinishNowLabel()->getColor();
+        EXPECT_TRUE(shown == c.colour) << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
+        for (QvDialog* frame : qvtest::openDialogs()) frame->close();
+        step(0.0f);
+    }
 }
 
 TEST_F(TroopCreateTest, TooFewGemsOpenTheInvitation) {

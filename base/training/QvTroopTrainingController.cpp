@@ -109,8 +109,10 @@ void QvTroopTrainingController::_send(const char* endpoint, int bid, const std::
     if (list != nullptr) {
         param->addString("list", *list);
     }
-    param->setCallback(finish ? qv_remoteapi_selector(QvTroopTrainingController::onReceiveFinishTraining)
-                              : qv_remoteapi_selector(QvTroopTrainingController::onReceiveTrainingInfo));
+    const bool change = list != nullptr || std::string(endpoint) == "training_clear.php";
+    param->setCallback(finish   ? qv_remoteapi_selector(QvTroopTrainingController::onReceiveFinishTraining)
+                       : change ? qv_remoteapi_selector(QvTroopTrainingController::_onReceiveTrainingChange)
+                                : qv_remoteapi_selector(QvTroopTrainingController::onReceiveTrainingInfo));
     QvRemoteAPI::call(param);
     gameData()->setAllTrainingQueueLock(true);
 }
@@ -265,10 +267,30 @@ void QvTroopTrainingController::onReceiveTrainingInfo(int status, rapidjson::Doc
     qvApplyTrainingAnswer(status, answer);
 }
 
+void QvTroopTrainingController::_onReceiveTrainingChange(int status, rapidjson::Document& answer) {
+    onReceiveTrainingInfo(status, answer);
+    _rereadWhenUnsure(status, answer);
+}
+
+void QvTroopTrainingController::_rereadWhenUnsure(int status, const rapidjson::Document& answer) {
+    int32_t error = 0;
+    const bool read = status == 0 && answer.IsObject() && QvJSONReadUtil::readInt(answer, "error", error);
+    if (read && error >= 0) {
+        return;
+    }
+    // The server may have applied the changes or not: what is sent as changes
+    // next must start from its queues, or a change could be applied twice.
+    QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
+    if (r->commonPacketController == nullptr || !r->commonPacketController->isDisconnectionDialogShowing()) {
+        sendUpdateTroop();
+    }
+}
+
 void QvTroopTrainingController::onReceiveFinishTraining(int status, rapidjson::Document& answer) {
     int32_t error = 0;
     if (!qvReadAnswerError(status, answer, error)) {
         gameData()->setAllTrainingQueueLock(false);
+        _rereadWhenUnsure(status, answer);
         return;
     }
     qvApplyAnswerUser(answer);
@@ -282,6 +304,7 @@ void QvTroopTrainingController::onReceiveFinishTraining(int status, rapidjson::D
     if (qvApplyAnswerArmy(answer, false)) {
         updateCharacterFromArmyInfo(static_cast<int16_t>(bid));
     }
+    _rereadWhenUnsure(status, answer);  // locks the queues again until its answer
     eng::NotificationCenter::get()->postNotification(qvbase::kOnTroopTrainingFinishNowResponse);
 }
 

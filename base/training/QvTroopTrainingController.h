@@ -66,6 +66,10 @@ private:
     void onRequestUpdateTroopQueue(eng::Object* payload);
 
     void _send(const char* endpoint, int bid, const std::string* list, bool finish);
+    // The answer of a request that changed a queue.
+    void _onReceiveTrainingChange(int status, rapidjson::Document& answer);
+    // After a change whose answer was unusable or a refusal: the queues asked anew.
+    void _rereadWhenUnsure(int status, const rapidjson::Document& answer);
     // The difference list of a barracks as queue text; false when there is none.
     static bool _diffText(int16_t bid, std::string& text);
     void _removeObservers();

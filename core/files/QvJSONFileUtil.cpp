@@ -151,9 +151,17 @@ std::string QvJSONFileUtil::_localPath(const std::string& name) {
 
 std::string QvJSONFileUtil::xor_func(const std::string& text) {
     const std::string& key = QvLocalFileKey::get();
+    constexpr size_t length = QvLocalFileKey::kLength;
     std::string out(text);
-    for (size_t i = 0; i < out.size(); ++i) {
-        out[i] = static_cast<char>(out[i] ^ key[i % QvLocalFileKey::kLength]);
+    // Whole turns of the key first, then the rest: byte i meets key[i % length].
+    const size_t whole = out.size() - out.size() % length;
+    for (size_t i = 0; i < whole; i += length) {
+        for (size_t k = 0; k < length; ++k) {
+            out[i + k] = static_cast<char>(out[i + k] ^ key[k]);
+        }
+    }
+    for (size_t i = whole; i < out.size(); ++i) {
+        out[i] = static_cast<char>(out[i] ^ key[i - whole]);
     }
     return out;
 }

@@ -28,11 +28,14 @@ namespace {
 // layouts, a few texts, a global row and levels by experience. Everything the
 // player would see is read back as lines: "message <sid>", "text <type>
 // <text>", "dialog <title>|<text>", "shop <kind>|<text>", and "loading" once
-// the loading scene runs.
+// the loading scene runs. Each reload's loading scene asks for the server's
+// status from a server that is not there: the answers are held, so no failure
+// of theirs lands between two checks, however soon it comes.
 class QvCommonPacketControllerTest : public qvtest::DialogTest {
 protected:
     void SetUp() override {
         qvtest::DialogTest::SetUp();
+        eng::HttpClient::getInstance()->setHoldAnswers(true);
         loadTables({qvtest::tableElement("global", R"([{"type":0,"invite_limit":30,"protection_newbie_exp":250}])"),
                     qvtest::tableElement("exp", R"([{"level":1,"exp":0},{"level":2,"exp":100},{"level":3,"exp":200},)"
                                                 R"({"level":4,"exp":400}])"),
@@ -317,11 +320,14 @@ TEST_F(QvCommonPacketControllerTest, OneDisconnectionDialogAtATimeAndEveryWayOut
     dialogs()[0]->onOKButton(nullptr);
     EXPECT_EQ(std::vector<std::string>{"loading"}, seen());
 
-    // On the loading scene, answered with the back key.
+    // On the loading scene, answered with the back key: a loading scene again, a new one.
     disconnect();
     EXPECT_EQ((std::vector<std::string>{"dialog Network|Lost", "loading"}), seen());
+    eng::Scene* loading = eng::Director::get()->getRunningScene();
     dialogs()[0]->onKeyBackClicked();
     EXPECT_TRUE(dialogs().empty());
+    step(0.0f);
+    EXPECT_NE(loading, eng::Director::get()->getRunningScene());
     disconnect();
     EXPECT_EQ((std::vector<std::string>{"dialog Network|Lost", "loading"}), seen());
 

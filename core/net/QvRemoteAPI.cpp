@@ -11,7 +11,8 @@
 namespace {
 
 const size_t kParseStackCapacity = 1024;
-const long kServiceUnavailable = 503;
+// The largest answer a JSON request reads; a longer one fails the request.
+const size_t kMaxAnswerBytes = 16u << 20;
 
 // Endpoints that only read: status, tables, the player's and the world's
 // data, rankings, clan lists and boards, battle logs and the checks before a
@@ -91,6 +92,8 @@ void QvRemoteAPI::call(QvRemoteAPI* api) {
     }
     request->setResponseCallback(api, eng_httpresponse_selector(QvRemoteAPI::_onResponse));  // retains api
     request->setTag(api->getAPIName());
+    // Pictures may be large; every other answer is a JSON document.
+    request->setMaxResponseBytes(api->_callbackImage != nullptr ? 0 : kMaxAnswerBytes);
     eng::HttpClient::getInstance()->send(request);
     request->release();
 }
@@ -101,11 +104,11 @@ void QvRemoteAPI::_onResponse(eng::HttpClient*, eng::HttpResponse* response) {
         return;
     }
     if (!response->isSucceed()) {
-        // A request with effects is re-sent only when the server cannot have
-        // carried it out; after a time-out or a dropped connection it may have.
-        // An image download (a plain GET of a picture) is a read too.
-        const bool mayResend = isRead(_apiName) || _callbackImage != nullptr || !response->isRequestSent() ||
-                               response->getResponseCode() == kServiceUnavailable;
+        // A request with effects is re-sent only when it never reached the
+        // server; after any answer (a 503 from a front included), a time-out or
+        // a dropped connection it may have been carried out. An image download
+        // (a plain GET of a picture) is a read too.
+        const bool mayResend = isRead(_apiName) || _callbackImage != nullptr || !response->isRequestSent();
         if (response->getResponseCode() == 408 || _retryCount <= 0 || !mayResend) {
             _onFinalFailure();
             return;

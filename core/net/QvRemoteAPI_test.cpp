@@ -203,14 +203,9 @@ TEST_F(QvRemoteAPITest, RetriesTimeOutsAndBadAnswers) {
          failed},
         {"effect failed is sent once", effect, R"([{"status": 500}, {"json": {"error": 0}}])", 5, true, 3000, 1,
          failed},
-        {"effect refused with 503 is re-sent",
-         effect,
-         R"([{"status": 503}, {"json": {"error": 0}}])",
-         5,
-         true,
-         3000,
-         2,
-         {R"(json 0 {"error":0})"}},
+        // A 503 may come from a front after the server behind it carried it out.
+        {"effect refused with 503 is sent once", effect, R"([{"status": 503}, {"json": {"error": 0}}])", 5, true, 3000,
+         1, failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,6 +248,35 @@ TEST_F(QvRemoteAPITest, AnAnswerTooDeepToParseFailsTheRequestAndTheClientGoesOn)
     ASSERT_TRUE(finished());
     EXPECT_EQ((std::vector<std::string>{"json -1 null", R"(json 0 {"error":0})"}), log);
     EXPECT_EQ(2u, server.requests().size());  // the deep answer is not retried
+}
+
+TEST_F(QvRemoteAPITest, AnAnswerPastTheCapFailsAndAPictureMayBeLarger) {
+    // JSON documents of 17 MB (past the 16 MB cap) and of 1 MB.
+    const auto document = [](size_t padding) {
+        return R"({\"error\":1,\"pad\":\")" + std::string(padding, 'x') + R"(\"})";
+    };
+    ASSERT_TRUE(server.script("get_world_data.php", "[{\"body\": \"" + document(17u << 20) + "\"}]"));
+    ASSERT_TRUE(server.script("get_user_data.php", "[{\"body\": \"" + document(1u << 20) + "\"}]"));
+    const std::string picture(17u << 20, 'p');
+    ASSERT_TRUE(server.script("big.png", "[{\"body\": \"" + picture + "\"}]"));
+    for (const char* name : {"get_world_data.php", "get_user_data.php"}) {
+        QvRemoteAPIParam* p = param(name);
+        p->setRetryCount(0);
+        QvRemoteAPI::call(p);
+        ASSERT_TRUE(finished());
+    }
+    QvRemoteAPIParam* image = param("big.png");
+    image->setCallback(nullptr);
+    image->setCallbackImage(qv_remoteapi_image_selector(Caller::onImage));
+    image->setRetryCount(0);
+    QvRemoteAPI::call(image);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(4u, log.size());
+    EXPECT_EQ(QvCoreNotifications::kOnServerDisconnected, log[0]);
+    EXPECT_EQ("json -1 null", log[1]);
+    EXPECT_EQ(0u, log[2].rfind(R"(json 0 {"error":1,"pad":"xxx)", 0));
+    EXPECT_EQ(std::string("json 0 {\"error\":1,\"pad\":\"\"}").size() + (1u << 20), log[2].size());
+    EXPECT_TRUE(log[3] == "image 0 " + picture + "||0");
 }
 
 TEST_F(QvRemoteAPITest, NoServerAtAllEndsInTheDisconnectNotification) {

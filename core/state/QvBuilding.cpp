@@ -46,7 +46,7 @@ bool readInt(const rapidjson::Value& object, const char* key, int low, int high,
 
 }  // namespace
 
-QvBuilding::QvBuilding() : _timerTarget(new eng::Object()) {}
+QvBuilding::QvBuilding() = default;
 
 QvBuilding::QvBuilding(const QvBuilding& other)
     : eng::Object(),
@@ -54,8 +54,7 @@ QvBuilding::QvBuilding(const QvBuilding& other)
       _varTime(other._varTime),
       _conflict(other._conflict),
       _working(other._working),
-      _boost(other._boost),
-      _timerTarget(new eng::Object()) {
+      _boost(other._boost) {
     other.exportData(this);
     setInitGoldAmountOnCombat(other.getInitGoldAmountOnCombat());
     setInitManaAmountOnCombat(other.getInitManaAmountOnCombat());
@@ -65,8 +64,17 @@ QvBuilding::QvBuilding(const QvBuilding& other)
 }
 
 QvBuilding::~QvBuilding() {
-    scheduler()->unscheduleAllForTarget(_timerTarget);
-    _timerTarget->release();
+    if (_timerTarget != nullptr) {
+        scheduler()->unscheduleAllForTarget(_timerTarget);
+        _timerTarget->release();
+    }
+}
+
+eng::Object* QvBuilding::_timers() {
+    if (_timerTarget == nullptr) {
+        _timerTarget = new eng::Object();
+    }
+    return _timerTarget;
 }
 
 void QvBuilding::clear() {
@@ -220,7 +228,7 @@ void QvBuilding::setUpgradeSchedule(float seconds) {
     clearUpgradeSchedule();
     scheduler()->unschedule(kUpgradeRecheckTimer, _timerTarget);
     scheduler()->scheduleOnce(
-        kUpgradeEndTimer, _timerTarget, [this](float) { _onUpgradeEnd(); }, seconds);
+        kUpgradeEndTimer, _timers(), [this](float) { _onUpgradeEnd(); }, seconds);
 }
 
 void QvBuilding::clearUpgradeSchedule() { scheduler()->unschedule(kUpgradeEndTimer, _timerTarget); }
@@ -228,7 +236,7 @@ void QvBuilding::clearUpgradeSchedule() { scheduler()->unschedule(kUpgradeEndTim
 void QvBuilding::setBoostEndSchedule(float seconds) {
     scheduler()->unschedule(kBoostEndTimer, _timerTarget);
     scheduler()->scheduleOnce(
-        kBoostEndTimer, _timerTarget, [this](float) { _onBoostEnd(); }, seconds);
+        kBoostEndTimer, _timers(), [this](float) { _onBoostEnd(); }, seconds);
     setBoost(true);
 }
 
@@ -236,7 +244,7 @@ void QvBuilding::fix() {
     if (getHP() < _fullHP()) {
         // Interval 0: every frame, with that frame's time.
         scheduler()->schedule(
-            kRepairTimer, _timerTarget, [this](float dt) { _onRepairStep(dt); }, 0.0f, eng::Scheduler::kRepeatForever,
+            kRepairTimer, _timers(), [this](float dt) { _onRepairStep(dt); }, 0.0f, eng::Scheduler::kRepeatForever,
             0.0f, false);
     }
 }
@@ -265,7 +273,7 @@ int16_t QvBuilding::_fullHP() const {
 
 void QvBuilding::_onUpgradeEnd() {
     scheduler()->schedule(
-        kUpgradeRecheckTimer, _timerTarget, [this](float) { _onUpgradeRecheck(); }, kUpgradeRecheckInterval,
+        kUpgradeRecheckTimer, _timers(), [this](float) { _onUpgradeRecheck(); }, kUpgradeRecheckInterval,
         eng::Scheduler::kRepeatForever, 0.0f, false);
     qvPostBuildingNotification<MSG_onEndTimeBuildingUpgrade>(QvCoreNotifications::kOnEndTimeBuildingUpgrade, getBID());
 }

@@ -101,8 +101,10 @@ private:
     bool _conflict = false;
     bool _working = false;
     bool _boost = false;
-    // The scheduler's target for this building's timers. The scheduler
-    // retains its targets; keeping that on a helper lets the building's own
-    // lifetime decide when its timers stop.
-    eng::Object* _timerTarget;
+    // The scheduler's target for this building's timers, made on the first
+    // timer (a copy of a building has none). The scheduler retains its
+    // targets; keeping that on a helper lets the building's own lifetime
+    // decide when its timers stop.
+    eng::Object* _timers();
+    eng::Object* _timerTarget = nullptr;
 };

@@ -137,10 +137,20 @@ std::string QvDevServer::baseUrl() const { return "http://127.0.0.1:" + std::to_
 
 bool QvDevServer::_control(const char* method, const std::string& command, const std::string& body, std::string& answer,
                            long timeoutMs) {
+    return _send(method, "/_control/" + command, body, answer, timeoutMs);
+}
+
+std::string QvDevServer::post(const std::string& endpoint, const std::string& form) {
+    std::string answer;
+    return _send("POST", "/velk/" + endpoint, form, answer, 5000) ? answer : std::string();
+}
+
+bool QvDevServer::_send(const char* method, const std::string& path, const std::string& body, std::string& answer,
+                        long timeoutMs) {
     if (_port <= 0) return false;
     CURL* curl = curl_easy_init();
     if (curl == nullptr) return false;
-    const std::string url = "http://127.0.0.1:" + std::to_string(_port) + "/_control/" + command;
+    const std::string url = "http://127.0.0.1:" + std::to_string(_port) + path;
     answer.clear();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);

@@ -49,12 +49,17 @@ public:
     // GET of a control call with its query ("account?session=S1"); the
     // answer's JSON text, or "" when the server refused the call.
     std::string query(const std::string& commandAndQuery);
+    // POST of a game endpoint with its form body, as the client sends it
+    // (recorded, and open to faults); the answer's text, or "" on a failure.
+    std::string post(const std::string& endpoint, const std::string& form);
     // The record; with waitCount, first waits up to timeoutSec for that many requests.
     std::vector<stDevRequest> requests(size_t waitCount = 0, double timeoutSec = 0.0);
 
 private:
     bool _control(const char* method, const std::string& command, const std::string& body, std::string& answer,
                   long timeoutMs);
+    bool _send(const char* method, const std::string& path, const std::string& body, std::string& answer,
+               long timeoutMs);
 
     pid_t _pid = -1;
     int _stdinFd = -1;   // write end of the server's stdin

@@ -13,6 +13,21 @@ ActionManager::~ActionManager() {
     for (Entry* e : _entries) e->dead = true;
     _updating = 0;
     _compact();
+    for (Entry* e : _spareEntries) delete e;
+}
+
+// A list that takes the spare room (a list taken within another's walk finds
+// none and makes its own).
+std::vector<ActionManager::Entry*> ActionManager::_takeList() {
+    std::vector<Entry*> list = std::move(_spareList);
+    _spareList.clear();
+    list.clear();
+    return list;
+}
+
+void ActionManager::_giveBack(std::vector<Entry*>& list) {
+    list.clear();
+    if (list.capacity() > _spareList.capacity()) _spareList = std::move(list);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -22,7 +37,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     target->retain();
-    _entries.push_back(new Entry{action, target, paused, false});
+    Entry* entry = nullptr;
+    if (_spareEntries.empty()) {
+        entry = new Entry{action, target, paused, false};
+    } else {
+        entry = _spareEntries.back();
+        _spareEntries.pop_back();
+        *entry = Entry{action, target, paused, false};
+    }
+    _entries.push_back(entry);
     action->startWithTarget(target);
 }
 
@@ -50,16 +73,26 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    std::vector<Entry*> snapshot = _entries;  // stop() may start or stop others
+    // stop() may start or stop others: the walk is over the entries as they
+    // stood, and none of them is removed before it ends.
+    std::vector<Entry*> snapshot = _takeList();
+    snapshot.assign(_entries.begin(), _entries.end());
+    ++_updating;
     for (Entry* e : snapshot) {
         if (e->target == target) _kill(e);
     }
+    --_updating;
+    _giveBack(snapshot);
     _compact();
 }
 
 void ActionManager::removeAllActions() {
-    std::vector<Entry*> snapshot = _entries;
+    std::vector<Entry*> snapshot = _takeList();
+    snapshot.assign(_entries.begin(), _entries.end());
+    ++_updating;
     for (Entry* e : snapshot) _kill(e);
+    --_updating;
+    _giveBack(snapshot);
     _compact();
 }
 
@@ -94,7 +127,9 @@ bool ActionManager::isTargetPaused(Node* target) const {
 
 void ActionManager::update(float dt) {
     ++_updating;
-    std::vector<Entry*> snapshot = _entries;
+    std::vector<Entry*> nested;  // a nested update walks a copy of its own
+    std::vector<Entry*>& snapshot = _updating == 1 ? _walked : nested;
+    snapshot.assign(_entries.begin(), _entries.end());
     for (Entry* e : snapshot) {
         if (e->dead || e->paused) continue;
         e->action->step(dt);
@@ -106,18 +141,26 @@ void ActionManager::update(float dt) {
 
 void ActionManager::_compact() {
     if (_updating > 0) return;
-    std::vector<Object*> toRelease;
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if ((*it)->dead) {
-            toRelease.push_back((*it)->action);
-            toRelease.push_back((*it)->target);
-            delete *it;
-            it = _entries.erase(it);
+    if (std::none_of(_entries.begin(), _entries.end(), [](const Entry* e) { return e->dead; })) return;
+    // The releases take the spare room and give it back; a release that
+    // compacts again finds no spare and makes its own.
+    std::vector<Object*> toRelease = std::move(_spareReleases);
+    _spareReleases.clear();
+    toRelease.clear();
+    size_t kept = 0;
+    for (Entry* e : _entries) {
+        if (e->dead) {
+            toRelease.push_back(e->action);
+            toRelease.push_back(e->target);
+            _spareEntries.push_back(e);
         } else {
-            ++it;
+            _entries[kept++] = e;
         }
     }
+    _entries.resize(kept);
     for (Object* o : toRelease) o->release();
+    toRelease.clear();
+    if (toRelease.capacity() > _spareReleases.capacity()) _spareReleases = std::move(toRelease);
 }
 
 }  // namespace eng

@@ -47,9 +47,16 @@ private:
 
     void _kill(Entry* entry);
     void _compact();
+    // The spare room for a list of entries, and its return.
+    std::vector<Entry*> _takeList();
+    void _giveBack(std::vector<Entry*>& list);
 
     std::vector<Entry*> _entries;
     int _updating = 0;
+    std::vector<Entry*> _walked;        // what the outermost update walks, its room kept
+    std::vector<Entry*> _spareEntries;  // removed entries, for the next actions
+    std::vector<Entry*> _spareList;
+    std::vector<Object*> _spareReleases;
 };
 
 }  // namespace eng

@@ -223,7 +223,12 @@ void AnimationManager::_step(float dt) {
     if (_running >= 0) _apply(_sequences[static_cast<size_t>(_running)], _elapsed);
 }
 
-std::string AnimationManager::_timerKey() const { return "eng.AnimationManager." + std::to_string(getObjectID()); }
+const std::string& AnimationManager::_timerKey() const {
+    if (_key.empty()) {
+        _key = "eng.AnimationManager." + std::to_string(getObjectID());
+    }
+    return _key;
+}
 
 void AnimationManager::_schedule() {
     Scheduler* scheduler = Director::get()->getScheduler();

@@ -124,7 +124,7 @@ private:
     void _apply(const AnimationSequence& sequence, double time);
     void _schedule();
     void _unschedule();
-    std::string _timerKey() const;
+    const std::string& _timerKey() const;
 
     Node* _root = nullptr;  // not retained
     AnimationManagerDelegate* _delegate = nullptr;
@@ -133,7 +133,8 @@ private:
     std::string _autoPlay;
     int _running = -1;  // index into _sequences
     double _elapsed = 0.0;
-    unsigned _runs = 0;  // sequences started, to tell a restart from a run going on
+    unsigned _runs = 0;        // sequences started, to tell a restart from a run going on
+    mutable std::string _key;  // the timer's, made on first use
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/base/EngNotificationCenter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace eng {
 
@@ -51,11 +52,24 @@ void NotificationCenter::removeEverything() {
 }
 
 void NotificationCenter::postNotification(const std::string& name, Object* payload) {
+    _post(name.data(), name.size(), payload);
+}
+
+void NotificationCenter::postNotification(const char* name, Object* payload) {
+    _post(name, std::strlen(name), payload);
+}
+
+void NotificationCenter::_post(const char* name, size_t length, Object* payload) {
     RefPtr<Object> hold(payload);
-    // Observers are only deleted when no delivery runs, so the snapshot stays valid.
-    std::vector<Observer*> snapshot;
+    // Observers are only deleted when no delivery runs, so the snapshot stays
+    // valid. A delivery inside another collects into a list of its own.
+    std::vector<Observer*> nested;
+    std::vector<Observer*>& snapshot = _deliveryDepth == 0 ? _delivered : nested;
+    snapshot.clear();
     for (Observer* o : _observers) {
-        if (!o->removed && o->name == name) snapshot.push_back(o);
+        if (!o->removed && o->name.size() == length && std::memcmp(o->name.data(), name, length) == 0) {
+            snapshot.push_back(o);
+        }
     }
     ++_deliveryDepth;
     for (Observer* o : snapshot) {

@@ -37,6 +37,8 @@ public:
     void removeEverything();
 
     void postNotification(const std::string& name, Object* payload = nullptr);
+    // The same for a name given as a C string: no string is made for it.
+    void postNotification(const char* name, Object* payload = nullptr);
 
     bool hasObserver(Object* target, const std::string& name) const;
     int getObserverCount() const;
@@ -55,9 +57,11 @@ private:
     NotificationCenter() = default;
     ~NotificationCenter();
     void _compact();
+    void _post(const char* name, size_t length, Object* payload);
 
     std::vector<Observer*> _observers;
     int _deliveryDepth = 0;
+    std::vector<Observer*> _delivered;  // the outermost delivery's observers, its room kept
 };
 
 }  // namespace eng

@@ -63,13 +63,22 @@ void AutoreleasePool::addObject(Object* object) {
 }
 
 void AutoreleasePool::clear() {
+    // The batch takes the spare list's room and gives it back, so that a
+    // steady frame's clear allocates nothing; a clear within a clear finds
+    // no spare and makes its own.
+    std::vector<Object*> batch = std::move(_spare);
+    _spare.clear();
     while (!_objects.empty()) {
-        std::vector<Object*> batch;
+        batch.clear();
         batch.swap(_objects);
         for (Object* o : batch) {
             --o->_pendingAutoreleases;
             o->release();
         }
+    }
+    batch.clear();
+    if (batch.capacity() > _spare.capacity()) {
+        _spare = std::move(batch);
     }
 }
 

@@ -97,6 +97,7 @@ public:
 
 private:
     std::vector<Object*> _objects;
+    std::vector<Object*> _spare;  // room for the next clear's batch
 };
 
 // Allocates T, calls init(args...), and autoreleases it; null when init fails.

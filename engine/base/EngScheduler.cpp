@@ -1,5 +1,6 @@
 #include "engine/base/EngScheduler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -10,6 +11,20 @@ Scheduler::~Scheduler() {
     for (UpdateEntry* u : _updates) u->dead = true;
     for (Timer* t : _timers) t->dead = true;
     _compact();
+    for (Timer* t : _spareTimers) delete t;
+}
+
+Scheduler::Timer* Scheduler::_takeTimer() {
+    if (_spareTimers.empty()) {
+        // Room for the usual keys, so that a timer used again takes another
+        // key without allocating.
+        auto* t = new Timer();
+        t->key.reserve(32);
+        return t;
+    }
+    Timer* t = _spareTimers.back();
+    _spareTimers.pop_back();
+    return t;
 }
 
 void Scheduler::_addTarget(Object* target, bool paused) {
@@ -17,7 +32,15 @@ void Scheduler::_addTarget(Object* target, bool paused) {
     if (it == _targets.end()) {
         TargetState state;
         state.paused = paused;
-        it = _targets.emplace(target, state).first;
+        if (_spareTargets.empty()) {
+            it = _targets.emplace(target, state).first;
+        } else {
+            TargetMap::node_type node = std::move(_spareTargets.back());
+            _spareTargets.pop_back();
+            node.key() = target;
+            node.mapped() = state;
+            it = _targets.insert(std::move(node)).position;
+        }
     }
     ++it->second.entries;
     target->retain();
@@ -68,9 +91,14 @@ void Scheduler::schedule(SEL_Schedule selector, Object* target, float interval, 
         existing->interval = interval < 0 ? 0.0 : interval;
         return;
     }
-    auto* t = new Timer{
-        target, selector, std::string(), nullptr, interval < 0 ? 0.0 : interval, delay < 0 ? 0.0 : delay, repeat, 0,
-        0,      0,        false,         false};
+    Timer* t = _takeTimer();
+    t->target = target;
+    t->selector = selector;
+    t->key.clear();
+    t->callback = nullptr;
+    t->interval = interval < 0 ? 0.0 : interval;
+    t->delay = delay < 0 ? 0.0 : delay;
+    t->repeat = repeat;
     _addTimer(t, paused);
 }
 
@@ -89,18 +117,14 @@ void Scheduler::schedule(const std::string& key, Object* target, Callback callba
         existing->interval = interval < 0 ? 0.0 : interval;
         return;
     }
-    auto* t = new Timer{target,
-                        nullptr,
-                        key,
-                        std::move(callback),
-                        interval < 0 ? 0.0 : interval,
-                        delay < 0 ? 0.0 : delay,
-                        repeat,
-                        0,
-                        0,
-                        0,
-                        false,
-                        false};
+    Timer* t = _takeTimer();
+    t->target = target;
+    t->selector = nullptr;
+    t->key = key;
+    t->callback = std::move(callback);
+    t->interval = interval < 0 ? 0.0 : interval;
+    t->delay = delay < 0 ? 0.0 : delay;
+    t->repeat = repeat;
     _addTimer(t, paused);
 }
 
@@ -176,14 +200,19 @@ bool Scheduler::isTargetPaused(Object* target) const { return _isPaused(target);
 void Scheduler::update(float frameDt) {
     float dt = frameDt * _timeScale;
     ++_updating;
+    // A nested update walks copies of its own.
+    std::vector<UpdateEntry*> nestedUpdates;
+    std::vector<Timer*> nestedTimers;
+    std::vector<UpdateEntry*>& updates = _updating == 1 ? _updatesWalked : nestedUpdates;
+    std::vector<Timer*>& timers = _updating == 1 ? _timersWalked : nestedTimers;
     {
-        std::vector<UpdateEntry*> updates = _updates;
+        updates.assign(_updates.begin(), _updates.end());
         for (UpdateEntry* u : updates) {
             if (!u->dead && !_isPaused(u->target)) u->target->update(dt);
         }
     }
     {
-        std::vector<Timer*> timers = _timers;
+        timers.assign(_timers.begin(), _timers.end());
         for (Timer* t : timers) {
             if (t->dead || _isPaused(t->target)) continue;
             t->elapsed += dt;
@@ -214,31 +243,46 @@ void Scheduler::update(float frameDt) {
 
 void Scheduler::_compact() {
     if (_updating > 0) return;
-    std::vector<Object*> toRelease;
-    for (auto it = _updates.begin(); it != _updates.end();) {
-        if ((*it)->dead) {
-            toRelease.push_back((*it)->target);
-            delete *it;
-            it = _updates.erase(it);
+    const auto deadUpdate = [](const UpdateEntry* u) { return u->dead; };
+    const auto deadTimer = [](const Timer* t) { return t->dead; };
+    if (std::none_of(_updates.begin(), _updates.end(), deadUpdate) &&
+        std::none_of(_timers.begin(), _timers.end(), deadTimer)) {
+        return;
+    }
+    // The list of targets to release takes the spare room and gives it back;
+    // a release that compacts again finds no spare and makes its own.
+    std::vector<Object*> toRelease = std::move(_spareReleases);
+    _spareReleases.clear();
+    toRelease.clear();
+    size_t kept = 0;
+    for (UpdateEntry* u : _updates) {
+        if (u->dead) {
+            toRelease.push_back(u->target);
+            delete u;
         } else {
-            ++it;
+            _updates[kept++] = u;
         }
     }
-    for (auto it = _timers.begin(); it != _timers.end();) {
-        if ((*it)->dead) {
-            toRelease.push_back((*it)->target);
-            delete *it;
-            it = _timers.erase(it);
+    _updates.resize(kept);
+    kept = 0;
+    for (Timer* t : _timers) {
+        if (t->dead) {
+            toRelease.push_back(t->target);
+            t->callback = nullptr;  // lets go of what it holds now
+            _spareTimers.push_back(t);
         } else {
-            ++it;
+            _timers[kept++] = t;
         }
     }
+    _timers.resize(kept);
     for (Object* target : toRelease) {
         auto state = _targets.find(target);
-        if (state != _targets.end() && --state->second.entries == 0) _targets.erase(state);
+        if (state != _targets.end() && --state->second.entries == 0) _spareTargets.push_back(_targets.extract(state));
     }
     // Last: a released target's destructor may call back into the scheduler.
     for (Object* target : toRelease) target->release();
+    toRelease.clear();
+    if (toRelease.capacity() > _spareReleases.capacity()) _spareReleases = std::move(toRelease);
 }
 
 }  // namespace eng

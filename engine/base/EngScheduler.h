@@ -117,12 +117,23 @@ private:
     void _killTimer(Timer* timer);
     void _compact();
     bool _isPaused(Object* target) const;
+    Timer* _takeTimer();  // a spare one, else a new one
 
     std::vector<UpdateEntry*> _updates;  // ascending priority, then registration
     std::vector<Timer*> _timers;         // scheduling order
-    std::unordered_map<Object*, TargetState> _targets;
+    using TargetMap = std::unordered_map<Object*, TargetState>;
+    TargetMap _targets;
+    std::vector<TargetMap::node_type> _spareTargets;  // their room, for the next targets
     float _timeScale = 1.0f;
     int _updating = 0;
+    // What the outermost update walks: the lists as they stood when it
+    // began, kept between frames so that a frame allocates nothing.
+    std::vector<UpdateEntry*> _updatesWalked;
+    std::vector<Timer*> _timersWalked;
+    // Timers removed, kept for the next ones scheduled, and room for the
+    // targets a compaction releases.
+    std::vector<Timer*> _spareTimers;
+    std::vector<Object*> _spareReleases;
 };
 
 }  // namespace eng

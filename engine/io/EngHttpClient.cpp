@@ -39,6 +39,7 @@ struct Job {
     std::string body;
     long connectTimeoutMs;
     long readTimeoutMs;
+    size_t maxResponseBytes;  // 0: no limit
 };
 
 struct Result {
@@ -57,13 +58,20 @@ struct Transfer {
     Job job;
     CURL* easy = nullptr;
     std::vector<char> data;
+    bool overLimit = false;
     char error[CURL_ERROR_SIZE] = {};
 };
 
 size_t appendBody(char* data, size_t size, size_t count, void* transfer) {
-    auto& out = static_cast<Transfer*>(transfer)->data;
-    out.insert(out.end(), data, data + size * count);
-    return size * count;
+    Transfer* t = static_cast<Transfer*>(transfer);
+    const size_t bytes = size * count;
+    const size_t limit = t->job.maxResponseBytes;
+    if (limit != 0 && (bytes > limit || t->data.size() > limit - bytes)) {
+        t->overLimit = true;
+        return 0;  // ends the transfer with a write error
+    }
+    t->data.insert(t->data.end(), data, data + bytes);
+    return bytes;
 }
 
 CURL* makeEasy(Transfer& t) {
@@ -77,6 +85,10 @@ CURL* makeEasy(Transfer& t) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    if (t.job.maxResponseBytes != 0) {
+        // An announced length past the limit fails before the body is read.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.job.maxResponseBytes));
+    }
     if (t.job.post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.job.body.size()));
@@ -110,7 +122,11 @@ void finish(CURLM* multi, Transfer* t, CURLcode code, std::vector<Result>& finis
     r.id = t->job.id;
     r.responseCode = status;
     r.succeed = code == CURLE_OK && status >= 200 && status < 300;
-    if (code != CURLE_OK) {
+    if (t->overLimit || code == CURLE_FILESIZE_EXCEEDED) {
+        r.succeed = false;
+        r.error = "answer longer than " + std::to_string(t->job.maxResponseBytes) + " bytes";
+        t->data.clear();
+    } else if (code != CURLE_OK) {
         r.error = t->error[0] != '\0' ? t->error : curl_easy_strerror(code);
     } else if (!r.succeed) {
         r.error = "HTTP status " + std::to_string(status);
@@ -161,12 +177,14 @@ void HttpClient::send(HttpRequest* request) {
     if (_sendObserver) _sendObserver(*request);
     const uint64_t id = _nextId++;
     _pending.emplace(id, request);
+    const auto limited = [this](long ms) { return _timeoutLimitMs > 0 ? std::min(ms, _timeoutLimitMs) : ms; };
     Job job{id,
             request->getUrl(),
             request->getRequestType() == HttpRequest::Type::POST,
             request->getRequestData(),
-            _connectTimeoutMs,
-            _readTimeoutMs};
+            limited(_connectTimeoutMs),
+            limited(_readTimeoutMs),
+            request->getMaxResponseBytes()};
     {
         std::lock_guard<std::mutex> lock(_shared->mutex);
         _shared->incoming.push_back(std::move(job));
@@ -238,8 +256,9 @@ void HttpClient::_runWorker(std::shared_ptr<Shared> shared) {
     CURLM* multi = shared->multi;
     std::vector<Transfer*> active;
     std::vector<Result> finished;
+    std::deque<Job> jobs;  // kept between turns: an idle turn allocates nothing
     for (;;) {
-        std::deque<Job> jobs;
+        jobs.clear();
         {
             std::lock_guard<std::mutex> lock(shared->mutex);
             if (shared->stopping) break;

@@ -50,6 +50,10 @@ public:
     const std::string& getRequestData() const { return _data; }
     void setTag(const std::string& tag) { _tag = tag; }
     const std::string& getTag() const { return _tag; }
+    // A longer answer body fails the transfer as soon as it is seen, without
+    // being read whole; 0 for no limit.
+    void setMaxResponseBytes(size_t bytes) { _maxResponseBytes = bytes; }
+    size_t getMaxResponseBytes() const { return _maxResponseBytes; }
 
     // Retains the target (and releases the one before).
     void setResponseCallback(Object* target, SEL_HttpResponse selector);
@@ -61,6 +65,7 @@ private:
     Type _type = Type::GET;
     std::string _data;
     std::string _tag;
+    size_t _maxResponseBytes = 0;
     Object* _target = nullptr;  // retained
     SEL_HttpResponse _selector = nullptr;
 };
@@ -115,6 +120,9 @@ public:
     long getTimeoutForConnectMs() const { return _connectTimeoutMs; }
     void setTimeoutForReadMs(long ms) { _readTimeoutMs = ms; }
     long getTimeoutForReadMs() const { return _readTimeoutMs; }
+    // The longest either time-out may be whatever the game sets, for tools
+    // that run the game against a server faster than real time; 0 for none.
+    void setTimeoutLimitMs(long ms) { _timeoutLimitMs = ms; }
 
     // Requests sent whose answer has not been delivered yet.
     size_t getPendingCount() const { return _pending.size(); }
@@ -151,6 +159,7 @@ private:
     uint64_t _nextId = 1;
     long _connectTimeoutMs = 30000;
     long _readTimeoutMs = 60000;
+    long _timeoutLimitMs = 0;
     bool _shutDown = false;
     bool _holdAnswers = false;
     SendObserver _sendObserver;

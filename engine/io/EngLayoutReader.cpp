@@ -731,6 +731,32 @@ void NodeLoaderLibrary::purge() {
     _loaders.clear();
 }
 
+// Parsed layout texts by file name, shared by every read: a name read again
+// with the same text is not parsed again (each read still checks it against
+// its own loaders and includes). The least recently read go first past the
+// bound.
+namespace {
+// What a whole check of a parsed text found once it passed: the classes
+// and includes its nodes name. Everything else a check looks at is the text
+// itself, so a later read checks only these again.
+struct CheckedLayout {
+    std::vector<std::string> classes;
+    std::vector<std::pair<const rapidjson::Value*, std::string>> includes;  // node, path
+};
+struct ParsedLayout {
+    std::string text;
+    std::shared_ptr<const rapidjson::Document> json;
+    uint64_t lastRead = 0;
+    std::shared_ptr<std::shared_ptr<const CheckedLayout>> checked;  // set once a whole check passes
+};
+constexpr size_t kParsedLayouts = 128;
+std::map<std::string, ParsedLayout>& parsedLayouts() {
+    static std::map<std::string, ParsedLayout> layouts;
+    return layouts;
+}
+uint64_t g_layoutReads = 0;
+}  // namespace
+
 // One read: the check of every document, then the build.
 class LayoutBuild {
 public:
@@ -746,8 +772,10 @@ public:
 
 private:
     struct Document {
-        rapidjson::Document json;
+        std::shared_ptr<const rapidjson::Document> json;
         bool checked = false;
+        // Shared with the parsed text's entry: what its first whole check found.
+        std::shared_ptr<std::shared_ptr<const CheckedLayout>> found;
     };
     struct State {
         const std::string* file;
@@ -759,6 +787,8 @@ private:
 
     Document* _parse(const std::string& fileName, const std::string& text);
     bool _checkDocument(const std::string& fileName, Document* document);
+    bool _checkAgain(const std::string& file, const CheckedLayout& found);
+    bool _checkWhole(const std::string& fileName, Document* document);
     bool _checkNode(const std::string& file, const Value& node, const std::string& path, std::set<std::string>& ids);
     bool _checkCustom(const std::string& file, const Value& node, const std::string& path);
     bool _checkInclude(const std::string& file, const Value& node, const std::string& path);
@@ -775,20 +805,40 @@ private:
 
     LayoutReader* _reader;
     std::map<std::string, std::unique_ptr<Document>> _documents;
-    std::vector<std::string> _stack;  // documents being checked, outermost first
-    std::vector<Node*> _made;         // alive until the read's pool clears
+    std::vector<std::string> _stack;    // documents being checked, outermost first
+    CheckedLayout* _finding = nullptr;  // what the whole check going on gathers
+    std::vector<Node*> _made;           // alive until the read's pool clears
 };
 
 LayoutBuild::Document* LayoutBuild::_parse(const std::string& fileName, const std::string& text) {
     auto document = std::make_unique<Document>();
-    if (nestingDepth(text) > kMaxNesting) {
-        _fail(fileName + ": nested deeper than " + std::to_string(kMaxNesting) + " levels");
-        return nullptr;
-    }
-    document->json.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document->json.HasParseError()) {
-        _fail(fileName + ": not valid JSON (at byte " + std::to_string(document->json.GetErrorOffset()) + ")");
-        return nullptr;
+    std::map<std::string, ParsedLayout>& parsed = parsedLayouts();
+    auto known = parsed.find(fileName);
+    if (known != parsed.end() && known->second.text == text) {
+        document->json = known->second.json;
+        document->found = known->second.checked;
+        known->second.lastRead = ++g_layoutReads;
+    } else {
+        if (nestingDepth(text) > kMaxNesting) {
+            _fail(fileName + ": nested deeper than " + std::to_string(kMaxNesting) + " levels");
+            return nullptr;
+        }
+        auto json = std::make_shared<rapidjson::Document>();
+        json->Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+        if (json->HasParseError()) {
+            _fail(fileName + ": not valid JSON (at byte " + std::to_string(json->GetErrorOffset()) + ")");
+            return nullptr;
+        }
+        if (known == parsed.end() && parsed.size() >= kParsedLayouts) {
+            auto oldest = parsed.begin();
+            for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+                if (it->second.lastRead < oldest->second.lastRead) oldest = it;
+            }
+            parsed.erase(oldest);
+        }
+        document->found = std::make_shared<std::shared_ptr<const CheckedLayout>>();
+        parsed[fileName] = ParsedLayout{text, json, ++g_layoutReads, document->found};
+        document->json = std::move(json);
     }
     Document* raw = document.get();
     _documents[fileName] = std::move(document);
@@ -800,8 +850,43 @@ bool LayoutBuild::check(const std::string& fileName, const std::string& text) {
     return document != nullptr && _checkDocument(fileName, document);
 }
 
+// The classes and includes of a text that passed a whole check, against
+// this read's loaders and documents; false sends the read to a whole check,
+// which says what is wrong.
+bool LayoutBuild::_checkAgain(const std::string& file, const CheckedLayout& found) {
+    const NodeLoaderLibrary* library = _reader->getNodeLoaderLibrary();
+    for (const std::string& cls : found.classes) {
+        if (library->getNodeLoader(cls) == nullptr) return false;
+    }
+    _stack.push_back(file);
+    bool ok = true;
+    for (const auto& include : found.includes) {
+        if (!_checkInclude(file, *include.first, include.second)) {
+            ok = false;
+            break;
+        }
+    }
+    _stack.pop_back();
+    return ok;
+}
+
 bool LayoutBuild::_checkDocument(const std::string& file, Document* document) {
-    const Value& doc = document->json;
+    if (document->found && *document->found && _checkAgain(file, **document->found)) {
+        document->checked = true;
+        return true;
+    }
+    error.clear();
+    auto found = std::make_shared<CheckedLayout>();
+    CheckedLayout* outer = _finding;
+    _finding = found.get();
+    const bool ok = _checkWhole(file, document);
+    _finding = outer;
+    if (ok && document->found) *document->found = std::move(found);
+    return ok;
+}
+
+bool LayoutBuild::_checkWhole(const std::string& file, Document* document) {
+    const Value& doc = *document->json;
     if (!doc.IsObject()) return _fail(file + ": not a layout (not a JSON object)");
     const Value* mark = member(doc, "qvl");
     if (mark == nullptr) return _fail(file + ": not a layout (no \"qvl\" mark)");
@@ -838,7 +923,14 @@ bool LayoutBuild::_checkNode(const std::string& file, const Value& node, const s
             return _fail(where + "the id \"" + std::string(id->GetString()) + "\" is used twice");
         }
     }
-    if (include) return _checkInclude(file, node, path);
+    if (include) {
+        if (_finding != nullptr) _finding->includes.emplace_back(&node, path);
+        return _checkInclude(file, node, path);
+    }
+    if (_finding != nullptr &&
+        std::find(_finding->classes.begin(), _finding->classes.end(), cls->GetString()) == _finding->classes.end()) {
+        _finding->classes.emplace_back(cls->GetString());
+    }
     if (_reader->getNodeLoaderLibrary()->getNodeLoader(cls->GetString()) == nullptr) {
         return _fail(where + "names an unknown class \"" + std::string(cls->GetString()) + "\"");
     }
@@ -971,7 +1063,7 @@ Node* LayoutBuild::build(const std::string& fileName, const Size& parentSize, An
 }
 
 Node* LayoutBuild::_buildDocument(const std::string& fileName, const Size& parentSize, AnimationManager** managerOut) {
-    const Value& doc = _documents.at(fileName)->json;
+    const Value& doc = *_documents.at(fileName)->json;
     State state;
     state.file = &fileName;
     state.document = &doc;

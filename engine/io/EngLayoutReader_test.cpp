@@ -409,6 +409,47 @@ TEST_F(LayoutReaderTest, AFileIsReadThroughTheDataSource) {
     EXPECT_EQ(messages, std::vector<std::string>{"UI/None.ccbi: cannot be read"});
 }
 
+// Layout texts are kept parsed by name between reads; a read again follows
+// what changed since: its own text, an included file, the loaders.
+TEST_F(LayoutReaderTest, ALayoutReadAgainFollowsItsTextItsIncludesAndTheLoaders) {
+    const std::string outer = document(R"({"class": "Node", "children": [{"include": "UI/Inner.ccbi"}]})");
+    const auto inner = [this](const std::string& text) -> std::string {
+        eng::Node* root = read(text);
+        return root != nullptr && !root->getChildren().empty() ? Probe::nameOf(root->getChildren()[0]) : "none";
+    };
+    files["UI/Inner.ccbi"] = document(probe("first"));
+    EXPECT_EQ(inner(outer), "first");
+    EXPECT_EQ(inner(outer), "first");
+    files["UI/Inner.ccbi"] = document(probe("second"));
+    EXPECT_EQ(inner(outer), "second");
+    eng::Node* other = read(document(probe("other")));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Probe::nameOf(other), "other");
+    EXPECT_EQ(inner(outer), "second");
+
+    const std::string later = document(R"({"class": "Later"})");
+    EXPECT_EQ(read(later), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("names an unknown class \"Later\""), std::string::npos) << messages[0];
+    library.registerNodeLoader("Later", ProbeLoader::loader());
+    EXPECT_NE(read(later), nullptr);
+    EXPECT_EQ(messages.size(), 1u);
+    library.unregisterNodeLoader("Later");  // its loader goes before the count of live objects
+    // A text that passed before fails once its class or its include is gone,
+    // with the message of a first read.
+    EXPECT_EQ(read(later), nullptr);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], messages[0]);
+    files.erase("UI/Inner.ccbi");
+    EXPECT_EQ(inner(outer), "none");
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[2].find("includes UI/Inner.ccbi, which cannot be read"), std::string::npos) << messages[2];
+    files["UI/Inner.ccbi"] = outer;  // now it includes itself
+    EXPECT_EQ(inner(outer), "none");
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_NE(messages[3].find("includes itself"), std::string::npos) << messages[3];
+}
+
 TEST_F(LayoutReaderTest, TheSharedLibraryAnswersTheBaseKinds) {
     eng::NodeLoaderLibrary* shared = eng::NodeLoaderLibrary::sharedNodeLoaderLibrary();
     for (const char* name : {"Node", "Layer", "LayerColor", "Sprite", "Scale9Sprite", "LabelBMFont", "LabelTTF",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -11,14 +12,16 @@ namespace {
 float g_chineseFontScale = 1.0f;
 std::string g_languageCode;
 
-// Code-point counts of the lines of a text.
-std::vector<size_t> lineLengths(const std::string& text) {
-    std::vector<size_t> lines(1, 0);
+// Calls f with the code-point count of each line of a text, in order.
+template <typename F>
+void forEachLineLength(const std::string& text, F f) {
+    size_t line = 0;
     size_t i = 0;
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\n') {
-            lines.push_back(0);
+            f(line);
+            line = 0;
             ++i;
             continue;
         }
@@ -30,10 +33,22 @@ std::vector<size_t> lineLengths(const std::string& text) {
                 break;
             }
         }
-        ++lines.back();
+        ++line;
         i += len;
     }
-    return lines;
+    f(line);
+}
+
+// The width of the widest line at that advance a code point (none is
+// narrower than nothing) and the number of lines.
+std::pair<float, size_t> textExtent(const std::string& text, float advance) {
+    float widest = 0.0f;
+    size_t lines = 0;
+    forEachLineLength(text, [&](size_t n) {
+        widest = std::max(widest, static_cast<float>(n) * advance);
+        ++lines;
+    });
+    return {widest, lines};
 }
 
 }  // namespace
@@ -81,11 +96,8 @@ void LabelBMFont::_updateSize() {
         setContentSize(Size());
         return;
     }
-    std::vector<size_t> lines = lineLengths(_text);
-    float widest = 0.0f;
-    const float advance = kBMGlyphAdvance + static_cast<float>(_xAdvanceOffset);
-    for (size_t n : lines) widest = std::max(widest, static_cast<float>(n) * advance);
-    setContentSize(Size(widest, static_cast<float>(lines.size()) * kBMLineHeight));
+    const std::pair<float, size_t> extent = textExtent(_text, kBMGlyphAdvance + static_cast<float>(_xAdvanceOffset));
+    setContentSize(Size(extent.first, static_cast<float>(extent.second) * kBMLineHeight));
 }
 
 void LabelBMFont::setChineseFontScale(float scale) { g_chineseFontScale = scale; }
@@ -141,18 +153,19 @@ void LabelTTF::setDimensions(const Size& dimensions) {
 void LabelTTF::_updateSize() {
     const float advance = _fontSize * 0.5f;
     const float lineHeight = _fontSize;
-    std::vector<size_t> lines = _text.empty() ? std::vector<size_t>() : lineLengths(_text);
     if (_dimensions.width > 0.0f && advance > 0.0f) {
         const size_t perLine = std::max<size_t>(1, static_cast<size_t>(std::floor(_dimensions.width / advance)));
         size_t wrapped = 0;
-        for (size_t n : lines) wrapped += n == 0 ? 1 : (n + perLine - 1) / perLine;
+        if (!_text.empty()) {
+            forEachLineLength(_text, [&](size_t n) { wrapped += n == 0 ? 1 : (n + perLine - 1) / perLine; });
+        }
         float height = _dimensions.height > 0.0f ? _dimensions.height : static_cast<float>(wrapped) * lineHeight;
         setContentSize(Size(_dimensions.width, height));
         return;
     }
-    float widest = 0.0f;
-    for (size_t n : lines) widest = std::max(widest, static_cast<float>(n) * advance);
-    setContentSize(Size(widest, static_cast<float>(lines.size()) * lineHeight));
+    const std::pair<float, size_t> extent =
+        _text.empty() ? std::pair<float, size_t>(0.0f, 0) : textExtent(_text, advance);
+    setContentSize(Size(extent.first, static_cast<float>(extent.second) * lineHeight));
 }
 
 }  // namespace eng

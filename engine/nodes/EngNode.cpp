@@ -55,7 +55,10 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 void Node::_insertChild(Node* child, int zOrder) {
     child->_zOrder = zOrder;
     child->_orderOfArrival = g_nextArrival++;
-    auto pos = std::find_if(_children.begin(), _children.end(), [&](const Node* n) { return n->_zOrder > zOrder; });
+    // The children stay in z order, each z in order of arrival: the new one
+    // goes after every child of its z or below.
+    auto pos = std::upper_bound(_children.begin(), _children.end(), zOrder,
+                                [](int z, const Node* n) { return z < n->_zOrder; });
     _children.insert(pos, child);
 }
 
@@ -105,8 +108,22 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 void Node::reorderChild(Node* child, int zOrder) {
     if (child == nullptr || child->_parent != this) return;
-    _children.erase(std::find(_children.begin(), _children.end(), child));
-    _insertChild(child, zOrder);
+    // Found from the first child of its z on, then moved past the children
+    // between its place and its new one: after every other child of its new
+    // z or below, where a removal and an insertion would put it.
+    const int old = child->_zOrder;
+    const auto above = [](int z, const Node* n) { return z < n->_zOrder; };
+    auto at = std::find(
+        std::lower_bound(_children.begin(), _children.end(), old, [](const Node* n, int z) { return n->_zOrder < z; }),
+        _children.end(), child);
+    if (at == _children.end()) at = std::find(_children.begin(), _children.end(), child);
+    child->_zOrder = zOrder;
+    child->_orderOfArrival = g_nextArrival++;
+    if (zOrder >= old) {
+        std::rotate(at, at + 1, std::upper_bound(at + 1, _children.end(), zOrder, above));
+    } else {
+        std::rotate(std::upper_bound(_children.begin(), at, zOrder, above), at, at + 1);
+    }
 }
 
 void Node::setZOrder(int zOrder) {
@@ -271,13 +288,12 @@ void Node::setShaderProgram(GLProgram* program) {
 
 void Node::visit() {
     if (!_visible) return;
-    for (Node* child : _children) {
-        if (child->_zOrder < 0) child->visit();
-    }
+    // The children stand in z order: those below zero, this node, the rest.
+    const size_t count = _children.size();
+    size_t i = 0;
+    for (; i < count && _children[i]->_zOrder < 0; ++i) _children[i]->visit();
     draw();
-    for (Node* child : _children) {
-        if (child->_zOrder >= 0) child->visit();
-    }
+    for (; i < count; ++i) _children[i]->visit();
 }
 
 void Node::draw() {}

@@ -89,6 +89,30 @@ TEST_F(NodeTest, ChildrenSortByZThenArrival) {
     EXPECT_EQ(root->getChildByTag(99), nullptr);
 }
 
+// A child moved to another z lands behind every other child of that z or
+// below, whether it moves up, down, within its z or to either end.
+TEST_F(NodeTest, ReorderPutsTheChildBehindItsNewZ) {
+    struct Case {
+        int tag;
+        int z;
+        std::vector<int> order;
+    };
+    // Tags 1..6 at z -1, 0, 0, 1, 1, 3.
+    const Case cases[] = {
+        {2, 1, {1, 3, 4, 5, 2, 6}},  {2, 0, {1, 3, 2, 4, 5, 6}},  {3, 0, {1, 2, 3, 4, 5, 6}},
+        {5, 0, {1, 2, 3, 5, 4, 6}},  {4, -5, {4, 1, 2, 3, 5, 6}}, {1, 9, {2, 3, 4, 5, 6, 1}},
+        {6, -1, {1, 6, 2, 3, 4, 5}}, {6, 3, {1, 2, 3, 4, 5, 6}},  {3, 2, {1, 2, 4, 5, 3, 6}},
+    };
+    for (const Case& c : cases) {
+        eng::Node* root = eng::Node::create();
+        const int zs[] = {-1, 0, 0, 1, 1, 3};
+        for (int tag = 1; tag <= 6; ++tag) root->addChild(eng::Node::create(), zs[tag - 1], tag);
+        root->reorderChild(root->getChildByTag(c.tag), c.z);
+        EXPECT_EQ(tags(root), c.order) << "tag " << c.tag << " to z " << c.z;
+        EXPECT_EQ(root->getChildByTag(c.tag)->getZOrder(), c.z);
+    }
+}
+
 TEST_F(NodeTest, ParentOwnsOneReferenceToEachChild) {
     eng::Node* root = eng::Node::create();
     root->retain();

@@ -105,8 +105,10 @@ void QvIBuilding::importData(const QvIBuilding* other) {
 }
 
 const stBuildingTable* QvIBuilding::getBuildingTable() const {
-    const QvTable* table = QvVelkLogic::getInstance()->getTable();
-    return table ? table->getBuilding(getType(), static_cast<uint8_t>(getLevel())) : nullptr;
+    const int16_t type = getType();
+    const uint8_t level = static_cast<uint8_t>(getLevel());
+    return _row.get(QvVelkLogic::getInstance()->getTable(), type * 256 + level,
+                    [type, level](const QvTable& t) { return t.getBuilding(type, level); });
 }
 
 const stBuilding_ResTable* QvIBuilding::getBuildingResTable() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "logic/QvPosition.h"
+#include "logic/tables/QvTable.h"
 
 class QvIBuildingAI;
 struct stBuildingTable;
@@ -132,4 +133,5 @@ private:
     QvIBuildingAI* _ai;  // owned
     EBuildingState::e _state;
     bool _passThrough;
+    mutable QvRowMemo<stBuildingTable> _row;
 };

@@ -24,7 +24,7 @@ class QvReplayManager;
 //
 // Hit flags: 1 buildings, 2 characters, 4 a delayed area hit, 0x10 together
 // with 2 the characters hit are the attacker's units.
-class QvCombatSystem : public QvIScheduleHandler {
+class QvCombatSystem final : public QvIScheduleHandler {
 public:
     struct eHitFlag {
         enum e { eBuilding = 1, eCharacter = 2, eDelayedArea = 4, eAttackerUnits = 0x10 };

@@ -119,6 +119,9 @@ void QvScheduler::update(float dt) {
             continue;  // the entry went with the rest
         }
         _popRoot();
+        if (!e.repeat && !cancelled) {
+            e.handler->_forget(e.id);  // fired for good; a cancel already took it
+        }
         if (e.repeat && !cancelled) {
             const int32_t step = toUnits(e.interval);
             if (step > 0) {
@@ -155,15 +158,19 @@ int QvIScheduleHandler::registerSchedule(float interval, bool repeat) {
     return id;
 }
 
+void QvIScheduleHandler::_forget(int32_t id) {
+    auto it = std::find(_scheduleIds.begin(), _scheduleIds.end(), id);
+    if (it != _scheduleIds.end()) {
+        _scheduleIds.erase(it);
+    }
+}
+
 bool QvIScheduleHandler::unregisterSchedule(int& id) {
     QvScheduler* scheduler = QvVelkLogic::getInstance()->getScheduler();
     if (!scheduler || !scheduler->unregisterSchedule(id)) {
         return false;
     }
-    auto it = std::find(_scheduleIds.begin(), _scheduleIds.end(), id);
-    if (it != _scheduleIds.end()) {
-        _scheduleIds.erase(it);
-    }
+    _forget(id);
     id = -1;
     return true;
 }

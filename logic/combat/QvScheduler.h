@@ -67,7 +67,9 @@ private:
 // registered and unregisters them when it is destroyed.
 class QvIScheduleHandler {
 public:
-    QvIScheduleHandler() = default;
+    // Room for a few ids from the start: a unit that waits now and then
+    // registers without allocating.
+    QvIScheduleHandler() { _scheduleIds.reserve(4); }
     virtual ~QvIScheduleHandler();
     QvIScheduleHandler(const QvIScheduleHandler&) = delete;
     QvIScheduleHandler& operator=(const QvIScheduleHandler&) = delete;
@@ -80,8 +82,12 @@ public:
     // On success sets id to -1 and returns true; otherwise changes nothing.
     bool unregisterSchedule(int& id);
 
+    // The ids of the entries still to fire: a one-shot entry leaves when it fires.
     const std::vector<int32_t>& getScheduleIds() const { return _scheduleIds; }
 
 private:
+    friend class QvScheduler;
+    void _forget(int32_t id);
+
     std::vector<int32_t> _scheduleIds;
 };

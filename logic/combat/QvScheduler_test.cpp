@@ -69,6 +69,24 @@ TEST_F(SchedulerTest, OneShotFiresInTheFirstUpdateThatReachesItsDueTime) {
     EXPECT_NEAR(log[0].elapsed, 0.4f, 1e-5f) << "its interval plus 0.05 s late";
 }
 
+TEST_F(SchedulerTest, AHandlerKeepsTheIdsStillToFire) {
+    Recorder r("r", log, update);
+    const int once = r.registerSchedule(0.1f, false);
+    const int again = r.registerSchedule(0.1f, true);
+    const int later = r.registerSchedule(0.5f, false);
+    EXPECT_EQ(r.getScheduleIds(), (std::vector<int32_t>{once, again, later}));
+    run(2);
+    EXPECT_EQ(r.getScheduleIds(), (std::vector<int32_t>{again, later}));
+    run(5);
+    EXPECT_EQ(r.getScheduleIds(), (std::vector<int32_t>{again}));
+    // A handler that registers one-shot entries for good keeps a short list.
+    for (int i = 0; i < 100; ++i) {
+        r.registerSchedule(0.1f, false);
+        run(1);
+    }
+    EXPECT_EQ(r.getScheduleIds().size(), 1u);
+}
+
 TEST_F(SchedulerTest, RepeatingEntryKeepsItsPhase) {
     Recorder r("r", log, update);
     r.registerSchedule(0.25f, true);

@@ -18,16 +18,7 @@
 // their own precision, never in a wider one.
 static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must not use excess precision");
 
-namespace {
-QvVelkLogic* s_instance = nullptr;
-}
-
-QvVelkLogic* QvVelkLogic::getInstance() {
-    if (!s_instance) {
-        s_instance = new QvVelkLogic();
-    }
-    return s_instance;
-}
+QvVelkLogic* QvVelkLogic::_create() { return new QvVelkLogic(); }
 
 QvVelkLogic* QvVelkLogic::peekInstance() { return s_instance; }
 

@@ -16,11 +16,11 @@ class QvILogicEventHandler;
 // The single entry object of the combat simulation. Turns frame time into
 // fixed ticks of 0.1 s with continuous movement in between, holds the logic's
 // services and starts and ends combats.
-class QvVelkLogic {
+class QvVelkLogic final {
 public:
     static constexpr float kTick = 0.1f;
 
-    static QvVelkLogic* getInstance();
+    static QvVelkLogic* getInstance() { return s_instance ? s_instance : _create(); }
     // The singleton when it exists, without creating one.
     static QvVelkLogic* peekInstance();
     static void purgeInstance();
@@ -75,6 +75,8 @@ public:
 
 private:
     QvVelkLogic();
+    static QvVelkLogic* _create();
+    static inline QvVelkLogic* s_instance = nullptr;
 
     void _frameStep(float dt);
     void _tick();

@@ -548,6 +548,10 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
 // wall nearest to the start.
 void QvAStar::_buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const {
     path->tiles.clear();
+    // Room for a route across the map at once, so that a kept path seldom grows again.
+    if (path->tiles.capacity() < chain.size()) {
+        path->tiles.reserve(std::max(chain.size(), kChainRoom));
+    }
     path->wallBid = -1;
     path->endTile = chain.front().tile;
     path->cost = chain.front().g;

@@ -23,7 +23,7 @@ struct EWallCost {
 // ground and flying units per tile. Rebuilt by the map system whenever the
 // base changes; single buildings are updated as their hit points change.
 // Every operation leaves tiles outside the grid untouched.
-class QvWalkableMap {
+class QvWalkableMap final {
 public:
     static constexpr int8_t kBlocked = 127;
     static constexpr int8_t kFlatWallCost = 10;

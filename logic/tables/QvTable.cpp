@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <iterator>
 #include <vector>
 
@@ -150,8 +151,9 @@ bool QvTable::loadFromJSONText(const char* text, size_t length) {
 }
 
 void QvTable::clear() {
+    static std::atomic<uint32_t> loads{0};
     _loaded = false;
-    ++_loadCount;
+    _loadCount = ++loads;
     _levelMap.clear();
     for (auto& entry : _tables) {
         entry.second->clear();
@@ -315,26 +317,31 @@ int32_t QvTable::getEventVersion() const {
 
 // ---- texts ----------------------------------------------------------------
 
-std::string QvTable::getString(const std::string& sid, const std::string& language) const {
+const std::string* QvTable::findString(const std::string& sid, const std::string& language) const {
     const stStringTable* row = findRow(_table<stStringTable>("string"), sid);
     if (row) {
         if (language == "KO") {
-            return row->ko;
+            return &row->ko;
         }
         if (language == "EN") {
-            return row->en;
+            return &row->en;
         }
         if (language == "TC") {
-            return row->tc;
+            return &row->tc;
         }
         if (language == "SC") {
-            return row->sc;
+            return &row->sc;
         }
         if (language == "JA") {
-            return row->ja;
+            return &row->ja;
         }
     }
-    return sid + "__";
+    return nullptr;
+}
+
+std::string QvTable::getString(const std::string& sid, const std::string& language) const {
+    const std::string* text = findString(sid, language);
+    return text ? *text : sid + "__";
 }
 
 bool QvTable::isExistString(const std::string& sid) const {

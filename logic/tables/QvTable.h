@@ -8,7 +8,8 @@
 // until the next loadFromJSON/loadFromJSONText that gets past its checks, or
 // the next clear(). A load replaces every row, so a caller never keeps a
 // row pointer across a reload; it looks the row up again. getLoadCount()
-// changes with every such replacement, for holders that want to check.
+// changes with every such replacement, to a count no table of the process
+// has had before, for holders that want to check.
 //
 // Main thread only; no lookup may run during a load.
 
@@ -162,6 +163,9 @@ public:
     // Texts. The language code is one of "KO", "EN", "TC", "SC", "JA", exactly;
     // a missing table, sid or unknown code gives the sid followed by "__".
     std::string getString(const std::string& sid, const std::string& language) const;
+    // The text itself, without a copy; null where getString gives the sid
+    // followed by "__".
+    const std::string* findString(const std::string& sid, const std::string& language) const;
     bool isExistString(const std::string& sid) const;
 
     // The table registered under a name, or null.
@@ -181,4 +185,28 @@ private:
     // Experience total -> level, built from the "exp" table on first use and
     // dropped at every load and clear.
     mutable std::map<int32_t, int16_t> _levelMap;
+};
+
+// A row looked up once and kept while the table, its load and the key stay
+// the same (every load draws a count no table has had before, so a table
+// made where another stood cannot pass for it).
+template <class Row>
+class QvRowMemo {
+public:
+    template <class Lookup>
+    const Row* get(const QvTable* table, int32_t key, Lookup lookup) {
+        if (table != _table || key != _key || (table != nullptr && table->getLoadCount() != _loads)) {
+            _table = table;
+            _key = key;
+            _loads = table != nullptr ? table->getLoadCount() : 0;
+            _row = table != nullptr ? lookup(*table) : nullptr;
+        }
+        return _row;
+    }
+
+private:
+    const QvTable* _table = nullptr;
+    uint32_t _loads = 0;
+    int32_t _key = 0;
+    const Row* _row = nullptr;
 };

@@ -55,6 +55,7 @@ QvCharacter::QvCharacter()
       _tlevel(-1),
       _moving(false),
       _pos(QvTile(0, 0), QvTile(0, 0), -1.0f),
+      _tile(0, 0),
       _state(ECharacterState::NONE),
       _attackDir(EDirection::NONE),
       _attacker(false),
@@ -90,8 +91,10 @@ QvCharacter::~QvCharacter() {
 }
 
 const stTroopTable* QvCharacter::getTable() const {
-    const QvTable* t = table();
-    return t ? t->getTroop(_ttype, static_cast<uint8_t>(_tlevel)) : nullptr;
+    const int8_t ttype = _ttype;
+    const uint8_t tlevel = static_cast<uint8_t>(_tlevel);
+    return _row.get(table(), ttype * 256 + tlevel,
+                    [ttype, tlevel](const QvTable& t) { return t.getTroop(ttype, tlevel); });
 }
 
 const stTroop_ResTable* QvCharacter::getResTable() const {

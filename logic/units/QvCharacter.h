@@ -7,6 +7,7 @@
 
 #include "logic/QvLogicTypes.h"
 #include "logic/QvPosition.h"
+#include "logic/tables/QvTable.h"
 #include "logic/units/QvICharacterController.h"
 
 class QvCharacterMoveController;
@@ -37,7 +38,7 @@ struct QvCharacterPos {
 // notifications to its controllers in slot order. Created, updated and
 // deleted by the character manager; hit points change through the combat
 // system.
-class QvCharacter {
+class QvCharacter final {
 public:
     static constexpr int kBuffListCount = 5;
     static constexpr int kModifierCount = 4;
@@ -102,10 +103,7 @@ public:
     // Position
     // The from tile until the progress passes 0.5 (0.707 on a diagonal
     // step), the to tile after that.
-    QvTile getTilePos() const {
-        const bool diagonal = _pos.from.x != _pos.to.x && _pos.from.y != _pos.to.y;
-        return _pos.progress <= (diagonal ? 0.707f : 0.5f) ? _pos.from : _pos.to;
-    }
+    QvTile getTilePos() const { return _tile; }
     // Moves the unit's count on the walkable map to the tile, on the ground
     // or the air layer.
     void setPossessionTile(QvTile tile);
@@ -190,11 +188,16 @@ private:
     template <typename F>
     void _forEachController(F f);
     void _setPos(const QvCharacterPos& v) {
-        const QvTile before = getTilePos();
+        const QvTile before = _tile;
         _pos = v;
-        if (_tileWatch && _watchBlock(getTilePos()) != _watchBlock(before)) {
+        _tile = _tileOf(v);
+        if (_tileWatch && _watchBlock(_tile) != _watchBlock(before)) {
             ++*_tileWatch;
         }
+    }
+    static QvTile _tileOf(const QvCharacterPos& p) {
+        const bool diagonal = p.from.x != p.to.x && p.from.y != p.to.y;
+        return p.progress <= (diagonal ? 0.707f : 0.5f) ? p.from : p.to;
     }
     static int _watchBlock(QvTile t) {
         const auto clamped = [](int v) { return (v < 0 ? 0 : v) >> kTileWatchShift; };
@@ -206,6 +209,7 @@ private:
     int8_t _tlevel;
     bool _moving;
     QvCharacterPos _pos;
+    QvTile _tile;  // of _pos, as getTilePos gives it
     ECharacterState::e _state;
     EDirection::e _attackDir;
     bool _attacker;
@@ -227,4 +231,5 @@ private:
     QvRetargetter* _retargetter;  // owned
     int32_t _killAtOnce;
     uint64_t* _tileWatch = nullptr;
+    mutable QvRowMemo<stTroopTable> _row;
 };

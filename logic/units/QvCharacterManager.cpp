@@ -71,6 +71,24 @@ void QvCharacterManager::_forEach(Units& units, F f) {
     }
 }
 
+template <typename F>
+void QvCharacterManager::_forEachTroop(F f) {
+    size_t i = 0;
+    while (i < _troopList.size()) {
+        QvCharacter& c = *_troopList[i];
+        const int16_t tid = c.getTID();
+        const uint64_t changes = _unitChanges;
+        f(c);
+        // The next troop by tid: found again only when units came or went.
+        i = changes == _unitChanges ? i + 1
+                                    : static_cast<size_t>(std::upper_bound(_troopList.begin(), _troopList.end(), tid,
+                                                                           [](int16_t id, const QvCharacter* t) {
+                                                                               return id < t->getTID();
+                                                                           }) -
+                                                          _troopList.begin());
+    }
+}
+
 int16_t QvCharacterManager::_peekTid() const {
     int16_t candidate = _tidCounter;
     for (int i = 0; i < kMaxTid; ++i) {
@@ -385,18 +403,18 @@ void QvCharacterManager::getAlliedCharacters(std::vector<QvCharacter*>& out) con
 }
 
 void QvCharacterManager::update(float dt) {
-    _forEach(_troops, [dt](QvCharacter& c) { c.update(dt); });
+    _forEachTroop([dt](QvCharacter& c) { c.update(dt); });
     _forEach(_extras, [dt](QvCharacter& c) { c.update(dt); });
 }
 
 void QvCharacterManager::updateMovementOnTick(float dt) {
-    _forEach(_troops, [dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
+    _forEachTroop([dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
     _forEach(_extras, [dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
 }
 
 void QvCharacterManager::updateOnTick(float dt) {
     std::vector<QvCharacter*> near;
-    _forEach(_troops, [this, dt, &near](QvCharacter& c) {
+    _forEachTroop([this, dt, &near](QvCharacter& c) {
         if (c.updateRetargetter()) {
             near.clear();
             const QvTile tile = c.getTilePos();
@@ -415,29 +433,29 @@ void QvCharacterManager::updateOnTick(float dt) {
 }
 
 void QvCharacterManager::onBuildingPosChanged(int16_t bid) {
-    _forEach(_troops, [bid](QvCharacter& c) { c.onBuildingMoveChanged(bid); });
+    _forEachTroop([bid](QvCharacter& c) { c.onBuildingMoveChanged(bid); });
     _forEach(_extras, [bid](QvCharacter& c) { c.onBuildingMoveChanged(bid); });
 }
 
 void QvCharacterManager::onCombatBegin() {
-    _forEach(_troops, [](QvCharacter& c) { c.onCombatBegin(); });
+    _forEachTroop([](QvCharacter& c) { c.onCombatBegin(); });
     _forEach(_extras, [](QvCharacter& c) { c.onCombatBegin(); });
 }
 
 void QvCharacterManager::onBuildingDestroy(int16_t bid) {
-    _forEach(_troops, [bid](QvCharacter& c) { c.onBuildingDestroy(bid); });
+    _forEachTroop([bid](QvCharacter& c) { c.onBuildingDestroy(bid); });
 }
 
 void QvCharacterManager::onTroopFallen(int16_t tid) {
-    _forEach(_troops, [tid](QvCharacter& c) { c.onTroopFallen(tid); });
+    _forEachTroop([tid](QvCharacter& c) { c.onTroopFallen(tid); });
 }
 
 void QvCharacterManager::onTroopUntargetable(int16_t tid) {
-    _forEach(_troops, [tid](QvCharacter& c) { c.onTroopUntargetable(tid); });
+    _forEachTroop([tid](QvCharacter& c) { c.onTroopUntargetable(tid); });
 }
 
 void QvCharacterManager::onCombatEnd() {
-    _forEach(_troops, [](QvCharacter& c) { c.onCombatEnd(); });
+    _forEachTroop([](QvCharacter& c) { c.onCombatEnd(); });
 }
 
 void QvCharacterManager::clearCharacter() {

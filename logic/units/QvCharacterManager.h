@@ -97,6 +97,9 @@ private:
     // skipped or visited in turn.
     template <typename F>
     void _forEach(Units& units, F f);
+    // The same over the troops, through their list.
+    template <typename F>
+    void _forEachTroop(F f);
     uint64_t _unitChanges = 0;  // bumped whenever a unit is added or removed
 
     // Whether the tile index below is worth using at the present state:

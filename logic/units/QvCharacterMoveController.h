@@ -17,7 +17,7 @@
 // character ahead of its tick position by the frame time since the tick
 // (at most one tick) along the same route, without consuming it: a smooth
 // position for the view that the next tick replaces by the tick position.
-class QvCharacterMoveController : public QvICharacterController {
+class QvCharacterMoveController final : public QvICharacterController {
 public:
     static constexpr float kStraightStep = 1.0f;
     static constexpr float kDiagonalStep = 1.414f;

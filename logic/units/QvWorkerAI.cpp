@@ -97,7 +97,8 @@ void QvWorkerAI::_onUpgradeBuilding() {
             const QvTile end = building->getCharTilePosEnd();
             const int8_t pastX = static_cast<int8_t>(end.x + 1);
             const int8_t pastY = static_cast<int8_t>(end.y + 1);
-            std::vector<QvTile> spots;
+            std::vector<QvTile>& spots = _spots;
+            spots.clear();
             spots.emplace_back(static_cast<int8_t>(begin.x + 1), pastY);
             for (int x = begin.x; x <= end.x; ++x) {
                 spots.emplace_back(static_cast<int8_t>(x), pastY);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "logic/QvPosition.h"
 #include "logic/combat/QvScheduler.h"
@@ -65,4 +66,5 @@ private:
     int _timerId = -1;
     bool _startOnBuilding = false;
     QvTickGate _gate;
+    std::vector<QvTile> _spots;  // the last job's spots, its room kept
 };

@@ -635,9 +635,10 @@ TEST_F(LaterStepTest, TheNicknameIsSentWithTheConfirmOffAndRefusalsKeepTheDialog
         bool enabled;
         int error;
     } cases[] = {
-        {R"({"error":"0","user":{"nick":"Bo"}})", false, 0},
-        {R"({"error":0})", false, 0},
-        {R"({"error":0,"user":"Bo"})", false, 0},
+        // Answers that cannot be used: the dialog takes a new try.
+        {R"({"error":"0","user":{"nick":"Bo"}})", true, 0},
+        {R"({"error":0})", true, 0},
+        {R"({"error":0,"user":"Bo"})", true, 0},
         {R"({"error":-111})", true, -111},
     };
     for (const Case& c : cases) {

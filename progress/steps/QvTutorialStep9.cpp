@@ -3,10 +3,12 @@
 #include <rapidjson/document.h>
 
 #include "base/buildings/QvBaseRequest.h"
+#include "core/QvCoreNotifications.h"
 #include "core/QvSharedInstanceManager.h"
 #include "core/net/QvCommonPacketController.h"
 #include "core/state/QvGameData.h"
 #include "core/state/QvJSONReadUtil.h"
+#include "core/state/QvSystemMessagePayload.h"
 #include "engine/base/EngNotificationCenter.h"
 #include "platform/login/QvDCNickName.h"
 #include "progress/achievements/QvProgressNotifications.h"
@@ -117,6 +119,7 @@ void QvTutorialStep9::_onClickNickNameConfirm(eng::Object* payload) {
 void QvTutorialStep9::_onReceiveSetNickName(int status, rapidjson::Document& answer) {
     int32_t error = 0;
     if (status != 0 || !answer.IsObject() || !QvJSONReadUtil::readInt(answer, "error", error)) {
+        _retryNickName();
         return;
     }
     if (error < 0) {
@@ -131,5 +134,17 @@ void QvTutorialStep9::_onReceiveSetNickName(int status, rapidjson::Document& ans
     }
     if (qvApplyAnswerUser(answer)) {
         _setSubStep(3);
+    } else {
+        _retryNickName();
     }
+}
+
+void QvTutorialStep9::_retryNickName() {
+    _setConfirmEnabled(true);
+    QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
+    if (r->commonPacketController != nullptr && r->commonPacketController->isDisconnectionDialogShowing()) {
+        return;  // the connection was lost: its dialog reloads the game
+    }
+    eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnSystemMessage,
+                                                     MSG_onSystemMessage::create("MSG_R_Nickname_Fail"));
 }

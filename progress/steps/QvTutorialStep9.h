@@ -39,6 +39,8 @@ protected:
 
 private:
     void _setConfirmEnabled(bool enabled);
+    // An answer that could not be used: the dialog takes a new try and says why.
+    void _retryNickName();
 
     QvDCNickName* _nickDialog = nullptr;  // retained while open
     bool _started = false;

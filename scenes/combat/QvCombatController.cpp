@@ -28,6 +28,7 @@
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/loading/QvLoadingScene.h"
 #include "scenes/menu/QvCombatHistoryController.h"
+#include "ui/dialogs/QvDialog.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/loading/QvUILoader.h"
 #include "world/map/QvTiledMap.h"
@@ -76,10 +77,11 @@ void playError() {
     }
 }
 
-void send(const char* endpoint, QvRemoteAPIParam* param, eng::Object* target) {
+void send(const char* endpoint, QvRemoteAPIParam* param, eng::Object* target,
+          SEL_QvRemoteAPICallback answer = qv_remoteapi_selector(QvCombatController::onReceiveCombatStart)) {
     param->setUrl(QvServerConfig::getGameServerURL());
     param->setAPIName(endpoint);
-    param->setCallback(qv_remoteapi_selector(QvCombatController::onReceiveCombatStart));
+    param->setCallback(answer);
     param->setCallbackTarget(target);
     QvRemoteAPI::call(param);
 }
@@ -204,7 +206,7 @@ void QvCombatController::StartCombat() {
         param->addInt("revenge_cid", revenge);
     }
     send(mode == QvFindEnemyInfo::eFindEnemyMode_QuillCombat ? "quill_combat_start.php" : "combat_start.php", param,
-         this);
+         this, qv_remoteapi_selector(QvCombatController::_onReceiveStart));
     scheduler->schedule(eng_schedule_selector(QvCombatController::_onCheckExpendArmyInCombat), this, kReportInterval,
                         eng::Scheduler::kRepeatForever, kFirstReport, false);
 }
@@ -334,6 +336,40 @@ void QvCombatController::_onCheckExpendArmyInCombat(float) {
     send("combat_pre_expend.php", param, this);
     _lastReportedArmy = army;
     _lastReportedAllied = allied;
+}
+
+void QvCombatController::_onReceiveStart(int status, rapidjson::Document& answer) {
+    int error = 0;
+    int cid = 0;
+    const bool readable = status == 0 && answer.IsObject() && QvJSONReadUtil::readInt(answer, "error", error);
+    const bool started = readable && error >= 0 && QvJSONReadUtil::readInt(answer, "cid", cid) && cid > 0;
+    QvSharedInstanceManager* r = QvSharedInstanceManager::peekInstance();
+    const bool disconnected = status != 0 && r != nullptr && r->commonPacketController != nullptr &&
+                              r->commonPacketController->isDisconnectionDialogShowing();
+    // A lost connection goes the disconnection's way; a battle already ended
+    // (its result or its cancel sent) has nothing left to stop.
+    if (started || disconnected || _resultSent || _cancelSent) {
+        onReceiveCombatStart(status, answer);
+        return;
+    }
+    if (status == 0) {
+        onReceiveCombatStart(status, answer);  // a refusal's message
+    }
+    // Without a battle on the server nothing could be reported: it ends before
+    // a troop is spent, the server forgets any start, and the player is told.
+    _resultSent = true;
+    QvVelkLogic::getInstance()->onCombatEnd();
+    eng::Scheduler* scheduler = eng::Director::get()->getScheduler();
+    scheduler->unschedule(eng_schedule_selector(QvCombatController::_onCheckExpendArmyInCombat), this);
+    scheduler->unschedule(eng_schedule_selector(QvCombatController::onEndCombatTimer), this);
+    _sendCancel(false);
+    QvDialog* dialog = QvUIManager::ShowTextDialogConfirm(
+        QvTableUtil::getString("Dialog_Text_Battle_NoStart"), QvTableUtil::getString("Dialog_Title_BattleFail"), this,
+        eng_callfuncN_selector(QvCombatController::_onReturnTown), this,
+        eng_callfuncN_selector(QvCombatController::_onReturnTown));
+    if (dialog == nullptr) {
+        _onReturnTown(nullptr);
+    }
 }
 
 void QvCombatController::onReceiveCombatStart(int status, rapidjson::Document& answer) {

@@ -70,6 +70,8 @@ public:
     void onStartCombatTimer(float dt);
     void onClickGenTroopOnCombat(eng::Object* payload);
     void onReceiveCombatStart(int status, rapidjson::Document& answer);
+    // The start's answer: without a usable "cid" the battle ends at once.
+    void _onReceiveStart(int status, rapidjson::Document& answer);
     void _onCheckExpendArmyInCombat(float dt);
     // "(type,count)" per spent type, ascending, joined by ","; empty without any.
     std::string _getCurExpendArmy() const;
@@ -108,7 +110,9 @@ private:
     int32_t _combatID = 0;
     bool _resultSent = false;  // for the end of battle
     bool _cancelSent = false;
-    std::string _session;  // the one the battle started with
+    std::string _session;         // the one the battle started with
+    std::string _resultEndpoint;  // the result request, kept when its delivery fails
+    std::string _resultParams;
     QvCombatResultReport::KilledTroops _killedTargetAllied;
     std::string _lastReportedArmy;
     bool _lastReportedAllied = false;

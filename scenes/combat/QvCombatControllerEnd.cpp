@@ -26,6 +26,7 @@
 #include "platform/options/QvOptionController.h"
 #include "scenes/combat/QvCombatController.h"
 #include "scenes/combat/QvDCCombatResult.h"
+#include "scenes/combat/QvPendingCombatResult.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/loading/QvLoadingScene.h"
 #include "scenes/menu/QvFindEnemyScene.h"
@@ -135,6 +136,8 @@ void QvCombatController::onEndCombatTimer(float) {
 }
 
 void QvCombatController::_sendResult(QvRemoteAPIParam* param) {
+    _resultEndpoint = param->getAPIName();
+    _resultParams = param->getParamString();
     param->setUrl(QvServerConfig::getGameServerURL());
     param->setCallbackTarget(this);
     param->setCallback(qv_remoteapi_selector(QvCombatController::onReceiveCombatResult));
@@ -236,6 +239,10 @@ void QvCombatController::onReceiveCombatResult(int status, rapidjson::Document& 
     // A failed request or an answer without an integer "error" leaves the
     // battle screen with nothing more to do there: back to the base.
     if (status != 0 || !answer.IsObject() || !QvJSONReadUtil::readInt(answer, "error", error)) {
+        // The server may or may not have it: kept and sent again from home.
+        if (_combatID != 0) {
+            QvPendingCombatResult::keep(_resultEndpoint, _resultParams);
+        }
         _onReturnTown(nullptr);
         return;
     }

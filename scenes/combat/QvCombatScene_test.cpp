@@ -25,6 +25,7 @@
 #include "engine/base/EngNotificationCenter.h"
 #include "engine/io/EngHttpClient.h"
 #include "engine/media/EngSimpleAudioEngine.h"
+#include "engine/nodes/EngSprite.h"
 #include "logic/QvUtil.h"
 #include "logic/combat/QvCombatHQ.h"
 #include "logic/combat/QvCombatSystem.h"
@@ -275,7 +276,7 @@ TEST_F(QvCombatSceneTest, TheScoutingTimeAloneStartsTheBattleAndEachModeSendsIts
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.revenge));
         for (const char* endpoint : {"combat_start.php", "quill_combat_start.php"}) {
-            ASSERT_TRUE(server.script(endpoint, R"([{"json": {"error": 0}}])"));
+            ASSERT_TRUE(server.script(endpoint, R"([{"json": {"error": 0, "cid": 5}}])"));
         }
         messages->posted.clear();
         openBattle(c.mode, c.revenge);
@@ -285,13 +286,13 @@ TEST_F(QvCombatSceneTest, TheScoutingTimeAloneStartsTheBattleAndEachModeSendsIts
         EXPECT_FALSE(controller()->isWaitingForStart());
         EXPECT_EQ(1u, messages->posted.size());
         EXPECT_EQ(c.sent, requests());
-        play(40.0f);  // no cid: no report
+        play(40.0f);  // nothing spent: no report
         EXPECT_TRUE(requests().empty());
         // Left with nothing spent: the started battle is cancelled.
         eng::Director::get()->replaceScene(eng::Scene::create());
         step(0.0f, 2);
         const bool reported = !c.sent.empty();
-        EXPECT_EQ(reported ? std::vector<std::string>{"combat_cancel.php session=S1&target=77&cid=0"}
+        EXPECT_EQ(reported ? std::vector<std::string>{"combat_cancel.php session=S1&target=77&cid=5"}
                            : std::vector<std::string>{},
                   requests());
     }
@@ -331,7 +332,7 @@ TEST_F(QvCombatSceneTest, DeploysNeedSomethingLeftAndAPlaceElseTheyAreRefusedWit
         gameData()->setPixelDensity(c.nearby ? 1.0f : 0.0f);  // the tolerance times the density
         gameData()->clearAllArmyInfo();
         gameData()->updateArmyInfoFromJSON(qvtest::parseJSON(c.army != nullptr ? c.army : kArmy), false);
-        ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0}}])"));
+        ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0, "cid": 5}}])"));
         openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
         for (int i = 0; i < c.spent; ++i) hq()->useArmy(static_cast<int8_t>(c.type));
         shown.clear();
@@ -354,13 +355,45 @@ TEST_F(QvCombatSceneTest, DeploysNeedSomethingLeftAndAPlaceElseTheyAreRefusedWit
     }
 }
 
+// Once the battle runs, a deploy with no free tile near enough shows the
+// territory again for a second, then fades it out over one more.
+TEST_F(QvCombatSceneTest, ARefusalAfterTheStartShowsTheTerritoryForASecond) {
+    ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0}}])"));
+    openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
+    eng::Node* territory = world()->getTiledMapLayer()->getChildByTag(QvWorldRender::kLayerTerritory);
+    ASSERT_NE(territory, nullptr);
+    EXPECT_TRUE(territory->isVisible()) << "the scouting overlay";
+    gameData()->setSelectTroop(0, 1);
+    deployAt(4, 4);
+    EXPECT_FALSE(controller()->isWaitingForStart());
+    play(1.5f);
+    EXPECT_FALSE(territory->isVisible()) << "faded out at the start";
+
+    gameData()->setPixelDensity(0.0f);  // no free tile is near enough
+    shown.clear();
+    deployAt(46, 46);
+    EXPECT_EQ(std::vector<std::string>{"MSG_R_Deploy_Fail_Troop"}, shown);
+    EXPECT_TRUE(territory->isVisible());
+    ASSERT_NE(territory->getActionByTag(QvTiledMap::kTerritoryFadeTag), nullptr);
+    EXPECT_GT(territory->getChildrenCount(), 0);
+    play(0.9f);
+    EXPECT_TRUE(territory->isVisible());
+    for (eng::Node* child : territory->getChildren()) {
+        EXPECT_EQ(255, dynamic_cast<eng::Sprite*>(child)->getOpacity()) << "the second's wait";
+    }
+    play(1.2f);
+    EXPECT_FALSE(territory->isVisible());
+    EXPECT_EQ(1, used(1)) << "the refusal cost nothing";
+    requests();
+}
+
 // The clan troops go down all at once where the player touched, without
 // using the army; a second touch finds nothing left of them.
 TEST_F(QvCombatSceneTest, TheClanArmyGoesDownAtOnceAndOnlyOnce) {
     QvSharedInstanceManager::sharedInstance()->soundSystem->init();
     gameData()->updateAlliedArmyInfoFromJSON(
         qvtest::parseJSON(R"([{"ttype":1,"tlevel":1,"cnt":3},{"ttype":2,"tlevel":1,"cnt":1}])"));
-    ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0}}])"));
+    ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0, "cid": 5}}])"));
     openBattle(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
     gameData()->setSelectTroop(1, 0);
     deployAt(4, 4);
@@ -400,6 +433,13 @@ TEST_F(QvCombatSceneTest, ABattleLeftByAnyRoadEndsInTheLogicAndIsReportedOrCance
         {"the return from the background",
          [&] {
              ASSERT_TRUE(server.script("session_refresh.php", R"([{"json": {"error": -1}}])"));
+             eng::NotificationCenter::get()->postNotification(eng::kEventComeToForeground);
+         }},
+        {"a background past the battle's time, its session gone",
+         [&] {
+             ASSERT_TRUE(server.script("session_refresh.php", R"([{"json": {"error": -25}}])"));
+             eng::NotificationCenter::get()->postNotification(eng::kEventComeToBackground);
+             advanceSeconds(600.0);
              eng::NotificationCenter::get()->postNotification(eng::kEventComeToForeground);
          }},
         {"the back key's retreat",

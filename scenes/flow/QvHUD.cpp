@@ -147,7 +147,13 @@ bool tableString(const std::string& id, std::string& text) {
     if (r == nullptr || r->table == nullptr || !r->table->isExistString(id)) {
         return false;
     }
-    text = QvTableUtil::getString(id);
+    // Copied into the text's own room where the language has the text.
+    const std::string* found = r->gameData != nullptr ? r->table->findString(id, r->gameData->getLanguage()) : nullptr;
+    if (found != nullptr) {
+        text.assign(*found);
+    } else {
+        text = QvTableUtil::getString(id);
+    }
     return true;
 }
 
@@ -584,7 +590,7 @@ void QvHUD::refreshAchievements() {
 void QvHUD::refreshEventLine() {
     QvGameData* data = gameData();
     eng::LabelBMFont* label = _label(kTextEvent);
-    std::string text;
+    std::string& text = _eventText;
     if (data == nullptr || label == nullptr || !tableString("Event_Ing", text)) {
         return;
     }

@@ -164,6 +164,7 @@ private:
     eng::Node* _shopNew = nullptr;
     eng::Node* _combatNew = nullptr;
     bool _shieldShown = false;
+    std::string _eventText;  // the event line, its room kept from second to second
 };
 
 using QvHUDLoader = QvNodeLoader<QvHUD, eng::LayerLoader>;

@@ -18,6 +18,7 @@
 #include "logic/map/QvMapSystem.h"
 #include "progress/events/QvUIEventTag.h"
 #include "ui/dialogs/QvUIManager.h"
+#include "ui/loading/QvUIAutoAlign.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvProgressBar.h"
 #include "ui/widgets/QvUIBadge_Count.h"
@@ -167,6 +168,33 @@ TEST_F(QvHUDTest, ATwoToOneScreenWidensTheBottomBarBy320Units) {
     eng::Node* bar = hud->getMember("kBottomBar");
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->getContentSize().width * bar->getScaleX(), bar->getContentSize().width + 320.0f);
+}
+
+// The corner groups move out by the bar a screen of another shape leaves:
+// (1600 - 1280) / 2 sideways on a wider one, (1000 - 800) / 2 up on a taller one.
+TEST_F(QvHUDTest, TheCornerGroupsKeepToTheScreenEdgesOfAWiderOrTallerScreen) {
+    const char* const groups[] = {"kTLLayer", "kTRLayer", "kTCLayer"};
+    const auto positions = [&](float w, float h) {
+        eng::Director::get()->reset();
+        QvHUD* hud = show(w, h);
+        std::vector<eng::Point> at;
+        for (const char* group : groups) {
+            eng::Node* node = hud != nullptr ? hud->getMember(group) : nullptr;
+            EXPECT_NE(dynamic_cast<QvUIAutoAlign*>(node), nullptr) << group;
+            at.push_back(node != nullptr ? node->getPosition() : eng::Point(-1e6f, -1e6f));
+        }
+        return at;
+    };
+    const std::vector<eng::Point> design = positions(1280, 800);
+    const std::vector<eng::Point> wide = positions(1600, 800);
+    const std::vector<eng::Point> tall = positions(1280, 1000);
+    const eng::Point wideShift[] = {{-160, 0}, {160, 0}, {0, 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(wide[i].x - design[i].x, wideShift[i].x) << groups[i];
+        EXPECT_FLOAT_EQ(wide[i].y - design[i].y, wideShift[i].y) << groups[i];
+        EXPECT_FLOAT_EQ(tall[i].x - design[i].x, 0.0f) << groups[i];
+        EXPECT_FLOAT_EQ(tall[i].y - design[i].y, 100.0f) << groups[i];
+    }
 }
 
 TEST_F(QvHUDTest, TheLayoutBindsEveryMemberOfTheParts) {

@@ -29,6 +29,7 @@
 #include "progress/achievements/QvAchievementController.h"
 #include "progress/tutorial/QvMainSceneController.h"
 #include "progress/tutorial/QvTutorialController.h"
+#include "scenes/combat/QvPendingCombatResult.h"
 #include "scenes/flow/QvSceneNotifications.h"
 #include "scenes/home/QvHomeControllers.h"
 #include "scenes/menu/QvCombatHistoryController.h"
@@ -261,6 +262,7 @@ void QvMainScene::onEnter() {
         }
     }
     _showStartUpDialogs();
+    QvPendingCombatResult::sendKept();  // the server was reached again
     eng::NotificationCenter::get()->postNotification(QvSceneNotifications::kOnRequestUpdateCombatHistory);
     _showEventDialog();
     if (ms_bFirstMainScene) {

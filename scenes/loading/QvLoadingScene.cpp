@@ -170,7 +170,17 @@ void QvLoadingScene::_showEndOfGameDialog(const char* textKey, const char* title
     _showStopDialog(textKey, titleKey, services()->sceneManager, eng_callfuncN_selector(QvSceneManager::quitGame));
 }
 
+bool QvLoadingScene::_isLeaving() const {
+    eng::Director* director = eng::Director::get();
+    const eng::Scene* shown =
+        director->getNextScene() != nullptr ? director->getNextScene() : director->getRunningScene();
+    return getParent() != shown;
+}
+
 void QvLoadingScene::onServerStatusReceived(int status, rapidjson::Document& answer) {
+    if (_isLeaving()) {
+        return;
+    }
     _setStateText(nullptr);
     if (status < 0) {
         _showEndOfGameDialog("Error_Login_Text", "Error_Login_Title");
@@ -191,6 +201,9 @@ void QvLoadingScene::onServerStatusReceived(int status, rapidjson::Document& ans
 }
 
 void QvLoadingScene::onTableLoadCallback(eng::Object* payload) {
+    if (_isLeaving()) {
+        return;
+    }
     _setStateText(nullptr);
     auto* result = dynamic_cast<MSG_onTableLoaded*>(payload);
     if (result == nullptr || result->geterror() != 0) {
@@ -213,6 +226,8 @@ void QvLoadingScene::onTableLoadCallback(eng::Object* payload) {
         _setStateText("Scene_Loading_Login");
         if (_loginController == nullptr ||
             !_loginController->login(this, eng_callfuncO_selector(QvLoadingScene::onLoginResultCallback))) {
+            // Nothing was sent: the store channel gave no login (no token).
+            _storeLoginMissing = true;
             _onStepFailed();
         }
     }
@@ -230,6 +245,9 @@ void QvLoadingScene::_requestUserData() {
 }
 
 void QvLoadingScene::onLoginResultCallback(eng::Object* payload) {
+    if (_isLeaving()) {
+        return;
+    }
     _setStateText(nullptr);
     auto* result = dynamic_cast<MSG_onLoginResult*>(payload);
     if (result == nullptr || !result->getsuccess()) {
@@ -250,6 +268,9 @@ void QvLoadingScene::_startPreloader() {
 }
 
 void QvLoadingScene::onUserDataReceivedCallback(int status) {
+    if (_isLeaving()) {
+        return;
+    }
     _setStateText(nullptr);
     if (status < 0) {
         _onStepFailed();
@@ -268,6 +289,9 @@ void QvLoadingScene::onUserDataReceivedCallback(int status) {
 }
 
 void QvLoadingScene::onWorldDataReceivedCallback(int status) {
+    if (_isLeaving()) {
+        return;
+    }
     _setStateText(nullptr);
     if (status < 0) {
         _onStepFailed();
@@ -278,7 +302,7 @@ void QvLoadingScene::onWorldDataReceivedCallback(int status) {
 }
 
 void QvLoadingScene::update(float) {
-    if (_loadingHUD == nullptr) {
+    if (_loadingHUD == nullptr || _isLeaving()) {
         return;
     }
     const int current = services()->preloader->getCurrentCount();
@@ -293,6 +317,9 @@ void QvLoadingScene::update(float) {
 }
 
 void QvLoadingScene::onTimerEnd(float) {
+    if (_isLeaving()) {
+        return;
+    }
     _timerDone = true;
     _tryNextScene();
 }
@@ -309,10 +336,18 @@ void QvLoadingScene::_onStepFailed() {
         schedule(eng_schedule_selector(QvLoadingScene::_onWaitForDialogs));
         return;
     }
+    if (_storeLoginMissing) {
+        _showStopDialog("Error_Store_Login_Text", "Error_Store_Login_Title", this,
+                        eng_callfuncN_selector(QvLoadingScene::_onRetry));
+        return;
+    }
     _showStopDialog("Error_Login_Text", "Error_Login_Title", this, eng_callfuncN_selector(QvLoadingScene::_onRetry));
 }
 
 void QvLoadingScene::_onWaitForDialogs(float) {
+    if (_isLeaving()) {
+        return;
+    }
     if (!dialogIsOpen()) {
         unschedule(eng_schedule_selector(QvLoadingScene::_onWaitForDialogs));
         _onStepFailed();

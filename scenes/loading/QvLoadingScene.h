@@ -13,7 +13,12 @@
 // connection-failure dialog, whose button starts a new return-mode loading
 // scene; while another dialog tells of the failure (a refusal, a lost
 // connection) it waits until that one has closed. The status dialogs end the game; their close button is
-// hidden and the back key acts as their button. Main thread only.
+// hidden and the back key acts as their button.
+//
+// Once another scene is to replace it (a reload, a retry), the scene drops
+// the answers and timers still coming to it, even in the frame of the switch:
+// its successor starts over, and nothing of the old one reaches its screen.
+// Main thread only.
 
 #include "engine/nodes/EngLayer.h"
 
@@ -56,6 +61,8 @@ public:
 
 private:
     void _checkServerStatus();
+    // The director is to show another scene than this one's.
+    bool _isLeaving() const;
     void _setStateText(const char* fixedStringKey);
     void _requestUserData();
     void _startPreloader();
@@ -75,6 +82,7 @@ private:
     bool _userData = false;
     bool _preloadDone = false;
     bool _newLogin = false;
+    bool _storeLoginMissing = false;                 // the login could not start: the failure dialog says so
     QvILoginController* _loginController = nullptr;  // retained
     QvHUDLoading* _loadingHUD = nullptr;             // retained
 };

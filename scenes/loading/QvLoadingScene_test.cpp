@@ -277,6 +277,45 @@ TEST_F(QvLoadingSceneTest, EveryWayOfClosingTheDisconnectionDialogOnTheStartUpSc
     }
 }
 
+// The status answer comes in the frame whose switch replaces the scene by
+// another loading scene: the leaving one drops it, so neither its end-of-game dialog nor its
+// table request reaches the next scene, which checks the status on its own.
+TEST_F(QvLoadingSceneTest, TheStatusAnswerOfASceneBeingReplacedIsDropped) {
+    const auto tableRequests = [this] {
+        const std::vector<std::string> sent = endpoints();
+        return std::count_if(sent.begin(), sent.end(),
+                             [](const std::string& name) { return name.rfind("get_const_table", 0) == 0; });
+    };
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "answered" : "no answer");
+        eng::Director::get()->reset();
+        eng::Director::get()->setWinSize(eng::Size(1280, 800));
+        QvSharedInstanceManager::purgeSharedInstance();
+        ASSERT_TRUE(server.reset());
+        QvServerConfig::setStatusServerURL(answered ? "" : "http://127.0.0.1:1/velk_notice/");
+        start(false, "S1");
+        frame();
+        QvLoadingScene* first = loading();
+        ASSERT_NE(first, nullptr);
+        eng::Director::get()->replaceScene(QvLoadingScene::createScene(false));  // as a retry does
+        frame();
+        ASSERT_NE(loading(), nullptr);
+        EXPECT_NE(loading(), first);
+        EXPECT_TRUE(dialogs().empty());
+        EXPECT_EQ(tableRequests(), 0);
+
+        frame();
+        if (answered) {
+            EXPECT_TRUE(dialogs().empty());
+            EXPECT_EQ(tableRequests(), 1);
+        } else {
+            ASSERT_EQ(dialogs().size(), 1u);
+            EXPECT_EQ(dialogText(dialogs()[0]), QvFixedStringUtil::getString("Error_Login_Text"));
+            EXPECT_EQ(tableRequests(), 0);
+        }
+    }
+}
+
 struct stFailureCase {
     const char* name;
     const char* session;
@@ -284,13 +323,14 @@ struct stFailureCase {
     const char* answers;
     // The dialog shown first: the retry dialog, the request layer's
     // disconnection dialog (its button reloads), or a refusal's dialog
-    // whose button gives the retry dialog.
-    enum { kRetry, kDisconnection, kRefusal } first;
+    // whose button gives the retry dialog; the retry dialog saying the store
+    // gave no login.
+    enum { kRetry, kDisconnection, kRefusal, kNoStoreLogin } first;
 };
 
 TEST_F(QvLoadingSceneTest, AFailedStepShowsTheRetryDialogOnceAndItsButtonStartsOver) {
     const stFailureCase cases[] = {
-        {"login without the channel", "", nullptr, nullptr, stFailureCase::kRetry},
+        {"login without the channel", "", nullptr, nullptr, stFailureCase::kNoStoreLogin},
         {"user data of the wrong shape", "S1", "get_user_data.php", R"([{"json":[]}])", stFailureCase::kRetry},
         {"refused user data", "S1", "get_user_data.php", R"([{"json":{"error":-1}}])", stFailureCase::kRefusal},
         {"no user data", "S1", "get_user_data.php",
@@ -322,9 +362,10 @@ TEST_F(QvLoadingSceneTest, AFailedStepShowsTheRetryDialogOnceAndItsButtonStartsO
             open = dialogs();
             ASSERT_EQ(open.size(), 1u);
         }
-        EXPECT_EQ(dialogText(open[0]), c.first == stFailureCase::kDisconnection
-                                           ? QvTableUtil::getString("Error_Disconnection_Text")
-                                           : QvFixedStringUtil::getString("Error_Login_Text"));
+        EXPECT_EQ(dialogText(open[0]),
+                  c.first == stFailureCase::kDisconnection  ? QvTableUtil::getString("Error_Disconnection_Text")
+                  : c.first == stFailureCase::kNoStoreLogin ? QvFixedStringUtil::getString("Error_Store_Login_Text")
+                                                            : QvFixedStringUtil::getString("Error_Login_Text"));
         frames_(130);
         EXPECT_FALSE(atHome());
         EXPECT_EQ(dialogs().size(), 1u);

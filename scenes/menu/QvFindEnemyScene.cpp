@@ -209,10 +209,10 @@ void QvFindEnemyController::onReceiveFindTarget(int status, rapidjson::Document&
     // A refusal applies nothing and arms no switch.
     if (error < 0) {
         if (const char* sid = refusalText(error)) {
-            QvDialog* dialog =
-                QvUIManager::ShowTextDialogConfirm(QvTableUtil::getString(sid), QvTableUtil::getString(""), this,
-                                                   eng_callfuncN_selector(QvFindEnemyController::onReloadGame), this,
-                                                   eng_callfuncN_selector(QvFindEnemyController::onReloadGame));
+            QvDialog* dialog = QvUIManager::ShowTextDialogConfirm(
+                QvTableUtil::getString(sid), QvTableUtil::getString("Dialog_Title_BattleFail"), this,
+                eng_callfuncN_selector(QvFindEnemyController::onReloadGame), this,
+                eng_callfuncN_selector(QvFindEnemyController::onReloadGame));
             if (dialog != nullptr) {
                 dialog->setCloseButtonEnable(false);
             }

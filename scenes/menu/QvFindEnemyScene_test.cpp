@@ -47,7 +47,8 @@ protected:
                                                    R"({"sid":"MSG_R_BattleFail_Already","en":"Already"},)"
                                                    R"({"sid":"MSG_R_BattleFail_Online","en":"Online"},)"
                                                    R"({"sid":"MSG_R_BattleFail_Maintenance","en":"Maint"},)"
-                                                   R"({"sid":"MSG_R_BattleFail_Disable","en":"Off"}])")});
+                                                   R"({"sid":"MSG_R_BattleFail_Disable","en":"Off"},)"
+                                                   R"({"sid":"Dialog_Title_BattleFail","en":"No attack"}])")});
     }
     void TearDown() override {
         eng::Director::get()->replaceScene(eng::Scene::create());
@@ -208,6 +209,8 @@ TEST_F(QvFindEnemyTest, RefusalsApplyNothingShowTheirTextWithoutCloseAndOKGoesHo
         auto* text = dynamic_cast<QvDCText*>(dialogs[0]->getDialogContents());
         ASSERT_NE(nullptr, text);
         EXPECT_EQ(c.text, text->getTextLabel()->getString());
+        ASSERT_NE(nullptr, dialogs[0]->getTitleLabel());
+        EXPECT_EQ("No attack", dialogs[0]->getTitleLabel()->getString());
         EXPECT_FALSE(dialogs[0]->getCloseButton()->isVisible());
         press(dialogs[0]->getOKButton());
         step(0.0f, 2);

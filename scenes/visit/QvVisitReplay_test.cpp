@@ -181,6 +181,10 @@ TEST_F(QvVisitReplayTest, BothLoadingStepsStayTwoSecondsAndGoHomeOnABadAnswer) {
             EXPECT_EQ(c.handled != 0 ? errors + 1 : errors, shown.size());
             if (c.handled != 0 && !shown.empty()) {
                 EXPECT_EQ(c.handled, shown.back());
+                // Raised as the screen changed, the refusal is on the screen that follows.
+                const std::vector<QvDialog*> open = qvtest::openDialogs();
+                ASSERT_EQ(1u, open.size());
+                EXPECT_NE(nullptr, open[0]->getDialogContents());
             }
             const std::vector<stDevRequest> seen = server.requests();
             const bool asked = std::any_of(seen.begin(), seen.end(), [endpoint](const stDevRequest& request) {

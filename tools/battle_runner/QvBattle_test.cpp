@@ -402,3 +402,53 @@ TEST_F(QvBattleTest, TablesWithoutABattleTimeAreRefused) {
         EXPECT_NE(std::string::npos, error.find("\"path_rad_search_rate\" must be above 1 and at most 16")) << error;
     }
 }
+
+// The runner prints the loot as the client reports it to the game server:
+// the storages' share rounded to the nearest whole number (here 1125.57 gold:
+// 1126, where a cut would give 1125), each mine's take cut toward zero, and
+// the whole take cut.
+TEST_F(QvBattleTest, TheRunnerPrintsTheLootAsTheClientReportsIt) {
+    const char* const armyText = R"({"deploys":[{"tick":1,"ttype":2,"tlevel":3,"x":2,"y":44,"count":10}]})";
+    const stBase base = sampleBase();
+    std::vector<stArmyDeploy> army;
+    std::string error;
+    ASSERT_TRUE(QvBattle::parseArmy(armyText, table(), base, army, error)) << error;
+    stBattleOutcome played;
+    {
+        QvBattle battle(table(), base, nullptr);
+        played = battle.runArmy(army);
+    }
+    ASSERT_GE(played.depotGold - std::floor(played.depotGold), 0.5f) << played.depotGold;
+    ASSERT_FALSE(played.mines.empty());
+    std::string mines;
+    for (const stMineLoot& m : played.mines) {
+        mines += (mines.empty() ? "(" : ",(") + std::to_string(m.bid) + "," +
+                 std::to_string(static_cast<long long>(m.gold)) + "," + std::to_string(static_cast<long long>(m.mana)) +
+                 ")";
+    }
+
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("qv_army_" + std::to_string(::getpid()) + ".json")).string();
+    std::ofstream(path) << armyText;
+    const std::string command =
+        std::string(QV_BATTLE_RUNNER) + " --base " + QV_ASSETS_DIR + "/samples/base.json --army " + path + " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 512> buffer;
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        output.append(buffer.data(), n);
+    }
+    const int status = ::pclose(pipe);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("\nsteal_depot: " + std::to_string(static_cast<long long>(played.depotGold) + 1) + "," +
+                          std::to_string(std::lround(played.depotMana)) + "\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("\nsteal_mine: " + mines + "\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("\nloot: " + std::to_string(static_cast<int>(played.gold)) + " gold, " +
+                          std::to_string(static_cast<int>(played.mana)) + " mana\n"),
+              std::string::npos)
+        << output;
+}

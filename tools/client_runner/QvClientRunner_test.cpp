@@ -1,6 +1,7 @@
 // The client runner over real HTTP against the local game server.
 
 #include "devserver/testing/QvDevServer.h"
+#include "tools/client_runner/QvRunnerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +24,6 @@
 #include <vector>
 
 namespace {
-
-struct stRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;  // stdout
-    std::string errors;              // stderr
-
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-    // Lines holding the text.
-    std::vector<std::string> with(const std::string& text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
-};
 
 class QvClientRunnerTest : public ::testing::Test {
 protected:
@@ -75,28 +58,7 @@ protected:
         for (const std::string& arg : extra) {
             command += " '" + arg + "'";
         }
-        const std::string errorFile = (folder / "stderr.txt").string();
-        command += " 2>" + errorFile;
-        stRun result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return result;
-        }
-        std::array<char, 4096> buffer{};
-        std::string text;
-        size_t got = 0;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-            text.append(buffer.data(), got);
-        }
-        const int status = ::pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            result.lines.push_back(line);
-        }
-        std::ifstream errors(errorFile);
-        result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-        return result;
+        return qvRunCommand(command, (folder / "stderr.txt").string());
     }
 
     std::filesystem::path folder;
@@ -864,9 +826,10 @@ TEST_F(QvClientRunnerTest, AnAttackReplaysFromItsRecordRowAtEverySpeedAndAVisitS
 
 namespace {
 
-// Two walls in a row, a barracks and a gold pack, bought through the
-// placement widget's buttons; the server's record, its base and its balances
-// against what the client ends with.
+// Two walls in a row and a barracks, bought through the placement widget's
+// buttons, and a gold pack from the shop's resource tab, whose first slot
+// holds it alone; the server's record, its base and its balances against what
+// the client ends with.
 TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgree) {
     ASSERT_TRUE(useAccount(R"({"session": "S1", "army": [],
         "user": {"gold": 1000, "mana": 1000, "gem": 500}, "building": [
@@ -879,7 +842,11 @@ TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgr
         {"after": "QvMainScene", "delay": 3.5, "tap": "btnCancel"},
         {"after": "QvMainScene", "delay": 4.5, "post": "onStartBuyBuilding", "btype": 80},
         {"after": "QvMainScene", "delay": 5, "tap": "btnOK"},
-        {"after": "QvMainScene", "delay": 6, "post": "onRequestBuyItem", "gid": 7}]})")});
+        {"after": "QvMainScene", "delay": 6, "post": "onShopButtonClicked"},
+        {"after": "QvMainScene", "delay": 6.5, "tap": "tab 1"},
+        {"after": "QvMainScene", "delay": 7, "read": "textTitle", "in": "kView", "nth": 1},
+        {"after": "QvMainScene", "delay": 7, "tap": "btnItem", "in": "kView", "nth": 1},
+        {"after": "QvMainScene", "delay": 7.5, "tap": "btnOK"}]})")});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
     // The server saw the three builds and the pack, in order, each once.
@@ -908,7 +875,9 @@ TEST_F(QvClientRunnerTest, TwoWallsABarracksAndAGoldPackAreBoughtAndBothSidesAgr
         << shop[0] << " " << shop[1];
     EXPECT_TRUE(result.has("4.500 tap btnOK"));
     EXPECT_TRUE(result.has("7.000 tap btnOK"));
-    EXPECT_TRUE(result.with("dialog").empty());
+    EXPECT_EQ(result.with(" dialog "),
+              (std::vector<std::string>{"8.000 dialog \"\": \"\"", "9.000 dialog \"Buy gold\": \"Buy 3 100 gold?\""}));
+    EXPECT_TRUE(result.has("9.000 read kView textTitle #1 \"10% gold\"")) << result.errors;
 
     // The base: both walls at level 1 where they were placed, the barracks under construction.
     const std::string account = server.query("account?session=S1");
@@ -1169,7 +1138,7 @@ TEST_F(QvClientRunnerTest, ANewPlayersFirstSessionStoppedAfterTheBaseResumesAtTr
     ASSERT_FALSE(resumed.empty());
     EXPECT_EQ(resumed.front(), "training_push_pop.php bid=9 list=(1,1)");
     requests.insert(requests.end(), resumed.begin(), resumed.end());
-    const char* goldenPath = QV_FIRST_SESSION_GOLDEN;
+    const char* goldenPath = QV_RUNNER_GOLDEN;
     if (std::getenv("QV_UPDATE_GOLDEN") != nullptr) {
         std::ofstream out(goldenPath);
         for (const std::string& line : requests) out << line << "\n";
@@ -1206,7 +1175,7 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
     ASSERT_TRUE(server.control("account",
                                R"({"session": "S2", "user": {"nick": "Bo", "gem": 40}, "building": [)"
                                R"({"bid": 1, "btype": 10, "blevel": 1, "pos_x": 20, "pos_y": 20, "destroy": 0},)"
-                               R"({"bid": 2, "btype": 200, "blevel": 1, "pos_x": 26, "pos_y": 20, "destroy": 0}]})"));
+                               R"({"bid": 2, "btype": 190, "blevel": 1, "pos_x": 26, "pos_y": 20, "destroy": 0}]})"));
     ASSERT_TRUE(server.control("quill_member", R"({"session": "S1", "quill_id": "a1"})"));
     ASSERT_TRUE(server.control("quill_member", R"({"session": "S2", "quill_id": "b2"})"));
 
@@ -1215,16 +1184,25 @@ TEST_F(QvClientRunnerTest, TwoPlatformFriendsExchangeGemsAndTroopsThroughThePres
              writeScript(R"({"end": 8.0, "actions": [)"
                          R"({"after": "QvMainScene", "delay": 0.5, "post": "onFriendButtonClicked"},)"
                          R"({"after": "QvMainScene", "delay": 1.5, "tap": "btnDiamond"},)"
+                         R"({"after": "QvMainScene", "delay": 1.7, "read": "textDesc"},)"
                          R"({"after": "QvMainScene", "delay": 2.0, "tap": "btnOK"},)"
                          R"({"after": "QvMainScene", "delay": 2.5, "post": "onInviteQuillFriend",)"
                          R"( "fields": {"quillID": "c3"}},)"
                          R"({"after": "QvMainScene", "delay": 3.0, "tap": "btnSendTroop"},)"
+                         R"({"after": "QvMainScene", "delay": 3.2, "read": "textDesc"},)"
+                         R"({"after": "QvMainScene", "delay": 3.3, "read": "textSize"},)"
                          R"({"after": "QvMainScene", "delay": 3.5, "tap": "kSlot1"},)"
                          R"({"after": "QvMainScene", "delay": 3.7, "tap": "kSlot1"},)"
                          R"({"after": "QvMainScene", "delay": 3.9, "tap": "kSlot1"},)"
                          R"({"after": "QvMainScene", "delay": 4.5, "tap": "btnOK"}]})")},
             vm);
     ASSERT_EQ(a.exitCode, 0) << a.errors;
+    // The gift confirmations ask about what they give; Bo's first clan camp has room for 15.
+    const std::vector<std::string> asked = a.with(" read text");
+    ASSERT_EQ(asked.size(), 3u) << a.errors;
+    EXPECT_NE(asked[0].find(" read textDesc \"Give Bea 2 gems?\""), std::string::npos) << asked[0];
+    EXPECT_NE(asked[1].find(" read textDesc \"Choose the troops to send to Bea.\""), std::string::npos) << asked[1];
+    EXPECT_NE(asked[2].find(" read textSize \"0/15\""), std::string::npos) << asked[2];
     EXPECT_EQ(a.with("request POST quill_check_friends_info.php session=S1&friends_list=%27b2%27").size(), 1u);
     EXPECT_EQ(a.with("request POST quill_give_gem.php session=S1&quill_id=b2").size(), 1u);
     EXPECT_EQ(a.with("quillOnSuccessGiveGem(").size(), 1u);
@@ -1263,6 +1241,170 @@ int serverTroops(QvDevServer& server, const std::string& session, int type) {
     const std::string key = "\"ttype\": " + std::to_string(type) + ", ";
     const size_t at = account.find(key);
     return at == std::string::npos ? -1 : std::atoi(valueAfter(account.substr(at), "\"cnt\": ").c_str());
+}
+
+// Home, the search, two deploys and a retreat confirmed at once: the result goes out.
+const char* const kQuickAttack = R"({"end": 14.0, "actions": [
+    {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+    {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+    {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
+    {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+    {"after": "QvCombatScene", "delay": 2.0, "tap": "btnExit"},
+    {"after": "QvCombatScene", "delay": 2.5, "tap": "btnOK"}]})";
+
+TEST_F(QvClientRunnerTest, ABattleResultThatNeverArrivedIsKeptAndSentAgainWithItsCidFromHome) {
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    const int troops = serverTroops(server, "S1", 1);
+    // The server cannot be reached for the result: nothing of it arrives.
+    ASSERT_TRUE(server.script("combat_result.php", R"([{"drop": true}])"));
+    const stRun lost = run({"--session", "S1", "--script", writeScript(kQuickAttack)});
+    ASSERT_EQ(lost.exitCode, 0) << lost.errors;
+    // Sent once from the battle, and once more from home after the reload,
+    // which the server does not get either.
+    const std::vector<std::string> sent = lost.with("request POST combat_result.php ");
+    const std::vector<std::string> home = lost.with("scene QvMainScene");
+    ASSERT_EQ(sent.size(), 2u) << lost.errors;
+    ASSERT_EQ(home.size(), 2u) << lost.errors;
+    EXPECT_LT(std::stod(sent[0]), std::stod(home[1]));
+    EXPECT_EQ(std::stod(sent[1]), std::stod(home[1]));
+    EXPECT_EQ(sent[0].substr(sent[0].find("session=")), sent[1].substr(sent[1].find("session=")));
+    EXPECT_FALSE(lost.with("dialog \"Connection lost\"").empty());
+    EXPECT_EQ(server.query("replay?cid=1"), "");
+    // Kept in the local files, scrambled.
+    std::ifstream file(folder / data / "PendingCombatResult.json", std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(kept.find("cid"), std::string::npos);
+
+    // Another account on the device sends none of it.
+    ASSERT_TRUE(server.reset());
+    const stRun other = run({"--session", "S2"});
+    ASSERT_EQ(other.exitCode, 0) << other.errors;
+    EXPECT_TRUE(other.with("combat_result.php").empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / data / "PendingCombatResult.json"));
+
+    // Reachable again: the next start sends it, the same battle under its cid.
+    const stRun again = run({"--session", "S1"});
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    const std::vector<std::string> resent = again.with("request POST combat_result.php ");
+    ASSERT_EQ(resent.size(), 1u) << again.errors;
+    EXPECT_EQ(resent[0].substr(resent[0].find("session=")), sent[0].substr(sent[0].find("session=")));
+    EXPECT_NE(server.query("replay?cid=1").find("\"replay\": \"V,10;"), std::string::npos);
+    EXPECT_EQ(serverTroops(server, "S1", 1), troops - 2);
+    // Taken: not sent a third time.
+    const stRun third = run({"--session", "S1"});
+    ASSERT_EQ(third.exitCode, 0) << third.errors;
+    EXPECT_TRUE(third.with("combat_result.php").empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / data / "PendingCombatResult.json"));
+}
+
+TEST_F(QvClientRunnerTest, ARefusedResultSaysSoAndAStartWithoutACidEndsTheBattleBeforeATroopIsSpent) {
+    ASSERT_TRUE(server.control("account", R"({"session": "S2", "user": {"nick": "Bo"}})"));
+    ASSERT_TRUE(server.script("combat_result.php", R"([{"json": {"error": -1}}])"));
+    const stRun refused = run({"--session", "S1", "--script", writeScript(kQuickAttack)});
+    ASSERT_EQ(refused.exitCode, 0) << refused.errors;
+    EXPECT_FALSE(
+        refused.with("dialog \"Battle result refused\": \"The server did not accept the battle's result. (error -1)\"")
+            .empty())
+        << refused.errors;
+    EXPECT_TRUE(refused.with("did not answer").empty());
+
+    const int troops = serverTroops(server, "S1", 1);
+    const struct {
+        const char* name;
+        const char* answers;
+    } starts[] = {{"no cid", R"([{"json": {"error": 0}}])"},
+                  {"a cid of text", R"([{"json": {"error": 0, "cid": "7"}}])"},
+                  {"no JSON", R"([{"body": "<html>busy</html>"}])"}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        ASSERT_TRUE(server.reset());
+        ASSERT_TRUE(server.script("combat_start.php", start.answers));
+        const stRun result = run({"--session", "S1", "--script", writeScript(R"({"end": 12.0, "actions": [
+            {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+            {"after": "QvMainScene", "delay": 1.0, "tap": "btnFindEnemy"},
+            {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 4]},
+            {"after": "QvCombatScene", "delay": 1.0, "deploy": 1, "tile": [6, 4]},
+            {"after": "QvCombatScene", "delay": 2.0, "tap": "btnOK"}]})")});
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        const std::vector<std::string> told =
+            result.with("dialog \"Cannot attack\": \"The server did not start the battle. No troops were spent.\"");
+        ASSERT_EQ(told.size(), 1u) << result.errors;
+        // At the answer, the next frame.
+        EXPECT_NEAR(std::stod(told[0]), std::stod(result.with("request POST combat_start.php")[0]) + 1.0 / 60, 0.002);
+        EXPECT_TRUE(result.with("combat_result.php").empty());
+        EXPECT_TRUE(result.with("combat_pre_expend.php").empty());
+        EXPECT_EQ(result.with("request POST combat_cancel.php session=S1&target=2").size(), 1u);
+        EXPECT_EQ(result.with("scene QvMainScene").size(), 2u) << "its OK goes home";
+        EXPECT_EQ(serverTroops(server, "S1", 1), troops);
+    }
+}
+
+TEST_F(QvClientRunnerTest, AnUnreadableAnswerToTheNameKeepsTheDialogSaysWhyAndTakesANewTry) {
+    ASSERT_TRUE(useAccount(R"({"session": "T1", "sample": "new_player", "user": {"tutorial": 8, "nick": ""}})"));
+    ASSERT_TRUE(server.control("fault", R"({"endpoint": "set_nickname.php", "fault": "garbage"})"));
+    const stRun result = run({"--session", "T1", "--script", writeScript(R"({"end": 16, "actions": [
+        {"after": "QvMainScene", "delay": 2.0, "tap": "kBG"},
+        {"after": "QvMainScene", "delay": 4.0, "tap": "kBG"},
+        {"after": "QvMainScene", "delay": 6.0, "enter": "kEditBox", "text": "Ann"},
+        {"after": "QvMainScene", "delay": 7.0, "tap": "btnConfirm"},
+        {"after": "QvMainScene", "delay": 8.0, "tap": "btnOK"},
+        {"after": "QvMainScene", "delay": 10.0, "tap": "btnConfirm"},
+        {"after": "QvMainScene", "delay": 11.0, "tap": "btnOK"}]})")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_TRUE(result.has("10.017 message \"The server's answer about the name was unreadable. Please try again.\""))
+        << result.errors;
+    EXPECT_EQ(result.with("request POST set_nickname.php session=T1&nick=Ann").size(), 2u);
+    EXPECT_TRUE(result.has("13.017 request POST tutorial_step_up.php session=T1&step=-1"));
+    const std::vector<std::string> player = result.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_NE(player[0].find("nick=\"Ann\" "), std::string::npos) << player[0];
+    EXPECT_NE(player[0].find("tutorial=-1 "), std::string::npos) << player[0];
+}
+
+TEST_F(QvClientRunnerTest, ANativeHeldSessionOutlivesAReloadAndAStoreWithoutATokenIsNamed) {
+    // A purchase whose answer never comes: the disconnection, its OK, the reload.
+    ASSERT_TRUE(server.control("fault", R"({"endpoint": "buy_cash_item.php", "fault": "drop"})"));
+    const stRun reload = run({"--session", "S1", "--script", writeScript(R"({"end": 9, "actions": [
+        {"after": "QvMainScene", "delay": 1, "post": "onRequestBuyItem", "gid": 7},
+        {"after": "QvMainScene", "delay": 2, "tap": "btnOK"}]})")});
+    ASSERT_EQ(reload.exitCode, 0) << reload.errors;
+    EXPECT_EQ(reload.with("dialog").size(), 1u) << reload.errors;
+    EXPECT_EQ(reload.with("scene QvMainScene").size(), 2u) << reload.errors;
+    EXPECT_TRUE(reload.with("request POST cn_brx").empty());
+    EXPECT_TRUE(reload.has("4.017 request POST get_user_data.php session=S1")) << reload.errors;
+
+    const std::string vm = "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0 ";
+    const stRun store = run({"--jvm", "--member", "M"}, vm);
+    ASSERT_EQ(store.exitCode, 0) << store.errors;
+    const std::vector<std::string> dialogs = store.with("dialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_NE(dialogs[0].find("\"Store sign-in\": \"The store did not sign you in"), std::string::npos) << dialogs[0];
+    EXPECT_TRUE(store.with("request POST cn_brx").empty()) << "nothing to log in with";
+}
+
+TEST_F(QvClientRunnerTest, AStorePurchasePlaysInOneRunWithTheReceiptOptionAndTheHelpListsEveryOption) {
+    ASSERT_TRUE(server.control("receipt", R"({"receipt": "R1", "gid": 1, "gem": 100})"));
+    const stRun store = run(
+        {"--jvm", "--member", "M", "--token", "T", "--receipt", "R1", "--script", writeScript(R"({"end": 9, "actions": [
+        {"after": "QvMainScene", "delay": 1, "post": "inAppBilling", "gid": 1}]})")},
+        kJavaVM);
+    ASSERT_EQ(store.exitCode, 0) << store.errors;
+    EXPECT_FALSE(store.with("inAppBilling(1,").empty()) << store.errors;
+    EXPECT_EQ(store.with("request POST cn_brx_check_receipt.php ").size(), 1u);
+    EXPECT_NE(store.with("cn_brx_check_receipt.php ")[0].find("&cn_brx_receipt=R1"), std::string::npos);
+    EXPECT_NE(store.with("player ")[0].find(" gem=600 "), std::string::npos) << store.with("player ")[0];
+
+    const stRun help = qvRunCommand(std::string(QV_CLIENT_RUNNER) + " --help", (folder / "help.txt").string());
+    EXPECT_EQ(help.exitCode, 0);
+    std::string text;
+    for (const std::string& line : help.lines) text += line + "\n";
+    for (const char* option :
+         {"--server",       "--data",    "--status",       "--session",       "--script",  "--assets", "--seed",
+          "--server-clock", "--timeout", "--skip-missing", "--show-at",       "--jvm",     "--member", "--token",
+          "--language",     "--density", "--device-id",    "--quill-friends", "--receipt", "--help"}) {
+        EXPECT_NE(text.find(std::string("  ") + option + " "), std::string::npos) << option;
+    }
 }
 
 TEST_F(QvClientRunnerTest, ASearchRefusedForWantOfBuildersShowsItsDialogOnTheScreenThatFollows) {
@@ -1416,6 +1558,8 @@ TEST_F(QvClientRunnerTest, ANewStoreChannelPlayersFirstSessionFromAFreshStateEnd
     std::string shown;
     for (const std::string& line : session.lines) shown += line + "\n";
     ASSERT_EQ(session.exitCode, 0) << session.errors;
+    // Every layout, picture and sound of the tutorial's scenes is packaged.
+    EXPECT_EQ(session.errors.find("file not found"), std::string::npos) << session.errors;
     EXPECT_TRUE(session.has("0.017 request POST cn_brx_request_id.php brx_id=M"));
     EXPECT_TRUE(session.has("0.017 request POST cn_brx_request_login.php id=2&brx_id=M&brx_token=T"));
 
@@ -1539,6 +1683,12 @@ TEST_F(QvClientRunnerTest, ABlockEndingFiveSecondsAheadIsLiftedAtItsSecondAndThe
     EXPECT_GE(logins[1], 5.0) << shown;
     EXPECT_LT(logins[1], 7.0) << shown;
     EXPECT_EQ(blocked.with("dialog ").size(), 1u) << shown;
+    // While the block lasts the client asks nothing.
+    for (const double at : timesOf(blocked, " request ")) {
+        EXPECT_FALSE(at > logins[0] && at < 5.0) << at << "\n" << shown;
+    }
+    // The status, the table version and the login, each twice; the data; the home's clan board and battle log.
+    EXPECT_EQ(timesOf(blocked, " request ").size(), 9u) << shown;
     const std::vector<double> home = timesOf(blocked, "scene QvMainScene");
     ASSERT_EQ(home.size(), 1u) << shown;
     EXPECT_GT(home[0], logins[1]);
@@ -1548,6 +1698,125 @@ TEST_F(QvClientRunnerTest, ABlockEndingFiveSecondsAheadIsLiftedAtItsSecondAndThe
         seen += request.endpoint == "cn_brx_request_login.php";
     }
     EXPECT_EQ(seen, 2u);
+}
+
+// The sample player opens the campaign from the battle menu, taps the first
+// stage's slot and plays it with four troops. The server keeps the stars it
+// was sent, credits the loot reported and the first star's gem once, and
+// takes the troops; the record, re-run on the stage's base with the
+// campaign's loot rules, gives the same stars, destroyed ids and loot.
+TEST_F(QvClientRunnerTest, ACampaignStagePlaysEndToEndAndTheServerKeepsItsStarsAndItsLoot) {
+    const std::string before = server.query("account?session=S1");
+    const stRun stage = run({"--session", "S1", "--script", writeScript(R"({"end": 200.0, "actions": [
+        {"after": "QvMainScene", "delay": 0.5, "tap": "btnBattle"},
+        {"after": "QvMainScene", "delay": 1.0, "tap": "btnSinglePlay"},
+        {"after": "QvMainScene", "delay": 2.0, "tap": "stage 1"},
+        {"after": "QvCombatScene", "delay": 0.5, "deploy": 1, "tile": [4, 16]},
+        {"after": "QvCombatScene", "delay": 0.7, "deploy": 1, "tile": [4, 44]},
+        {"after": "QvCombatScene", "delay": 0.9, "deploy": 1, "tile": [4, 16]},
+        {"after": "QvCombatScene", "delay": 1.1, "deploy": 1, "tile": [4, 44]},
+        {"at": 192.0, "tap": "btnExit"}]})")});
+    std::string shown;
+    for (const std::string& line : stage.lines) shown += line + "\n";
+    ASSERT_EQ(stage.exitCode, 0) << stage.errors;
+    EXPECT_EQ(stage.with("request POST singleplay_find_target.php session=S1&singleplay_id=1").size(), 1u) << shown;
+    const std::vector<std::string> ends = stage.with(" battle end ");
+    ASSERT_EQ(ends.size(), 1u) << shown;
+    const std::string stars = wordAfter(ends[0], "stars=");
+    const std::string depot = wordAfter(ends[0], "steal_depot=");
+    const std::string record = wordAfter(ends[0], "record=");
+    // A star, and a part of the stage's 500 gold and 500 mana: the server's
+    // cap at the stage's stock hides nothing.
+    ASSERT_EQ(stars, "1") << ends[0];
+    ASSERT_TRUE(isNumberPair(depot)) << ends[0];
+    const int gold = std::stoi(depot);
+    const int mana = std::stoi(depot.substr(depot.find(',') + 1));
+    EXPECT_GT(gold, 0);
+    EXPECT_LT(gold, 500);
+    EXPECT_GT(mana, 0);
+    EXPECT_LT(mana, 500);
+    const std::vector<std::string> sent = stage.with("request POST singleplay_result.php ");
+    ASSERT_EQ(sent.size(), 1u) << shown;
+    EXPECT_EQ(sent[0].substr(sent[0].find("session=")),
+              "session=S1&expend_army=%281%2C4%29&expend_army_allied=0&singleplay_id=1&steal_depot=" +
+                  std::to_string(gold) + "%2C" + std::to_string(mana) + "&result_star=1");
+    EXPECT_GT(timesOf(stage, "scene QvMainScene").back(), timesOf(stage, "tap btnExit").at(0)) << shown;
+
+    // What the server kept: the stars, the loot, the gem of the stage's first
+    // star, the four troops gone; the client ends with the same balances.
+    const std::string after = server.query("account?session=S1");
+    EXPECT_EQ(std::stoi(valueAfter(after, "\"gold\": ")), std::stoi(valueAfter(before, "\"gold\": ")) + gold) << after;
+    EXPECT_EQ(std::stoi(valueAfter(after, "\"mana\": ")), std::stoi(valueAfter(before, "\"mana\": ")) + mana) << after;
+    EXPECT_EQ(std::stoi(valueAfter(after, "\"gem\": ")), std::stoi(valueAfter(before, "\"gem\": ")) + 1) << after;
+    EXPECT_NE(after.find("{\"ttype\": 1, \"tlevel\": 3, \"cnt\": 16}"), std::string::npos) << after;
+    const std::string data = askGame(server, "get_user_data.php", "session=S1");
+    EXPECT_NE(data.find("\"singleplay\": [{\"singleplay_id\": 1, \"star\": 1}]"), std::string::npos) << data;
+    const std::vector<std::string> player = stage.with("player ");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_EQ(valueAfter(player[0], "gold="), valueAfter(after, "\"gold\": ")) << player[0];
+    EXPECT_EQ(valueAfter(player[0], "mana="), valueAfter(after, "\"mana\": ")) << player[0];
+    EXPECT_EQ(valueAfter(player[0], "gem="), valueAfter(after, "\"gem\": ")) << player[0];
+
+    // The record on the stage's base.
+    const std::string base = server.query("battle_base?singleplay_id=1");
+    ASSERT_FALSE(base.empty());
+    const std::string baseFile = (folder / "stage.json").string();
+    const std::string recordFile = (folder / "stage.txt").string();
+    std::ofstream(baseFile) << base;
+    std::ofstream(recordFile) << record;
+    const auto [status, played] = commandOutput(std::string(QV_BATTLE_RUNNER) + " --campaign --base " + baseFile +
+                                                " --replay " + recordFile + " 2>&1");
+    ASSERT_EQ(status, 0) << played;
+    EXPECT_EQ(valueAfter(played, "stars: "), stars) << played;
+    EXPECT_EQ(valueAfter(played, "destruction: "), wordAfter(ends[0], "destruction=")) << played;
+    EXPECT_NE(played.find("destroyed: " + wordAfter(ends[0], "destroyed=") + "\n"), std::string::npos) << played;
+    EXPECT_NE(played.find("steal_depot: " + depot + "\n"), std::string::npos) << played;
+}
+
+// The record of the sample player's attack, sent again for two more battles
+// on the same opponent: as the client sent it, the server's re-run agrees on
+// the stars, the destruction and the destroyed ids; with its first deploy
+// moved to the far corner, the re-run's destroyed ids differ from those
+// reported and the battle is kept as a mismatch.
+TEST_F(QvClientRunnerTest, AnAttacksRecordWithOneDeployMovedIsCaughtAsAMismatch) {
+    const stRun attack = run({"--session", "S1", "--script", writeScript(kSamplePlayersAttack)});
+    ASSERT_EQ(attack.exitCode, 0) << attack.errors;
+    const std::vector<std::string> sent = attack.with("request POST combat_result.php ");
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string body = sent[0].substr(sent[0].find("session="));
+    ASSERT_NE(server.query("replay?cid=1").find("\"mismatch\": []"), std::string::npos);
+    const std::string moved =
+        std::regex_replace(body, std::regex("D%2C([0-9]+)%2C1%2C3%2C4%2C4%2C"), "D%2C$1%2C1%2C3%2C80%2C80%2C",
+                           std::regex_constants::format_first_only);
+    ASSERT_NE(moved, body);
+
+    const struct {
+        const char* name;
+        std::string body;
+        bool caught;
+    } cases[] = {{"the record as sent", body, false}, {"one deploy moved", moved, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string start = askGame(server, "combat_start.php", "session=S1&target=" + std::string(kDefender));
+        const std::string cid = valueAfter(start, "\"cid\": ");
+        ASSERT_FALSE(cid.empty()) << start;
+        const std::string result = askGame(server, "combat_result.php",
+                                           std::regex_replace(c.body, std::regex("&cid=1&"), "&cid=" + cid + "&"));
+        EXPECT_EQ(valueAfter(result, "\"error\": "), "0") << result;
+        const std::string kept = server.query("replay?cid=" + cid);
+        const std::string mismatch = kept.substr(kept.find("\"mismatch\": "));
+        const std::string reported = kept.substr(kept.find("\"reported\": "));
+        const std::string rerun = kept.substr(kept.find("\"rerun\": "));
+        const std::string reportedIds = reported.substr(reported.find("\"destroyed\": "));
+        const std::string rerunIds = rerun.substr(rerun.find("\"destroyed\": "));
+        const std::string shownIds = reportedIds.substr(0, reportedIds.find(']'));
+        EXPECT_EQ(shownIds != rerunIds.substr(0, rerunIds.find(']')), c.caught) << kept;
+        EXPECT_EQ(mismatch.substr(0, mismatch.find(']')).find("\"destroyed\"") != std::string::npos, c.caught) << kept;
+        if (!c.caught) {
+            EXPECT_EQ(mismatch.substr(0, mismatch.find(']')).find("\"stars\""), std::string::npos) << kept;
+            EXPECT_EQ(mismatch.substr(0, mismatch.find(']')).find("\"destruction\""), std::string::npos) << kept;
+        }
+    }
 }
 
 }  // namespace

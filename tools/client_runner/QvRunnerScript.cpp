@@ -26,7 +26,7 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
     }
     static const std::set<std::string> known = {"at",    "after", "delay",      "post", "bid",    "btype", "gid",
                                                 "tap",   "back",  "background", "read", "deploy", "tile",  "fields",
-                                                "arrow", "in",    "enter",      "text", "show"};
+                                                "arrow", "in",    "enter",      "text", "show",   "nth"};
     int verbs = 0;
     for (const auto& member : value.GetObject()) {
         const std::string key = member.name.GetString();
@@ -98,6 +98,14 @@ bool readAction(const rapidjson::Value& value, stRunnerAction& action, std::stri
             return false;
         }
         action.within = value["in"].GetString();
+    }
+    if (value.HasMember("nth")) {
+        if ((action.kind != stRunnerAction::Kind::Tap && action.kind != stRunnerAction::Kind::Read) ||
+            !value["nth"].IsInt() || value["nth"].GetInt() < 1 || value["nth"].GetInt() > 1000) {
+            error = "has an \"nth\" that is no place from 1 of a tap or a read";
+            return false;
+        }
+        action.nth = value["nth"].GetInt();
     }
     if (value.HasMember("bid")) {
         if (action.kind != stRunnerAction::Kind::Post || !value["bid"].IsInt() || value["bid"].GetInt() < 0 ||

@@ -23,10 +23,12 @@
 // for "onSendTroopOnClanConfirm", {"message": "hi"} for "onWriteBoard";
 // without any, no payload), taps the topmost visible layout member of that
 // name (with "in", the topmost one inside the topmost visible member named
-// so, e.g. a row's button inside the list "kList"), presses the back key,
+// so, e.g. a row's button inside the list "kList"; with "nth", the Nth
+// visible one of that name in drawing order, counting from 1, e.g. the third
+// shop slot's "btnItem"), presses the back key,
 // sends the app to the background for that many seconds, or prints what the
 // topmost visible layout member of that name shows (a label's text, a bar's
-// percent; "in" likewise), or
+// percent; "in" and "nth" likewise), or
 // deploys on a character tile of the battlefield: picks the troop or spell
 // type, then taps the tile's screen point on the touch layer, or taps the
 // layout member the tutorial's arrow points at, which must be of that name
@@ -35,7 +37,8 @@
 // that name, as typing it would ("in" likewise), or prints what a script can
 // name at that moment: the layout members on screen with what they show, the
 // campaign's stage slots, the tutorial arrow's target and the notifications
-// the client observes. A tap of "stage N" taps the campaign's slot of stage
+// the client observes. A tap of "tab N" taps the button of tab N of the
+// topmost tabbed dialog. A tap of "stage N" taps the campaign's slot of stage
 // N. "end" (default 5.0) is when the run stops at the latest.
 
 #include <string>
@@ -51,6 +54,7 @@ struct stRunnerAction {
     Kind kind = Kind::Post;
     std::string name;    // notification or member (for Arrow: the one it must point at)
     std::string within;  // a Tap's, Read's or Enter's enclosing member, empty for the scene
+    int nth = 0;         // a Tap's or Read's member by its place in drawing order from 1; 0 the last
     std::string text;    // an Enter's text
     int bid = -1;        // a Post's building id, -1 for none
     // A Post's "btype" (a building to buy) or "gid" (a shop item) with its

@@ -60,6 +60,15 @@ TEST(QvRunnerScriptTest, ReadsEveryKindOfAction) {
         << error;
     ASSERT_EQ(script.actions.size(), 1u);
     EXPECT_EQ(script.actions[0].within, "kList");
+    EXPECT_EQ(script.actions[0].nth, 0);
+
+    ASSERT_TRUE(
+        qvParseRunnerScript(R"({"actions": [{"at": 1, "read": "textName", "in": "kView", "nth": 3}]})", script, error))
+        << error;
+    ASSERT_EQ(script.actions.size(), 1u);
+    EXPECT_EQ(script.actions[0].kind, stRunnerAction::Kind::Read);
+    EXPECT_EQ(script.actions[0].within, "kView");
+    EXPECT_EQ(script.actions[0].nth, 3);
 
     ASSERT_TRUE(qvParseRunnerScript(R"({"actions": [{"at": 1, "enter": "kEditBox", "text": "Ann"}]})", script, error))
         << error;
@@ -113,6 +122,9 @@ TEST(QvRunnerScriptTest, RefusesBadScriptsWithAMessage) {
         {R"({"actions": [{"at": 1, "tap": "btnOK", "btype": 110}]})", "\"btype\" that is no id of a post"},
         {R"({"actions": [{"at": 1, "post": "x", "in": "kList"}]})", "\"in\" that is no member name"},
         {R"({"actions": [{"at": 1, "tap": "x", "in": ""}]})", "\"in\" that is no member name"},
+        {R"({"actions": [{"at": 1, "post": "x", "nth": 2}]})", "\"nth\" that is no place"},
+        {R"({"actions": [{"at": 1, "tap": "x", "nth": 0}]})", "\"nth\" that is no place"},
+        {R"({"actions": [{"at": 1, "read": "x", "nth": "2"}]})", "\"nth\" that is no place"},
         {R"({"actions": [{"at": 1, "post": "x", "bid": 3, "gid": 7}]})", "\"gid\" that is no id of a post"},
         {R"({"actions": [{"at": 1, "post": "x", "btype": 110, "gid": 7}]})", "\"gid\" that is no id of a post"},
         {R"({"actions": [{"at": 1, "post": "x", "gid": -7}]})", "\"gid\" that is no id of a post"},

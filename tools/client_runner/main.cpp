@@ -3,15 +3,17 @@
 //
 //   client_runner --server URL --data DIR [--status URL] [--session ID]
 //                 [--script FILE] [--assets DIR] [--seed N] [--server-clock]
-//                 [--show-at SECONDS]...
+//                 [--timeout SECONDS] [--skip-missing] [--show-at SECONDS]...
 //                 [--jvm [--member ID] [--token T] [--language CODE]
-//                        [--density D] [--device-id ID] [--quill-friends FILE]]
+//                        [--density D] [--device-id ID] [--quill-friends FILE]
+//                        [--receipt R]]
 //   client_runner --help
 //
 // With --jvm the client runs as the app runs it: a Java VM loads the Java
 // side's stand-ins, which load the client's shared library (this program's
 // own copy), and the stand-ins answer with the given store-channel member,
-// token, language, density, device id and social-platform friend document.
+// token, language, density, device id and social-platform friend document,
+// and hand back the receipt for a store purchase.
 //
 // Frames are 1/60 s of virtual time; they drive the scheduler and the local
 // clock. Before each frame the runner waits for every request in flight and
@@ -19,7 +21,8 @@
 // starting with the virtual time: the scenes entered, the requests sent
 // (method, endpoint, body), the calls to the Java side, the dialogs opened,
 // the app's background and foreground notifications, the script's actions,
-// the base a visit shows (its owner and the gold and mana in its storages),
+// the system messages, the base a visit shows (its owner and the gold and
+// mana in its storages),
 // each reported battle's and each replay's end (stars, destruction, destroyed
 // ids in order; a battle's also its loot as the client reports it and its
 // record),
@@ -34,7 +37,9 @@
 #include "core/net/QvServerConfig.h"
 #include "core/state/QvBuilding.h"
 #include "core/state/QvGameData.h"
+#include "core/state/QvSystemMessagePayload.h"
 #include "core/text/QvClock.h"
+#include "core/text/QvTableUtil.h"
 #include "engine/app/EngDirector.h"
 #include "engine/app/EngPlatform.h"
 #include "engine/base/EngMainQueue.h"
@@ -70,8 +75,11 @@
 #include "social/friends/QvFriendMessages.h"
 #include "social/friends/QvSocialNotifications.h"
 #include "tools/client_runner/QvRunnerScript.h"
+#include "tools/client_runner/QvRunnerTouches.h"
+#include "ui/dialogs/QvDCTabContents.h"
 #include "ui/dialogs/QvDCText.h"
 #include "ui/dialogs/QvDialog.h"
+#include "ui/dialogs/QvSystemMessage.h"
 #include "ui/dialogs/QvUIManager.h"
 #include "ui/widgets/QvButton.h"
 #include "ui/widgets/QvEditBox.h"
@@ -107,27 +115,35 @@ const eng::Size kScreen(1280.0f, 800.0f);
 
 const char* const kUsage =
     "usage: client_runner --server URL --data DIR [--status URL] [--session ID] [--script FILE] [--assets DIR]\n"
-    "                     [--seed N] [--server-clock] [--show-at SECONDS]... [--jvm [--member ID] [--token T]\n"
-    "                     [--language CODE] [--density D] [--device-id ID] [--quill-friends FILE]]\n"
+    "                     [--seed N] [--server-clock] [--timeout SECONDS] [--skip-missing] [--show-at SECONDS]...\n"
+    "                     [--jvm [--member ID] [--token T] [--language CODE] [--density D] [--device-id ID]\n"
+    "                            [--quill-friends FILE] [--receipt R]]\n"
     "       client_runner --help\n"
-    "  --server   the game server's base URL, e.g. http://127.0.0.1:8080/velk/\n"
-    "  --data     the app's writable folder (made when missing)\n"
-    "  --status   the status server's base URL (default: the game server's host, /velk_notice/)\n"
-    "  --session  a held session: the client logs in no more (without it and without --jvm the\n"
-    "             store channel's login has no member and the client cannot log in)\n"
-    "  --script   the JSON action script: {\"end\": seconds, \"actions\": [...]}; actions \"post\", \"tap\",\n"
-    "             \"back\", \"background\", \"read\", \"deploy\", \"arrow\", \"enter\", \"show\"\n"
-    "  --assets   the packaged assets (default: the build's)\n"
-    "  --seed     seeds the C library's generator the client's effects draw from\n"
-    "  --server-clock  sets the local game server's clock to the virtual one every second\n"
-    "  --show-at  at that virtual second prints what a script can name: the layout members on screen\n"
-    "             with what they show, the campaign's stages, the tutorial arrow's target and the\n"
-    "             notifications the client observes (may be given more than once)\n"
-    "  --jvm      run with a Java VM on the Java side's stand-ins, answering:\n"
-    "             --member ID, --token T (the store channel's login), --language CODE,\n"
-    "             --density D, --device-id ID, --quill-friends FILE (the platform's friend document),\n"
-    "             --receipt R (the store's receipt of every purchase)\n"
-    "  --help     prints this and ends\n"
+    "  --server        the game server's base URL, e.g. http://127.0.0.1:8080/velk/\n"
+    "  --data          the app's writable folder (made when missing)\n"
+    "  --status        the status server's base URL (default: the game server's host, /velk_notice/)\n"
+    "  --session       a held session: the client logs in no more (also after a reload); without it and\n"
+    "                  without --jvm the store channel's login has no member and the client cannot log in\n"
+    "  --script        the JSON action script: {\"end\": seconds, \"actions\": [...]}; actions \"post\",\n"
+    "                  \"tap\", \"back\", \"background\", \"read\", \"deploy\", \"arrow\", \"enter\", \"show\"\n"
+    "  --assets        the packaged assets (default: the build's)\n"
+    "  --seed          seeds the C library's generator the client's effects draw from\n"
+    "  --server-clock  the local game server's clock follows the virtual one (set once a second)\n"
+    "  --timeout       the longest a request may take, in real seconds, whatever the game sets\n"
+    "  --skip-missing  a script action with nothing to act on (no such member, no battlefield) is\n"
+    "                  printed as skipped and the run goes on, instead of failing it\n"
+    "  --show-at       at that virtual second prints what a script can name: the layout members on\n"
+    "                  screen with what they show, the campaign's stages, the tutorial arrow's target\n"
+    "                  and the notifications the client observes (may be given more than once)\n"
+    "  --jvm           run with a Java VM on the Java side's stand-ins, answering:\n"
+    "    --member ID        the store channel's member\n"
+    "    --token T          the store channel's login token\n"
+    "    --language CODE    the device's language\n"
+    "    --density D        the screen's pixel density\n"
+    "    --device-id ID     the device id\n"
+    "    --quill-friends F  the social platform's friend document (a file)\n"
+    "    --receipt R        the receipt the store hands back for every purchase\n"
+    "  --help          prints this and ends\n"
     "At the end it prints the player's state, and \"world buildings=B views=V art=A widgets=W\": the\n"
     "shown base's buildings, the world's views of them, the views with their layout's art, the\n"
     "widgets over the views.\n";
@@ -142,6 +158,7 @@ struct stOptions {
     std::string seed;
     bool jvm = false;
     bool serverClock = false;  // the local game server's clock follows the virtual one
+    bool skipMissing = false;  // an action with nothing to act on is skipped
     std::string member;
     std::string token;
     std::string language;
@@ -150,6 +167,7 @@ struct stOptions {
     std::string quillFriends;
     std::vector<double> showAt;  // seconds of --show-at
     std::string receipt;
+    std::string timeout;
 };
 
 bool parseOptions(int argc, char** argv, stOptions& options) {
@@ -166,7 +184,8 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
                                                                    {"--density", &stOptions::density},
                                                                    {"--device-id", &stOptions::deviceId},
                                                                    {"--quill-friends", &stOptions::quillFriends},
-                                                                   {"--receipt", &stOptions::receipt}};
+                                                                   {"--receipt", &stOptions::receipt},
+                                                                   {"--timeout", &stOptions::timeout}};
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--jvm") {
             options.jvm = true;
@@ -174,6 +193,10 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
         }
         if (std::string(argv[i]) == "--server-clock") {
             options.serverClock = true;
+            continue;
+        }
+        if (std::string(argv[i]) == "--skip-missing") {
+            options.skipMissing = true;
             continue;
         }
         if (std::string(argv[i]) == "--show-at") {
@@ -209,6 +232,13 @@ bool parseOptions(int argc, char** argv, stOptions& options) {
         char* end = nullptr;
         std::strtol(options.seed.c_str(), &end, 10);
         if (end == options.seed.c_str() || *end != '\0') {
+            return false;
+        }
+    }
+    if (!options.timeout.empty()) {
+        char* end = nullptr;
+        const double seconds = std::strtod(options.timeout.c_str(), &end);
+        if (end == options.timeout.c_str() || *end != '\0' || !(seconds > 0.0) || seconds > 3600.0) {
             return false;
         }
     }
@@ -438,18 +468,54 @@ int genericSceneType(eng::Scene* scene) {
     return -1;
 }
 
-// The last visible node of that layout member name, in drawing order.
-eng::Node* findMember(eng::Node* node, const std::string& name) {
+// The visible nodes of that layout member name, in drawing order.
+void findMembers(eng::Node* node, const std::string& name, std::vector<eng::Node*>& found) {
     if (node == nullptr || !node->isVisible()) {
-        return nullptr;
+        return;
     }
-    eng::Node* found = node->getLayoutMemberName() == name ? node : nullptr;
+    if (node->getLayoutMemberName() == name) {
+        found.push_back(node);
+    }
     for (eng::Node* child : node->getChildren()) {
-        if (eng::Node* inner = findMember(child, name)) {
-            found = inner;
+        findMembers(child, name, found);
+    }
+}
+
+// The nth (from 1) visible node of that name in drawing order; the last for 0.
+eng::Node* findNthMember(eng::Node* node, const std::string& name, int nth) {
+    if (nth <= 0) {
+        return qvFindMember(node, name);
+    }
+    std::vector<eng::Node*> found;
+    findMembers(node, name, found);
+    return static_cast<size_t>(nth) <= found.size() ? found[static_cast<size_t>(nth) - 1] : nullptr;
+}
+
+// " #N" for an action on the nth member of its name, else nothing.
+std::string nthText(const stRunnerAction& action) {
+    return action.nth > 0 ? " #" + std::to_string(action.nth) : std::string();
+}
+
+// The button of tab N ("tab N") of the last visible tabbed dialog contents
+// in drawing order; null when none shows that tab.
+eng::Node* findTab(eng::Node* node, const std::string& name) {
+    std::vector<QvDCTabContents*> tabbed;
+    std::vector<eng::Node*> open = {node};
+    while (!open.empty()) {
+        eng::Node* next = open.back();
+        open.pop_back();
+        if (next == nullptr || !next->isVisible()) continue;
+        if (auto* contents = dynamic_cast<QvDCTabContents*>(next)) tabbed.push_back(contents);
+        const std::vector<eng::Node*>& children = next->getChildren();
+        open.insert(open.end(), children.rbegin(), children.rend());
+    }
+    const int index = std::atoi(name.c_str() + 4);
+    for (auto contents = tabbed.rbegin(); contents != tabbed.rend(); ++contents) {
+        for (QvButton* button : (*contents)->getTabButtons()) {
+            if (QvDCTabContents::getTabIndex(button) == index && button->isVisible()) return button;
         }
     }
-    return found;
+    return nullptr;
 }
 
 // The first HUD in the tree, visible or not.
@@ -609,18 +675,6 @@ void listMembers(eng::Node* node, std::vector<std::string>& lines) {
     }
 }
 
-// A touch down and up at the centre of the node (of a building view: the
-// building's centre).
-void tapCentre(const eng::Node* node) {
-    eng::Director* director = eng::Director::get();
-    const eng::Size& size = node->getContentSize();
-    const auto* building = dynamic_cast<const QvBuildingRender*>(node);
-    const eng::Point view = director->convertToUI(node->convertToWorldSpace(
-        building != nullptr ? building->getCenterPosition() : eng::Point(size.width / 2, size.height / 2)));
-    director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-    director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
-}
-
 class Runner {
 public:
     Runner(const stOptions& options, const stRunnerScript& script) : _options(options), _script(script) {}
@@ -638,6 +692,9 @@ private:
     eng::Node* scope(const stRunnerAction& action);
     void setClock() { QvClock::setFixedMicros(kClockStartMicros + static_cast<int64_t>(_frame * 1e6 / kFrameRate)); }
     void printPlayer();
+    // Natively the held session stands for the login: it is put back after a
+    // reload. With the Java side the store channel logs in again.
+    void keepHeldSession();
     // Sets the local game server's clock to the virtual one, once a second.
     void setServerClock();
     // Prints the dialogs that opened since the last look.
@@ -714,7 +771,10 @@ bool Runner::runDueActions() {
         }
         action.done = true;
         if (!runAction(action)) {
-            return false;
+            if (!_options.skipMissing) {
+                return false;
+            }
+            print("skipped");  // a fault changed the screens: the run goes on
         }
     }
     return true;
@@ -722,7 +782,7 @@ bool Runner::runDueActions() {
 
 eng::Node* Runner::scope(const stRunnerAction& action) {
     eng::Node* scene = eng::Director::get()->getRunningScene();
-    return action.within.empty() ? scene : findMember(scene, action.within);
+    return action.within.empty() ? scene : qvFindMember(scene, action.within);
 }
 
 bool Runner::runAction(const stRunnerAction& action) {
@@ -731,6 +791,7 @@ bool Runner::runAction(const stRunnerAction& action) {
         case stRunnerAction::Kind::Post: {
             if (action.item.first != nullptr) {
                 const bool building = std::string(action.item.first) == "btype";
+                // A store purchase goes to the billing controller, a shop item to the shop.
                 eng::Object* payload =
                     building ? static_cast<eng::Object*>(MSG_onStartBuyBuilding::create(action.item.second))
                     : action.name == qvnotify::kInAppBilling
@@ -774,14 +835,16 @@ bool Runner::runAction(const stRunnerAction& action) {
             return true;
         case stRunnerAction::Kind::Tap: {
             eng::Node* node = action.name.compare(0, 6, "stage ") == 0 ? findStage(scope(action), action.name)
-                                                                       : findMember(scope(action), action.name);
+                              : action.name.compare(0, 4, "tab ") == 0
+                                  ? findTab(scope(action), action.name)
+                                  : findNthMember(scope(action), action.name, action.nth);
             if (node == nullptr) {
                 std::fprintf(stderr, "client_runner: at %.3f s no visible layout member \"%s\" to tap\n", now(),
                              action.name.c_str());
                 return false;
             }
-            print("tap " + (action.within.empty() ? "" : action.within + " ") + action.name);
-            tapCentre(node);
+            print("tap " + (action.within.empty() ? "" : action.within + " ") + action.name + nthText(action));
+            qvTapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Arrow: {
@@ -793,11 +856,11 @@ bool Runner::runAction(const stRunnerAction& action) {
                 return false;
             }
             print("arrow " + action.name);
-            tapCentre(node);
+            qvTapCentre(node);
             return true;
         }
         case stRunnerAction::Kind::Enter: {
-            auto* box = dynamic_cast<QvEditBox*>(findMember(scope(action), action.name));
+            auto* box = dynamic_cast<QvEditBox*>(qvFindMember(scope(action), action.name));
             if (box == nullptr) {
                 std::fprintf(stderr, "client_runner: at %.3f s no visible edit box \"%s\" to enter text in\n", now(),
                              action.name.c_str());
@@ -809,28 +872,24 @@ bool Runner::runAction(const stRunnerAction& action) {
             return true;
         }
         case stRunnerAction::Kind::Deploy: {
-            QvSharedInstanceManager* r = QvSharedInstanceManager::sharedInstance();
-            QvTiledMap* map = r->worldRender != nullptr ? r->worldRender->getTiledMap() : nullptr;
-            if (map == nullptr || map->getTiledMap() == nullptr || r->gameData == nullptr) {
+            eng::Point view;
+            if (!qvCharTileView(QvTile(static_cast<int8_t>(action.tileX), static_cast<int8_t>(action.tileY)), view)) {
                 std::fprintf(stderr, "client_runner: at %.3f s no battlefield to deploy on\n", now());
                 return false;
             }
-            r->gameData->setSelectTroop(0, static_cast<int8_t>(action.type));
-            const eng::Point view = director->convertToUI(map->getWorldCoordinateFromCharTile(
-                QvTile(static_cast<int8_t>(action.tileX), static_cast<int8_t>(action.tileY))));
             print("deploy " + std::to_string(action.type) + " on " + std::to_string(action.tileX) + "," +
                   std::to_string(action.tileY));
-            director->getTouchDispatcher()->touchBegan(1, view.x, view.y);
-            director->getTouchDispatcher()->touchEnded(1, view.x, view.y);
+            qvDeployAt(static_cast<int8_t>(action.type), view);
             return true;
         }
         case stRunnerAction::Kind::Read: {
-            eng::Node* node = findMember(scope(action), action.name);
+            eng::Node* node = findNthMember(scope(action), action.name, action.nth);
             std::string shown = shownText(node);
             if (shown.empty()) {
                 shown = "<none>";
             }
-            print("read " + (action.within.empty() ? "" : action.within + " ") + action.name + " " + shown);
+            print("read " + (action.within.empty() ? "" : action.within + " ") + action.name + nthText(action) + " " +
+                  shown);
             return true;
         }
         case stRunnerAction::Kind::Background: {
@@ -929,6 +988,13 @@ void Runner::printPlayer() {
     std::printf("world %s\n", worldViews().c_str());
 }
 
+void Runner::keepHeldSession() {
+    QvGameData* data = QvSharedInstanceManager::sharedInstance()->gameData;
+    if (!_options.session.empty() && data->session.empty() && (!_options.jvm || _frame == 0)) {
+        data->session = _options.session;
+    }
+}
+
 void Runner::setServerClock() {
     const long second = static_cast<long>(now());
     if (second == _serverClockSecond) {
@@ -993,10 +1059,25 @@ int Runner::run() {
     }
     eng::NotificationCenter::get()->addObserver(&listener, QvSceneNotifications::kOnReplayFinish,
                                                 [this](eng::Object*) { print("replay end " + combatScore()); });
+    // The system messages, as the player reads them.
+    eng::NotificationCenter::get()->addObserver(
+        &listener, QvSceneNotifications::kOnSystemMessage, [this](eng::Object* payload) {
+            if (auto* m = dynamic_cast<MSG_onSystemMessage*>(payload)) {
+                print("message \"" + QvTableUtil::getString(m->gettext()) + "\"");
+            }
+        });
+    eng::NotificationCenter::get()->addObserver(&listener, QvSceneNotifications::kOnStringSystemMessage,
+                                                [this](eng::Object* payload) {
+                                                    if (auto* m = dynamic_cast<MSG_onStringSystemMessage*>(payload)) {
+                                                        print("message \"" + m->gettext() + "\"");
+                                                    }
+                                                });
 
-    if (!_options.session.empty()) {
-        QvSharedInstanceManager::sharedInstance()->gameData->session = _options.session;
+    if (!_options.timeout.empty()) {
+        eng::HttpClient::getInstance()->setTimeoutLimitMs(
+            static_cast<long>(std::strtod(_options.timeout.c_str(), nullptr) * 1000.0 + 0.5));
     }
+    keepHeldSession();
     eng::Platform* platform = eng::Platform::get();
     platform->setApplicationFactory([] { return new QvApplication(); });
     platform->onSurfaceCreated(kScreen);
@@ -1030,6 +1111,9 @@ int Runner::run() {
             const std::string name = sceneName(shown);
             _sceneEntered.emplace(name, now());
             print("scene " + name);
+            if (name == "QvLoadingScene") {
+                keepHeldSession();  // a reload drops the session before the loading scene logs in
+            }
             if (genericSceneType(shown) == eSceneType_Visit) {
                 print("visit " + shownBase());
             }

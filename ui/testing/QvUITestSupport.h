@@ -34,6 +34,7 @@ protected:
     }
     void TearDown() override {
         settleRequests();
+        eng::HttpClient::getInstance()->setHoldAnswers(false);
         eng::Director::get()->reset();
         RegistryTest::TearDown();
     }

@@ -113,7 +113,7 @@ QvBuildingRender::~QvBuildingRender() {
     }
     auto release = [](auto*&... members) { (qvAssignRetained(members, nullptr), ...); };
     release(_shadow, _wall, _wallLeftImage, _wallRightImage, _wallBoth, _scaffold, _ruin, _emblem, _fire, _projectile,
-            _working, _worker, _villageFx, _projectileGroup, _burn, _baseTile, _animationManager);
+            _working, _worker, _villageFx, _projectileGroup, _burn, _baseTile, _animationManager, _turretMove);
     for (eng::Sprite*& sprite : _resources) {
         qvAssignRetained(sprite, nullptr);
     }
@@ -823,7 +823,13 @@ float idleWait() {
 
 void QvBuildingRender::turnTurretAtDegree(float degrees) {
     stopAllActions();
-    runAction(QvActionTurretMove::create(std::fabs(degrees) / 180.0f, degrees));
+    const float duration = std::fabs(degrees) / 180.0f;
+    if (_turretMove == nullptr) {
+        qvAssignRetained(_turretMove, QvActionTurretMove::create(duration, degrees));
+    } else {
+        _turretMove->initWithDuration(duration, degrees);
+    }
+    runAction(_turretMove);
 }
 
 void QvBuildingRender::_onTurretIdle(float) {

@@ -23,6 +23,7 @@
 namespace eng {
 class Sprite;
 }
+class QvActionTurretMove;
 class QvBuilding;
 class QvTargetedEffect;
 class QvWidgetHP;
@@ -237,6 +238,7 @@ private:
     int _storeFill(const QvBuilding* building, int step, int most) const;
 
     eng::AnimationManager* _animationManager = nullptr;  // retained
+    QvActionTurretMove* _turretMove = nullptr;           // retained, run again at every turn
     bool _buying = false;
     int _depth = 0;
     eng::Point _tile;

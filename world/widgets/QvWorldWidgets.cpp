@@ -249,6 +249,12 @@ void QvWidgetCharAllied::_setEmblem(int mark) {
 
 // Collect bubble
 
+QvWidgetBuildingCollect::~QvWidgetBuildingCollect() {
+    if (_tickMessage != nullptr) {
+        _tickMessage->release();
+    }
+}
+
 bool QvWidgetBuildingCollect::init() {
     if (!QvWidgetBuilding::init()) {
         return false;
@@ -353,8 +359,11 @@ void QvWidgetBuildingCollect::_onMenuCollect(eng::Object* payload) {
 
 void QvWidgetBuildingCollect::_postTick() const {
     if (_building != nullptr) {
-        eng::NotificationCenter::get()->postNotification(qvworld::kOnUpdateTickResourceMine,
-                                                         payloadOf<MSG_onUpdateTickResourceMine>(_building->getBID()));
+        if (_tickMessage == nullptr) {
+            _tickMessage = new MSG_onUpdateTickResourceMine();
+        }
+        _tickMessage->setbid(_building->getBID());
+        eng::NotificationCenter::get()->postNotification(qvworld::kOnUpdateTickResourceMine, _tickMessage);
     }
 }
 

@@ -16,6 +16,7 @@
 
 class QvBuilding;
 class QvCharacter;
+class MSG_onUpdateTickResourceMine;
 
 // What every widget over a building is given.
 class QvWidgetBuilding : public eng::Layer, public eng::LayoutMemberAssigner, public eng::NodeLoadedListener {
@@ -99,6 +100,7 @@ public:
     enum EKind { kNone = 0, kGold = 1, kMana = 2 };
 
     ENG_CREATE_FUNC(QvWidgetBuildingCollect)
+    ~QvWidgetBuildingCollect() override;
     bool init() override;
     void setBuildingGameData(const QvBuilding* building) override;
     void onEnter() override;
@@ -125,6 +127,8 @@ private:
     int _kind = kNone;
     uint32_t _lastCollect = 0;
     bool _takesTouches = false;
+    // The tick's message, made once and posted again at every tick.
+    mutable MSG_onUpdateTickResourceMine* _tickMessage = nullptr;
 };
 
 // The "Full" bubble over an army camp, a gold storage or a mana storage:
