@@ -50,9 +50,10 @@ run_one() {
   shift
   local folder
   folder=$(mktemp -d)
-  local status=0
+  local status=0 start=$SECONDS
   (cd "$folder" && env "${env[@]}" timeout "$limit" "$program" "$@") >"$log" 2>&1 || status=$?
   rm -rf "$folder"
+  echo "$((SECONDS - start))" >"$log.seconds"
   echo "$status" >"$log.status"
 }
 
@@ -69,18 +70,22 @@ done <<<"$programs"
 wait
 
 failed=()
+times=()
 for status in "$logs"/*.status; do
   log=${status%.status}
   name=${log##*/}
   name=${name#*.}
+  times+=("$name $(cat "$log.seconds")s")
   if [ "$(cat "$status")" != 0 ]; then
     echo "---- $name (exit $(cat "$status")), run whole: its failures, then the end of its output"
+    grep -m 1 "Randomizing tests' orders with a seed of" "$log" || true
     grep -A 15 ": Failure$" "$log" | head -n 200 || true
     echo "...."
     tail -n 40 "$log"
     failed+=("$name")
   fi
 done
+echo "Seconds per program: ${times[*]}"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed run whole from a temporary folder: ${failed[*]}" >&2
   exit 1

@@ -4,6 +4,8 @@
 # process; then the same in the optimised build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Tests (and whole programs) run at once: JOBS, by default the processor count.
+export JOBS=${JOBS:-$(nproc)}
 bash scripts/setup.sh
 # The sources follow .clang-format.
 git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
@@ -15,7 +17,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$JOBS"
 bash scripts/run_whole.sh "$build"
 # The same battles on 64-bit ARM, under qemu-user, against this build.
 bash scripts/arm_check.sh "$build/tools/battle_runner"
@@ -23,5 +25,7 @@ bash scripts/arm_check.sh "$build/tools/battle_runner"
 release=build/release
 cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=ON -DQV_BENCH=ON
 cmake --build "$release"
-ctest --test-dir "$release" --output-on-failure -j "$(nproc)"
-bash scripts/run_whole.sh "$release"
+ctest --test-dir "$release" --output-on-failure -j "$JOBS"
+# Whole again, each program's tests in a shuffled order: SEED, by default one
+# from the clock; a failing program's log names the seed it ran with.
+bash scripts/run_whole.sh "$release" --gtest_shuffle --gtest_random_seed="${SEED:-0}"

@@ -66,9 +66,12 @@ TEST_F(SpellTrainingTest, BrewedSpellEndsItsTimerWithAnUpdate) {
     ASSERT_EQ(1, gameData()->getSpellTrainingInfo()->getQueueCount());
     const float seconds = static_cast<float>(table()->getSpellTable(51, 1)->train_time_sec_);
     EXPECT_EQ(std::vector<std::string>{}, run(seconds - 10.0f, 10.0f));
+    // The server's clock at the brew's end too, so that its answer ends the brew.
+    ASSERT_TRUE(
+        server.control("clock", "{\"time\":" + std::to_string(kServerNow + static_cast<uint32_t>(seconds) + 20) + "}"));
     const std::vector<std::string> lines = run(20.0f, 10.0f);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ("update_summoning.php session=S1", lines.front());
+    EXPECT_EQ(std::vector<std::string>{"update_summoning.php session=S1"}, lines);
+    EXPECT_EQ(0, gameData()->getSpellTrainingInfo()->getQueueCount());
 }
 
 TEST_F(SpellTrainingTest, NegativeErrorIsShownAndTheQueueStillApplied) {

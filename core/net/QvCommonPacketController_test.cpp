@@ -321,10 +321,6 @@ TEST_F(QvCommonPacketControllerTest, SessionErrorsInARowReloadAfterADoublingDela
 }
 
 TEST_F(QvCommonPacketControllerTest, OneDisconnectionDialogAtATimeAndEveryWayOutReloads) {
-    // Each reload's loading scene asks for the server's status, which fails
-    // here after its re-sends, as fast as the machine allows; held, those
-    // answers leave the dialogs to the disconnections alone.
-    eng::HttpClient::getInstance()->setHoldAnswers(true);
     const auto disconnect = [] {
         eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnServerDisconnected);
     };

@@ -73,7 +73,7 @@ protected:
     static constexpr int64_t kLocalStart = 1700000000;  // seconds
 
     void SetUp() override {
-        QvSharedInstanceManager::reset();
+        QvSharedInstanceManager::purgeSharedInstance();
         _writable = std::make_unique<ScopedWritableDirectory>();
         QvClock::setFixedMicros(kLocalStart * 1000000);
     }
@@ -84,7 +84,7 @@ protected:
         // queued is dropped.
         settleRequests();
         eng::MainQueue::get()->clear();
-        QvSharedInstanceManager::reset();
+        QvSharedInstanceManager::purgeSharedInstance();
         _writable.reset();
         QvClock::useSystemClock();
     }
@@ -109,7 +109,8 @@ public:
         http->setHoldAnswers(false);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            if (http->deliverHeld() == 0 && eng::MainQueue::get()->drain() == 0) {
+            // Answers whose delivery task a cleared main queue dropped are handed over too.
+            if (eng::MainQueue::get()->drain() == 0 && http->deliverHeld() == 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }

@@ -75,7 +75,8 @@ protected:
         eng::HttpClient* http = eng::HttpClient::getInstance();
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            if (eng::MainQueue::get()->drain() == 0) {
+            // Answers whose delivery task a cleared main queue dropped are handed over too.
+            if (eng::MainQueue::get()->drain() == 0 && http->deliverHeld() == 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             noteState();
