@@ -73,7 +73,7 @@ protected:
     static constexpr int64_t kLocalStart = 1700000000;  // seconds
 
     void SetUp() override {
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         _writable = std::make_unique<ScopedWritableDirectory>();
         QvClock::setFixedMicros(kLocalStart * 1000000);
     }
@@ -84,7 +84,7 @@ protected:
         // queued is dropped.
         settleRequests();
         eng::MainQueue::get()->clear();
-        QvSharedInstanceManager::purgeSharedInstance();
+        QvSharedInstanceManager::reset();
         _writable.reset();
         QvClock::useSystemClock();
     }
