@@ -105,8 +105,19 @@ public:
     static void settleRequests() {
         eng::Director::get()->replaceScene(eng::Scene::create());
         eng::Director::get()->mainLoop(0.0f);
+        eng::HttpClient::getInstance()->setHoldAnswers(false);
+        endRequestsInFlight();
+    }
+    // Delivers the answers of every request in flight, then what they queued.
+    static void waitForAnswers() {
+        endRequestsInFlight();
+        eng::MainQueue::get()->drain();
+    }
+
+private:
+    // Waits (20 s at most) until no request is in flight, handing each answer over.
+    static void endRequestsInFlight() {
         eng::HttpClient* http = eng::HttpClient::getInstance();
-        http->setHoldAnswers(false);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
             // Answers whose delivery task a cleared main queue dropped are handed over too.

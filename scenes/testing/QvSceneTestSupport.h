@@ -35,20 +35,6 @@ protected:
         DialogTest::TearDown();
     }
 
-public:
-    // Delivers the answers of every request in flight.
-    static void waitForAnswers() {
-        eng::HttpClient* http = eng::HttpClient::getInstance();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (http->getPendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            // Answers whose delivery task a cleared main queue dropped are handed over too.
-            if (eng::MainQueue::get()->drain() == 0 && http->deliverHeld() == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-        eng::MainQueue::get()->drain();
-    }
-
 protected:
     // "endpoint body" of each request the server saw since the last call.
     std::vector<std::string> requests() { return _record.newRequests(); }
