@@ -105,6 +105,10 @@ TEST_F(QvBattleGoldenTest, SampleBattlesPlayAsRecorded) {
         {"largest base without defences, 180 s", "samples/determinism/on_time.base.json", "samples/army_full.json",
          true, 19994, "0x3ab657b9c5b17ba6", "0x730cc8a37c22ad1f", "0x312b82515113ca59", 2, 35, 1800, 117, 0,
          1218354584u, 1219959556u},
+        // The benchmark's hardest battle: the full army at its own levels.
+        {"largest base, full army", "samples/base_large.json", "samples/army_full.json", false, 9733,
+         "0x6217dc50a017f44e", "0xd89f405aee92fa67", "0x812997ee18281238", 2, 37, 1800, 117, 116, 1217399499u,
+         1215191415u},
         {"largest base, 180 s", "samples/base_large.json", "samples/army_full.json", true, 6750, "0xae5fd65495c9f6fd",
          "0x3a74d38ed528fa32", "0x312b82515113ca59", 0, 19, 1800, 117, 98, 1210770948u, 1209170947u},
     };
