@@ -593,7 +593,13 @@ TYPED_TEST(RowFieldsTest, EveryKeyFillsItsOwnMemberAtItsWidth) {
                 EXPECT_EQ(row.*field.f32, 0.0f);
                 break;
             case EFieldType::String:
-                EXPECT_TRUE((row.*field.str).empty());
+                // A row smaller than a string holds none; GCC cannot see
+                // that this case never comes for one and warns of the read.
+                if constexpr (sizeof(Row) >= sizeof(std::string)) {
+                    EXPECT_TRUE((row.*field.str).empty());
+                } else {
+                    ADD_FAILURE() << "a string field in a row smaller than a string";
+                }
                 break;
         }
     }
