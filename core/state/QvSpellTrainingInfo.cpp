@@ -26,6 +26,7 @@ eng::Scheduler* scheduler() { return eng::Director::get()->getScheduler(); }
 
 QvSpellTrainingInfo::~QvSpellTrainingInfo() {
     scheduler()->unschedule(eng_schedule_selector(QvSpellTrainingInfo::_onTimer), this);
+    scheduler()->unschedule(eng_schedule_selector(QvSpellTrainingInfo::_onOverdueRetry), this);
 }
 
 void QvSpellTrainingInfo::loadFromJSON(const rapidjson::Value& training) {
@@ -67,24 +68,42 @@ void QvSpellTrainingInfo::updateTimer() {
     const uint32_t now = services->gameData->getCurrentTimeSec();
     const int64_t elapsed = now > _enqueTime ? static_cast<int64_t>(now - _enqueTime) : 0;
     scheduler()->unschedule(eng_schedule_selector(QvSpellTrainingInfo::_onTimer), this);
-    if (_spells.empty() || services->table == nullptr) {
+    if (_spells.empty()) {
+        _overduePosted = false;
+    }
+    const stSpellTable* row = nullptr;
+    if (!_spells.empty() && services->table != nullptr) {
+        const int8_t type = _spells.front().type;
+        row = services->table->getSpellTable(type, services->gameData->getCurArmyLevel(type));
+    }
+    if (row == nullptr || elapsed < row->train_time_sec_) {
+        scheduler()->unschedule(eng_schedule_selector(QvSpellTrainingInfo::_onOverdueRetry), this);
+        if (row != nullptr) {
+            scheduler()->scheduleOnce(eng_schedule_selector(QvSpellTrainingInfo::_onTimer), this,
+                                      static_cast<float>(row->train_time_sec_ - elapsed));
+        }
         return;
     }
     const int8_t type = _spells.front().type;
-    const stSpellTable* row = services->table->getSpellTable(type, services->gameData->getCurArmyLevel(type));
-    if (row == nullptr) {
+    if (_overduePosted && _overdueEnqueTime == _enqueTime && _overdueType == type) {
+        // Posted already and still listed: again after a pause, however many
+        // answers come in between.
+        if (!scheduler()->isScheduled(eng_schedule_selector(QvSpellTrainingInfo::_onOverdueRetry), this)) {
+            scheduler()->scheduleOnce(eng_schedule_selector(QvSpellTrainingInfo::_onOverdueRetry), this,
+                                      kOverdueRetrySec);
+        }
         return;
     }
-    const int64_t brewTime = row->train_time_sec_;
-    if (elapsed < brewTime) {
-        scheduler()->scheduleOnce(eng_schedule_selector(QvSpellTrainingInfo::_onTimer), this,
-                                  static_cast<float>(brewTime - elapsed));
-    } else {
-        raiseCompleteSpellTraining();
-    }
+    scheduler()->unschedule(eng_schedule_selector(QvSpellTrainingInfo::_onOverdueRetry), this);
+    _overduePosted = true;
+    _overdueEnqueTime = _enqueTime;
+    _overdueType = type;
+    raiseCompleteSpellTraining();
 }
 
 void QvSpellTrainingInfo::_onTimer(float) { raiseCompleteSpellTraining(); }
+
+void QvSpellTrainingInfo::_onOverdueRetry(float) { raiseCompleteSpellTraining(); }
 
 void QvSpellTrainingInfo::raiseCompleteSpellTraining() {
     eng::NotificationCenter::get()->postNotification(QvCoreNotifications::kOnSpellTrainComplete,

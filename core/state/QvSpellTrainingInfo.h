@@ -3,7 +3,11 @@
 // The spell factory's brewing queue as the last answer stated it. A one-shot
 // timer on the engine's scheduler posts "onSpellTrainComplete" when the front
 // spell's brewing time is over by the server-time estimate; the next answer
-// removes the brewed spell. Embedded in the player state; main thread only.
+// removes the brewed spell. An answer that still lists a front spell already
+// over its time posts it at once the first time only: while the same spell
+// stays listed it is posted again every kOverdueRetrySec, so a server whose
+// clock lags is not asked once per answer. Embedded in the player state;
+// main thread only.
 
 #include "core/state/QvBuildingMessages.h"
 #include "engine/base/EngObject.h"
@@ -25,6 +29,9 @@ public:
         int16_t count = 0;
     };
     using SpellList = std::list<Spell>;
+
+    // Seconds between posts while an answer still lists an overdue front spell.
+    static constexpr float kOverdueRetrySec = 2.0f;
 
     QvSpellTrainingInfo() = default;
     ~QvSpellTrainingInfo() override;
@@ -52,8 +59,13 @@ public:
 
 private:
     void _onTimer(float dt);
+    void _onOverdueRetry(float dt);
 
     uint32_t _enqueTime = 0;
     SpellList _spells;
     int16_t _bid = -1;
+    // The overdue front spell last posted at once (by its start and type).
+    bool _overduePosted = false;
+    uint32_t _overdueEnqueTime = 0;
+    int8_t _overdueType = 0;
 };

@@ -559,6 +559,8 @@ TEST_F(QvTroopTrainQueueTest, SpellFactoryTimerReportsTheFrontSpell) {
     };
     const Case cases[] = {
         {"time already over", trainingObject(7, 100, kNow - 300, {{51, 1}}), 1, false},
+        {"the same spell still listed: after a pause", trainingObject(7, 100, kNow - 300, {{51, 1}}), 0, false},
+        {"the next spell over its time too", trainingObject(7, 100, kNow - 301, {{51, 1}}), 1, false},
         {"not started later than now", trainingObject(7, 100, kNow + 50, {{51, 1}}), 0, true},
         {"empty queue", trainingObject(7, 100, kNow - 900, {}), 0, false},
         {"no row for the spell", trainingObject(7, 100, kNow - 900, {{53, 1}}), 0, false},
