@@ -76,6 +76,7 @@ QvCharacter::QvCharacter()
       _killAtOnce(0) {}
 
 QvCharacter::~QvCharacter() {
+    _pendingView = nullptr;
     _move = nullptr;
     for (QvICharacterController*& controller : _controllers) {
         QvICharacterController* doomed = controller;
@@ -106,6 +107,9 @@ void QvCharacter::setController(QvICharacterController::EControllerType type, Qv
     if (type < 0 || type >= QvICharacterController::CONTROLLER_COUNT) {
         delete controller;
         return;
+    }
+    if (type == QvICharacterController::CONTROLLER_MOVE) {
+        _settleView();  // while its controller lives
     }
     QvICharacterController* old = _controllers[type];
     _controllers[type] = controller;
@@ -179,7 +183,14 @@ void QvCharacter::setPossessionTile(QvTile tile) {
     _possessionTile = tile;
 }
 
+void QvCharacter::_showPendingView() const {
+    QvCharacterMoveController* move = _pendingView;
+    _pendingView = nullptr;
+    move->_showView(move->_pendingDistance);
+}
+
 void QvCharacter::setTilePos(QvTile tile) {
+    _settleView();
     _setPos(QvCharacterPos(tile, tile, 0.0f));
     setPossessionTile(tile);
 }
@@ -294,13 +305,6 @@ void QvCharacter::setModBuff(EBuffType::e type, float value) {
         return;
     }
     _modifiers[type] = std::max(_modifiers[type], value);
-}
-
-float QvCharacter::getModBuff(EBuffType::e type) const {
-    if (type < 0 || type >= kModifierCount) {
-        return 0.0f;
-    }
-    return _modifiers[type];
 }
 
 void QvCharacter::clearModBuff(QvIBuff* buff) {

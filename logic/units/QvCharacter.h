@@ -58,8 +58,14 @@ public:
     virtual void setTLevel(int8_t v) { _tlevel = v; }
     virtual bool getMoving() const { return _moving; }
     virtual void setMoving(bool v) { _moving = v; }
-    virtual QvCharacterPos getCharacterPos() const { return _pos; }
-    virtual void setCharacterPos(const QvCharacterPos& v) { _setPos(v); }
+    virtual QvCharacterPos getCharacterPos() const {
+        _settleView();
+        return _pos;
+    }
+    virtual void setCharacterPos(const QvCharacterPos& v) {
+        _settleView();
+        _setPos(v);
+    }
     virtual ECharacterState::e getState() const { return _state; }
     virtual void setState(ECharacterState::e v) { _state = v; }
     virtual EDirection::e getAttackDir() const { return _attackDir; }
@@ -103,7 +109,10 @@ public:
     // Position
     // The from tile until the progress passes 0.5 (0.707 on a diagonal
     // step), the to tile after that.
-    QvTile getTilePos() const { return _tile; }
+    QvTile getTilePos() const {
+        _settleView();
+        return _tile;
+    }
     // Moves the unit's count on the walkable map to the tile, on the ground
     // or the air layer.
     void setPossessionTile(QvTile tile);
@@ -153,7 +162,9 @@ public:
     void setModBuff(EBuffID::e id, EBuffType::e type, int32_t length, float value);
     // Raises the modifier of types 1 and 2 to the value when it is larger.
     void setModBuff(EBuffType::e type, float value);
-    float getModBuff(EBuffType::e type) const;
+    float getModBuff(EBuffType::e type) const {
+        return (type < 0 || type >= kModifierCount) ? 0.0f : _modifiers[static_cast<size_t>(type)];
+    }
     // The ending buff's modifier drops to 0 and the other buffs of its list
     // and type apply again.
     void clearModBuff(QvIBuff* buff);
@@ -185,6 +196,25 @@ public:
     bool updateRetargetter();
 
 private:
+    friend class QvCharacterMoveController;
+
+    // The movement controller leaves a frame slice's view to be shown when
+    // somebody looks (any position getter or setter), so that a view the
+    // next tick replaces costs nothing.
+    void _deferView(QvCharacterMoveController* move) { _pendingView = move; }
+    void _settleView() const {
+        if (_pendingView) {
+            _showPendingView();
+        }
+    }
+    void _showPendingView() const;
+    // Forgets the controller's view unshown.
+    void _dropView(const QvCharacterMoveController* move) {
+        if (_pendingView == move) {
+            _pendingView = nullptr;
+        }
+    }
+
     template <typename F>
     void _forEachController(F f);
     void _setPos(const QvCharacterPos& v) {
@@ -231,5 +261,6 @@ private:
     QvRetargetter* _retargetter;  // owned
     int32_t _killAtOnce;
     uint64_t* _tileWatch = nullptr;
+    mutable QvCharacterMoveController* _pendingView = nullptr;  // its view is still to be shown
     mutable QvRowMemo<stTroopTable> _row;
 };

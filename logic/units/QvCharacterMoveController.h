@@ -58,10 +58,23 @@ public:
 
     const stPath& getRoute() const { return _route; }
     // The position at the last tick.
-    const QvCharacterPos& getTickPos() const { return _pos; }
+    const QvCharacterPos& getTickPos() const {
+        _settle();
+        return _pos;
+    }
     float getReplanTimer() const { return _replanTimer; }
 
 private:
+    friend class QvCharacter;
+
+    // Shows a view the last frame slice left to be shown (see update).
+    void _settle() const {
+        if (_character) {
+            _character->_settleView();
+        }
+    }
+    // Walks a view the distance ahead of the tick position and shows it.
+    void _showView(float distance);
     // Takes over a position someone else gave the character since it was
     // last written here.
     void _adopt();
@@ -81,4 +94,16 @@ private:
     QvCharacterPos _shownPos;
     bool _shown;
     float _sinceTick;
+    float _pendingDistance = 0.0f;  // of the view left to be shown
+    // Bumped whenever the route changes.
+    uint32_t _routeVersion = 0;
+    // The last view's walk: from _viewFrom by _viewDistance along the route
+    // of version _viewRoute to _viewPos, using _viewUsed route tiles. Kept
+    // until the next tick.
+    bool _viewKept = false;
+    uint32_t _viewRoute = 0;
+    float _viewDistance = 0.0f;
+    size_t _viewUsed = 0;
+    QvCharacterPos _viewFrom;
+    QvCharacterPos _viewPos;
 };
