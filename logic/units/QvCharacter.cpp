@@ -76,6 +76,7 @@ QvCharacter::QvCharacter()
       _killAtOnce(0) {}
 
 QvCharacter::~QvCharacter() {
+    setTileWatch(nullptr);
     _pendingView = nullptr;
     _move = nullptr;
     for (QvICharacterController*& controller : _controllers) {
@@ -183,9 +184,24 @@ void QvCharacter::setPossessionTile(QvTile tile) {
     _possessionTile = tile;
 }
 
+void QvCharacter::setTileWatch(QvUnitWatch* watch) {
+    if (_pendingView) {
+        if (_tileWatch) {
+            --_tileWatch->pendingViews;
+        }
+        if (watch) {
+            ++watch->pendingViews;
+        }
+    }
+    _tileWatch = watch;
+}
+
 void QvCharacter::_showPendingView() const {
     QvCharacterMoveController* move = _pendingView;
     _pendingView = nullptr;
+    if (_tileWatch) {
+        --_tileWatch->pendingViews;
+    }
     move->_showView(move->_pendingDistance);
 }
 

@@ -31,6 +31,22 @@ struct QvCharacterPos {
     bool operator!=(const QvCharacterPos& o) const { return !(*this == o); }
 };
 
+// What the owner of units hears from each of them: its tile moving into
+// another block of 8 x 8 tiles (coordinates clamped to 0..127), which lets it
+// keep an index of its units by block, and how many of them hold a view of a
+// frame slice still to be shown (see QvCharacterMoveController::update).
+class QvUnitWatch {
+public:
+    static constexpr int kBlockShift = 3;
+
+    virtual void onBlockChanged(QvCharacter& unit, QvTile before, QvTile after) = 0;
+
+    uint32_t pendingViews = 0;
+
+protected:
+    ~QvUnitWatch() = default;
+};
+
 // One unit on the character grid: an attacking troop, a clan troop, a
 // home-village troop, a citizen or a worker. Holds identity, hit points,
 // position and targets, owns up to three controllers (slot 1 its AI, slot 2
@@ -119,11 +135,8 @@ public:
     void setTilePos(QvTile tile);
     void unsetPossessionTile();
     QvTile getPossessionTile() const { return _possessionTile; }
-    // A counter bumped whenever the unit's tile moves into another block of
-    // 8 x 8 tiles, coordinates clamped to 0..127 (null for none): lets the
-    // owner keep an index of the units by block.
-    static constexpr int kTileWatchShift = 3;
-    void setTileWatch(uint64_t* counter) { _tileWatch = counter; }
+    // The owner to tell of block changes and views (null for none).
+    void setTileWatch(QvUnitWatch* watch);
 
     // Hit points and damage
     int16_t getHP() const { return _hp; }
@@ -201,7 +214,12 @@ private:
     // The movement controller leaves a frame slice's view to be shown when
     // somebody looks (any position getter or setter), so that a view the
     // next tick replaces costs nothing.
-    void _deferView(QvCharacterMoveController* move) { _pendingView = move; }
+    void _deferView(QvCharacterMoveController* move) {
+        if (!_pendingView && _tileWatch) {
+            ++_tileWatch->pendingViews;
+        }
+        _pendingView = move;
+    }
     void _settleView() const {
         if (_pendingView) {
             _showPendingView();
@@ -212,6 +230,9 @@ private:
     void _dropView(const QvCharacterMoveController* move) {
         if (_pendingView == move) {
             _pendingView = nullptr;
+            if (_tileWatch) {
+                --_tileWatch->pendingViews;
+            }
         }
     }
 
@@ -222,7 +243,7 @@ private:
         _pos = v;
         _tile = _tileOf(v);
         if (_tileWatch && _watchBlock(_tile) != _watchBlock(before)) {
-            ++*_tileWatch;
+            _tileWatch->onBlockChanged(*this, before, _tile);
         }
     }
     static QvTile _tileOf(const QvCharacterPos& p) {
@@ -230,7 +251,7 @@ private:
         return p.progress <= (diagonal ? 0.707f : 0.5f) ? p.from : p.to;
     }
     static int _watchBlock(QvTile t) {
-        const auto clamped = [](int v) { return (v < 0 ? 0 : v) >> kTileWatchShift; };
+        const auto clamped = [](int v) { return (v < 0 ? 0 : v) >> QvUnitWatch::kBlockShift; };
         return clamped(t.x) | clamped(t.y) << 8;
     }
 
@@ -260,7 +281,7 @@ private:
     int32_t _retargetCounter;
     QvRetargetter* _retargetter;  // owned
     int32_t _killAtOnce;
-    uint64_t* _tileWatch = nullptr;
+    QvUnitWatch* _tileWatch = nullptr;
     mutable QvCharacterMoveController* _pendingView = nullptr;  // its view is still to be shown
     mutable QvRowMemo<stTroopTable> _row;
 };
