@@ -298,6 +298,7 @@ void QvCharacter::setBuff(EBuffID::e id, const QvIBuilding* building) {
     if (!row) {
         return;
     }
+    _anyBuffs = true;
     list.push_back(std::make_unique<QvDOT>(-1, building->getBID(), id, row->total_tick, row->spd_atk_tick, row->dmg_grd,
                                            row->dmg_air));
 }
@@ -313,6 +314,7 @@ void QvCharacter::setModBuff(EBuffID::e id, EBuffType::e type, int32_t length, f
             return;
         }
     }
+    _anyBuffs = true;
     list.push_back(std::make_unique<QvModBuff>(type, id, length, value));
 }
 
@@ -362,6 +364,9 @@ void QvCharacter::update(float dt) {
 
 void QvCharacter::updateOnTick(float dt) {
     _forEachController([dt](QvICharacterController* c) { c->updateOnTick(dt); });
+    if (!_anyBuffs) {
+        return;
+    }
     for (auto& list : _buffs) {
         for (size_t i = 0; i < list.size();) {
             if (list[i]->onUpdateTick(dt, this)) {
@@ -371,6 +376,7 @@ void QvCharacter::updateOnTick(float dt) {
             }
         }
     }
+    _anyBuffs = std::any_of(_buffs.begin(), _buffs.end(), [](const auto& list) { return !list.empty(); });
 }
 
 void QvCharacter::updateMovementOnTick(float dt) {

@@ -277,6 +277,7 @@ private:
     int16_t _realTargetBid;
     bool _firstTargetPending;
     std::array<std::vector<std::unique_ptr<QvIBuff>>, kBuffListCount> _buffs;
+    bool _anyBuffs = false;  // false: every list of _buffs is empty
     std::array<float, kModifierCount> _modifiers;
     int32_t _retargetCounter;
     QvRetargetter* _retargetter;  // owned
