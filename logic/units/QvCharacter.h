@@ -40,6 +40,8 @@ public:
     static constexpr int kBlockShift = 3;
 
     virtual void onBlockChanged(QvCharacter& unit, QvTile before, QvTile after) = 0;
+    // Before the unit's attacker flag changes to the value.
+    virtual void onSideChanged(QvCharacter& unit, bool attacker) = 0;
 
     uint32_t pendingViews = 0;
 
@@ -87,7 +89,12 @@ public:
     virtual EDirection::e getAttackDir() const { return _attackDir; }
     virtual void setAttackDir(EDirection::e v) { _attackDir = v; }
     virtual bool getAttacker() const { return _attacker; }
-    virtual void setAttacker(bool v) { _attacker = v; }
+    virtual void setAttacker(bool v) {
+        if (_tileWatch && v != _attacker) {
+            _tileWatch->onSideChanged(*this, v);
+        }
+        _attacker = v;
+    }
     virtual bool getAirUnit() const { return _airUnit; }
     virtual void setAirUnit(bool v) { _airUnit = v; }
     virtual QvTile getBouncingTargetPos() const { return _bouncingTargetPos; }

@@ -287,6 +287,7 @@ void QvCharacterManager::BlockIndex::insert(QvCharacter* unit, QvTile tile) {
                                   [](const QvCharacter* t, int16_t id) { return t->getTID() < id; }),
                  unit);
     _rows[static_cast<size_t>(by)] |= 1u << bx;
+    ++_sides[unit->getAttacker() ? 1 : 0];
 }
 
 void QvCharacterManager::BlockIndex::remove(const QvCharacter* unit, QvTile tile) {
@@ -301,6 +302,7 @@ void QvCharacterManager::BlockIndex::remove(const QvCharacter* unit, QvTile tile
     if (units.empty()) {
         _rows[static_cast<size_t>(by)] &= ~(1u << bx);
     }
+    --_sides[unit->getAttacker() ? 1 : 0];
 }
 
 void QvCharacterManager::BlockIndex::onBlockChanged(QvCharacter& unit, QvTile before, QvTile after) {
@@ -308,11 +310,17 @@ void QvCharacterManager::BlockIndex::onBlockChanged(QvCharacter& unit, QvTile be
     insert(&unit, after);
 }
 
+void QvCharacterManager::BlockIndex::onSideChanged(QvCharacter& unit, bool attacker) {
+    --_sides[unit.getAttacker() ? 1 : 0];
+    ++_sides[attacker ? 1 : 0];
+}
+
 void QvCharacterManager::BlockIndex::clear() {
     for (auto& units : _blocks) {
         units.clear();
     }
     _rows.fill(0);
+    _sides.fill(0);
 }
 
 void QvCharacterManager::_settleViews() const {
@@ -378,6 +386,9 @@ int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDi
     if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
         return 0;
     }
+    if (_index.sideCount((filter & FILTER_ATTACKER) != 0) == 0) {
+        return static_cast<int>(out.size());  // no troop of that side at all
+    }
     if (maxDist > 0 && _gather(pos, minDist, maxDist, filter, false)) {
         out.insert(out.end(), _candidates.begin(), _candidates.end());
         return static_cast<int>(out.size());
@@ -391,7 +402,7 @@ int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDi
 }
 
 bool QvCharacterManager::isCharacter(QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const {
-    if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
+    if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0 || _index.sideCount((filter & FILTER_ATTACKER) != 0) == 0) {
         return false;
     }
     if (maxDist > 0 && _gather(pos, minDist, maxDist, filter, true)) {

@@ -123,6 +123,7 @@ private:
         static int blockOf(int v) { return std::min(std::max(v, 0), 127) >> kBlockShift; }
 
         void onBlockChanged(QvCharacter& unit, QvTile before, QvTile after) override;
+        void onSideChanged(QvCharacter& unit, bool attacker) override;
         void insert(QvCharacter* unit, QvTile tile);
         void remove(const QvCharacter* unit, QvTile tile);
         void clear();
@@ -132,10 +133,13 @@ private:
         }
         // A bit for each block of the row that holds troops.
         uint32_t row(int by) const { return _rows[static_cast<size_t>(by)]; }
+        // How many troops of the side there are, targetable or not.
+        int sideCount(bool attacker) const { return _sides[attacker ? 1 : 0]; }
 
     private:
         std::array<std::vector<QvCharacter*>, kBlocks * kBlocks> _blocks;
         std::array<uint32_t, kBlocks> _rows{};
+        std::array<int, 2> _sides{};
     };
 
     // First, so that it outlives the units that tell it of their moves.

@@ -351,6 +351,41 @@ TEST(QvCharacterManager, AreaSearchesFollowUnitsAsTheyMove) {
     EXPECT_GT(found, 500);  // the searches did find units on the way
 }
 
+// A unit changing sides is found on its new side only, also when it is the
+// last of its old side or the first of its new one.
+TEST(QvCharacterManager, SearchesFollowAUnitChangingSides) {
+    QvCharacterWorld world;
+    world.troop(1, 1);
+    ASSERT_TRUE(world.load());
+    QvCharacterManager& m = world.manager();
+    QvCharacter* a = m.addCharacter(1, 1, 10, 10, kAttacker);
+    const QvPoint at(10.0f, 10.0f);
+    auto count = [&m, at](int filter, int8_t maxDist) {
+        std::vector<QvCharacter*> found(2, nullptr);  // appended to
+        return m.findCharacters(at, 0, maxDist, filter, found) - 2;
+    };
+    const struct {
+        bool attacker;
+        int attackers, defenders;
+    } steps[] = {{true, 1, 0}, {false, 0, 1}, {true, 1, 0}};
+    for (const auto& step : steps) {
+        a->setAttacker(step.attacker);
+        for (const int8_t maxDist : {int8_t{5}, int8_t{120}}) {  // the index, the list
+            EXPECT_EQ(step.attackers, count(0x11, maxDist)) << step.attacker << " " << int(maxDist);
+            EXPECT_EQ(step.defenders, count(0x10, maxDist)) << step.attacker << " " << int(maxDist);
+            EXPECT_EQ(step.attackers == 1, m.isCharacter(at, 0, maxDist, 0x11));
+            EXPECT_EQ(step.defenders == 1, m.isCharacter(at, 0, maxDist, 0x10));
+        }
+    }
+    a->setAttacker(false);
+    m.removeCharacter(a->getTID());
+    QvCharacter* b = m.addCharacter(1, 1, 11, 10, kAttacker);
+    EXPECT_EQ(1, count(0x11, 5));
+    EXPECT_EQ(0, count(0x10, 5));
+    EXPECT_FALSE(m.isCharacter(at, 0, 5, 0x10));
+    ASSERT_NE(nullptr, b);
+}
+
 TEST(QvCharacterManager, ExistenceFollowsTheCharacterAttributes) {
     QvCharacterWorld world;
     world.troop(1, 1);
