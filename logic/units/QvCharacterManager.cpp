@@ -257,26 +257,46 @@ bool QvCharacterManager::isCharacterExist(int filter) const {
     return false;
 }
 
-inline bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_t minDist, int8_t maxDist,
-                                        int filter) const {
-    // The side and kind first: a search for the other side turns most troops
-    // away before any distance.
-    if (!c.getTargetable() || c.getAttacker() != ((filter & FILTER_ATTACKER) != 0) ||
-        !(c.getAirUnit() ? (filter & FILTER_AIR) != 0 : (filter & FILTER_GROUND) != 0)) {
-        return false;
+namespace {
+
+// One area search: the position, the distances and the side and kinds asked for.
+struct Search {
+    QvPoint pos;
+    int8_t minDist;
+    int8_t maxDist;
+    bool attacker;
+    bool air;
+    bool ground;
+
+    Search(QvPoint p, int8_t lo, int8_t hi, int filter)
+        : pos(p),
+          minDist(lo),
+          maxDist(hi),
+          attacker((filter & QvCharacterManager::FILTER_ATTACKER) != 0),
+          air((filter & QvCharacterManager::FILTER_AIR) != 0),
+          ground((filter & QvCharacterManager::FILTER_GROUND) != 0) {}
+
+    bool passes(const QvCharacter& c) const {
+        // The side and kind first: a search for the other side turns most
+        // troops away before any distance.
+        if (!c.getTargetable() || c.getAttacker() != attacker || !(c.getAirUnit() ? air : ground)) {
+            return false;
+        }
+        // The distance is at least the larger of the whole-tile differences,
+        // so most troops out of reach are told apart before the full distance.
+        const QvTile tile = c.getTilePos();
+        const QvPoint at(static_cast<float>(tile.x), static_cast<float>(tile.y));
+        const int ax = static_cast<int>(std::fabs(at.x - pos.x));
+        const int ay = static_cast<int>(std::fabs(at.y - pos.y));
+        if (ax >= maxDist || ay >= maxDist) {
+            return false;
+        }
+        const float d = QvUtil::getDistance(pos, at);
+        return static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist);
     }
-    // The distance is at least the larger of the whole-tile differences, so
-    // most troops out of reach are told apart before the full distance.
-    const QvTile tile = c.getTilePos();
-    const QvPoint at(static_cast<float>(tile.x), static_cast<float>(tile.y));
-    const int ax = static_cast<int>(std::fabs(at.x - pos.x));
-    const int ay = static_cast<int>(std::fabs(at.y - pos.y));
-    if (ax >= maxDist || ay >= maxDist) {
-        return false;
-    }
-    const float d = QvUtil::getDistance(pos, at);
-    return static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist);
-}
+};
+
+}  // namespace
 
 void QvCharacterManager::BlockIndex::insert(QvCharacter* unit, QvTile tile) {
     const int by = blockOf(tile.y);
@@ -354,6 +374,7 @@ bool QvCharacterManager::_gather(QvPoint pos, int8_t minDist, int8_t maxDist, in
     }
     _settleViews();
     _candidates.clear();
+    const Search search(pos, minDist, maxDist, filter);
     const uint32_t columns = (2u << x1) - (1u << x0);
     int sources = 0;
     for (int by = y0; by <= y1; ++by) {
@@ -361,16 +382,19 @@ bool QvCharacterManager::_gather(QvPoint pos, int8_t minDist, int8_t maxDist, in
         while (blocks != 0) {
             const int bx = __builtin_ctz(blocks);
             blocks &= blocks - 1;
-            const size_t before = _candidates.size();
-            for (QvCharacter* c : _index.block(bx, by)) {
-                if (_passes(*c, pos, minDist, maxDist, filter)) {
-                    _candidates.push_back(c);
+            const std::vector<QvCharacter*>& units = _index.block(bx, by);
+            QvCharacter* const* const end = units.data() + units.size();
+            bool any = false;
+            for (QvCharacter* const* it = units.data(); it != end; ++it) {
+                if (search.passes(**it)) {
+                    _candidates.push_back(*it);
                     if (firstOnly) {
                         return true;
                     }
+                    any = true;
                 }
             }
-            sources += _candidates.size() != before ? 1 : 0;
+            sources += any ? 1 : 0;
         }
     }
     if (sources > 1) {
@@ -393,8 +417,9 @@ int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDi
         out.insert(out.end(), _candidates.begin(), _candidates.end());
         return static_cast<int>(out.size());
     }
+    const Search search(pos, minDist, maxDist, filter);
     for (QvCharacter* c : _troopList) {
-        if (_passes(*c, pos, minDist, maxDist, filter)) {
+        if (search.passes(*c)) {
             out.push_back(c);
         }
     }
@@ -408,8 +433,9 @@ bool QvCharacterManager::isCharacter(QvPoint pos, int8_t minDist, int8_t maxDist
     if (maxDist > 0 && _gather(pos, minDist, maxDist, filter, true)) {
         return !_candidates.empty();
     }
+    const Search search(pos, minDist, maxDist, filter);
     for (const QvCharacter* c : _troopList) {
-        if (_passes(*c, pos, minDist, maxDist, filter)) {
+        if (search.passes(*c)) {
             return true;
         }
     }

@@ -94,7 +94,6 @@ private:
     // every tid is taken. Does not advance the counter.
     int16_t _peekTid() const;
     QvCharacter* _addVillager(int16_t bid, int8_t ttype, bool worker);
-    inline bool _passes(const QvCharacter& character, QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const;
     // Visits the units in tid order; a unit removed or added on the way is
     // skipped or visited in turn.
     template <typename F>
