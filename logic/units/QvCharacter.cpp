@@ -363,7 +363,13 @@ void QvCharacter::update(float dt) {
 }
 
 void QvCharacter::updateOnTick(float dt) {
-    _forEachController([dt](QvICharacterController* c) { c->updateOnTick(dt); });
+    _forEachController([this, dt](QvICharacterController* c) {
+        if (c == _move) {
+            _move->updateOnTick(dt);
+        } else {
+            c->updateOnTick(dt);
+        }
+    });
     if (!_anyBuffs) {
         return;
     }
@@ -434,14 +440,4 @@ void QvCharacter::createRetargetter() {
     _retargetter = new QvRetargetter();
 }
 
-bool QvCharacter::updateRetargetter() {
-    if (!_retargetter) {
-        return false;
-    }
-    if (_retargetCounter == 9) {
-        _retargetCounter = 0;
-        return _retargetter->update(this);
-    }
-    ++_retargetCounter;
-    return false;
-}
+bool QvCharacter::_askRetargetter() { return _retargetter->update(this); }

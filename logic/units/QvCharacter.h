@@ -213,7 +213,17 @@ public:
     void createRetargetter();
     QvRetargetter* getRetargetter() const { return _retargetter; }
     // Asks the retargetter on every tenth call; false without one.
-    bool updateRetargetter();
+    bool updateRetargetter() {
+        if (!_retargetter) {
+            return false;
+        }
+        if (_retargetCounter == 9) {
+            _retargetCounter = 0;
+            return _askRetargetter();
+        }
+        ++_retargetCounter;
+        return false;
+    }
 
 private:
     friend class QvCharacterMoveController;
@@ -233,6 +243,7 @@ private:
         }
     }
     void _showPendingView() const;
+    bool _askRetargetter();
     // Forgets the controller's view unshown.
     void _dropView(const QvCharacterMoveController* move) {
         if (_pendingView == move) {

@@ -456,8 +456,14 @@ void QvCharacterManager::update(float dt) {
 }
 
 void QvCharacterManager::updateMovementOnTick(float dt) {
-    _forEachTroop([dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
-    _forEach(_extras, [dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
+    // QvCharacter::updateMovementOnTick, without the call.
+    auto walk = [dt](QvCharacter& c) {
+        if (QvCharacterMoveController* move = c.getMoveController()) {
+            move->stepOnTick(dt);
+        }
+    };
+    _forEachTroop(walk);
+    _forEach(_extras, walk);
 }
 
 void QvCharacterManager::updateOnTick(float dt) {

@@ -43,8 +43,6 @@ void QvCharacterMoveController::setInitialPos(QvTile tile) {
     _pos.to = tile;
 }
 
-float QvCharacterMoveController::_speed() const { return _moveSpeed + _character->getModBuff(EBuffType::MOVE_SPEED); }
-
 void QvCharacterMoveController::_adopt() {
     const QvCharacterPos current = _character->getCharacterPos();
     if (!_shown || current != _shownPos) {
@@ -127,10 +125,7 @@ void QvCharacterMoveController::stepOnTick(float dt) {
     _shown = true;
 }
 
-void QvCharacterMoveController::update(float dt) {
-    if (!_character || _character->getState() != ECharacterState::MOVING) {
-        return;
-    }
+void QvCharacterMoveController::_frame(float dt) {
     _character->_settleView();  // an earlier view is shown first
     _sinceTick = std::min(QvVelkLogic::kTick, std::max(0.0f, _sinceTick + dt));
     const float distance = _sinceTick * _speed();
@@ -209,10 +204,7 @@ void QvCharacterMoveController::setFollowTarget(int16_t tid) {
     }
 }
 
-void QvCharacterMoveController::updateOnTick(float dt) {
-    if (!_character || _character->getState() != ECharacterState::MOVING || _followTid == -1) {
-        return;
-    }
+void QvCharacterMoveController::_follow(float dt) {
     if (_replanTimer < 0.0f) {
         _replan();
         return;

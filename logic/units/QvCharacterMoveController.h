@@ -27,9 +27,17 @@ public:
     ~QvCharacterMoveController() override;
 
     // The view position between ticks, in the moving state only.
-    void update(float dt) override;
+    void update(float dt) override {
+        if (_character && _character->getState() == ECharacterState::MOVING) {
+            _frame(dt);
+        }
+    }
     // Re-plans toward the followed character, in the moving state only.
-    void updateOnTick(float dt) override;
+    void updateOnTick(float dt) override {
+        if (_character && _character->getState() == ECharacterState::MOVING && _followTid != -1) {
+            _follow(dt);
+        }
+    }
 
     virtual float getMoveSpeed() const { return _moveSpeed; }
     virtual void setMoveSpeed(float v) { _moveSpeed = v; }
@@ -73,6 +81,9 @@ private:
             _character->_settleView();
         }
     }
+    // The bodies of update and updateOnTick in the moving state.
+    void _frame(float dt);
+    void _follow(float dt);
     // Walks a view the distance ahead of the tick position and shows it.
     void _showView(float distance);
     // Takes over a position someone else gave the character since it was
@@ -83,7 +94,7 @@ private:
     size_t _walk(QvCharacterPos& pos, float distance, size_t next) const;
     void _show(const QvCharacterPos& pos);
     void _replan();
-    float _speed() const;
+    float _speed() const { return _moveSpeed + _character->getModBuff(EBuffType::MOVE_SPEED); }
 
     float _moveSpeed;
     stPath _route;
