@@ -260,7 +260,7 @@ private:
         const QvTile before = _tile;
         _pos = v;
         _tile = _tileOf(v);
-        if (_tileWatch && _watchBlock(_tile) != _watchBlock(before)) {
+        if (_tileWatch && _tile != before && _watchBlock(_tile) != _watchBlock(before)) {
             _tileWatch->onBlockChanged(*this, before, _tile);
         }
     }

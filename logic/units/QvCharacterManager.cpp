@@ -307,6 +307,7 @@ void QvCharacterManager::BlockIndex::insert(QvCharacter* unit, QvTile tile) {
                                   [](const QvCharacter* t, int16_t id) { return t->getTID() < id; }),
                  unit);
     _rows[static_cast<size_t>(by)] |= 1u << bx;
+    _anyRows |= 1u << by;
     ++_sides[unit->getAttacker() ? 1 : 0];
 }
 
@@ -321,6 +322,9 @@ void QvCharacterManager::BlockIndex::remove(const QvCharacter* unit, QvTile tile
     units.erase(it);
     if (units.empty()) {
         _rows[static_cast<size_t>(by)] &= ~(1u << bx);
+        if (_rows[static_cast<size_t>(by)] == 0) {
+            _anyRows &= ~(1u << by);
+        }
     }
     --_sides[unit->getAttacker() ? 1 : 0];
 }
@@ -340,6 +344,7 @@ void QvCharacterManager::BlockIndex::clear() {
         units.clear();
     }
     _rows.fill(0);
+    _anyRows = 0;
     _sides.fill(0);
 }
 
@@ -377,7 +382,10 @@ bool QvCharacterManager::_gather(QvPoint pos, int8_t minDist, int8_t maxDist, in
     const Search search(pos, minDist, maxDist, filter);
     const uint32_t columns = (2u << x1) - (1u << x0);
     int sources = 0;
-    for (int by = y0; by <= y1; ++by) {
+    uint32_t rows = _index.rows() & ((2u << y1) - (1u << y0));
+    while (rows != 0) {
+        const int by = __builtin_ctz(rows);
+        rows &= rows - 1;
         uint32_t blocks = _index.row(by) & columns;
         while (blocks != 0) {
             const int bx = __builtin_ctz(blocks);

@@ -132,12 +132,15 @@ private:
         }
         // A bit for each block of the row that holds troops.
         uint32_t row(int by) const { return _rows[static_cast<size_t>(by)]; }
+        // A bit for each row of blocks that holds troops.
+        uint32_t rows() const { return _anyRows; }
         // How many troops of the side there are, targetable or not.
         int sideCount(bool attacker) const { return _sides[attacker ? 1 : 0]; }
 
     private:
         std::array<std::vector<QvCharacter*>, kBlocks * kBlocks> _blocks;
         std::array<uint32_t, kBlocks> _rows{};
+        uint32_t _anyRows = 0;
         std::array<int, 2> _sides{};
     };
 
