@@ -76,6 +76,8 @@ QvCharacter::QvCharacter()
       _killAtOnce(0) {}
 
 QvCharacter::~QvCharacter() {
+    setTileWatch(nullptr);
+    _pendingView = nullptr;
     _move = nullptr;
     for (QvICharacterController*& controller : _controllers) {
         QvICharacterController* doomed = controller;
@@ -106,6 +108,9 @@ void QvCharacter::setController(QvICharacterController::EControllerType type, Qv
     if (type < 0 || type >= QvICharacterController::CONTROLLER_COUNT) {
         delete controller;
         return;
+    }
+    if (type == QvICharacterController::CONTROLLER_MOVE) {
+        _settleView();  // while its controller lives
     }
     QvICharacterController* old = _controllers[type];
     _controllers[type] = controller;
@@ -179,7 +184,29 @@ void QvCharacter::setPossessionTile(QvTile tile) {
     _possessionTile = tile;
 }
 
+void QvCharacter::setTileWatch(QvUnitWatch* watch) {
+    if (_pendingView) {
+        if (_tileWatch) {
+            --_tileWatch->pendingViews;
+        }
+        if (watch) {
+            ++watch->pendingViews;
+        }
+    }
+    _tileWatch = watch;
+}
+
+void QvCharacter::_showPendingView() const {
+    QvCharacterMoveController* move = _pendingView;
+    _pendingView = nullptr;
+    if (_tileWatch) {
+        --_tileWatch->pendingViews;
+    }
+    move->_showView(move->_pendingDistance);
+}
+
 void QvCharacter::setTilePos(QvTile tile) {
+    _settleView();
     _setPos(QvCharacterPos(tile, tile, 0.0f));
     setPossessionTile(tile);
 }
@@ -271,6 +298,7 @@ void QvCharacter::setBuff(EBuffID::e id, const QvIBuilding* building) {
     if (!row) {
         return;
     }
+    _anyBuffs = true;
     list.push_back(std::make_unique<QvDOT>(-1, building->getBID(), id, row->total_tick, row->spd_atk_tick, row->dmg_grd,
                                            row->dmg_air));
 }
@@ -286,6 +314,7 @@ void QvCharacter::setModBuff(EBuffID::e id, EBuffType::e type, int32_t length, f
             return;
         }
     }
+    _anyBuffs = true;
     list.push_back(std::make_unique<QvModBuff>(type, id, length, value));
 }
 
@@ -294,13 +323,6 @@ void QvCharacter::setModBuff(EBuffType::e type, float value) {
         return;
     }
     _modifiers[type] = std::max(_modifiers[type], value);
-}
-
-float QvCharacter::getModBuff(EBuffType::e type) const {
-    if (type < 0 || type >= kModifierCount) {
-        return 0.0f;
-    }
-    return _modifiers[type];
 }
 
 void QvCharacter::clearModBuff(QvIBuff* buff) {
@@ -341,7 +363,16 @@ void QvCharacter::update(float dt) {
 }
 
 void QvCharacter::updateOnTick(float dt) {
-    _forEachController([dt](QvICharacterController* c) { c->updateOnTick(dt); });
+    _forEachController([this, dt](QvICharacterController* c) {
+        if (c == _move) {
+            _move->updateOnTick(dt);
+        } else {
+            c->updateOnTick(dt);
+        }
+    });
+    if (!_anyBuffs) {
+        return;
+    }
     for (auto& list : _buffs) {
         for (size_t i = 0; i < list.size();) {
             if (list[i]->onUpdateTick(dt, this)) {
@@ -351,6 +382,7 @@ void QvCharacter::updateOnTick(float dt) {
             }
         }
     }
+    _anyBuffs = std::any_of(_buffs.begin(), _buffs.end(), [](const auto& list) { return !list.empty(); });
 }
 
 void QvCharacter::updateMovementOnTick(float dt) {
@@ -408,14 +440,4 @@ void QvCharacter::createRetargetter() {
     _retargetter = new QvRetargetter();
 }
 
-bool QvCharacter::updateRetargetter() {
-    if (!_retargetter) {
-        return false;
-    }
-    if (_retargetCounter == 9) {
-        _retargetCounter = 0;
-        return _retargetter->update(this);
-    }
-    ++_retargetCounter;
-    return false;
-}
+bool QvCharacter::_askRetargetter() { return _retargetter->update(this); }

@@ -31,6 +31,24 @@ struct QvCharacterPos {
     bool operator!=(const QvCharacterPos& o) const { return !(*this == o); }
 };
 
+// What the owner of units hears from each of them: its tile moving into
+// another block of 8 x 8 tiles (coordinates clamped to 0..127), which lets it
+// keep an index of its units by block, and how many of them hold a view of a
+// frame slice still to be shown (see QvCharacterMoveController::update).
+class QvUnitWatch {
+public:
+    static constexpr int kBlockShift = 3;
+
+    virtual void onBlockChanged(QvCharacter& unit, QvTile before, QvTile after) = 0;
+    // Before the unit's attacker flag changes to the value.
+    virtual void onSideChanged(QvCharacter& unit, bool attacker) = 0;
+
+    uint32_t pendingViews = 0;
+
+protected:
+    ~QvUnitWatch() = default;
+};
+
 // One unit on the character grid: an attacking troop, a clan troop, a
 // home-village troop, a citizen or a worker. Holds identity, hit points,
 // position and targets, owns up to three controllers (slot 1 its AI, slot 2
@@ -58,14 +76,25 @@ public:
     virtual void setTLevel(int8_t v) { _tlevel = v; }
     virtual bool getMoving() const { return _moving; }
     virtual void setMoving(bool v) { _moving = v; }
-    virtual QvCharacterPos getCharacterPos() const { return _pos; }
-    virtual void setCharacterPos(const QvCharacterPos& v) { _setPos(v); }
+    virtual QvCharacterPos getCharacterPos() const {
+        _settleView();
+        return _pos;
+    }
+    virtual void setCharacterPos(const QvCharacterPos& v) {
+        _settleView();
+        _setPos(v);
+    }
     virtual ECharacterState::e getState() const { return _state; }
     virtual void setState(ECharacterState::e v) { _state = v; }
     virtual EDirection::e getAttackDir() const { return _attackDir; }
     virtual void setAttackDir(EDirection::e v) { _attackDir = v; }
     virtual bool getAttacker() const { return _attacker; }
-    virtual void setAttacker(bool v) { _attacker = v; }
+    virtual void setAttacker(bool v) {
+        if (_tileWatch && v != _attacker) {
+            _tileWatch->onSideChanged(*this, v);
+        }
+        _attacker = v;
+    }
     virtual bool getAirUnit() const { return _airUnit; }
     virtual void setAirUnit(bool v) { _airUnit = v; }
     virtual QvTile getBouncingTargetPos() const { return _bouncingTargetPos; }
@@ -103,18 +132,18 @@ public:
     // Position
     // The from tile until the progress passes 0.5 (0.707 on a diagonal
     // step), the to tile after that.
-    QvTile getTilePos() const { return _tile; }
+    QvTile getTilePos() const {
+        _settleView();
+        return _tile;
+    }
     // Moves the unit's count on the walkable map to the tile, on the ground
     // or the air layer.
     void setPossessionTile(QvTile tile);
     void setTilePos(QvTile tile);
     void unsetPossessionTile();
     QvTile getPossessionTile() const { return _possessionTile; }
-    // A counter bumped whenever the unit's tile moves into another block of
-    // 8 x 8 tiles, coordinates clamped to 0..127 (null for none): lets the
-    // owner keep an index of the units by block.
-    static constexpr int kTileWatchShift = 3;
-    void setTileWatch(uint64_t* counter) { _tileWatch = counter; }
+    // The owner to tell of block changes and views (null for none).
+    void setTileWatch(QvUnitWatch* watch);
 
     // Hit points and damage
     int16_t getHP() const { return _hp; }
@@ -153,7 +182,9 @@ public:
     void setModBuff(EBuffID::e id, EBuffType::e type, int32_t length, float value);
     // Raises the modifier of types 1 and 2 to the value when it is larger.
     void setModBuff(EBuffType::e type, float value);
-    float getModBuff(EBuffType::e type) const;
+    float getModBuff(EBuffType::e type) const {
+        return (type < 0 || type >= kModifierCount) ? 0.0f : _modifiers[static_cast<size_t>(type)];
+    }
     // The ending buff's modifier drops to 0 and the other buffs of its list
     // and type apply again.
     void clearModBuff(QvIBuff* buff);
@@ -182,17 +213,55 @@ public:
     void createRetargetter();
     QvRetargetter* getRetargetter() const { return _retargetter; }
     // Asks the retargetter on every tenth call; false without one.
-    bool updateRetargetter();
+    bool updateRetargetter() {
+        if (!_retargetter) {
+            return false;
+        }
+        if (_retargetCounter == 9) {
+            _retargetCounter = 0;
+            return _askRetargetter();
+        }
+        ++_retargetCounter;
+        return false;
+    }
 
 private:
+    friend class QvCharacterMoveController;
+
+    // The movement controller leaves a frame slice's view to be shown when
+    // somebody looks (any position getter or setter), so that a view the
+    // next tick replaces costs nothing.
+    void _deferView(QvCharacterMoveController* move) {
+        if (!_pendingView && _tileWatch) {
+            ++_tileWatch->pendingViews;
+        }
+        _pendingView = move;
+    }
+    void _settleView() const {
+        if (_pendingView) {
+            _showPendingView();
+        }
+    }
+    void _showPendingView() const;
+    bool _askRetargetter();
+    // Forgets the controller's view unshown.
+    void _dropView(const QvCharacterMoveController* move) {
+        if (_pendingView == move) {
+            _pendingView = nullptr;
+            if (_tileWatch) {
+                --_tileWatch->pendingViews;
+            }
+        }
+    }
+
     template <typename F>
     void _forEachController(F f);
     void _setPos(const QvCharacterPos& v) {
         const QvTile before = _tile;
         _pos = v;
         _tile = _tileOf(v);
-        if (_tileWatch && _watchBlock(_tile) != _watchBlock(before)) {
-            ++*_tileWatch;
+        if (_tileWatch && _tile != before && _watchBlock(_tile) != _watchBlock(before)) {
+            _tileWatch->onBlockChanged(*this, before, _tile);
         }
     }
     static QvTile _tileOf(const QvCharacterPos& p) {
@@ -200,7 +269,7 @@ private:
         return p.progress <= (diagonal ? 0.707f : 0.5f) ? p.from : p.to;
     }
     static int _watchBlock(QvTile t) {
-        const auto clamped = [](int v) { return (v < 0 ? 0 : v) >> kTileWatchShift; };
+        const auto clamped = [](int v) { return (v < 0 ? 0 : v) >> QvUnitWatch::kBlockShift; };
         return clamped(t.x) | clamped(t.y) << 8;
     }
 
@@ -226,10 +295,12 @@ private:
     int16_t _realTargetBid;
     bool _firstTargetPending;
     std::array<std::vector<std::unique_ptr<QvIBuff>>, kBuffListCount> _buffs;
+    bool _anyBuffs = false;  // false: every list of _buffs is empty
     std::array<float, kModifierCount> _modifiers;
     int32_t _retargetCounter;
     QvRetargetter* _retargetter;  // owned
     int32_t _killAtOnce;
-    uint64_t* _tileWatch = nullptr;
+    QvUnitWatch* _tileWatch = nullptr;
+    mutable QvCharacterMoveController* _pendingView = nullptr;  // its view is still to be shown
     mutable QvRowMemo<stTroopTable> _row;
 };

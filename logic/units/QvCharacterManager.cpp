@@ -137,12 +137,12 @@ QvCharacter* QvCharacterManager::addCharacter(int8_t ttype, int8_t tlevel, int8_
     if (deployFlags & DEPLOY_ALLIED) {
         c->setAllied(true);
     }
-    c->setTileWatch(&_tileChanges);
+    _index.insert(c, c->getTilePos());
+    c->setTileWatch(&_index);
     c->setCharacterPos(QvCharacterPos(tile, tile, 0.0f));
     c->setPossessionTile(tile);
     _troops.emplace(tid, std::move(character));
     ++_unitChanges;
-    ++_tileChanges;
     _troopList.insert(std::lower_bound(_troopList.begin(), _troopList.end(), tid,
                                        [](const QvCharacter* t, int16_t id) { return t->getTID() < id; }),
                       c);
@@ -205,8 +205,9 @@ void QvCharacterManager::removeCharacter(int16_t tid) {
     _troops.erase(it);
     ++_unitChanges;
     _troopList.erase(std::find(_troopList.begin(), _troopList.end(), doomed.get()));
+    // Where it stands, its view shown first like every search would.
+    _index.remove(doomed.get(), doomed->getTilePos());
     doomed->setTileWatch(nullptr);
-    ++_tileChanges;
 }
 
 int16_t QvCharacterManager::removeCharacterByType(int8_t ttype, bool allied) {
@@ -256,107 +257,159 @@ bool QvCharacterManager::isCharacterExist(int filter) const {
     return false;
 }
 
-inline bool QvCharacterManager::_passes(const QvCharacter& c, QvPoint pos, int8_t minDist, int8_t maxDist,
-                                        int filter) const {
-    // The side and kind first: a search for the other side turns most troops
-    // away before any distance.
-    if (!c.getTargetable() || c.getAttacker() != ((filter & FILTER_ATTACKER) != 0) ||
-        !(c.getAirUnit() ? (filter & FILTER_AIR) != 0 : (filter & FILTER_GROUND) != 0)) {
-        return false;
-    }
-    // The distance is at least the larger of the whole-tile differences, so
-    // most troops out of reach are told apart before the full distance.
-    const QvTile tile = c.getTilePos();
-    const QvPoint at(static_cast<float>(tile.x), static_cast<float>(tile.y));
-    const int ax = static_cast<int>(std::fabs(at.x - pos.x));
-    const int ay = static_cast<int>(std::fabs(at.y - pos.y));
-    if (ax >= maxDist || ay >= maxDist) {
-        return false;
-    }
-    const float d = QvUtil::getDistance(pos, at);
-    return static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist);
-}
-
 namespace {
-// The block of a tile coordinate, clamped to the index's 128 tiles.
-int blockOf(int v, int shift) { return std::min(std::max(v, 0), 127) >> shift; }
+
+// One area search: the position, the distances and the side and kinds asked for.
+struct Search {
+    QvPoint pos;
+    int8_t minDist;
+    int8_t maxDist;
+    bool attacker;
+    bool air;
+    bool ground;
+
+    Search(QvPoint p, int8_t lo, int8_t hi, int filter)
+        : pos(p),
+          minDist(lo),
+          maxDist(hi),
+          attacker((filter & QvCharacterManager::FILTER_ATTACKER) != 0),
+          air((filter & QvCharacterManager::FILTER_AIR) != 0),
+          ground((filter & QvCharacterManager::FILTER_GROUND) != 0) {}
+
+    bool passes(const QvCharacter& c) const {
+        // The side and kind first: a search for the other side turns most
+        // troops away before any distance.
+        if (!c.getTargetable() || c.getAttacker() != attacker || !(c.getAirUnit() ? air : ground)) {
+            return false;
+        }
+        // The distance is at least the larger of the whole-tile differences,
+        // so most troops out of reach are told apart before the full distance.
+        const QvTile tile = c.getTilePos();
+        const QvPoint at(static_cast<float>(tile.x), static_cast<float>(tile.y));
+        const int ax = static_cast<int>(std::fabs(at.x - pos.x));
+        const int ay = static_cast<int>(std::fabs(at.y - pos.y));
+        if (ax >= maxDist || ay >= maxDist) {
+            return false;
+        }
+        const float d = QvUtil::getDistance(pos, at);
+        return static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist);
+    }
+};
+
 }  // namespace
 
-bool QvCharacterManager::_useIndex() const {
-    if (_indexBuilt && _indexAt == _tileChanges) {
-        return true;
-    }
-    if (_scanned && _scanAt == _tileChanges) {
-        _buildIndex();
-        return true;
-    }
-    _scanned = true;
-    _scanAt = _tileChanges;
-    return false;
+void QvCharacterManager::BlockIndex::insert(QvCharacter* unit, QvTile tile) {
+    const int by = blockOf(tile.y);
+    const int bx = blockOf(tile.x);
+    std::vector<QvCharacter*>& units = _blocks[static_cast<size_t>(by * kBlocks + bx)];
+    const int16_t tid = unit->getTID();
+    units.insert(std::lower_bound(units.begin(), units.end(), tid,
+                                  [](const QvCharacter* t, int16_t id) { return t->getTID() < id; }),
+                 unit);
+    _rows[static_cast<size_t>(by)] |= 1u << bx;
+    _anyRows |= 1u << by;
+    ++_sides[unit->getAttacker() ? 1 : 0];
 }
 
-void QvCharacterManager::_buildIndex() const {
-    constexpr size_t blocks = static_cast<size_t>(kBlocks) * kBlocks;
-    _blockStart.assign(blocks + 1, 0);
-    _blockTroops.resize(_troopList.size());
-    _rowBlocks.assign(kBlocks, 0);
-    auto blockOfTroop = [](const QvCharacter* c) {
-        const QvTile t = c->getTilePos();
-        return static_cast<size_t>(blockOf(t.y, kBlockShift) * kBlocks + blockOf(t.x, kBlockShift));
-    };
+void QvCharacterManager::BlockIndex::remove(const QvCharacter* unit, QvTile tile) {
+    const int by = blockOf(tile.y);
+    const int bx = blockOf(tile.x);
+    std::vector<QvCharacter*>& units = _blocks[static_cast<size_t>(by * kBlocks + bx)];
+    auto it = std::find(units.begin(), units.end(), unit);
+    if (it == units.end()) {
+        return;
+    }
+    units.erase(it);
+    if (units.empty()) {
+        _rows[static_cast<size_t>(by)] &= ~(1u << bx);
+        if (_rows[static_cast<size_t>(by)] == 0) {
+            _anyRows &= ~(1u << by);
+        }
+    }
+    --_sides[unit->getAttacker() ? 1 : 0];
+}
+
+void QvCharacterManager::BlockIndex::onBlockChanged(QvCharacter& unit, QvTile before, QvTile after) {
+    remove(&unit, before);
+    insert(&unit, after);
+}
+
+void QvCharacterManager::BlockIndex::onSideChanged(QvCharacter& unit, bool attacker) {
+    --_sides[unit.getAttacker() ? 1 : 0];
+    ++_sides[attacker ? 1 : 0];
+}
+
+void QvCharacterManager::BlockIndex::clear() {
+    for (auto& units : _blocks) {
+        units.clear();
+    }
+    _rows.fill(0);
+    _anyRows = 0;
+    _sides.fill(0);
+}
+
+void QvCharacterManager::_settleViews() const {
+    if (_index.pendingViews == 0) {
+        return;
+    }
     for (const QvCharacter* c : _troopList) {
-        const size_t b = blockOfTroop(c);
-        ++_blockStart[b + 1];
-        _rowBlocks[b / kBlocks] |= 1u << (b % kBlocks);
+        c->getTilePos();
     }
-    for (size_t b = 0; b < blocks; ++b) {
-        _blockStart[b + 1] += _blockStart[b];
-    }
-    _candidates.assign(_blockStart.begin(), _blockStart.end() - 1);  // the next free place of each block
-    for (size_t i = 0; i < _troopList.size(); ++i) {
-        _blockTroops[_candidates[blockOfTroop(_troopList[i])]++] = static_cast<uint16_t>(i);
-    }
-    _indexBuilt = true;
-    _indexAt = _tileChanges;
 }
 
 // A troop passes only when both whole-tile differences are below the
 // distance, so its tile lies strictly between pos - max and pos + max: only
-// the blocks over that square are walked, and the troops that pass are put
-// in list order afterwards (seldom more than a few).
+// the blocks over that square that hold troops are walked, and the troops
+// that pass are put in tid order afterwards when they came from more than
+// one block.
 bool QvCharacterManager::_gather(QvPoint pos, int8_t minDist, int8_t maxDist, int filter, bool firstOnly) const {
-    if (!(std::fabs(pos.x) < 1000.0f && std::fabs(pos.y) < 1000.0f) || !_useIndex()) {
+    if (!(std::fabs(pos.x) < 1000.0f && std::fabs(pos.y) < 1000.0f)) {
         return false;
     }
     // A cut toward zero is within one of the floor and of the ceiling.
     const int px = static_cast<int>(pos.x);
     const int py = static_cast<int>(pos.y);
-    const int x0 = blockOf(px - maxDist - 1, kBlockShift);
-    const int x1 = blockOf(px + maxDist + 1, kBlockShift);
-    const int y0 = blockOf(py - maxDist - 1, kBlockShift);
-    const int y1 = blockOf(py + maxDist + 1, kBlockShift);
+    const int x0 = BlockIndex::blockOf(px - maxDist - 1);
+    const int x1 = BlockIndex::blockOf(px + maxDist + 1);
+    const int y0 = BlockIndex::blockOf(py - maxDist - 1);
+    const int y1 = BlockIndex::blockOf(py + maxDist + 1);
+    constexpr int kBlocks = BlockIndex::kBlocks;
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kBlocks * kBlocks / 2) {
         return false;  // most of the map: the list is as quick
     }
+    _settleViews();
     _candidates.clear();
+    const Search search(pos, minDist, maxDist, filter);
     const uint32_t columns = (2u << x1) - (1u << x0);
-    for (int by = y0; by <= y1; ++by) {
-        if ((_rowBlocks[static_cast<size_t>(by)] & columns) == 0) {
-            continue;
-        }
-        const size_t row = static_cast<size_t>(by * kBlocks);
-        const uint32_t end = _blockStart[row + static_cast<size_t>(x1) + 1];
-        for (uint32_t k = _blockStart[row + static_cast<size_t>(x0)]; k < end; ++k) {
-            const uint16_t i = _blockTroops[k];
-            if (_passes(*_troopList[i], pos, minDist, maxDist, filter)) {
-                _candidates.push_back(i);
-                if (firstOnly) {
-                    return true;
+    int sources = 0;
+    uint32_t rows = _index.rows() & ((2u << y1) - (1u << y0));
+    while (rows != 0) {
+        const int by = __builtin_ctz(rows);
+        rows &= rows - 1;
+        uint32_t blocks = _index.row(by) & columns;
+        while (blocks != 0) {
+            const int bx = __builtin_ctz(blocks);
+            blocks &= blocks - 1;
+            const std::vector<QvCharacter*>& units = _index.block(bx, by);
+            QvCharacter* const* const end = units.data() + units.size();
+            bool any = false;
+            for (QvCharacter* const* it = units.data(); it != end; ++it) {
+                if (search.passes(**it)) {
+                    _candidates.push_back(*it);
+                    if (firstOnly) {
+                        return true;
+                    }
+                    any = true;
                 }
             }
+            sources += any ? 1 : 0;
         }
     }
-    std::sort(_candidates.begin(), _candidates.end());  // list positions are distinct
+    if (sources > 1) {
+        // tids are distinct
+        std::sort(_candidates.begin(), _candidates.end(),
+                  [](const QvCharacter* a, const QvCharacter* b) { return a->getTID() < b->getTID(); });
+    }
     return true;
 }
 
@@ -365,14 +418,16 @@ int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDi
     if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
         return 0;
     }
+    if (_index.sideCount((filter & FILTER_ATTACKER) != 0) == 0) {
+        return static_cast<int>(out.size());  // no troop of that side at all
+    }
     if (maxDist > 0 && _gather(pos, minDist, maxDist, filter, false)) {
-        for (const uint16_t i : _candidates) {
-            out.push_back(_troopList[i]);
-        }
+        out.insert(out.end(), _candidates.begin(), _candidates.end());
         return static_cast<int>(out.size());
     }
+    const Search search(pos, minDist, maxDist, filter);
     for (QvCharacter* c : _troopList) {
-        if (_passes(*c, pos, minDist, maxDist, filter)) {
+        if (search.passes(*c)) {
             out.push_back(c);
         }
     }
@@ -380,14 +435,15 @@ int QvCharacterManager::findCharacters(QvPoint pos, int8_t minDist, int8_t maxDi
 }
 
 bool QvCharacterManager::isCharacter(QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const {
-    if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0) {
+    if ((filter & (FILTER_GROUND | FILTER_AIR)) == 0 || _index.sideCount((filter & FILTER_ATTACKER) != 0) == 0) {
         return false;
     }
     if (maxDist > 0 && _gather(pos, minDist, maxDist, filter, true)) {
         return !_candidates.empty();
     }
+    const Search search(pos, minDist, maxDist, filter);
     for (const QvCharacter* c : _troopList) {
-        if (_passes(*c, pos, minDist, maxDist, filter)) {
+        if (search.passes(*c)) {
             return true;
         }
     }
@@ -408,8 +464,14 @@ void QvCharacterManager::update(float dt) {
 }
 
 void QvCharacterManager::updateMovementOnTick(float dt) {
-    _forEachTroop([dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
-    _forEach(_extras, [dt](QvCharacter& c) { c.updateMovementOnTick(dt); });
+    // QvCharacter::updateMovementOnTick, without the call.
+    auto walk = [dt](QvCharacter& c) {
+        if (QvCharacterMoveController* move = c.getMoveController()) {
+            move->stepOnTick(dt);
+        }
+    };
+    _forEachTroop(walk);
+    _forEach(_extras, walk);
 }
 
 void QvCharacterManager::updateOnTick(float dt) {
@@ -467,7 +529,7 @@ void QvCharacterManager::clearCharacter() {
     extras.swap(_extras);
     ++_unitChanges;
     _troopList.clear();
-    ++_tileChanges;
+    _index.clear();
     for (auto& entry : troops) {
         entry.second->setTileWatch(nullptr);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -92,7 +94,6 @@ private:
     // every tid is taken. Does not advance the counter.
     int16_t _peekTid() const;
     QvCharacter* _addVillager(int16_t bid, int8_t ttype, bool worker);
-    inline bool _passes(const QvCharacter& character, QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const;
     // Visits the units in tid order; a unit removed or added on the way is
     // skipped or visited in turn.
     template <typename F>
@@ -101,36 +102,54 @@ private:
     template <typename F>
     void _forEachTroop(F f);
     uint64_t _unitChanges = 0;  // bumped whenever a unit is added or removed
+    static constexpr int kBlockShift = QvUnitWatch::kBlockShift;
 
-    // Whether the tile index below is worth using at the present state:
-    // rebuilds it at the second search of a state, the first walks the list.
-    bool _useIndex() const;
-    void _buildIndex() const;
-    // Gathers into _candidates the list positions of the troops that pass
-    // the search, ascending (only the first found with firstOnly); false
-    // when the index does not narrow the search.
+    // Gathers into _candidates the troops that pass the search, in tid
+    // order (only the first found with firstOnly); false when the index
+    // does not narrow the search.
     bool _gather(QvPoint pos, int8_t minDist, int8_t maxDist, int filter, bool firstOnly) const;
+    // Shows every view still to be shown, so that the index holds each troop
+    // where getTilePos finds it.
+    void _settleViews() const;
 
-    // Bumped whenever a troop's tile changes block of the index below or the
-    // troop list changes (first, so that it outlives the units that bump it).
-    uint64_t _tileChanges = 0;
+    // The troops by block of 8 x 8 tiles (tiles clamped to 0..127), each
+    // block in tid order, kept up to date as they move.
+    class BlockIndex final : public QvUnitWatch {
+    public:
+        static constexpr int kBlocks = 128 >> kBlockShift;  // per axis
+        static_assert(kBlocks <= 32, "a row of blocks fits a 32-bit mask");
+
+        static int blockOf(int v) { return std::min(std::max(v, 0), 127) >> kBlockShift; }
+
+        void onBlockChanged(QvCharacter& unit, QvTile before, QvTile after) override;
+        void onSideChanged(QvCharacter& unit, bool attacker) override;
+        void insert(QvCharacter* unit, QvTile tile);
+        void remove(const QvCharacter* unit, QvTile tile);
+        void clear();
+
+        const std::vector<QvCharacter*>& block(int bx, int by) const {
+            return _blocks[static_cast<size_t>(by * kBlocks + bx)];
+        }
+        // A bit for each block of the row that holds troops.
+        uint32_t row(int by) const { return _rows[static_cast<size_t>(by)]; }
+        // A bit for each row of blocks that holds troops.
+        uint32_t rows() const { return _anyRows; }
+        // How many troops of the side there are, targetable or not.
+        int sideCount(bool attacker) const { return _sides[attacker ? 1 : 0]; }
+
+    private:
+        std::array<std::vector<QvCharacter*>, kBlocks * kBlocks> _blocks;
+        std::array<uint32_t, kBlocks> _rows{};
+        uint32_t _anyRows = 0;
+        std::array<int, 2> _sides{};
+    };
+
+    // First, so that it outlives the units that tell it of their moves.
+    mutable BlockIndex _index;
     Units _troops;
     // The troops again, in tid order, for the area searches to walk.
     std::vector<QvCharacter*> _troopList;
-    // The troops' list positions by block of 8 x 8 tiles (tiles clamped to
-    // 0..127), each block in list order, as of _indexAt.
-    static constexpr int kBlockShift = QvCharacter::kTileWatchShift;
-    static constexpr int kBlocks = 128 >> kBlockShift;  // per axis
-    mutable bool _indexBuilt = false;
-    mutable uint64_t _indexAt = 0;
-    mutable bool _scanned = false;
-    mutable uint64_t _scanAt = 0;
-    mutable std::vector<uint32_t> _blockStart;  // kBlocks * kBlocks + 1
-    mutable std::vector<uint16_t> _blockTroops;
-    // Per row of blocks, a bit for each block holding troops.
-    static_assert(kBlocks <= 32, "a row of blocks fits a 32-bit mask");
-    mutable std::vector<uint32_t> _rowBlocks;
-    mutable std::vector<uint16_t> _candidates;
+    mutable std::vector<QvCharacter*> _candidates;
     Units _extras;  // citizens and workers
     int16_t _tidCounter = 0;
 };

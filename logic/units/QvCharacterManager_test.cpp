@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "logic/QvLogicTypes.h"
+#include "logic/QvUtil.h"
 #include "logic/combat/QvVelkLogic.h"
 #include "logic/map/QvWalkableMap.h"
 #include "logic/testing/QvCharacterWorld.h"
@@ -271,6 +272,118 @@ TEST(QvCharacterManager, FindsUnitsBySideKindAndDistance) {
     EXPECT_EQ(3, m.findCharacters(at, 0, 20, 0x30, found));
     EXPECT_EQ(0, m.findCharacters(at, 0, 20, 1, found));
     EXPECT_EQ(3u, found.size());
+}
+
+// The area searches find the units where they stand now: walking across
+// blocks of the index, shown between ticks, knocked away, added and removed.
+TEST(QvCharacterManager, AreaSearchesFollowUnitsAsTheyMove) {
+    QvCharacterWorld world;
+    world.troop(1, 1, 20.0f);  // two tiles a tick
+    world.troop(6, 1, 13.0f).isflying = 1;
+    ASSERT_TRUE(world.load(32, 32));
+    QvCharacterManager& m = world.manager();
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    const struct {
+        int8_t ttype;
+        QvTile from, to;
+        int flags;
+    } units[] = {
+        {1, {2, 2}, {60, 60}, kAttacker}, {6, {60, 3}, {3, 58}, kAttacker}, {1, {30, 1}, {31, 62}, kAttacker},
+        {1, {1, 33}, {62, 30}, 0},        {6, {45, 45}, {7, 7}, kAttacker}, {1, {20, 50}, {50, 20}, kAttacker},
+    };
+    for (const auto& u : units) {
+        QvCharacter* c = m.addCharacter(u.ttype, 1, u.from.x, u.from.y, u.flags);
+        ASSERT_NE(nullptr, c);
+        c->setController(QvICharacterController::CONTROLLER_AI, nullptr);
+        c->setState(ECharacterState::MOVING);
+        c->moveTo(u.to, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
+    }
+    // Every unit passing the search, in tid order, from its tile of now.
+    auto expected = [&m](QvPoint at, int8_t maxDist, int filter) {
+        std::vector<int16_t> tids;
+        for (const auto& entry : m.getCharacters()) {
+            const QvCharacter& c = *entry.second;
+            const QvTile t = c.getTilePos();
+            const bool kind = c.getAirUnit() ? (filter & 0x20) != 0 : (filter & 0x10) != 0;
+            if (c.getTargetable() && c.getAttacker() == ((filter & 1) != 0) && kind &&
+                QvUtil::getDistance(at, QvPoint(t.x, t.y)) < static_cast<float>(maxDist)) {
+                tids.push_back(entry.first);
+            }
+        }
+        return tids;
+    };
+    const QvPoint points[] = {{10.0f, 10.0f}, {32.0f, 32.0f}, {50.0f, 12.0f}, {15.0f, 48.0f}, {31.0f, 5.0f}};
+    const int filters[] = {0x31, 0x11, 0x21, 0x10};
+    int found = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        logic->update(0.04f);
+        if (frame == 30) {
+            m.getCharacter(2)->setTilePos({40, 40});  // knocked away
+        } else if (frame == 50) {
+            m.removeCharacter(3);
+        } else if (frame == 60) {
+            QvCharacter* late = m.addCharacter(1, 1, 33, 33, kAttacker);
+            late->setController(QvICharacterController::CONTROLLER_AI, nullptr);
+            late->setState(ECharacterState::MOVING);
+            late->moveTo({5, 20}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
+        }
+        for (const QvPoint& at : points) {
+            for (const int filter : filters) {
+                for (const int8_t maxDist : {int8_t{6}, int8_t{13}}) {
+                    // Twice: a search may change what the next one walks.
+                    for (int again = 0; again < 2; ++again) {
+                        std::vector<QvCharacter*> out;
+                        m.findCharacters(at, 0, maxDist, filter, out);
+                        std::vector<int16_t> tids;
+                        for (const QvCharacter* c : out) {
+                            tids.push_back(c->getTID());
+                        }
+                        const std::vector<int16_t> want = expected(at, maxDist, filter);
+                        ASSERT_EQ(want, tids) << "frame " << frame << " at " << at.x << "," << at.y << " filter "
+                                              << filter << " max " << int(maxDist);
+                        ASSERT_EQ(!want.empty(), m.isCharacter(at, 0, maxDist, filter));
+                        found += static_cast<int>(tids.size());
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 500);  // the searches did find units on the way
+}
+
+// A unit changing sides is found on its new side only, also when it is the
+// last of its old side or the first of its new one.
+TEST(QvCharacterManager, SearchesFollowAUnitChangingSides) {
+    QvCharacterWorld world;
+    world.troop(1, 1);
+    ASSERT_TRUE(world.load());
+    QvCharacterManager& m = world.manager();
+    QvCharacter* a = m.addCharacter(1, 1, 10, 10, kAttacker);
+    const QvPoint at(10.0f, 10.0f);
+    auto count = [&m, at](int filter, int8_t maxDist) {
+        std::vector<QvCharacter*> found(2, nullptr);  // appended to
+        return m.findCharacters(at, 0, maxDist, filter, found) - 2;
+    };
+    const struct {
+        bool attacker;
+        int attackers, defenders;
+    } steps[] = {{true, 1, 0}, {false, 0, 1}, {true, 1, 0}};
+    for (const auto& step : steps) {
+        a->setAttacker(step.attacker);
+        for (const int8_t maxDist : {int8_t{5}, int8_t{120}}) {  // the index, the list
+            EXPECT_EQ(step.attackers, count(0x11, maxDist)) << step.attacker << " " << int(maxDist);
+            EXPECT_EQ(step.defenders, count(0x10, maxDist)) << step.attacker << " " << int(maxDist);
+            EXPECT_EQ(step.attackers == 1, m.isCharacter(at, 0, maxDist, 0x11));
+            EXPECT_EQ(step.defenders == 1, m.isCharacter(at, 0, maxDist, 0x10));
+        }
+    }
+    a->setAttacker(false);
+    m.removeCharacter(a->getTID());
+    QvCharacter* b = m.addCharacter(1, 1, 11, 10, kAttacker);
+    EXPECT_EQ(1, count(0x11, 5));
+    EXPECT_EQ(0, count(0x10, 5));
+    EXPECT_FALSE(m.isCharacter(at, 0, 5, 0x10));
+    ASSERT_NE(nullptr, b);
 }
 
 TEST(QvCharacterManager, ExistenceFollowsTheCharacterAttributes) {

@@ -1,6 +1,7 @@
 #include "logic/units/QvCharacterMoveController.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "logic/QvUtil.h"
 #include "logic/buildings/QvIBuilding.h"
@@ -12,8 +13,15 @@
 namespace {
 
 float stepLength(const QvCharacterPos& pos) {
-    return QvUtil::isDiagonal(pos.from, pos.to) ? QvCharacterMoveController::kDiagonalStep
-                                                : QvCharacterMoveController::kStraightStep;
+    const bool diagonal = pos.from.x != pos.to.x && pos.from.y != pos.to.y;
+    return diagonal ? QvCharacterMoveController::kDiagonalStep : QvCharacterMoveController::kStraightStep;
+}
+
+// Equal to the last bit, -0 and 0 told apart.
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool samePos(const QvCharacterPos& a, const QvCharacterPos& b) {
+    return a.from == b.from && a.to == b.to && sameBits(a.progress, b.progress);
 }
 
 }  // namespace
@@ -30,11 +38,10 @@ QvCharacterMoveController::QvCharacterMoveController(QvCharacter* character)
 QvCharacterMoveController::~QvCharacterMoveController() = default;
 
 void QvCharacterMoveController::setInitialPos(QvTile tile) {
+    _settle();
     _pos.from = tile;
     _pos.to = tile;
 }
-
-float QvCharacterMoveController::_speed() const { return _moveSpeed + _character->getModBuff(EBuffType::MOVE_SPEED); }
 
 void QvCharacterMoveController::_adopt() {
     const QvCharacterPos current = _character->getCharacterPos();
@@ -46,7 +53,10 @@ void QvCharacterMoveController::_adopt() {
 }
 
 void QvCharacterMoveController::_show(const QvCharacterPos& pos) {
-    _character->setCharacterPos(pos);
+    // Handing the character the position it holds already changes nothing.
+    if (!samePos(_character->getCharacterPos(), pos)) {
+        _character->setCharacterPos(pos);
+    }
     _shownPos = pos;
     _shown = true;
 }
@@ -80,25 +90,65 @@ void QvCharacterMoveController::stepOnTick(float dt) {
     if (!_character) {
         return;
     }
-    _adopt();
+    // A view nobody has looked at is replaced by the tick position below;
+    // the walk from the position it would have taken over comes to the same.
+    _character->_dropView(this);
+    // Taken over as _adopt does; nothing below moves the character before
+    // it is shown again.
+    const QvCharacterPos current = _character->getCharacterPos();
+    if (!_shown || current != _shownPos) {
+        _pos = current;
+    }
     if (_character->getState() == ECharacterState::MOVING) {
         const float distance = dt * _speed();
-        const size_t used = _walk(_pos, distance, 0);
-        _route.tiles.erase(_route.tiles.begin(), _route.tiles.begin() + static_cast<std::ptrdiff_t>(used));
+        size_t used = 0;
+        // The walk is a function of the position, the distance and the
+        // route: the view of the last frame slice may have walked it already.
+        if (_viewKept && _viewRoute == _routeVersion && sameBits(_viewDistance, distance) && samePos(_viewFrom, _pos)) {
+            _pos = _viewPos;
+            used = _viewUsed;
+        } else {
+            used = _walk(_pos, distance, 0);
+        }
+        if (used > 0) {
+            _route.tiles.erase(_route.tiles.begin(), _route.tiles.begin() + static_cast<std::ptrdiff_t>(used));
+            ++_routeVersion;
+        }
         _character->setMoving(_pos.from != _pos.to);
     }
+    _viewKept = false;
     _sinceTick = 0.0f;
-    _show(_pos);
+    if (!samePos(current, _pos)) {
+        _character->setCharacterPos(_pos);
+    }
+    _shownPos = _pos;
+    _shown = true;
 }
 
-void QvCharacterMoveController::update(float dt) {
-    if (!_character || _character->getState() != ECharacterState::MOVING) {
+void QvCharacterMoveController::_frame(float dt) {
+    _character->_settleView();  // an earlier view is shown first
+    _sinceTick = std::min(QvVelkLogic::kTick, std::max(0.0f, _sinceTick + dt));
+    const float distance = _sinceTick * _speed();
+    if (_character->getMoveController() == this) {
+        // Shown once somebody looks at the character or the route changes;
+        // the next tick replaces it unseen.
+        _pendingDistance = distance;
+        _character->_deferView(this);
         return;
     }
+    _showView(distance);
+}
+
+void QvCharacterMoveController::_showView(float distance) {
     _adopt();
-    _sinceTick = std::min(QvVelkLogic::kTick, std::max(0.0f, _sinceTick + dt));
     QvCharacterPos view = _pos;
-    _walk(view, _sinceTick * _speed(), 0);
+    const size_t used = _walk(view, distance, 0);
+    _viewKept = true;
+    _viewFrom = _pos;
+    _viewDistance = distance;
+    _viewRoute = _routeVersion;
+    _viewPos = view;
+    _viewUsed = used;
     _show(view);
 }
 
@@ -107,9 +157,11 @@ int QvCharacterMoveController::findPath(QvTile goal, bool stopAtWall, bool walls
     if (!_character) {
         return 0;
     }
+    _settle();
     _adopt();
     QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
     QvAStar* finder = map ? map->getPathFinder() : nullptr;
+    ++_routeVersion;
     if (finder) {
         _route.clear();
         EWallCost::e wallCost = EWallCost::STORED;
@@ -152,10 +204,7 @@ void QvCharacterMoveController::setFollowTarget(int16_t tid) {
     }
 }
 
-void QvCharacterMoveController::updateOnTick(float dt) {
-    if (!_character || _character->getState() != ECharacterState::MOVING || _followTid == -1) {
-        return;
-    }
+void QvCharacterMoveController::_follow(float dt) {
     if (_replanTimer < 0.0f) {
         _replan();
         return;
@@ -167,6 +216,7 @@ void QvCharacterMoveController::updateOnTick(float dt) {
 }
 
 void QvCharacterMoveController::_replan() {
+    _settle();
     _replanTimer = 0.0f;
     QvCharacterManager* manager = QvVelkLogic::getInstance()->getCharacterManager();
     QvCharacter* target = manager ? manager->getCharacter(_followTid) : nullptr;
@@ -174,6 +224,7 @@ void QvCharacterMoveController::_replan() {
         return;
     }
     _route.clear();
+    ++_routeVersion;
     findPath(target->getTilePos(), /*stopAtWall=*/false, /*wallsBlock=*/true, nullptr, nullptr, /*flatWalls=*/false);
 }
 
@@ -181,6 +232,7 @@ void QvCharacterMoveController::refinePath(int16_t bid) {
     if (!_character) {
         return;
     }
+    _settle();
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     QvMapSystem* map = logic->getMapSystem();
     const QvIBuilding* building = map ? map->getBuilding(bid) : nullptr;
@@ -205,6 +257,7 @@ void QvCharacterMoveController::refinePath(int16_t bid) {
             break;
         }
         _route.tiles.pop_back();
+        ++_routeVersion;
         dropped = true;
     }
     if (dropped) {

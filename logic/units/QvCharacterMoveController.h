@@ -27,9 +27,17 @@ public:
     ~QvCharacterMoveController() override;
 
     // The view position between ticks, in the moving state only.
-    void update(float dt) override;
+    void update(float dt) override {
+        if (_character && _character->getState() == ECharacterState::MOVING) {
+            _frame(dt);
+        }
+    }
     // Re-plans toward the followed character, in the moving state only.
-    void updateOnTick(float dt) override;
+    void updateOnTick(float dt) override {
+        if (_character && _character->getState() == ECharacterState::MOVING && _followTid != -1) {
+            _follow(dt);
+        }
+    }
 
     virtual float getMoveSpeed() const { return _moveSpeed; }
     virtual void setMoveSpeed(float v) { _moveSpeed = v; }
@@ -58,10 +66,26 @@ public:
 
     const stPath& getRoute() const { return _route; }
     // The position at the last tick.
-    const QvCharacterPos& getTickPos() const { return _pos; }
+    const QvCharacterPos& getTickPos() const {
+        _settle();
+        return _pos;
+    }
     float getReplanTimer() const { return _replanTimer; }
 
 private:
+    friend class QvCharacter;
+
+    // Shows a view the last frame slice left to be shown (see update).
+    void _settle() const {
+        if (_character) {
+            _character->_settleView();
+        }
+    }
+    // The bodies of update and updateOnTick in the moving state.
+    void _frame(float dt);
+    void _follow(float dt);
+    // Walks a view the distance ahead of the tick position and shows it.
+    void _showView(float distance);
     // Takes over a position someone else gave the character since it was
     // last written here.
     void _adopt();
@@ -70,7 +94,7 @@ private:
     size_t _walk(QvCharacterPos& pos, float distance, size_t next) const;
     void _show(const QvCharacterPos& pos);
     void _replan();
-    float _speed() const;
+    float _speed() const { return _moveSpeed + _character->getModBuff(EBuffType::MOVE_SPEED); }
 
     float _moveSpeed;
     stPath _route;
@@ -81,4 +105,16 @@ private:
     QvCharacterPos _shownPos;
     bool _shown;
     float _sinceTick;
+    float _pendingDistance = 0.0f;  // of the view left to be shown
+    // Bumped whenever the route changes.
+    uint32_t _routeVersion = 0;
+    // The last view's walk: from _viewFrom by _viewDistance along the route
+    // of version _viewRoute to _viewPos, using _viewUsed route tiles. Kept
+    // until the next tick.
+    bool _viewKept = false;
+    uint32_t _viewRoute = 0;
+    float _viewDistance = 0.0f;
+    size_t _viewUsed = 0;
+    QvCharacterPos _viewFrom;
+    QvCharacterPos _viewPos;
 };

@@ -210,6 +210,68 @@ TEST(QvCharacterMoveController, FramesBetweenTicksShowTheUnitAheadWithoutChangin
     EXPECT_NEAR(atTick.progress + 0.2f, unit->getCharacterPos().progress, 1e-6f);
 }
 
+// A frame slice's view is the one of that moment, whatever changes before
+// anybody looks at the unit.
+TEST(QvCharacterMoveController, AViewIsTheOneOfItsFrameWhateverFollows) {
+    const struct {
+        const char* name;
+        std::function<void(QvCharacter*)> after;
+    } cases[] = {
+        {"nothing", [](QvCharacter*) {}},
+        {"a new route",
+         [](QvCharacter* c) {
+             c->moveTo({5, 12}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
+         }},
+        {"a speed buff", [](QvCharacter* c) { c->setModBuff(EBuffType::MOVE_SPEED, 10.0f); }},
+        {"another state", [](QvCharacter* c) { c->setState(ECharacterState::IDLE); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QvCharacterWorld world;
+        world.troop(1, 1, 5.0f);  // half a tile per tick
+        ASSERT_TRUE(world.load());
+        std::vector<QvTile> open = row(5, 5, 15);
+        for (int y = 6; y <= 12; ++y) {
+            open.emplace_back(int8_t{5}, static_cast<int8_t>(y));
+        }
+        world.carve(open);
+        QvCharacter* unit = walker(world, 1, {5, 5});
+        unit->moveTo({12, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
+        QvVelkLogic* logic = QvVelkLogic::getInstance();
+        logic->update(0.1f);
+        logic->update(0.1f);
+        const QvCharacterPos atTick = unit->getMoveController()->getTickPos();
+        ASSERT_EQ(QvCharacterPos({6, 5}, {7, 5}, 0.0f), atTick);
+
+        logic->update(0.05f);  // half a tick: a quarter of a tile ahead
+        k.after(unit);
+        EXPECT_EQ(QvCharacterPos({6, 5}, {7, 5}, 0.25f), unit->getCharacterPos());
+        EXPECT_EQ(QvTile(6, 5), unit->getTilePos());
+    }
+}
+
+// The area searches see a unit where its view shows it.
+TEST(QvCharacterMoveController, SearchesFindAUnitAtItsView) {
+    QvCharacterWorld world;
+    world.troop(1, 1, 4.0f);
+    ASSERT_TRUE(world.load());
+    world.carve(row(5, 5, 15));
+    QvCharacter* unit = walker(world, 1, {5, 5});
+    unit->moveTo({12, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
+    QvVelkLogic* logic = QvVelkLogic::getInstance();
+    logic->update(0.1f);
+    ASSERT_EQ(QvTile(5, 5), unit->getMoveController()->getTickPos().from);
+    logic->update(0.07f);  // past the middle of the step: on the next tile
+    const QvCharacterManager& manager = world.manager();
+    for (int i = 0; i < 2; ++i) {  // the list, then the index
+        std::vector<QvCharacter*> found;
+        EXPECT_EQ(
+            1, manager.findCharacters({6.0f, 5.0f}, 0, 1,
+                                      QvCharacterManager::FILTER_ATTACKER | QvCharacterManager::FILTER_GROUND, found));
+    }
+    EXPECT_EQ(QvTile(6, 5), unit->getTilePos());
+}
+
 TEST(QvCharacterMoveController, PositionGivenByOthersIsTakenOver) {
     QvCharacterWorld world;
     world.troop(1, 1, 5.0f);

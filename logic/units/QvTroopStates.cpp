@@ -343,6 +343,10 @@ int QvState_TroopAttack::onUpdate(float /*dt*/, int& next) {
         return STAY;
     }
 
+    // Between the hit and the next cycle the target is not looked at.
+    if (_tickCount != row->atk_hit_tick && _tickCount != row->spd_atk_tick) {
+        return STAY;
+    }
     if (c->getTargetTID() != -1) {
         QvCharacter* troop = QvTroopSearch::character(c->getTargetTID());
         if (_tickCount == row->atk_hit_tick) {
