@@ -37,8 +37,42 @@ inline uint32_t orderedBits(float f) {
     return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 
-// An open list key: f, then the entry made last first.
-inline uint64_t keyOf(float f, uint32_t& made) { return uint64_t{orderedBits(f)} << 32 | ~made++; }
+// Moves a key up from the hole of a heap of four children a node while the
+// parent's key is greater.
+inline void siftUp(uint64_t* heap, size_t hole, uint64_t key) {
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 4;
+        if (heap[parent] < key) {
+            break;
+        }
+        heap[hole] = heap[parent];
+        hole = parent;
+    }
+    heap[hole] = key;
+}
+
+// Takes the top out of a heap that is not empty: the hole at the top goes
+// down into the child of least key to the bottom (keys of all ones past the
+// end stand for missing children), then the last entry moves up from there.
+inline uint64_t heapPop(uint64_t* heap, size_t& size) {
+    const uint64_t top = heap[0];
+    const size_t n = --size;
+    const uint64_t lastKey = heap[n];
+    heap[n] = UINT64_MAX;
+    if (n == 0) {
+        return top;
+    }
+    size_t hole = 0;
+    for (size_t child = 1; child < n; child = 4 * hole + 1) {
+        const size_t a = child + (heap[child + 1] < heap[child] ? 1 : 0);
+        const size_t b = child + 2 + (heap[child + 3] < heap[child + 2] ? 1 : 0);
+        const size_t least = heap[b] < heap[a] ? b : a;
+        heap[hole] = heap[least];
+        hole = least;
+    }
+    siftUp(heap, hole, lastKey);
+    return top;
+}
 
 // What the walkable map's getCost gives for a stored cost under a wall rule.
 int8_t costUnder(int8_t cost, int gridKind) {
@@ -66,10 +100,10 @@ float QvHeuristic::GetDistance(QvTile a, QvTile b) { return octile(a.x, a.y, b.x
 QvAStar::QvAStar(const QvWalkableMap* map)
     : _map(map), _width(map ? map->getWidth() : 0), _height(map ? map->getHeight() : 0) {
     const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
-    _openKey.assign(cells + 4, UINT64_MAX);
-    _openCell.resize(cells + 4);
+    // Every entry a search can make, and the missing children of the last.
+    _openKey.assign(8 * cells + 1 + 4, UINT64_MAX);
     _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
-    _openAt.resize(_cells.size());
+    _parents.assign(_cells.size(), kNoParent);
     _cellTiles.reserve(_cells.size());
     for (int y = -1; y <= _height; ++y) {
         for (int x = -1; x <= _width; ++x) {
@@ -285,57 +319,6 @@ void QvAStar::_spreadDepth(int kind) {
     _depthQueue.clear();
 }
 
-// Moves an entry up from the hole while the parent's key is greater.
-void QvAStar::_siftUp(size_t hole, uint64_t key, uint16_t cell) {
-    uint64_t* heapKey = _openKey.data();
-    uint16_t* heapCell = _openCell.data();
-    uint16_t* at = _openAt.data();
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 4;
-        if (heapKey[parent] < key) {
-            break;
-        }
-        heapKey[hole] = heapKey[parent];
-        heapCell[hole] = heapCell[parent];
-        at[heapCell[hole]] = static_cast<uint16_t>(hole);
-        hole = parent;
-    }
-    heapKey[hole] = key;
-    heapCell[hole] = cell;
-    at[cell] = static_cast<uint16_t>(hole);
-}
-
-// Takes the top out: the hole at the top goes down into the child of least
-// key to the bottom (keys of all ones past the end stand for missing
-// children), then the last entry moves up from there.
-uint16_t QvAStar::_heapPop() {
-    uint64_t* heapKey = _openKey.data();
-    uint16_t* heapCell = _openCell.data();
-    uint16_t* at = _openAt.data();
-    const uint16_t top = heapCell[0];
-    const size_t n = --_openSize;
-    if (n == 0) {
-        heapKey[0] = UINT64_MAX;
-        return top;
-    }
-    const uint64_t lastKey = heapKey[n];
-    const uint16_t lastCell = heapCell[n];
-    heapKey[n] = UINT64_MAX;
-    size_t hole = 0;
-    for (size_t child = 1; child < n; child = 4 * hole + 1) {
-        const size_t a = child + (heapKey[child + 1] < heapKey[child] ? 1 : 0);
-        const size_t b = child + 2 + (heapKey[child + 3] < heapKey[child + 2] ? 1 : 0);
-        const size_t least = heapKey[b] < heapKey[a] ? b : a;
-        const uint64_t leastKey = heapKey[least];
-        heapKey[hole] = leastKey;
-        heapCell[hole] = heapCell[least];
-        at[heapCell[hole]] = static_cast<uint16_t>(hole);
-        hole = least;
-    }
-    _siftUp(hole, lastKey, lastCell);
-    return top;
-}
-
 // Every step costs at least its octile length, as long as no tile costs less
 // than nothing. A route's cost is summed step by step in single precision,
 // which can fall short of the exact sum by a relative 2^-24 a step: one
@@ -399,14 +382,17 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         // search seldom grows its chain again.
         answer->chain.clear();
         answer->chain.reserve(kChainRoom);
-        for (int32_t i = last; i >= 0 && answer->chain.size() <= kMaxRememberedSteps;
-             i = _cells[static_cast<size_t>(i)].parent) {
+        const auto parentOf = [this](int32_t i) {
+            const uint16_t parent = _parents[static_cast<size_t>(i)];
+            return parent == kNoParent ? int32_t{-1} : int32_t{parent};
+        };
+        for (int32_t i = last; i >= 0 && answer->chain.size() <= kMaxRememberedSteps; i = parentOf(i)) {
             answer->chain.push_back({_tileOf(i), _cells[static_cast<size_t>(i)].g});
         }
         answer->valid = answer->chain.size() <= kMaxRememberedSteps;
         if (!answer->valid) {  // a rare long route: built from the nodes, not kept
             std::vector<stStep>().swap(answer->chain);
-            for (int32_t i = last; i >= 0; i = _cells[static_cast<size_t>(i)].parent) {
+            for (int32_t i = last; i >= 0; i = parentOf(i)) {
                 answer->chain.push_back({_tileOf(i), _cells[static_cast<size_t>(i)].g});
             }
         }
@@ -429,10 +415,10 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
 // goal node, else the open node of least f, else the closed one.
 bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
                       const int32_t* depth, int32_t goalDepth, stRemembered& answer, int32_t& last) {
-    std::fill(_openKey.begin(), _openKey.begin() + static_cast<ptrdiff_t>(_openSize), UINT64_MAX);
-    _openSize = 0;
-    _made = 0;
-    _closedTop = -1;
+    uint64_t* heap = _openKey.data();
+    std::fill(heap, heap + _openSize, UINT64_MAX);
+    size_t size = 0;
+    uint32_t made = 0;              // entries made in this search
     if (++_stamp >= 0x7fffffffu) {  // marks are about to wrap: old ones could match again
         std::fill(_cells.begin(), _cells.end(), stCell());
         _stamp = 1;
@@ -444,21 +430,30 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     const size_t goalCell = _map->isInside(to) ? _cellOf(to) : SIZE_MAX;
     const float costLimit = maxCost > 0.0f ? maxCost : std::numeric_limits<float>::infinity();
     stCell* cells = _cells.data();
+    uint16_t* parents = _parents.data();
     const float weight = _heuristicWeight;
+    const int toX = to.x;
+    const int toY = to.y;
+    const auto keyOf = [&made](float f, size_t cell) {
+        const uint32_t order = (kKeyMadeMask - made++) << kKeyCellBits | static_cast<uint32_t>(cell);
+        return uint64_t{orderedBits(f)} << 32 | order;
+    };
+    const uint64_t cellMask = (uint64_t{1} << kKeyCellBits) - 1;
 
     // The walls left to pay for before the goal: its depth (less its own
     // cost, which every route pays on entering it) less the cell's, when
     // above nothing. Like the octile distance, this leaves the goal's cost
     // out, so the route found when the goal is first entered is the cheapest
     // at weight 1.
-    auto walls = [depth, goalDepth](size_t c) {
-        return goalDepth > 0 ? static_cast<float>(std::max(0, goalDepth - depth[c])) : 0.0f;
-    };
+    const bool hasWalls = goalDepth > 0;
+    auto walls = [depth, goalDepth](size_t c) { return static_cast<float>(std::max(0, goalDepth - depth[c])); };
     const size_t startCell = _cellOf(from);
-    const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to) + walls(startCell);
-    cells[startCell] = {openMark, -1, 0.0f};
-    _siftUp(_openSize++, keyOf(startH + 0.0f, _made), static_cast<uint16_t>(startCell));
-    uint32_t closedTopBits = 0;  // the closed top's f, as its key holds it
+    const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to) + (hasWalls ? walls(startCell) : 0.0f);
+    cells[startCell] = {openMark, 0.0f};
+    parents[startCell] = kNoParent;
+    heap[size++] = keyOf(startH + 0.0f, startCell);
+    int32_t closedTop = -1;      // the first closed node of least f
+    uint32_t closedTopBits = 0;  // its f, as its key holds it
 
     int iterations = 0;
     int32_t goal = -1;
@@ -468,12 +463,13 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     int minY = from.y;
     int maxX = from.x;
     int maxY = from.y;
-    while (_openSize > 0 && goal < 0) {
+    while (size > 0 && goal < 0) {
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
         }
-        const uint32_t nodeBits = static_cast<uint32_t>(_openKey[0] >> 32);
-        const size_t cell = _heapPop();
+        const uint64_t key = heapPop(heap, size);
+        const uint32_t nodeBits = static_cast<uint32_t>(key >> 32);
+        const size_t cell = static_cast<size_t>(key & cellMask);
         const int32_t current = static_cast<int32_t>(cell);
         if (cell == goalCell) {
             cells[cell].mark = 0;
@@ -482,8 +478,8 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         }
         const float nodeG = cells[cell].g;
         const QvTile tileAt = _tileOf(current);
-        if (_closedTop < 0 || closedTopBits > nodeBits) {
-            _closedTop = current;
+        if (closedTop < 0 || closedTopBits > nodeBits) {
+            closedTop = current;
             closedTopBits = nodeBits;
         }
         cells[cell].mark = closedMark;
@@ -496,34 +492,41 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
 #pragma GCC unroll 8
         for (int d = 0; d < 8; ++d) {
             const size_t next = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + cellStep[d]);
+            const int8_t tileCost = costs[next];
+            if (tileCost == QvWalkableMap::kBlocked) {
+                continue;  // also every step off the map
+            }
             stCell& entry = cells[next];
             // The goal is never closed: a search ends when it is entered.
             if (entry.mark == closedMark) {
                 continue;
-            }
-            const int8_t tileCost = costs[next];
-            if (tileCost == QvWalkableMap::kBlocked) {
-                continue;  // also every step off the map
             }
             const float g = kStepCost[d] + nodeG + static_cast<float>(tileCost);
             if (g > costLimit) {
                 continue;
             }
             if (next == goalCell) {
-                entry = {entry.mark, current, g};
+                entry.g = g;
+                parents[next] = static_cast<uint16_t>(cell);
                 goal = static_cast<int32_t>(next);
                 break;
             }
-            const bool open = entry.mark == openMark;
-            if (open && !(g < entry.g)) {
+            if (entry.mark == openMark && !(g < entry.g)) {
                 continue;  // the open node is at least as good
             }
-            const float h = weight * octile(tileAt.x + kStepX[d], tileAt.y + kStepY[d], to.x, to.y) + walls(next);
+            const float h =
+                weight * octile(tileAt.x + kStepX[d], tileAt.y + kStepY[d], toX, toY) + (hasWalls ? walls(next) : 0.0f);
             const float f = h + g;
-            entry = {openMark, current, g};
+            entry = {openMark, g};
+            parents[next] = static_cast<uint16_t>(cell);
             // A lower g never raises f, and the newer entry wins a tie: the
-            // key only falls.
-            _siftUp(open ? _openAt[next] : _openSize++, keyOf(f, _made), static_cast<uint16_t>(next));
+            // new key is below the node's old one, which stays behind.
+            siftUp(heap, size++, keyOf(f, next));
+        }
+        // Old entries of closed nodes come to the top after their nodes'
+        // last entries: dropped, so the top is always an open node.
+        while (size > 0 && cells[heap[0] & cellMask].mark == closedMark) {
+            heapPop(heap, size);
         }
     }
 
@@ -533,12 +536,13 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     answer.readMinY = minY - 1;
     answer.readMaxX = maxX + 1;
     answer.readMaxY = maxY + 1;
+    _openSize = size;
     last = goal;
-    if (last < 0 && _openSize > 0) {
-        last = _openCell[0];
+    if (last < 0 && size > 0) {
+        last = static_cast<int32_t>(heap[0] & cellMask);
     }
     if (last < 0) {
-        last = _closedTop;
+        last = closedTop;
     }
     return goal >= 0;
 }

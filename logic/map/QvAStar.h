@@ -89,12 +89,13 @@ public:
 private:
     // A tile of the bordered grid and its node: open while mark is twice the
     // search stamp, closed at twice the stamp plus one. A node is named by its
-    // cell, and links to its parent's cell (-1 for the start node).
+    // cell, and links to its parent's cell (kNoParent for the start node),
+    // kept apart in _parents as only the route's nodes read it.
     struct stCell {
         uint32_t mark = 0;
-        int32_t parent = -1;
         float g = 0.0f;  // cost from the start; f is kept in the open list's key
     };
+    static constexpr uint16_t kNoParent = 0xffff;
     // Cost grids: one per wall rule, and one for searches that ignore terrain.
     enum { kGridIgnoreTerrain = 3, kGridCount = 4 };
 
@@ -164,8 +165,6 @@ private:
     }
     bool _isEdge(int x, int y) const { return x == 0 || y == 0 || x == _width - 1 || y == _height - 1; }
     QvTile _tileOf(int32_t cell) const { return _cellTiles[static_cast<size_t>(cell)]; }
-    void _siftUp(size_t hole, uint64_t key, uint16_t cell);
-    uint16_t _heapPop();
     void _buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const;
 
     const QvWalkableMap* _map;
@@ -174,20 +173,23 @@ private:
     float _heuristicWeight = kDefaultHeuristicWeight;
 
     // The open list, a heap of four children a node with the least key on
-    // top, kept as two arrays: the entries' keys and their cells (a bordered
-    // grid of at most 129 x 129 cells numbers them in 16 bits); keys past the
-    // end are all ones. Each open cell knows its place in it. A key orders by f, then the entry made
-    // last first: the bits of f mapped so that they compare as unsigned, over
-    // the complement of the search's count of entries made. No two keys are
-    // equal, so the order of expansion does not depend on the heap's shape.
+    // top; keys past the end are all ones. A key orders by f, then the entry
+    // made last first, and names its cell: the bits of f mapped so that they
+    // compare as unsigned, over the complement of the search's count of
+    // entries made (17 bits), over the cell (15 bits: a bordered grid of at
+    // most 129 x 129 cells). No two keys are equal, so the order of expansion
+    // does not depend on the heap's shape. A node whose g falls is entered
+    // anew and its old entry is left in the heap: its key is greater, so it
+    // comes to the top only after its node was closed, and is dropped then.
+    // A node is entered at most once per neighbour expanded, so a search of
+    // at most 127 x 127 tiles makes fewer than 8 * 127 * 127 + 1 < 2^17
+    // entries.
+    static constexpr int kKeyCellBits = 15;
+    static constexpr uint32_t kKeyMadeMask = (1u << (32 - kKeyCellBits)) - 1;
     std::vector<uint64_t> _openKey;
-    std::vector<uint16_t> _openCell;
-    std::vector<uint16_t> _openAt;  // per cell, its place in the open list while open
     size_t _openSize = 0;
-    uint32_t _made = 0;  // entries made in this search
-    // The closed list's top: the first closed node of least f.
-    int32_t _closedTop = -1;
-    std::vector<stCell> _cells;  // (width + 2) x (height + 2), the border unused
+    std::vector<stCell> _cells;      // (width + 2) x (height + 2), the border unused
+    std::vector<uint16_t> _parents;  // per cell, its node's parent while stamped
     uint32_t _stamp = 0;
     std::vector<QvTile> _cellTiles;  // the tile of each cell
 
