@@ -37,41 +37,69 @@ inline uint32_t orderedBits(float f) {
     return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 
-// Moves a key up from the hole of a heap of four children a node while the
-// parent's key is greater.
-inline void siftUp(uint64_t* heap, size_t hole, uint64_t key) {
+// The open list's heap: four children a node, the least key on top, keys of
+// all ones past the end standing for missing children; at tells each open
+// cell its place. The low bits of a key name its cell.
+constexpr int kKeyCellBits = 15;
+constexpr uint64_t kKeyCellMask = (uint64_t{1} << kKeyCellBits) - 1;
+
+inline void heapPlace(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
+    heap[hole] = key;
+    at[key & kKeyCellMask] = static_cast<uint16_t>(hole);
+}
+
+// Moves a key up from the hole while the parent's key is greater.
+inline void heapUp(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
     while (hole > 0) {
         const size_t parent = (hole - 1) / 4;
         if (heap[parent] < key) {
             break;
         }
-        heap[hole] = heap[parent];
+        heapPlace(heap, at, hole, heap[parent]);
         hole = parent;
     }
-    heap[hole] = key;
+    heapPlace(heap, at, hole, key);
+}
+
+// The child of least key of a node whose first child is at child.
+inline size_t heapLeastChild(const uint64_t* heap, size_t child) {
+    const size_t a = child + (heap[child + 1] < heap[child] ? 1 : 0);
+    const size_t b = child + 2 + (heap[child + 3] < heap[child + 2] ? 1 : 0);
+    return heap[b] < heap[a] ? b : a;
+}
+
+// Puts a key in the place of the top, moving it down while a child's key is
+// less.
+inline void heapReplaceTop(uint64_t* heap, uint16_t* at, size_t size, uint64_t key) {
+    size_t hole = 0;
+    for (size_t child = 1; child < size; child = 4 * hole + 1) {
+        const size_t least = heapLeastChild(heap, child);
+        if (!(heap[least] < key)) {
+            break;
+        }
+        heapPlace(heap, at, hole, heap[least]);
+        hole = least;
+    }
+    heapPlace(heap, at, hole, key);
 }
 
 // Takes the top out of a heap that is not empty: the hole at the top goes
-// down into the child of least key to the bottom (keys of all ones past the
-// end stand for missing children), then the last entry moves up from there.
-inline uint64_t heapPop(uint64_t* heap, size_t& size) {
-    const uint64_t top = heap[0];
+// down into the child of least key to the bottom, then the last entry moves
+// up from there.
+inline void heapPop(uint64_t* heap, uint16_t* at, size_t& size) {
     const size_t n = --size;
     const uint64_t lastKey = heap[n];
     heap[n] = UINT64_MAX;
     if (n == 0) {
-        return top;
+        return;
     }
     size_t hole = 0;
     for (size_t child = 1; child < n; child = 4 * hole + 1) {
-        const size_t a = child + (heap[child + 1] < heap[child] ? 1 : 0);
-        const size_t b = child + 2 + (heap[child + 3] < heap[child + 2] ? 1 : 0);
-        const size_t least = heap[b] < heap[a] ? b : a;
-        heap[hole] = heap[least];
+        const size_t least = heapLeastChild(heap, child);
+        heapPlace(heap, at, hole, heap[least]);
         hole = least;
     }
-    siftUp(heap, hole, lastKey);
-    return top;
+    heapUp(heap, at, hole, lastKey);
 }
 
 // What the walkable map's getCost gives for a stored cost under a wall rule.
@@ -100,10 +128,10 @@ float QvHeuristic::GetDistance(QvTile a, QvTile b) { return octile(a.x, a.y, b.x
 QvAStar::QvAStar(const QvWalkableMap* map)
     : _map(map), _width(map ? map->getWidth() : 0), _height(map ? map->getHeight() : 0) {
     const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
-    // Every entry a search can make, and the missing children of the last.
-    _openKey.assign(8 * cells + 1 + 4, UINT64_MAX);
+    _openKey.assign(cells + 4, UINT64_MAX);
     _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
     _parents.assign(_cells.size(), kNoParent);
+    _openAt.resize(_cells.size());
     _cellTiles.reserve(_cells.size());
     for (int y = -1; y <= _height; ++y) {
         for (int x = -1; x <= _width; ++x) {
@@ -431,6 +459,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     const float costLimit = maxCost > 0.0f ? maxCost : std::numeric_limits<float>::infinity();
     stCell* cells = _cells.data();
     uint16_t* parents = _parents.data();
+    uint16_t* at = _openAt.data();
     const float weight = _heuristicWeight;
     const int toX = to.x;
     const int toY = to.y;
@@ -438,7 +467,6 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         const uint32_t order = (kKeyMadeMask - made++) << kKeyCellBits | static_cast<uint32_t>(cell);
         return uint64_t{orderedBits(f)} << 32 | order;
     };
-    const uint64_t cellMask = (uint64_t{1} << kKeyCellBits) - 1;
 
     // The walls left to pay for before the goal: its depth (less its own
     // cost, which every route pays on entering it) less the cell's, when
@@ -451,7 +479,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to) + (hasWalls ? walls(startCell) : 0.0f);
     cells[startCell] = {openMark, 0.0f};
     parents[startCell] = kNoParent;
-    heap[size++] = keyOf(startH + 0.0f, startCell);
+    heapPlace(heap, at, size++, keyOf(startH + 0.0f, startCell));
     int32_t closedTop = -1;      // the first closed node of least f
     uint32_t closedTopBits = 0;  // its f, as its key holds it
 
@@ -467,11 +495,15 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
         }
-        const uint64_t key = heapPop(heap, size);
+        // The top is taken; its place goes to the first new node the
+        // expansion enters, else to the heap's last entry.
+        const uint64_t key = heap[0];
+        bool topTaken = true;
         const uint32_t nodeBits = static_cast<uint32_t>(key >> 32);
-        const size_t cell = static_cast<size_t>(key & cellMask);
+        const size_t cell = static_cast<size_t>(key & kKeyCellMask);
         const int32_t current = static_cast<int32_t>(cell);
         if (cell == goalCell) {
+            heapPop(heap, at, size);
             cells[cell].mark = 0;
             goal = current;  // only when the search starts on the goal
             continue;
@@ -511,7 +543,8 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
                 goal = static_cast<int32_t>(next);
                 break;
             }
-            if (entry.mark == openMark && !(g < entry.g)) {
+            const bool open = entry.mark == openMark;
+            if (open && !(g < entry.g)) {
                 continue;  // the open node is at least as good
             }
             const float h =
@@ -520,13 +553,22 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             entry = {openMark, g};
             parents[next] = static_cast<uint16_t>(cell);
             // A lower g never raises f, and the newer entry wins a tie: the
-            // new key is below the node's old one, which stays behind.
-            siftUp(heap, size++, keyOf(f, next));
+            // key only falls.
+            if (open) {
+                if (topTaken) {
+                    heapPop(heap, at, size);
+                    topTaken = false;
+                }
+                heapUp(heap, at, at[next], keyOf(f, next));
+            } else if (topTaken) {
+                heapReplaceTop(heap, at, size, keyOf(f, next));
+                topTaken = false;
+            } else {
+                heapUp(heap, at, size++, keyOf(f, next));
+            }
         }
-        // Old entries of closed nodes come to the top after their nodes'
-        // last entries: dropped, so the top is always an open node.
-        while (size > 0 && cells[heap[0] & cellMask].mark == closedMark) {
-            heapPop(heap, size);
+        if (topTaken) {
+            heapPop(heap, at, size);
         }
     }
 
@@ -539,7 +581,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     _openSize = size;
     last = goal;
     if (last < 0 && size > 0) {
-        last = static_cast<int32_t>(heap[0] & cellMask);
+        last = static_cast<int32_t>(heap[0] & kKeyCellMask);
     }
     if (last < 0) {
         last = closedTop;

@@ -173,20 +173,18 @@ private:
     float _heuristicWeight = kDefaultHeuristicWeight;
 
     // The open list, a heap of four children a node with the least key on
-    // top; keys past the end are all ones. A key orders by f, then the entry
-    // made last first, and names its cell: the bits of f mapped so that they
-    // compare as unsigned, over the complement of the search's count of
-    // entries made (17 bits), over the cell (15 bits: a bordered grid of at
-    // most 129 x 129 cells). No two keys are equal, so the order of expansion
-    // does not depend on the heap's shape. A node whose g falls is entered
-    // anew and its old entry is left in the heap: its key is greater, so it
-    // comes to the top only after its node was closed, and is dropped then.
-    // A node is entered at most once per neighbour expanded, so a search of
-    // at most 127 x 127 tiles makes fewer than 8 * 127 * 127 + 1 < 2^17
-    // entries.
-    static constexpr int kKeyCellBits = 15;
-    static constexpr uint32_t kKeyMadeMask = (1u << (32 - kKeyCellBits)) - 1;
+    // top; keys past the end are all ones. Each open cell knows its place in
+    // it. A key orders by f, then the entry made last first, and names its
+    // cell: the bits of f mapped so that they compare as unsigned, over the
+    // complement of the search's count of entries made (17 bits), over the
+    // cell (15 bits: a bordered grid of at most 129 x 129 cells). No two keys
+    // are equal, so the order of expansion does not depend on the heap's
+    // shape. A node is entered at most once per neighbour expanded, so a
+    // search of at most 127 x 127 tiles makes fewer than 8 * 127 * 127 + 1 <
+    // 2^17 entries.
+    static constexpr uint32_t kKeyMadeMask = (1u << 17) - 1;
     std::vector<uint64_t> _openKey;
+    std::vector<uint16_t> _openAt;  // per cell, its place in the open list while open
     size_t _openSize = 0;
     std::vector<stCell> _cells;      // (width + 2) x (height + 2), the border unused
     std::vector<uint16_t> _parents;  // per cell, its node's parent while stamped
