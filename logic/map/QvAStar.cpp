@@ -132,6 +132,7 @@ QvAStar::QvAStar(const QvWalkableMap* map)
     _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
     _parents.assign(_cells.size(), kNoParent);
     _openAt.resize(_cells.size());
+    _closedCells.resize(_cells.size());
     _cellTiles.reserve(_cells.size());
     for (int y = -1; y <= _height; ++y) {
         for (int x = -1; x <= _width; ++x) {
@@ -377,7 +378,7 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         return false;
     }
     const int kind = _gridKind(wallCost, ignoreTerrain);
-    const int8_t* costs = _costGrid(kind);
+    _costGrid(kind);
     const uint32_t maxCostBits = bitsOf(maxCost);
     const uint32_t weightBits = bitsOf(_heuristicWeight);
 
@@ -398,7 +399,8 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         answer = oldest;
         int32_t last = -1;
         const int32_t goalDepth = _goalDepth(to, kind);
-        answer->found = _search(from, to, maxCost, maxIterations, costs, _depthGrid(kind), goalDepth, *answer, last);
+        answer->found =
+            _search(from, to, maxCost, maxIterations, _grids[kind].data(), _depthGrid(kind), goalDepth, *answer, last);
         answer->from = from;
         answer->to = to;
         answer->kind = kind;
@@ -441,8 +443,8 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
 
 // One search from scratch. last receives the node the route ends on: the
 // goal node, else the open node of least f, else the closed one.
-bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
-                      const int32_t* depth, int32_t goalDepth, stRemembered& answer, int32_t& last) {
+bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
+                      int32_t goalDepth, stRemembered& answer, int32_t& last) {
     uint64_t* heap = _openKey.data();
     std::fill(heap, heap + _openSize, UINT64_MAX);
     size_t size = 0;
@@ -458,6 +460,11 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     const size_t goalCell = _map->isInside(to) ? _cellOf(to) : SIZE_MAX;
     const float costLimit = maxCost > 0.0f ? maxCost : std::numeric_limits<float>::infinity();
     stCell* cells = _cells.data();
+    // Each closed cell is blocked in the cost grid while the search runs, so
+    // that one test passes over both; the closed cells and their costs, as
+    // cell over cost, put the grid back at the end.
+    uint32_t* closed = _closedCells.data();
+    size_t closedCount = 0;
     uint16_t* parents = _parents.data();
     uint16_t* at = _openAt.data();
     const float weight = _heuristicWeight;
@@ -515,6 +522,8 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             closedTopBits = nodeBits;
         }
         cells[cell].mark = closedMark;
+        closed[closedCount++] = static_cast<uint32_t>(cell) << 8 | static_cast<uint8_t>(costs[cell]);
+        costs[cell] = QvWalkableMap::kBlocked;
         expanded[cell / 64] |= uint64_t{1} << (cell % 64);
         minX = std::min<int>(minX, tileAt.x);
         minY = std::min<int>(minY, tileAt.y);
@@ -526,13 +535,9 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             const size_t next = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + cellStep[d]);
             const int8_t tileCost = costs[next];
             if (tileCost == QvWalkableMap::kBlocked) {
-                continue;  // also every step off the map
+                continue;  // also every step off the map or onto a closed node
             }
             stCell& entry = cells[next];
-            // The goal is never closed: a search ends when it is entered.
-            if (entry.mark == closedMark) {
-                continue;
-            }
             const float g = kStepCost[d] + nodeG + static_cast<float>(tileCost);
             if (g > costLimit) {
                 continue;
@@ -570,6 +575,10 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         if (topTaken) {
             heapPop(heap, at, size);
         }
+    }
+
+    for (size_t i = 0; i < closedCount; ++i) {
+        costs[closed[i] >> 8] = static_cast<int8_t>(closed[i] & 0xffu);
     }
 
     // The costs read are those of the expanded tiles' neighbours.

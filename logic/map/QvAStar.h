@@ -153,7 +153,7 @@ private:
     const int32_t* _depthGrid(int kind) const {
         return _depthBuilt[kind] != 0 && _depthBuilt[kind] == _gridBuilt[kind] ? _depth[kind].data() : nullptr;
     }
-    bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs, const int32_t* depth,
+    bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
                  int32_t goalDepth, stRemembered& answer, int32_t& last);
     size_t _cellOf(QvTile t) const {
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
@@ -186,8 +186,9 @@ private:
     std::vector<uint64_t> _openKey;
     std::vector<uint16_t> _openAt;  // per cell, its place in the open list while open
     size_t _openSize = 0;
-    std::vector<stCell> _cells;      // (width + 2) x (height + 2), the border unused
-    std::vector<uint16_t> _parents;  // per cell, its node's parent while stamped
+    std::vector<stCell> _cells;          // (width + 2) x (height + 2), the border unused
+    std::vector<uint32_t> _closedCells;  // a search's closed cells, as cell over cost
+    std::vector<uint16_t> _parents;      // per cell, its node's parent while stamped
     uint32_t _stamp = 0;
     std::vector<QvTile> _cellTiles;  // the tile of each cell
 
