@@ -492,12 +492,6 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
 
     int iterations = 0;
     int32_t goal = -1;
-    answer.expanded.assign((_cells.size() + 63) / 64, 0);
-    uint64_t* expanded = answer.expanded.data();
-    int minX = from.x;
-    int minY = from.y;
-    int maxX = from.x;
-    int maxY = from.y;
     while (size > 0 && goal < 0) {
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
@@ -524,11 +518,6 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         cells[cell].mark = closedMark;
         closed[closedCount++] = static_cast<uint32_t>(cell) << 8 | static_cast<uint8_t>(costs[cell]);
         costs[cell] = QvWalkableMap::kBlocked;
-        expanded[cell / 64] |= uint64_t{1} << (cell % 64);
-        minX = std::min<int>(minX, tileAt.x);
-        minY = std::min<int>(minY, tileAt.y);
-        maxX = std::max<int>(maxX, tileAt.x);
-        maxY = std::max<int>(maxY, tileAt.y);
 
 #pragma GCC unroll 8
         for (int d = 0; d < 8; ++d) {
@@ -577,11 +566,23 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
         }
     }
 
-    for (size_t i = 0; i < closedCount; ++i) {
-        costs[closed[i] >> 8] = static_cast<int8_t>(closed[i] & 0xffu);
-    }
-
     // The costs read are those of the expanded tiles' neighbours.
+    answer.expanded.assign((_cells.size() + 63) / 64, 0);
+    uint64_t* expanded = answer.expanded.data();
+    int minX = from.x;
+    int minY = from.y;
+    int maxX = from.x;
+    int maxY = from.y;
+    for (size_t i = 0; i < closedCount; ++i) {
+        const size_t cell = closed[i] >> 8;
+        costs[cell] = static_cast<int8_t>(closed[i] & 0xffu);
+        expanded[cell / 64] |= uint64_t{1} << (cell % 64);
+        const QvTile tile = _tileOf(static_cast<int32_t>(cell));
+        minX = std::min<int>(minX, tile.x);
+        minY = std::min<int>(minY, tile.y);
+        maxX = std::max<int>(maxX, tile.x);
+        maxY = std::max<int>(maxY, tile.y);
+    }
     answer.iterations = iterations;
     answer.readMinX = minX - 1;
     answer.readMinY = minY - 1;
