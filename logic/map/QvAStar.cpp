@@ -24,6 +24,21 @@ inline float octile(int ax, int ay, int bx, int by) {
     return static_cast<float>(dx + dy - 2 * m) + 1.414f * static_cast<float>(m);
 }
 
+// The octile distances of the offsets a map's tiles can have, |dx| + |dy| * 128.
+constexpr int kOctileSide = 128;
+const float* octileTable() {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(static_cast<size_t>(kOctileSide * kOctileSide));
+        for (int dy = 0; dy < kOctileSide; ++dy) {
+            for (int dx = 0; dx < kOctileSide; ++dx) {
+                t[static_cast<size_t>(dx + dy * kOctileSide)] = octile(dx, dy, 0, 0);
+            }
+        }
+        return t;
+    }();
+    return table.data();
+}
+
 uint32_t bitsOf(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -133,6 +148,7 @@ QvAStar::QvAStar(const QvWalkableMap* map)
     _parents.assign(_cells.size(), kNoParent);
     _openAt.resize(_cells.size());
     _closedCells.resize(_cells.size());
+    _hs.resize(_cells.size());
     _cellTiles.reserve(_cells.size());
     for (int y = -1; y <= _height; ++y) {
         for (int x = -1; x <= _width; ++x) {
@@ -470,6 +486,10 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     const float weight = _heuristicWeight;
     const int toX = to.x;
     const int toY = to.y;
+    // A node's h is kept to enter it again when its g falls. The octile
+    // distance is looked up while the goal is on the map (then every node is).
+    float* hs = _hs.data();
+    const float* octiles = goalCell != SIZE_MAX ? octileTable() : nullptr;
     const auto keyOf = [&made](float f, size_t cell) {
         const uint32_t order = (kKeyMadeMask - made++) << kKeyCellBits | static_cast<uint32_t>(cell);
         return uint64_t{orderedBits(f)} << 32 | order;
@@ -541,8 +561,17 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             if (open && !(g < entry.g)) {
                 continue;  // the open node is at least as good
             }
-            const float h =
-                weight * octile(tileAt.x + kStepX[d], tileAt.y + kStepY[d], toX, toY) + (hasWalls ? walls(next) : 0.0f);
+            float h;
+            if (open) {
+                h = hs[next];
+            } else {
+                const int nx = tileAt.x + kStepX[d];
+                const int ny = tileAt.y + kStepY[d];
+                const float distance =
+                    octiles ? octiles[std::abs(nx - toX) + std::abs(ny - toY) * kOctileSide] : octile(nx, ny, toX, toY);
+                h = weight * distance + (hasWalls ? walls(next) : 0.0f);
+                hs[next] = h;
+            }
             const float f = h + g;
             entry = {openMark, g};
             parents[next] = static_cast<uint16_t>(cell);

@@ -188,6 +188,7 @@ private:
     size_t _openSize = 0;
     std::vector<stCell> _cells;          // (width + 2) x (height + 2), the border unused
     std::vector<uint32_t> _closedCells;  // a search's closed cells, as cell over cost
+    std::vector<float> _hs;              // per cell, its node's h while open
     std::vector<uint16_t> _parents;      // per cell, its node's parent while stamped
     uint32_t _stamp = 0;
     std::vector<QvTile> _cellTiles;  // the tile of each cell
