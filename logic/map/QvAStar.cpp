@@ -185,44 +185,46 @@ const int8_t* QvAStar::_costGrid(int kind) {
     bool whole = false;
     const uint16_t* changes = nullptr;
     size_t changeCount = 0;
+    if (grid.empty()) {
+        grid.assign(_cells.size(), QvWalkableMap::kBlocked);
+    }
+    int8_t* cells = grid.data();
+    int negative = 0;
+    const auto setCost = [&](int x, int y, int8_t cost) {
+        int8_t& cell = cells[_cellOf(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)))];
+        if (cell == cost) {
+            return;
+        }
+        negative += (cost < 0 ? 1 : 0) - (cell < 0 ? 1 : 0);
+        _costRose |= cost > cell;
+        cell = cost;
+        if (_changed.size() < kMaxTrackedChanges) {
+            _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+        } else {
+            tooMany = true;
+        }
+    };
     if (_gridBuilt[kind] != 0 && kind != kGridIgnoreTerrain &&
         _map->getCostChanges(_gridBuilt[kind], changes, changeCount)) {
         for (size_t i = 0; i < changeCount; ++i) {
             const int x = changes[i] % _width;
             const int y = changes[i] / _width;
-            _setGridCost(kind, x, y, costUnder(stored[changes[i]], kind), tooMany);
+            setCost(x, y, costUnder(stored[changes[i]], kind));
         }
     } else {
         whole = true;
-        if (grid.empty()) {
-            grid.assign(_cells.size(), QvWalkableMap::kBlocked);
-        }
         for (int y = 0; y < _height; ++y) {
             const int8_t* from = &stored[static_cast<size_t>(y * _width)];
             for (int x = 0; x < _width; ++x) {
-                _setGridCost(kind, x, y, kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind), tooMany);
+                setCost(x, y, kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind));
             }
         }
     }
+    _gridNegative[kind] += negative;
     _gridBuilt[kind] = version;
     _forgetChanged(kind, _changed, tooMany);
     _refreshDepth(kind, before, whole || tooMany);
     return grid.data();
-}
-
-void QvAStar::_setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany) {
-    int8_t& cell = _grids[kind][_cellOf(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)))];
-    if (cell == cost) {
-        return;
-    }
-    _gridNegative[kind] += (cost < 0 ? 1 : 0) - (cell < 0 ? 1 : 0);
-    _costRose |= cost > cell;
-    cell = cost;
-    if (_changed.size() < kMaxTrackedChanges) {
-        _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
-    } else {
-        tooMany = true;
-    }
 }
 
 void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany) {

@@ -134,7 +134,6 @@ private:
 
     static int _gridKind(EWallCost::e wallCost, bool ignoreTerrain);
     const int8_t* _costGrid(int kind);
-    void _setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany);
     void _forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany);
     void _refreshDepth(int kind, uint64_t before, bool whole);
     void _buildDepth(int kind);
