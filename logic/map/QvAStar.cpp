@@ -142,6 +142,10 @@ float QvHeuristic::GetDistance(QvTile a, QvTile b) { return octile(a.x, a.y, b.x
 
 QvAStar::QvAStar(const QvWalkableMap* map)
     : _map(map), _width(map ? map->getWidth() : 0), _height(map ? map->getHeight() : 0) {
+    // A map is at most 127 x 127 tiles: the open list's keys have room for
+    // every cell and every entry a search makes.
+    static_assert((127 + 2) * (127 + 2) <= (1 << kKeyCellBits), "cells fit in a key");
+    static_assert(8 * 127 * 127 + 1 <= kKeyMadeMask + 1, "entries fit in a key");
     const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
     _openKey.assign(cells + 4, UINT64_MAX);
     _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
