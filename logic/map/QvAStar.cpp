@@ -405,26 +405,27 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
     const uint32_t weightBits = bitsOf(_heuristicWeight);
 
     stRemembered* answer = nullptr;
-    stRemembered* oldest = &_remembered[0];
+    const uint64_t question = _questionOf(from, to, kind);
     for (stRemembered& r : _remembered) {
-        if (r.valid && r.from == from && r.to == to && r.kind == kind && r.maxIterations == maxIterations &&
-            r.maxCostBits == maxCostBits && r.weightBits == weightBits &&
-            (r.depthVersion == 0 || r.depthVersion == _depthVersion[kind])) {
+        if (r.question == question && r.valid && r.maxIterations == maxIterations && r.maxCostBits == maxCostBits &&
+            r.weightBits == weightBits && (r.depthVersion == 0 || r.depthVersion == _depthVersion[kind])) {
             answer = &r;
             break;
         }
-        if (r.lastUse < oldest->lastUse) {
-            oldest = &r;
-        }
     }
     if (!answer) {
+        stRemembered* oldest = &_remembered[0];
+        for (stRemembered& r : _remembered) {
+            if (r.lastUse < oldest->lastUse) {
+                oldest = &r;
+            }
+        }
         answer = oldest;
         int32_t last = -1;
         const int32_t goalDepth = _goalDepth(to, kind);
         answer->found =
             _search(from, to, maxCost, maxIterations, _grids[kind].data(), _depthGrid(kind), goalDepth, *answer, last);
-        answer->from = from;
-        answer->to = to;
+        answer->question = question;
         answer->kind = kind;
         answer->maxIterations = maxIterations;
         answer->maxCostBits = maxCostBits;

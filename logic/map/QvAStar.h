@@ -108,10 +108,9 @@ private:
     // bordered grid) inside their bounding box: it read the costs of their
     // neighbours.
     struct stRemembered {
+        uint64_t question = 0;  // from, to and kind, as _questionOf packs them
         bool valid = false;
         uint64_t lastUse = 0;
-        QvTile from;
-        QvTile to;
         uint32_t maxCostBits = 0;
         uint32_t weightBits = 0;
         int maxIterations = 0;
@@ -133,6 +132,11 @@ private:
     static constexpr size_t kMaxTrackedChanges = 512;
 
     static int _gridKind(EWallCost::e wallCost, bool ignoreTerrain);
+    static uint64_t _questionOf(QvTile from, QvTile to, int kind) {
+        return uint64_t{static_cast<uint8_t>(from.x)} | uint64_t{static_cast<uint8_t>(from.y)} << 8 |
+               uint64_t{static_cast<uint8_t>(to.x)} << 16 | uint64_t{static_cast<uint8_t>(to.y)} << 24 |
+               uint64_t{static_cast<uint32_t>(kind)} << 32;
+    }
     const int8_t* _costGrid(int kind);
     void _forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany);
     void _refreshDepth(int kind, uint64_t before, bool whole);
