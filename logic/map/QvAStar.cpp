@@ -468,6 +468,21 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
 // goal node, else the open node of least f, else the closed one.
 bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
                       int32_t goalDepth, stRemembered& answer, int32_t& last) {
+    if (goalDepth > 0) {
+        return maxCost > 0.0f
+                   ? _searchWith<true, true>(from, to, maxCost, maxIterations, costs, depth, goalDepth, answer, last)
+                   : _searchWith<true, false>(from, to, maxCost, maxIterations, costs, depth, goalDepth, answer, last);
+    }
+    return maxCost > 0.0f
+               ? _searchWith<false, true>(from, to, maxCost, maxIterations, costs, depth, goalDepth, answer, last)
+               : _searchWith<false, false>(from, to, maxCost, maxIterations, costs, depth, goalDepth, answer, last);
+}
+
+// The search for goals behind walls (kWalls) or not, and under a cost limit
+// (kLimit) or not.
+template <bool kWalls, bool kLimit>
+bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
+                          int32_t goalDepth, stRemembered& answer, int32_t& last) {
     uint64_t* heap = _openKey.data();
     std::fill(heap, heap + _openSize, UINT64_MAX);
     size_t size = 0;
@@ -481,7 +496,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     const std::array<ptrdiff_t, 8> cellStep = _cellSteps();
     // Tiles are compared by cell; a goal off the map is never met.
     const size_t goalCell = _map->isInside(to) ? _cellOf(to) : SIZE_MAX;
-    const float costLimit = maxCost > 0.0f ? maxCost : std::numeric_limits<float>::infinity();
+    const float costLimit = maxCost;
     stCell* cells = _cells.data();
     // Each closed cell is blocked in the cost grid while the search runs, so
     // that one test passes over both; the closed cells and their costs, as
@@ -507,10 +522,9 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     // above nothing. Like the octile distance, this leaves the goal's cost
     // out, so the route found when the goal is first entered is the cheapest
     // at weight 1.
-    const bool hasWalls = goalDepth > 0;
     auto walls = [depth, goalDepth](size_t c) { return static_cast<float>(std::max(0, goalDepth - depth[c])); };
     const size_t startCell = _cellOf(from);
-    const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to) + (hasWalls ? walls(startCell) : 0.0f);
+    const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to) + (kWalls ? walls(startCell) : 0.0f);
     cells[startCell] = {openMark, 0.0f};
     parents[startCell] = kNoParent;
     heapPlace(heap, at, size++, keyOf(startH + 0.0f, startCell));
@@ -555,7 +569,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
             }
             stCell& entry = cells[next];
             const float g = kStepCost[d] + nodeG + static_cast<float>(tileCost);
-            if (g > costLimit) {
+            if (kLimit && g > costLimit) {
                 continue;
             }
             if (next == goalCell) {
@@ -576,7 +590,7 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
                 const int ny = tileAt.y + kStepY[d];
                 const float distance =
                     octiles ? octiles[std::abs(nx - toX) + std::abs(ny - toY) * kOctileSide] : octile(nx, ny, toX, toY);
-                h = weight * distance + (hasWalls ? walls(next) : 0.0f);
+                h = weight * distance + (kWalls ? walls(next) : 0.0f);
                 hs[next] = h;
             }
             const float f = h + g;

@@ -158,6 +158,9 @@ private:
     }
     bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
                  int32_t goalDepth, stRemembered& answer, int32_t& last);
+    template <bool kWalls, bool kLimit>
+    bool _searchWith(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
+                     int32_t goalDepth, stRemembered& answer, int32_t& last);
     size_t _cellOf(QvTile t) const {
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
     }
