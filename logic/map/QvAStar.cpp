@@ -509,7 +509,8 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
     const int toX = to.x;
     const int toY = to.y;
     // A node's h is kept to enter it again when its g falls. The octile
-    // distance is looked up while the goal is on the map (then every node is).
+    // distance is looked up while the goal is on the map: then no offset to
+    // it leaves the table.
     float* hs = _hs.data();
     const float* octiles = goalCell != SIZE_MAX ? octileTable() : nullptr;
     const auto keyOf = [&made](float f, size_t cell) {

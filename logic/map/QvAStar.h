@@ -156,6 +156,8 @@ private:
     const int32_t* _depthGrid(int kind) const {
         return _depthBuilt[kind] != 0 && _depthBuilt[kind] == _gridBuilt[kind] ? _depth[kind].data() : nullptr;
     }
+    // Blocks each closed cell in the cost grid while it runs, and puts the
+    // grid back before it returns.
     bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
                  int32_t goalDepth, stRemembered& answer, int32_t& last);
     template <bool kWalls, bool kLimit>
