@@ -148,15 +148,16 @@ QvAStar::QvAStar(const QvWalkableMap* map)
     static_assert(8 * 127 * 127 + 1 <= kKeyMadeMask + 1, "entries fit in a key");
     const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
     _openKey.assign(cells + 4, UINT64_MAX);
-    _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
+    _cells.assign(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2), stCell());
     _parents.assign(_cells.size(), kNoParent);
     _openAt.resize(_cells.size());
     _closedCells.resize(_cells.size());
     _hs.resize(_cells.size());
-    _cellTiles.reserve(_cells.size());
+    _cellTiles.resize(_cells.size());
+    QvTile* tile = _cellTiles.data();
     for (int y = -1; y <= _height; ++y) {
         for (int x = -1; x <= _width; ++x) {
-            _cellTiles.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+            *tile++ = QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y));
         }
     }
 }
