@@ -233,8 +233,26 @@ const int8_t* QvAStar::_costGrid(int kind) {
 }
 
 void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany) {
+    // The changed tiles' bounds: a search that read nothing inside them keeps.
+    int minX = INT32_MAX;
+    int minY = INT32_MAX;
+    int maxX = INT32_MIN;
+    int maxY = INT32_MIN;
+    for (const QvTile& t : changed) {
+        minX = std::min<int>(minX, t.x);
+        minY = std::min<int>(minY, t.y);
+        maxX = std::max<int>(maxX, t.x);
+        maxY = std::max<int>(maxY, t.y);
+    }
     for (stRemembered& r : _remembered) {
         if (!r.valid || r.kind != kind) {
+            continue;
+        }
+        if (tooMany) {
+            r.valid = false;
+            continue;
+        }
+        if (maxX < r.readMinX || minX > r.readMaxX || maxY < r.readMinY || minY > r.readMaxY) {
             continue;
         }
         for (const QvTile& t : changed) {
@@ -253,9 +271,6 @@ void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool 
             if (!r.valid) {
                 break;
             }
-        }
-        if (tooMany) {
-            r.valid = false;
         }
     }
 }
@@ -574,15 +589,16 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
             if (kLimit && g > costLimit) {
                 continue;
             }
+            // The goal is never open: a search ends when it is entered.
+            const bool open = entry.mark == openMark;
+            if (open && !(g < entry.g)) {
+                continue;  // the open node is at least as good
+            }
             if (next == goalCell) {
                 entry.g = g;
                 parents[next] = static_cast<uint16_t>(cell);
                 goal = static_cast<int32_t>(next);
                 break;
-            }
-            const bool open = entry.mark == openMark;
-            if (open && !(g < entry.g)) {
-                continue;  // the open node is at least as good
             }
             float h;
             if (open) {
