@@ -24,6 +24,21 @@ inline float octile(int ax, int ay, int bx, int by) {
     return static_cast<float>(dx + dy - 2 * m) + 1.414f * static_cast<float>(m);
 }
 
+// The octile distances of the offsets a map's tiles can have, |dx| + |dy| * 128.
+constexpr int kOctileSide = 128;
+const float* octileTable() {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(static_cast<size_t>(kOctileSide * kOctileSide));
+        for (int dy = 0; dy < kOctileSide; ++dy) {
+            for (int dx = 0; dx < kOctileSide; ++dx) {
+                t[static_cast<size_t>(dx + dy * kOctileSide)] = octile(dx, dy, 0, 0);
+            }
+        }
+        return t;
+    }();
+    return table.data();
+}
+
 uint32_t bitsOf(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -37,8 +52,70 @@ inline uint32_t orderedBits(float f) {
     return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 
-// An open list key: f, then the entry made last first.
-inline uint64_t keyOf(float f, uint32_t& made) { return uint64_t{orderedBits(f)} << 32 | ~made++; }
+// The open list's heap: four children a node, the least key on top, keys of
+// all ones past the end standing for missing children; at tells each open
+// cell its place. The low bits of a key name its cell.
+constexpr int kKeyCellBits = 15;
+constexpr uint64_t kKeyCellMask = (uint64_t{1} << kKeyCellBits) - 1;
+
+inline void heapPlace(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
+    heap[hole] = key;
+    at[key & kKeyCellMask] = static_cast<uint16_t>(hole);
+}
+
+// Moves a key up from the hole while the parent's key is greater.
+inline void heapUp(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 4;
+        if (heap[parent] < key) {
+            break;
+        }
+        heapPlace(heap, at, hole, heap[parent]);
+        hole = parent;
+    }
+    heapPlace(heap, at, hole, key);
+}
+
+// The child of least key of a node whose first child is at child.
+inline size_t heapLeastChild(const uint64_t* heap, size_t child) {
+    const size_t a = child + (heap[child + 1] < heap[child] ? 1 : 0);
+    const size_t b = child + 2 + (heap[child + 3] < heap[child + 2] ? 1 : 0);
+    return heap[b] < heap[a] ? b : a;
+}
+
+// Puts a key in the place of the top, moving it down while a child's key is
+// less.
+inline void heapReplaceTop(uint64_t* heap, uint16_t* at, size_t size, uint64_t key) {
+    size_t hole = 0;
+    for (size_t child = 1; child < size; child = 4 * hole + 1) {
+        const size_t least = heapLeastChild(heap, child);
+        if (!(heap[least] < key)) {
+            break;
+        }
+        heapPlace(heap, at, hole, heap[least]);
+        hole = least;
+    }
+    heapPlace(heap, at, hole, key);
+}
+
+// Takes the top out of a heap that is not empty: the hole at the top goes
+// down into the child of least key to the bottom, then the last entry moves
+// up from there.
+inline void heapPop(uint64_t* heap, uint16_t* at, size_t& size) {
+    const size_t n = --size;
+    const uint64_t lastKey = heap[n];
+    heap[n] = UINT64_MAX;
+    if (n == 0) {
+        return;
+    }
+    size_t hole = 0;
+    for (size_t child = 1; child < n; child = 4 * hole + 1) {
+        const size_t least = heapLeastChild(heap, child);
+        heapPlace(heap, at, hole, heap[least]);
+        hole = least;
+    }
+    heapUp(heap, at, hole, lastKey);
+}
 
 // What the walkable map's getCost gives for a stored cost under a wall rule.
 int8_t costUnder(int8_t cost, int gridKind) {
@@ -65,15 +142,22 @@ float QvHeuristic::GetDistance(QvTile a, QvTile b) { return octile(a.x, a.y, b.x
 
 QvAStar::QvAStar(const QvWalkableMap* map)
     : _map(map), _width(map ? map->getWidth() : 0), _height(map ? map->getHeight() : 0) {
+    // A map is at most 127 x 127 tiles: the open list's keys have room for
+    // every cell and every entry a search makes.
+    static_assert((127 + 2) * (127 + 2) <= (1 << kKeyCellBits), "cells fit in a key");
+    static_assert(8 * 127 * 127 + 1 <= kKeyMadeMask + 1, "entries fit in a key");
     const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
     _openKey.assign(cells + 4, UINT64_MAX);
-    _openCell.resize(cells + 4);
-    _cells.resize(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2));
+    _cells.assign(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2), stCell());
+    _parents.assign(_cells.size(), kNoParent);
     _openAt.resize(_cells.size());
-    _cellTiles.reserve(_cells.size());
+    _closedCells.resize(_cells.size());
+    _hs.resize(_cells.size());
+    _cellTiles.resize(_cells.size());
+    QvTile* tile = _cellTiles.data();
     for (int y = -1; y <= _height; ++y) {
         for (int x = -1; x <= _width; ++x) {
-            _cellTiles.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+            *tile++ = QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y));
         }
     }
 }
@@ -106,49 +190,69 @@ const int8_t* QvAStar::_costGrid(int kind) {
     bool whole = false;
     const uint16_t* changes = nullptr;
     size_t changeCount = 0;
+    if (grid.empty()) {
+        grid.assign(_cells.size(), QvWalkableMap::kBlocked);
+    }
+    int8_t* cells = grid.data();
+    int negative = 0;
+    const auto setCost = [&](int x, int y, int8_t cost) {
+        int8_t& cell = cells[_cellOf(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)))];
+        if (cell == cost) {
+            return;
+        }
+        negative += (cost < 0 ? 1 : 0) - (cell < 0 ? 1 : 0);
+        _costRose |= cost > cell;
+        cell = cost;
+        if (_changed.size() < kMaxTrackedChanges) {
+            _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
+        } else {
+            tooMany = true;
+        }
+    };
     if (_gridBuilt[kind] != 0 && kind != kGridIgnoreTerrain &&
         _map->getCostChanges(_gridBuilt[kind], changes, changeCount)) {
         for (size_t i = 0; i < changeCount; ++i) {
             const int x = changes[i] % _width;
             const int y = changes[i] / _width;
-            _setGridCost(kind, x, y, costUnder(stored[changes[i]], kind), tooMany);
+            setCost(x, y, costUnder(stored[changes[i]], kind));
         }
     } else {
         whole = true;
-        if (grid.empty()) {
-            grid.assign(_cells.size(), QvWalkableMap::kBlocked);
-        }
         for (int y = 0; y < _height; ++y) {
             const int8_t* from = &stored[static_cast<size_t>(y * _width)];
             for (int x = 0; x < _width; ++x) {
-                _setGridCost(kind, x, y, kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind), tooMany);
+                setCost(x, y, kind == kGridIgnoreTerrain ? int8_t{0} : costUnder(from[x], kind));
             }
         }
     }
+    _gridNegative[kind] += negative;
     _gridBuilt[kind] = version;
     _forgetChanged(kind, _changed, tooMany);
     _refreshDepth(kind, before, whole || tooMany);
     return grid.data();
 }
 
-void QvAStar::_setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany) {
-    int8_t& cell = _grids[kind][_cellOf(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)))];
-    if (cell == cost) {
-        return;
-    }
-    _gridNegative[kind] += (cost < 0 ? 1 : 0) - (cell < 0 ? 1 : 0);
-    _costRose |= cost > cell;
-    cell = cost;
-    if (_changed.size() < kMaxTrackedChanges) {
-        _changed.push_back(QvTile(static_cast<int8_t>(x), static_cast<int8_t>(y)));
-    } else {
-        tooMany = true;
-    }
-}
-
 void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany) {
+    // The changed tiles' bounds: a search that read nothing inside them keeps.
+    int minX = INT32_MAX;
+    int minY = INT32_MAX;
+    int maxX = INT32_MIN;
+    int maxY = INT32_MIN;
+    for (const QvTile& t : changed) {
+        minX = std::min<int>(minX, t.x);
+        minY = std::min<int>(minY, t.y);
+        maxX = std::max<int>(maxX, t.x);
+        maxY = std::max<int>(maxY, t.y);
+    }
     for (stRemembered& r : _remembered) {
         if (!r.valid || r.kind != kind) {
+            continue;
+        }
+        if (tooMany) {
+            r.valid = false;
+            continue;
+        }
+        if (maxX < r.readMinX || minX > r.readMaxX || maxY < r.readMinY || minY > r.readMaxY) {
             continue;
         }
         for (const QvTile& t : changed) {
@@ -167,9 +271,6 @@ void QvAStar::_forgetChanged(int kind, const std::vector<QvTile>& changed, bool 
             if (!r.valid) {
                 break;
             }
-        }
-        if (tooMany) {
-            r.valid = false;
         }
     }
 }
@@ -285,57 +386,6 @@ void QvAStar::_spreadDepth(int kind) {
     _depthQueue.clear();
 }
 
-// Moves an entry up from the hole while the parent's key is greater.
-void QvAStar::_siftUp(size_t hole, uint64_t key, uint16_t cell) {
-    uint64_t* heapKey = _openKey.data();
-    uint16_t* heapCell = _openCell.data();
-    uint16_t* at = _openAt.data();
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 4;
-        if (heapKey[parent] < key) {
-            break;
-        }
-        heapKey[hole] = heapKey[parent];
-        heapCell[hole] = heapCell[parent];
-        at[heapCell[hole]] = static_cast<uint16_t>(hole);
-        hole = parent;
-    }
-    heapKey[hole] = key;
-    heapCell[hole] = cell;
-    at[cell] = static_cast<uint16_t>(hole);
-}
-
-// Takes the top out: the hole at the top goes down into the child of least
-// key to the bottom (keys of all ones past the end stand for missing
-// children), then the last entry moves up from there.
-uint16_t QvAStar::_heapPop() {
-    uint64_t* heapKey = _openKey.data();
-    uint16_t* heapCell = _openCell.data();
-    uint16_t* at = _openAt.data();
-    const uint16_t top = heapCell[0];
-    const size_t n = --_openSize;
-    if (n == 0) {
-        heapKey[0] = UINT64_MAX;
-        return top;
-    }
-    const uint64_t lastKey = heapKey[n];
-    const uint16_t lastCell = heapCell[n];
-    heapKey[n] = UINT64_MAX;
-    size_t hole = 0;
-    for (size_t child = 1; child < n; child = 4 * hole + 1) {
-        const size_t a = child + (heapKey[child + 1] < heapKey[child] ? 1 : 0);
-        const size_t b = child + 2 + (heapKey[child + 3] < heapKey[child + 2] ? 1 : 0);
-        const size_t least = heapKey[b] < heapKey[a] ? b : a;
-        const uint64_t leastKey = heapKey[least];
-        heapKey[hole] = leastKey;
-        heapCell[hole] = heapCell[least];
-        at[heapCell[hole]] = static_cast<uint16_t>(hole);
-        hole = least;
-    }
-    _siftUp(hole, lastKey, lastCell);
-    return top;
-}
-
 // Every step costs at least its octile length, as long as no tile costs less
 // than nothing. A route's cost is summed step by step in single precision,
 // which can fall short of the exact sum by a relative 2^-24 a step: one
@@ -366,30 +416,32 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         return false;
     }
     const int kind = _gridKind(wallCost, ignoreTerrain);
-    const int8_t* costs = _costGrid(kind);
+    _costGrid(kind);
     const uint32_t maxCostBits = bitsOf(maxCost);
     const uint32_t weightBits = bitsOf(_heuristicWeight);
 
     stRemembered* answer = nullptr;
-    stRemembered* oldest = &_remembered[0];
+    const uint64_t question = _questionOf(from, to, kind);
     for (stRemembered& r : _remembered) {
-        if (r.valid && r.from == from && r.to == to && r.kind == kind && r.maxIterations == maxIterations &&
-            r.maxCostBits == maxCostBits && r.weightBits == weightBits &&
-            (r.depthVersion == 0 || r.depthVersion == _depthVersion[kind])) {
+        if (r.question == question && r.valid && r.maxIterations == maxIterations && r.maxCostBits == maxCostBits &&
+            r.weightBits == weightBits && (r.depthVersion == 0 || r.depthVersion == _depthVersion[kind])) {
             answer = &r;
             break;
         }
-        if (r.lastUse < oldest->lastUse) {
-            oldest = &r;
-        }
     }
     if (!answer) {
+        stRemembered* oldest = &_remembered[0];
+        for (stRemembered& r : _remembered) {
+            if (r.lastUse < oldest->lastUse) {
+                oldest = &r;
+            }
+        }
         answer = oldest;
         int32_t last = -1;
         const int32_t goalDepth = _goalDepth(to, kind);
-        answer->found = _search(from, to, maxCost, maxIterations, costs, _depthGrid(kind), goalDepth, *answer, last);
-        answer->from = from;
-        answer->to = to;
+        answer->found =
+            _search(from, to, maxCost, maxIterations, _grids[kind].data(), _depthGrid(kind), goalDepth, *answer, last);
+        answer->question = question;
         answer->kind = kind;
         answer->maxIterations = maxIterations;
         answer->maxCostBits = maxCostBits;
@@ -399,14 +451,17 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
         // search seldom grows its chain again.
         answer->chain.clear();
         answer->chain.reserve(kChainRoom);
-        for (int32_t i = last; i >= 0 && answer->chain.size() <= kMaxRememberedSteps;
-             i = _cells[static_cast<size_t>(i)].parent) {
+        const auto parentOf = [this](int32_t i) {
+            const uint16_t parent = _parents[static_cast<size_t>(i)];
+            return parent == kNoParent ? int32_t{-1} : int32_t{parent};
+        };
+        for (int32_t i = last; i >= 0 && answer->chain.size() <= kMaxRememberedSteps; i = parentOf(i)) {
             answer->chain.push_back({_tileOf(i), _cells[static_cast<size_t>(i)].g});
         }
         answer->valid = answer->chain.size() <= kMaxRememberedSteps;
         if (!answer->valid) {  // a rare long route: built from the nodes, not kept
             std::vector<stStep>().swap(answer->chain);
-            for (int32_t i = last; i >= 0; i = _cells[static_cast<size_t>(i)].parent) {
+            for (int32_t i = last; i >= 0; i = parentOf(i)) {
                 answer->chain.push_back({_tileOf(i), _cells[static_cast<size_t>(i)].g});
             }
         }
@@ -427,12 +482,27 @@ bool QvAStar::findPath(QvTile from, QvTile to, float maxCost, int maxIterations,
 
 // One search from scratch. last receives the node the route ends on: the
 // goal node, else the open node of least f, else the closed one.
-bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs,
-                      const int32_t* depth, int32_t goalDepth, stRemembered& answer, int32_t& last) {
-    std::fill(_openKey.begin(), _openKey.begin() + static_cast<ptrdiff_t>(_openSize), UINT64_MAX);
-    _openSize = 0;
-    _made = 0;
-    _closedTop = -1;
+bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
+                      int32_t goalDepth, stRemembered& answer, int32_t& last) {
+    if (goalDepth > 0) {
+        return maxCost > 0.0f
+                   ? _searchWith<true, true>(from, to, maxCost, maxIterations, costs, depth, goalDepth, answer, last)
+                   : _searchWith<true, false>(from, to, maxCost, maxIterations, costs, depth, goalDepth, answer, last);
+    }
+    return maxCost > 0.0f
+               ? _searchWith<false, true>(from, to, maxCost, maxIterations, costs, depth, goalDepth, answer, last)
+               : _searchWith<false, false>(from, to, maxCost, maxIterations, costs, depth, goalDepth, answer, last);
+}
+
+// The search for goals behind walls (kWalls) or not, and under a cost limit
+// (kLimit) or not.
+template <bool kWalls, bool kLimit>
+bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
+                          int32_t goalDepth, stRemembered& answer, int32_t& last) {
+    uint64_t* heap = _openKey.data();
+    std::fill(heap, heap + _openSize, UINT64_MAX);
+    size_t size = 0;
+    uint32_t made = 0;              // entries made in this search
     if (++_stamp >= 0x7fffffffu) {  // marks are about to wrap: old ones could match again
         std::fill(_cells.begin(), _cells.end(), stCell());
         _stamp = 1;
@@ -442,103 +512,157 @@ bool QvAStar::_search(QvTile from, QvTile to, float maxCost, int maxIterations, 
     const std::array<ptrdiff_t, 8> cellStep = _cellSteps();
     // Tiles are compared by cell; a goal off the map is never met.
     const size_t goalCell = _map->isInside(to) ? _cellOf(to) : SIZE_MAX;
-    const float costLimit = maxCost > 0.0f ? maxCost : std::numeric_limits<float>::infinity();
+    const float costLimit = maxCost;
     stCell* cells = _cells.data();
+    // Each closed cell is blocked in the cost grid while the search runs, so
+    // that one test passes over both; the closed cells and their costs, as
+    // cell over cost, put the grid back at the end.
+    uint32_t* closed = _closedCells.data();
+    size_t closedCount = 0;
+    uint16_t* parents = _parents.data();
+    uint16_t* at = _openAt.data();
     const float weight = _heuristicWeight;
+    const int toX = to.x;
+    const int toY = to.y;
+    // A node's h is kept to enter it again when its g falls. The octile
+    // distance is looked up while the goal is on the map: then no offset to
+    // it leaves the table.
+    float* hs = _hs.data();
+    const float* octiles = goalCell != SIZE_MAX ? octileTable() : nullptr;
+    const auto keyOf = [&made](float f, size_t cell) {
+        const uint32_t order = (kKeyMadeMask - made++) << kKeyCellBits | static_cast<uint32_t>(cell);
+        return uint64_t{orderedBits(f)} << 32 | order;
+    };
 
     // The walls left to pay for before the goal: its depth (less its own
     // cost, which every route pays on entering it) less the cell's, when
     // above nothing. Like the octile distance, this leaves the goal's cost
     // out, so the route found when the goal is first entered is the cheapest
     // at weight 1.
-    auto walls = [depth, goalDepth](size_t c) {
-        return goalDepth > 0 ? static_cast<float>(std::max(0, goalDepth - depth[c])) : 0.0f;
-    };
+    auto walls = [depth, goalDepth](size_t c) { return static_cast<float>(std::max(0, goalDepth - depth[c])); };
     const size_t startCell = _cellOf(from);
-    const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to) + walls(startCell);
-    cells[startCell] = {openMark, -1, 0.0f};
-    _siftUp(_openSize++, keyOf(startH + 0.0f, _made), static_cast<uint16_t>(startCell));
-    uint32_t closedTopBits = 0;  // the closed top's f, as its key holds it
+    const float startH = _heuristicWeight * QvHeuristic::GetDistance(from, to) + (kWalls ? walls(startCell) : 0.0f);
+    cells[startCell] = {openMark, 0.0f};
+    parents[startCell] = kNoParent;
+    heapPlace(heap, at, size++, keyOf(startH + 0.0f, startCell));
+    int32_t closedTop = -1;      // the first closed node of least f
+    uint32_t closedTopBits = 0;  // its f, as its key holds it
 
     int iterations = 0;
     int32_t goal = -1;
-    answer.expanded.assign((_cells.size() + 63) / 64, 0);
-    uint64_t* expanded = answer.expanded.data();
-    int minX = from.x;
-    int minY = from.y;
-    int maxX = from.x;
-    int maxY = from.y;
-    while (_openSize > 0 && goal < 0) {
+    while (size > 0 && goal < 0) {
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
         }
-        const uint32_t nodeBits = static_cast<uint32_t>(_openKey[0] >> 32);
-        const size_t cell = _heapPop();
+        // The top is taken; its place goes to the first new node the
+        // expansion enters, else to the heap's last entry.
+        const uint64_t key = heap[0];
+        bool topTaken = true;
+        const uint32_t nodeBits = static_cast<uint32_t>(key >> 32);
+        const size_t cell = static_cast<size_t>(key & kKeyCellMask);
         const int32_t current = static_cast<int32_t>(cell);
         if (cell == goalCell) {
+            heapPop(heap, at, size);
             cells[cell].mark = 0;
             goal = current;  // only when the search starts on the goal
             continue;
         }
         const float nodeG = cells[cell].g;
         const QvTile tileAt = _tileOf(current);
-        if (_closedTop < 0 || closedTopBits > nodeBits) {
-            _closedTop = current;
+        if (closedTop < 0 || closedTopBits > nodeBits) {
+            closedTop = current;
             closedTopBits = nodeBits;
         }
         cells[cell].mark = closedMark;
-        expanded[cell / 64] |= uint64_t{1} << (cell % 64);
-        minX = std::min<int>(minX, tileAt.x);
-        minY = std::min<int>(minY, tileAt.y);
-        maxX = std::max<int>(maxX, tileAt.x);
-        maxY = std::max<int>(maxY, tileAt.y);
+        closed[closedCount++] = static_cast<uint32_t>(cell) << 8 | static_cast<uint8_t>(costs[cell]);
+        costs[cell] = QvWalkableMap::kBlocked;
 
 #pragma GCC unroll 8
         for (int d = 0; d < 8; ++d) {
             const size_t next = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + cellStep[d]);
-            stCell& entry = cells[next];
-            // The goal is never closed: a search ends when it is entered.
-            if (entry.mark == closedMark) {
-                continue;
-            }
             const int8_t tileCost = costs[next];
             if (tileCost == QvWalkableMap::kBlocked) {
-                continue;  // also every step off the map
+                continue;  // also every step off the map or onto a closed node
             }
+            stCell& entry = cells[next];
             const float g = kStepCost[d] + nodeG + static_cast<float>(tileCost);
-            if (g > costLimit) {
+            if (kLimit && g > costLimit) {
                 continue;
             }
-            if (next == goalCell) {
-                entry = {entry.mark, current, g};
-                goal = static_cast<int32_t>(next);
-                break;
-            }
+            // The goal is never open: a search ends when it is entered.
             const bool open = entry.mark == openMark;
             if (open && !(g < entry.g)) {
                 continue;  // the open node is at least as good
             }
-            const float h = weight * octile(tileAt.x + kStepX[d], tileAt.y + kStepY[d], to.x, to.y) + walls(next);
+            if (next == goalCell) {
+                entry.g = g;
+                parents[next] = static_cast<uint16_t>(cell);
+                goal = static_cast<int32_t>(next);
+                break;
+            }
+            float h;
+            if (open) {
+                h = hs[next];
+            } else {
+                const int nx = tileAt.x + kStepX[d];
+                const int ny = tileAt.y + kStepY[d];
+                const float distance =
+                    octiles ? octiles[std::abs(nx - toX) + std::abs(ny - toY) * kOctileSide] : octile(nx, ny, toX, toY);
+                h = weight * distance + (kWalls ? walls(next) : 0.0f);
+                hs[next] = h;
+            }
             const float f = h + g;
-            entry = {openMark, current, g};
+            entry = {openMark, g};
+            parents[next] = static_cast<uint16_t>(cell);
             // A lower g never raises f, and the newer entry wins a tie: the
             // key only falls.
-            _siftUp(open ? _openAt[next] : _openSize++, keyOf(f, _made), static_cast<uint16_t>(next));
+            if (open) {
+                if (topTaken) {
+                    heapPop(heap, at, size);
+                    topTaken = false;
+                }
+                heapUp(heap, at, at[next], keyOf(f, next));
+            } else if (topTaken) {
+                heapReplaceTop(heap, at, size, keyOf(f, next));
+                topTaken = false;
+            } else {
+                heapUp(heap, at, size++, keyOf(f, next));
+            }
+        }
+        if (topTaken) {
+            heapPop(heap, at, size);
         }
     }
 
     // The costs read are those of the expanded tiles' neighbours.
+    answer.expanded.assign((_cells.size() + 63) / 64, 0);
+    uint64_t* expanded = answer.expanded.data();
+    int minX = from.x;
+    int minY = from.y;
+    int maxX = from.x;
+    int maxY = from.y;
+    for (size_t i = 0; i < closedCount; ++i) {
+        const size_t cell = closed[i] >> 8;
+        costs[cell] = static_cast<int8_t>(closed[i] & 0xffu);
+        expanded[cell / 64] |= uint64_t{1} << (cell % 64);
+        const QvTile tile = _tileOf(static_cast<int32_t>(cell));
+        minX = std::min<int>(minX, tile.x);
+        minY = std::min<int>(minY, tile.y);
+        maxX = std::max<int>(maxX, tile.x);
+        maxY = std::max<int>(maxY, tile.y);
+    }
     answer.iterations = iterations;
     answer.readMinX = minX - 1;
     answer.readMinY = minY - 1;
     answer.readMaxX = maxX + 1;
     answer.readMaxY = maxY + 1;
+    _openSize = size;
     last = goal;
-    if (last < 0 && _openSize > 0) {
-        last = _openCell[0];
+    if (last < 0 && size > 0) {
+        last = static_cast<int32_t>(heap[0] & kKeyCellMask);
     }
     if (last < 0) {
-        last = _closedTop;
+        last = closedTop;
     }
     return goal >= 0;
 }

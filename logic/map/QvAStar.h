@@ -89,12 +89,13 @@ public:
 private:
     // A tile of the bordered grid and its node: open while mark is twice the
     // search stamp, closed at twice the stamp plus one. A node is named by its
-    // cell, and links to its parent's cell (-1 for the start node).
+    // cell, and links to its parent's cell (kNoParent for the start node),
+    // kept apart in _parents as only the route's nodes read it.
     struct stCell {
         uint32_t mark = 0;
-        int32_t parent = -1;
         float g = 0.0f;  // cost from the start; f is kept in the open list's key
     };
+    static constexpr uint16_t kNoParent = 0xffff;
     // Cost grids: one per wall rule, and one for searches that ignore terrain.
     enum { kGridIgnoreTerrain = 3, kGridCount = 4 };
 
@@ -107,10 +108,9 @@ private:
     // bordered grid) inside their bounding box: it read the costs of their
     // neighbours.
     struct stRemembered {
+        uint64_t question = 0;  // from, to and kind, as _questionOf packs them
         bool valid = false;
         uint64_t lastUse = 0;
-        QvTile from;
-        QvTile to;
         uint32_t maxCostBits = 0;
         uint32_t weightBits = 0;
         int maxIterations = 0;
@@ -132,8 +132,12 @@ private:
     static constexpr size_t kMaxTrackedChanges = 512;
 
     static int _gridKind(EWallCost::e wallCost, bool ignoreTerrain);
+    static uint64_t _questionOf(QvTile from, QvTile to, int kind) {
+        return uint64_t{static_cast<uint8_t>(from.x)} | uint64_t{static_cast<uint8_t>(from.y)} << 8 |
+               uint64_t{static_cast<uint8_t>(to.x)} << 16 | uint64_t{static_cast<uint8_t>(to.y)} << 24 |
+               uint64_t{static_cast<uint32_t>(kind)} << 32;
+    }
     const int8_t* _costGrid(int kind);
-    void _setGridCost(int kind, int x, int y, int8_t cost, bool& tooMany);
     void _forgetChanged(int kind, const std::vector<QvTile>& changed, bool tooMany);
     void _refreshDepth(int kind, uint64_t before, bool whole);
     void _buildDepth(int kind);
@@ -152,8 +156,13 @@ private:
     const int32_t* _depthGrid(int kind) const {
         return _depthBuilt[kind] != 0 && _depthBuilt[kind] == _gridBuilt[kind] ? _depth[kind].data() : nullptr;
     }
-    bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, const int8_t* costs, const int32_t* depth,
+    // Blocks each closed cell in the cost grid while it runs, and puts the
+    // grid back before it returns.
+    bool _search(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
                  int32_t goalDepth, stRemembered& answer, int32_t& last);
+    template <bool kWalls, bool kLimit>
+    bool _searchWith(QvTile from, QvTile to, float maxCost, int maxIterations, int8_t* costs, const int32_t* depth,
+                     int32_t goalDepth, stRemembered& answer, int32_t& last);
     size_t _cellOf(QvTile t) const {
         return static_cast<size_t>(t.x + 1) + static_cast<size_t>(t.y + 1) * static_cast<size_t>(_width + 2);
     }
@@ -164,8 +173,6 @@ private:
     }
     bool _isEdge(int x, int y) const { return x == 0 || y == 0 || x == _width - 1 || y == _height - 1; }
     QvTile _tileOf(int32_t cell) const { return _cellTiles[static_cast<size_t>(cell)]; }
-    void _siftUp(size_t hole, uint64_t key, uint16_t cell);
-    uint16_t _heapPop();
     void _buildPath(const std::vector<stStep>& chain, bool stopAtWall, stPath* path) const;
 
     const QvWalkableMap* _map;
@@ -174,20 +181,23 @@ private:
     float _heuristicWeight = kDefaultHeuristicWeight;
 
     // The open list, a heap of four children a node with the least key on
-    // top, kept as two arrays: the entries' keys and their cells (a bordered
-    // grid of at most 129 x 129 cells numbers them in 16 bits); keys past the
-    // end are all ones. Each open cell knows its place in it. A key orders by f, then the entry made
-    // last first: the bits of f mapped so that they compare as unsigned, over
-    // the complement of the search's count of entries made. No two keys are
-    // equal, so the order of expansion does not depend on the heap's shape.
+    // top; keys past the end are all ones. Each open cell knows its place in
+    // it. A key orders by f, then the entry made last first, and names its
+    // cell: the bits of f mapped so that they compare as unsigned, over the
+    // complement of the search's count of entries made (17 bits), over the
+    // cell (15 bits: a bordered grid of at most 129 x 129 cells). No two keys
+    // are equal, so the order of expansion does not depend on the heap's
+    // shape. A node is entered at most once per neighbour expanded, so a
+    // search of at most 127 x 127 tiles makes fewer than 8 * 127 * 127 + 1 <
+    // 2^17 entries.
+    static constexpr uint32_t kKeyMadeMask = (1u << 17) - 1;
     std::vector<uint64_t> _openKey;
-    std::vector<uint16_t> _openCell;
     std::vector<uint16_t> _openAt;  // per cell, its place in the open list while open
     size_t _openSize = 0;
-    uint32_t _made = 0;  // entries made in this search
-    // The closed list's top: the first closed node of least f.
-    int32_t _closedTop = -1;
-    std::vector<stCell> _cells;  // (width + 2) x (height + 2), the border unused
+    std::vector<stCell> _cells;          // (width + 2) x (height + 2), the border unused
+    std::vector<uint32_t> _closedCells;  // a search's closed cells, as cell over cost
+    std::vector<float> _hs;              // per cell, its node's h while open
+    std::vector<uint16_t> _parents;      // per cell, its node's parent while stamped
     uint32_t _stamp = 0;
     std::vector<QvTile> _cellTiles;  // the tile of each cell
 
