@@ -9,6 +9,8 @@
 #include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvILogicEventHandler.h"
 #include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvDefenceCover.h"
+#include "logic/map/QvMapSystem.h"
 #include "logic/tables/QvTableRows.h"
 #include "logic/units/QvCharacter.h"
 #include "logic/units/QvCharacterManager.h"
@@ -27,6 +29,11 @@ QvCharacter* character(int16_t tid) {
 
 QvILogicEventHandler* events() { return QvVelkLogic::getInstance()->getLogicEventHandler(); }
 
+QvDefenceCover* cover() {
+    QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    return map ? map->getDefenceCover() : nullptr;
+}
+
 }  // namespace
 
 // ---- AI ---------------------------------------------------------------------
@@ -34,8 +41,9 @@ QvILogicEventHandler* events() { return QvVelkLogic::getInstance()->getLogicEven
 QvDefaultBDAI::QvDefaultBDAI(QvIBuilding* building) : QvIBuildingAI(building) {
     _proc.building = building;
     _proc.targetTid = -1;
+    _attack = new QvState_BDAttack(&_proc);
     _fsm.insertState(new QvState_BDIdle(&_proc));
-    _fsm.insertState(new QvState_BDAttack(&_proc));
+    _fsm.insertState(_attack);
     _fsm.insertState(new QvState_BDFinal(&_proc));
     _fsm.start(EBuildingState::IDLE);
 }
@@ -44,7 +52,17 @@ QvDefaultBDAI::~QvDefaultBDAI() { deleteStates(_fsm); }
 
 void QvDefaultBDAI::update(float /*dt*/) {}
 
-void QvDefaultBDAI::updateOnTick(float dt) { tickWhileStanding(_building, _fsm, dt); }
+// A tick that begins no attack and deals no hit fires no event: it changes
+// nothing the next defence's search could see.
+void QvDefaultBDAI::updateOnTick(float dt) {
+    const uint32_t effects = _attack->effects();
+    tickWhileStanding(_building, _fsm, dt);
+    if (_attack->effects() == effects) {
+        if (QvDefenceCover* c = cover()) {
+            c->quietTurn();
+        }
+    }
+}
 
 void QvDefaultBDAI::onTroopFall(int16_t tid) {
     if (_building && !_building->getDestroy() && tid == _proc.targetTid && _fsm.getCurrentState()) {
@@ -68,6 +86,11 @@ QvState_BDIdle::QvState_BDIdle(stBuildingFSMProc* proc) : QvIFSMState(EBuildingS
 // up once per entry rather than every tick.
 void QvState_BDIdle::onEnter(int /*previous*/) {
     _row = _proc->building ? _proc->building->getBuildingTable() : nullptr;
+    if (_row) {
+        _minDist = QvUtil::wholeTiles(_row->rng_min);
+        _maxDist = QvUtil::wholeTiles(_row->rng_max);
+        _mask = searchMask(*_row);
+    }
 }
 
 int QvState_BDIdle::onUpdate(float /*dt*/, int& next) {
@@ -79,13 +102,15 @@ int QvState_BDIdle::onUpdate(float /*dt*/, int& next) {
         return STAY;
     }
     const QvPoint centre = building->getCharTileCenter();
-    _found.clear();
-    if (manager->findCharacters(centre, QvUtil::wholeTiles(row->rng_min), QvUtil::wholeTiles(row->rng_max),
-                                searchMask(*row), _found) == 0) {
+    QvDefenceCover* c = cover();
+    if (c && !c->mayFind(building->getBID(), centre, _minDist, _maxDist, _mask)) {
         return STAY;
     }
-    QvUtil::sortCharactersByDistance(_found, toTile(centre));
-    _proc->targetTid = _found.front()->getTID();
+    _found.clear();
+    if (manager->findCharacters(centre, _minDist, _maxDist, _mask, _found) == 0) {
+        return STAY;
+    }
+    _proc->targetTid = QvUtil::nearestCharacter(_found, toTile(centre))->getTID();
     next = EBuildingState::ATTACK;
     return CHANGE;
 }
@@ -104,6 +129,7 @@ void QvState_BDAttack::onEnter(int /*previous*/) {
 }
 
 void QvState_BDAttack::_beginAttack() {
+    ++_effects;
     QvIBuilding* building = _proc->building;
     events()->onBuildingAttackBegin(building->getBID(), _proc->targetTid);
     _tick = 0;
@@ -181,6 +207,7 @@ void QvState_BDAttack::_unmark() {
 }
 
 void QvState_BDAttack::_doHit() {
+    ++_effects;
     QvCombatSystem* combat = QvVelkLogic::getInstance()->getCombatSystem();
     const QvIBuilding* building = _proc->building;
     const stBuildingTable* row = building->getBuildingTable();

@@ -8,6 +8,7 @@
 #include "logic/buildings/QvIBuildingAI.h"
 
 class QvCharacter;
+class QvState_BDAttack;
 struct stBuildingTable;
 
 // Combat AI of a defensive building: waits for an attacking unit of a kind it
@@ -35,6 +36,7 @@ public:
 private:
     FSM _fsm;
     stBuildingFSMProc _proc;
+    QvState_BDAttack* _attack = nullptr;  // one of the machine's states
 };
 
 // Events the building states receive.
@@ -54,6 +56,10 @@ public:
 
 private:
     const stBuildingTable* _row = nullptr;  // the building's row, looked up on entry
+    // The search of the row, as of entry.
+    int8_t _minDist = 0;
+    int8_t _maxDist = 0;
+    int _mask = 0;
     std::vector<QvCharacter*> _found;
 };
 
@@ -66,6 +72,9 @@ public:
     int onUpdate(float dt, int& next) override;
     void onExit(int next) override;
     void onEvent(int event) override;
+    // Counts the attacks begun and the hits dealt: the state's only effects
+    // beyond its own building.
+    uint32_t effects() const { return _effects; }
 
 private:
     void _beginAttack();
@@ -79,6 +88,7 @@ private:
     QvTile _fallenTile{-1, -1};
     int16_t _markedTid = -1;
     bool _stop = false;
+    uint32_t _effects = 0;
 };
 
 // The building is destroyed; it never leaves this state.

@@ -8,6 +8,7 @@
 #include "logic/QvLogicTypes.h"
 #include "logic/buildings/QvIBuilding.h"
 #include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvRecordingEventHandler.h"
 #include "logic/combat/QvVelkLogic.h"
 #include "logic/tables/QvTableRows.h"
 #include "logic/testing/QvBuildingAIWorld.h"
@@ -257,6 +258,44 @@ TEST_F(DefenceTest, ADestroyedDefenceDoesNothingFurther) {
     ai->onBuildingDestroy(1);
     EXPECT_EQ(stateId(), EBuildingState::FINAL);
     EXPECT_EQ(defence->getState(), EBuildingState::FINAL);
+}
+
+// Reveals a hidden unit when the first defence begins an attack, as a client
+// handler may.
+class RevealingHandler : public QvRecordingEventHandler {
+public:
+    RevealingHandler(std::vector<std::string>* sink, const int16_t* hidden)
+        : QvRecordingEventHandler(sink), _hidden(hidden) {}
+    void onBuildingAttackBegin(int16_t bid, int16_t targetTid) override {
+        QvRecordingEventHandler::onBuildingAttackBegin(bid, targetTid);
+        if (bid == 1) {
+            doUnstealthUnit(*_hidden);
+        }
+    }
+
+private:
+    const int16_t* _hidden;
+};
+
+TEST(DefenceOrder, ALaterDefenceSeesWhatAnEarlierOnesEventChangedInTheSameTick) {
+    QvBuildingAIWorld w;
+    troopRows(w);
+    defenceRow(w);
+    ASSERT_TRUE(w.load());
+    int16_t hidden = -1;
+    QvVelkLogic::getInstance()->setLogicEventHandler(new RevealingHandler(&w.events, &hidden));
+    w.addBuilding(1, kCannon, 1, QvTile(10, 10));  // centre (20.5, 20.5)
+    w.addBuilding(2, kCannon, 1, QvTile(10, 3));   // centre (20.5, 6.5)
+    w.startCombat();
+    w.tick(3);
+    w.unit(kGround, atDistance(5));  // in range of the first only
+    QvCharacter* b = w.unit(kGround, QvTile(20, 8));
+    b->setTargetable(false);
+    hidden = b->getTID();
+    w.tick();
+    EXPECT_EQ(w.linesOf({"onBuildingAttackBegin"}),
+              (Lines{"3 onBuildingAttackBegin bid=1 target=1", "3 onBuildingAttackBegin bid=2 target=2"}))
+        << w.text();
 }
 
 TEST_F(DefenceTest, AnAttackPeriodOfZeroTicksLeavesItIdle) {

@@ -64,6 +64,7 @@ bool QvMapSystem::init(QvTable* table, int8_t tileSizeX, int8_t tileSizeY) {
     _walkableMap = new QvWalkableMap(static_cast<int8_t>(2 * tileSizeX), static_cast<int8_t>(2 * tileSizeY));
     _pathFinder = new QvAStar(_walkableMap);
     _analyzer = new QvBuildingAnalyzer();
+    _cover.init(2 * tileSizeX, 2 * tileSizeY);
     return true;
 }
 
@@ -137,6 +138,7 @@ void QvMapSystem::uninit() {
     _walkableMap = nullptr;
     delete _analyzer;
     _analyzer = nullptr;
+    _cover.init(0, 0);
 }
 
 void QvMapSystem::onChangedBuildingPos(int16_t bid) {
@@ -390,11 +392,15 @@ const std::vector<QvIBuilding*>& QvMapSystem::_buildingsWithAI() {
 }
 
 void QvMapSystem::updateOnTick(float dt) {
+    _cover.open();
     for (QvIBuilding* building : _buildingsWithAI()) {
         if (QvIBuildingAI* ai = building->getAI()) {
+            _cover.beginTurn();
             ai->updateOnTick(dt);
+            _cover.endTurn();
         }
     }
+    _cover.close();
 }
 
 void QvMapSystem::onTroopFall(int16_t tid) {
