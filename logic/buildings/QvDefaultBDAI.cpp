@@ -34,6 +34,13 @@ QvDefenceCover* cover() {
     return map ? map->getDefenceCover() : nullptr;
 }
 
+// An event or a hit may change what the next defence's search finds.
+void reportEffect() {
+    if (QvDefenceCover* c = cover()) {
+        c->invalidate();
+    }
+}
+
 }  // namespace
 
 // ---- AI ---------------------------------------------------------------------
@@ -41,10 +48,11 @@ QvDefenceCover* cover() {
 QvDefaultBDAI::QvDefaultBDAI(QvIBuilding* building) : QvIBuildingAI(building) {
     _proc.building = building;
     _proc.targetTid = -1;
-    _attack = new QvState_BDAttack(&_proc);
     _fsm.insertState(new QvState_BDIdle(&_proc));
-    _fsm.insertState(_attack);
+    _fsm.insertState(new QvState_BDAttack(&_proc));
     _fsm.insertState(new QvState_BDFinal(&_proc));
+    // Attacks begun and hits dealt are its only effects beyond its building.
+    _reportsEffects = true;
     _fsm.start(EBuildingState::IDLE);
 }
 
@@ -52,17 +60,7 @@ QvDefaultBDAI::~QvDefaultBDAI() { deleteStates(_fsm); }
 
 void QvDefaultBDAI::update(float /*dt*/) {}
 
-// A tick that begins no attack and deals no hit fires no event: it changes
-// nothing the next defence's search could see.
-void QvDefaultBDAI::updateOnTick(float dt) {
-    const uint32_t effects = _attack->effects();
-    tickWhileStanding(_building, _fsm, dt);
-    if (_attack->effects() == effects) {
-        if (QvDefenceCover* c = cover()) {
-            c->quietTurn();
-        }
-    }
-}
+void QvDefaultBDAI::updateOnTick(float dt) { tickWhileStanding(_building, _fsm, dt); }
 
 void QvDefaultBDAI::onTroopFall(int16_t tid) {
     if (_building && !_building->getDestroy() && tid == _proc.targetTid && _fsm.getCurrentState()) {
@@ -96,14 +94,17 @@ void QvState_BDIdle::onEnter(int /*previous*/) {
 int QvState_BDIdle::onUpdate(float /*dt*/, int& next) {
     const QvIBuilding* building = _proc->building;
     const stBuildingTable* row = building ? _row : nullptr;
-    QvCharacterManager* manager = QvVelkLogic::getInstance()->getCharacterManager();
     // An attack that cannot end would hold its first target for good.
-    if (!row || !manager || row->spd_atk_tick <= 0) {
+    if (!row || row->spd_atk_tick <= 0) {
         return STAY;
     }
     const QvPoint centre = building->getCharTileCenter();
     QvDefenceCover* c = cover();
     if (c && !c->mayFind(building->getBID(), centre, _minDist, _maxDist, _mask)) {
+        return STAY;
+    }
+    QvCharacterManager* manager = QvVelkLogic::getInstance()->getCharacterManager();
+    if (!manager) {
         return STAY;
     }
     _found.clear();
@@ -129,7 +130,7 @@ void QvState_BDAttack::onEnter(int /*previous*/) {
 }
 
 void QvState_BDAttack::_beginAttack() {
-    ++_effects;
+    reportEffect();
     QvIBuilding* building = _proc->building;
     events()->onBuildingAttackBegin(building->getBID(), _proc->targetTid);
     _tick = 0;
@@ -207,7 +208,7 @@ void QvState_BDAttack::_unmark() {
 }
 
 void QvState_BDAttack::_doHit() {
-    ++_effects;
+    reportEffect();
     QvCombatSystem* combat = QvVelkLogic::getInstance()->getCombatSystem();
     const QvIBuilding* building = _proc->building;
     const stBuildingTable* row = building->getBuildingTable();

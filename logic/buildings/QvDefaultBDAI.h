@@ -8,7 +8,6 @@
 #include "logic/buildings/QvIBuildingAI.h"
 
 class QvCharacter;
-class QvState_BDAttack;
 struct stBuildingTable;
 
 // Combat AI of a defensive building: waits for an attacking unit of a kind it
@@ -36,7 +35,6 @@ public:
 private:
     FSM _fsm;
     stBuildingFSMProc _proc;
-    QvState_BDAttack* _attack = nullptr;  // one of the machine's states
 };
 
 // Events the building states receive.
@@ -72,9 +70,6 @@ public:
     int onUpdate(float dt, int& next) override;
     void onExit(int next) override;
     void onEvent(int event) override;
-    // Counts the attacks begun and the hits dealt: the state's only effects
-    // beyond its own building.
-    uint32_t effects() const { return _effects; }
 
 private:
     void _beginAttack();
@@ -88,7 +83,6 @@ private:
     QvTile _fallenTile{-1, -1};
     int16_t _markedTid = -1;
     bool _stop = false;
-    uint32_t _effects = 0;
 };
 
 // The building is destroyed; it never leaves this state.

@@ -14,9 +14,10 @@
 // bit is clear in both would come back empty.
 //
 // The gathered masks hold while the troops stay as they are. The map system
-// opens the cover for its round and runs every AI as a turn: a turn that the
-// AI does not declare quiet (it only looked, nothing happened) makes the next
-// question gather again. Outside a round every question is answered "may".
+// opens the cover for its round of AIs; whatever may have changed a troop
+// since (an event fired, a hit dealt, an AI that does not report its effects)
+// invalidates it, and the next question gathers again. Outside a round every
+// question is answered "may".
 class QvDefenceCover {
 public:
     // The character grid's size; forgets every slot.
@@ -24,14 +25,7 @@ public:
 
     void open();
     void close();
-    void beginTurn() { _quiet = false; }
-    // The AI of this turn fired no event, dealt no hit and changed no state.
-    void quietTurn() { _quiet = true; }
-    void endTurn() {
-        if (!_quiet) {
-            _gathered = false;
-        }
-    }
+    void invalidate() { _gathered = false; }
 
     // False only when findCharacters(centre, minDist, maxDist, filter) would
     // find no troop now. A question of another bid, centre or range for the
@@ -61,7 +55,6 @@ private:
     std::vector<int16_t> _slotOfBid;  // -1 for none
     bool _open = false;
     bool _gathered = false;
-    bool _quiet = false;
     std::vector<uint64_t> _ground;  // _words each
     std::vector<uint64_t> _air;
 };

@@ -101,7 +101,7 @@ TEST_F(CoverTest, LeavesOutDefendersAndUnitsNoSearchCanTarget) {
     EXPECT_FALSE(defender->getAttacker());
 }
 
-TEST_F(CoverTest, AnswersMayOutsideARoundAndGathersAgainAfterATurnThatActed) {
+TEST_F(CoverTest, AnswersMayOutsideARoundAndGathersAgainWhenInvalidated) {
     const stQuestion q{QvPoint(20.5f, 20.5f), 0, 10, kOnGround};
     QvCharacter* unit = w.unit(kGround, QvTile(2, 2));
     EXPECT_TRUE(cover.mayFind(1, q.centre, q.minDist, q.maxDist, q.filter)) << "closed";
@@ -109,13 +109,9 @@ TEST_F(CoverTest, AnswersMayOutsideARoundAndGathersAgainAfterATurnThatActed) {
     cover.open();
     EXPECT_FALSE(cover.mayFind(1, q.centre, q.minDist, q.maxDist, q.filter));
     unit->setTilePos(QvTile(20, 20));
-    cover.beginTurn();
-    cover.quietTurn();
-    cover.endTurn();
-    EXPECT_FALSE(cover.mayFind(1, q.centre, q.minDist, q.maxDist, q.filter)) << "a quiet turn keeps the troops";
-    cover.beginTurn();
-    cover.endTurn();
-    EXPECT_TRUE(cover.mayFind(1, q.centre, q.minDist, q.maxDist, q.filter)) << "a turn that acted";
+    EXPECT_FALSE(cover.mayFind(1, q.centre, q.minDist, q.maxDist, q.filter)) << "the troops as gathered";
+    cover.invalidate();
+    EXPECT_TRUE(cover.mayFind(1, q.centre, q.minDist, q.maxDist, q.filter)) << "gathered again";
     cover.close();
     unit->setTilePos(QvTile(2, 2));
     cover.open();

@@ -395,9 +395,11 @@ void QvMapSystem::updateOnTick(float dt) {
     _cover.open();
     for (QvIBuilding* building : _buildingsWithAI()) {
         if (QvIBuildingAI* ai = building->getAI()) {
-            _cover.beginTurn();
+            const bool reports = ai->reportsEffects();
             ai->updateOnTick(dt);
-            _cover.endTurn();
+            if (!reports) {
+                _cover.invalidate();
+            }
         }
     }
     _cover.close();
