@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logic/QvPosition.h"
+#include "logic/tables/QvTable.h"
 
 class QvIBuilding;
 
@@ -93,4 +94,5 @@ private:
     void _restartCostLog();
     int8_t _width;
     int8_t _height;
+    mutable QvRowMemo<stBuildingTable> _wallLevelOne;
 };
