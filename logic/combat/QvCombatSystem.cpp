@@ -156,7 +156,6 @@ void QvCombatSystem::_deploy(const _deployTroopInfo& info, bool recording) {
 
 void QvCombatSystem::_applyBuildingDamage() {
     QvMapSystem* map = logic()->getMapSystem();
-    QvTable* table = logic()->getTable();
     for (const auto& [bid, d] : _buildingDamage) {
         QvIBuilding* b = map ? map->getBuilding(bid) : nullptr;
         if (!b || b->getDestroy()) {
@@ -165,8 +164,7 @@ void QvCombatSystem::_applyBuildingDamage() {
         const int16_t hp = b->getHP();
         if (hp > d) {
             int32_t next = hp - d;
-            const stBuildingTable* row =
-                table ? table->getBuilding(b->getType(), static_cast<uint8_t>(b->getLevel())) : nullptr;
+            const stBuildingTable* row = b->getBuildingTable();
             if (row && next > row->hp) {
                 next = row->hp;
             }
