@@ -1,6 +1,7 @@
 #include "logic/QvUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -79,11 +80,7 @@ EDirection::e tileDirection(float dx, float dy) {
     return sectorDirection(a);
 }
 
-}  // namespace
-
-EDirection::e QvUtil::getTileWorldDirection(QvTile from, QvTile to) {
-    const int dx = static_cast<int8_t>(to.x - from.x);
-    const int dy = static_cast<int8_t>(to.y - from.y);
+EDirection::e worldDirection(int dx, int dy) {
     const float len = std::sqrt(static_cast<float>(dx * dx + dy * dy));
     if (len == 0.0f) {
         return EDirection::NONE;
@@ -99,6 +96,21 @@ EDirection::e QvUtil::getTileWorldDirection(QvTile from, QvTile to) {
         a = a - 360.0f;
     }
     return sectorDirection(a);
+}
+
+}  // namespace
+
+// The direction depends on the two 8-bit differences only: each pair is
+// worked out once (0 stands for not yet).
+EDirection::e QvUtil::getTileWorldDirection(QvTile from, QvTile to) {
+    const int dx = static_cast<int8_t>(to.x - from.x);
+    const int dy = static_cast<int8_t>(to.y - from.y);
+    static std::array<int8_t, 256 * 256> known{};
+    int8_t& direction = known[static_cast<size_t>((dx & 0xFF) << 8 | (dy & 0xFF))];
+    if (direction == 0) {
+        direction = worldDirection(dx, dy);
+    }
+    return static_cast<EDirection::e>(direction);
 }
 
 EDirection::e QvUtil::getTileDirection(QvPoint from, QvPoint to) { return tileDirection(to.x - from.x, to.y - from.y); }
