@@ -207,10 +207,7 @@ void QvMapSystem::_burnTerritory() {
     }
 }
 
-QvIBuilding* QvMapSystem::getBuilding(int16_t bid) const {
-    if (bid >= 0 && bid < kFlatBids) {
-        return static_cast<size_t>(bid) < _byBid.size() ? _byBid[static_cast<size_t>(bid)] : nullptr;
-    }
+QvIBuilding* QvMapSystem::_findBuilding(int16_t bid) const {
     auto it = _buildings.find(bid);
     return it == _buildings.end() ? nullptr : it->second;
 }

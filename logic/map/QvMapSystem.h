@@ -53,7 +53,12 @@ public:
     void onChangedBuildingPos(int16_t bid);
 
     // Queries
-    QvIBuilding* getBuilding(int16_t bid) const;
+    QvIBuilding* getBuilding(int16_t bid) const {
+        if (bid >= 0 && bid < kFlatBids) {
+            return static_cast<size_t>(bid) < _byBid.size() ? _byBid[static_cast<size_t>(bid)] : nullptr;
+        }
+        return _findBuilding(bid);
+    }
     const std::map<int16_t, QvIBuilding*>& getBuildings() const { return _buildings; }
     const std::vector<QvIBuilding*>& getTroopCamps() const { return _troopCamps; }
     const std::vector<QvIBuilding*>& getGuildCamps() const { return _guildCamps; }
@@ -101,6 +106,7 @@ public:
                                 bool applyLevelFactor);
 
 private:
+    QvIBuilding* _findBuilding(int16_t bid) const;
     void _postProcess(QvIBuilding* building);
     const std::vector<QvIBuilding*>& _buildingsWithAI();
     // The stored row of the building's type and level, or null.
