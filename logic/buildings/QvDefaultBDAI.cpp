@@ -53,6 +53,7 @@ QvDefaultBDAI::QvDefaultBDAI(QvIBuilding* building) : QvIBuildingAI(building) {
     _fsm.insertState(new QvState_BDFinal(&_proc));
     // Attacks begun and hits dealt are its only effects beyond its building.
     _reportsEffects = true;
+    _idlesWhileDestroyed = true;  // tickWhileStanding
     _fsm.start(EBuildingState::IDLE);
 }
 

@@ -343,6 +343,35 @@ TEST(DefenceOrder, ALaterDefenceSeesAUnitThatAnEarlierAIMovedInTheSameTick) {
     EXPECT_EQ(w.linesOf({"onBuildingAttackBegin"}), (Lines{"1 onBuildingAttackBegin bid=3 target=1"})) << w.text();
 }
 
+// Counts its ticks; may say that it idles while its building is destroyed.
+class CountingAI : public QvIBuildingAI {
+public:
+    CountingAI(QvIBuilding* building, bool idles) : QvIBuildingAI(building) { _idlesWhileDestroyed = idles; }
+    void updateOnTick(float /*dt*/) override { ++ticks; }
+    int ticks = 0;
+};
+
+TEST(DefenceOrder, AnAIThatIdlesWhileDestroyedIsNotTickedThen) {
+    QvBuildingAIWorld w;
+    w.world.buildingRow(EBuildingType::TOWN_HALL, 1, 1).hp = 100;
+    ASSERT_TRUE(w.load());
+    QvIBuilding* idles = w.addBuilding(1, EBuildingType::TOWN_HALL, 1, QvTile(2, 2));
+    QvIBuilding* always = w.addBuilding(2, EBuildingType::TOWN_HALL, 1, QvTile(8, 8));
+    w.startCombat();
+    auto* a = new CountingAI(idles, true);
+    auto* b = new CountingAI(always, false);
+    idles->setAI(a);
+    always->setAI(b);
+    w.tick(2);
+    idles->setDestroy(true);
+    always->setDestroy(true);
+    w.tick(3);
+    idles->setDestroy(false);
+    w.tick();
+    EXPECT_EQ(a->ticks, 3);
+    EXPECT_EQ(b->ticks, 6);
+}
+
 TEST_F(DefenceTest, AnAttackPeriodOfZeroTicksLeavesItIdle) {
     stBuildingTable& r = row();
     r.spd_atk_tick = 0;

@@ -25,8 +25,12 @@ public:
     // whenever its tick fires an event or deals a hit; the tick of any other
     // AI invalidates it afterwards.
     bool reportsEffects() const { return _reportsEffects; }
+    // Whether its tick does nothing while its building is missing or
+    // destroyed (the map system then skips it).
+    bool idlesWhileDestroyed() const { return _idlesWhileDestroyed; }
 
 protected:
     QvIBuilding* _building;  // not owned
     bool _reportsEffects = false;
+    bool _idlesWhileDestroyed = false;
 };

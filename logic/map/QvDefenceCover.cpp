@@ -46,15 +46,17 @@ void QvDefenceCover::close() {
     _gathered = false;
 }
 
-bool QvDefenceCover::mayFind(int16_t bid, QvPoint centre, int8_t minDist, int8_t maxDist, int filter) {
-    if (!_open || (filter & QvCharacterManager::FILTER_ATTACKER) == 0) {
+static_assert(QvDefenceCover::kAttacker == QvCharacterManager::FILTER_ATTACKER &&
+                  QvDefenceCover::kGround == QvCharacterManager::FILTER_GROUND &&
+                  QvDefenceCover::kAir == QvCharacterManager::FILTER_AIR,
+              "the cover reads the search filter as the character manager does");
+
+bool QvDefenceCover::_mayFind(int16_t bid, QvPoint centre, int8_t minDist, int8_t maxDist, int filter) {
+    if (!_open || (filter & kAttacker) == 0) {
         return true;
     }
     int slot = bid >= 0 && static_cast<size_t>(bid) < _slotOfBid.size() ? _slotOfBid[static_cast<size_t>(bid)] : -1;
-    if (slot < 0 || !(_slots[static_cast<size_t>(slot)].centre.x == centre.x &&
-                      _slots[static_cast<size_t>(slot)].centre.y == centre.y &&
-                      _slots[static_cast<size_t>(slot)].minDist == minDist &&
-                      _slots[static_cast<size_t>(slot)].maxDist == maxDist)) {
+    if (slot < 0 || !_slots[static_cast<size_t>(slot)].is(centre, minDist, maxDist)) {
         slot = _moveSlot(bid, centre, minDist, maxDist);
         if (slot < 0) {
             return true;
@@ -63,10 +65,7 @@ bool QvDefenceCover::mayFind(int16_t bid, QvPoint centre, int8_t minDist, int8_t
     if (!_gathered) {
         _gather();
     }
-    const size_t word = static_cast<size_t>(slot) / 64;
-    const uint64_t bit = uint64_t{1} << (static_cast<size_t>(slot) % 64);
-    return ((filter & QvCharacterManager::FILTER_AIR) != 0 && (_air[word] & bit) != 0) ||
-           ((filter & QvCharacterManager::FILTER_GROUND) != 0 && (_ground[word] & bit) != 0);
+    return _test(static_cast<size_t>(slot), filter);
 }
 
 int QvDefenceCover::_moveSlot(int16_t bid, QvPoint centre, int8_t minDist, int8_t maxDist) {

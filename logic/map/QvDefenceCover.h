@@ -30,7 +30,22 @@ public:
     // False only when findCharacters(centre, minDist, maxDist, filter) would
     // find no troop now. A question of another bid, centre or range for the
     // same bid moves its slot.
-    bool mayFind(int16_t bid, QvPoint centre, int8_t minDist, int8_t maxDist, int filter);
+    bool mayFind(int16_t bid, QvPoint centre, int8_t minDist, int8_t maxDist, int filter) {
+        // The usual question: a slot in place and the troops gathered.
+        if (_open && _gathered && (filter & kAttacker) != 0 && bid >= 0 &&
+            static_cast<size_t>(bid) < _slotOfBid.size()) {
+            const int slot = _slotOfBid[static_cast<size_t>(bid)];
+            if (slot >= 0 && _slots[static_cast<size_t>(slot)].is(centre, minDist, maxDist)) {
+                return _test(static_cast<size_t>(slot), filter);
+            }
+        }
+        return _mayFind(bid, centre, minDist, maxDist, filter);
+    }
+
+    // The search filter's bits, as the character manager reads them.
+    static constexpr int kAttacker = 1;
+    static constexpr int kGround = 0x10;
+    static constexpr int kAir = 0x20;
 
 private:
     struct stSlot {
@@ -38,7 +53,19 @@ private:
         QvPoint centre;
         int8_t minDist = 0;
         int8_t maxDist = 0;
+
+        bool is(QvPoint c, int8_t lo, int8_t hi) const {
+            return centre.x == c.x && centre.y == c.y && minDist == lo && maxDist == hi;
+        }
     };
+
+    bool _mayFind(int16_t bid, QvPoint centre, int8_t minDist, int8_t maxDist, int filter);
+    bool _test(size_t slot, int filter) const {
+        const size_t word = slot / 64;
+        const uint64_t bit = uint64_t{1} << (slot % 64);
+        return ((filter & kAir) != 0 && (_air[word] & bit) != 0) ||
+               ((filter & kGround) != 0 && (_ground[word] & bit) != 0);
+    }
 
     // The slot of the bid placed anew for this centre and range; -1 when
     // the question cannot be answered from tiles.

@@ -391,12 +391,20 @@ const std::vector<QvIBuilding*>& QvMapSystem::_buildingsWithAI() {
 void QvMapSystem::updateOnTick(float dt) {
     _cover.open();
     for (QvIBuilding* building : _buildingsWithAI()) {
-        if (QvIBuildingAI* ai = building->getAI()) {
-            const bool reports = ai->reportsEffects();
-            ai->updateOnTick(dt);
-            if (!reports) {
-                _cover.invalidate();
+        QvIBuildingAI* ai = building->getAI();
+        if (!ai) {
+            continue;
+        }
+        if (ai->idlesWhileDestroyed()) {
+            const QvIBuilding* own = ai->getBuilding();
+            if (!own || own->getDestroy()) {
+                continue;
             }
+        }
+        const bool reports = ai->reportsEffects();
+        ai->updateOnTick(dt);
+        if (!reports) {
+            _cover.invalidate();
         }
     }
     _cover.close();
