@@ -33,8 +33,6 @@ void QvWalkableMap::clear() {
     std::fill(_airCount.begin(), _airCount.end(), 0);
 }
 
-int16_t QvWalkableMap::getBID(QvTile t) const { return isInside(t) ? _bid[_index(t)] : int16_t{-1}; }
-
 int8_t QvWalkableMap::getCost(QvTile t, EWallCost::e wallCost) const {
     if (!isInside(t)) {
         return kBlocked;
