@@ -311,12 +311,23 @@ void QvCombatSystem::_reserveHit(float delay, const _hitInfo& hit) {
     if (id == -1) {
         return;
     }
-    _delayedHits[id] = hit;
+    if (_delayedHits.empty() || _delayedHits.back().first < id) {
+        _delayedHits.emplace_back(id, hit);
+        return;
+    }
+    auto it = std::lower_bound(_delayedHits.begin(), _delayedHits.end(), id,
+                               [](const auto& entry, int32_t key) { return entry.first < key; });
+    if (it != _delayedHits.end() && it->first == id) {
+        it->second = hit;
+    } else {
+        _delayedHits.emplace(it, id, hit);
+    }
 }
 
 void QvCombatSystem::_onTimer(float /*elapsed*/, int id) {
-    auto it = _delayedHits.find(id);
-    if (it == _delayedHits.end()) {
+    auto it = std::lower_bound(_delayedHits.begin(), _delayedHits.end(), id,
+                               [](const auto& entry, int32_t key) { return entry.first < key; });
+    if (it == _delayedHits.end() || it->first != id) {
         return;
     }
     const _hitInfo h = it->second;
