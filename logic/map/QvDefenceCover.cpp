@@ -105,7 +105,8 @@ int QvDefenceCover::_moveSlot(int16_t bid, QvPoint centre, int8_t minDist, int8_
 }
 
 // A tile's distance from the centre is a function of the whole-tile
-// differences on the two axes: each pair is tested once.
+// differences on the two axes: each pair is tested once (a difference of the
+// range or more never passes).
 void QvDefenceCover::_place(size_t slot, bool set) {
     const stSlot& s = _slots[slot];
     const int range = s.maxDist;
@@ -114,12 +115,13 @@ void QvDefenceCover::_place(size_t slot, bool set) {
     }
     const size_t word = slot / 64;
     const uint64_t bit = uint64_t{1} << (slot % 64);
-    const size_t n = static_cast<size_t>(range);
-    std::vector<uint8_t> pass(n * n);
-    for (size_t ay = 0; ay < n; ++ay) {
-        for (size_t ax = 0; ax < n; ++ax) {
-            pass[ay * n + ax] =
-                inRange(QvPoint(0.0f, 0.0f), static_cast<int>(ax), static_cast<int>(ay), s.minDist, s.maxDist);
+    const size_t n = static_cast<size_t>(range) + 1;
+    std::vector<uint64_t> pass(n * n, 0);  // the bit where the pair passes
+    for (size_t ay = 0; ay + 1 < n; ++ay) {
+        for (size_t ax = 0; ax + 1 < n; ++ax) {
+            if (inRange(QvPoint(0.0f, 0.0f), static_cast<int>(ax), static_cast<int>(ay), s.minDist, s.maxDist)) {
+                pass[ay * n + ax] = bit;
+            }
         }
     }
     // A tile in range differs from the centre by less than the range on each axis.
@@ -132,22 +134,26 @@ void QvDefenceCover::_place(size_t slot, bool set) {
     if (x0 > x1 || y0 > y1) {
         return;
     }
-    std::vector<int> dx(static_cast<size_t>(x1 - x0 + 1));
+    const auto difference = [range](float v, float c) {
+        return static_cast<size_t>(std::min(static_cast<int>(std::fabs(v - c)), range));
+    };
+    std::vector<size_t> dx(static_cast<size_t>(x1 - x0 + 1));
     for (int x = x0; x <= x1; ++x) {
-        dx[static_cast<size_t>(x - x0)] = static_cast<int>(std::fabs(static_cast<float>(x) - s.centre.x));
+        dx[static_cast<size_t>(x - x0)] = difference(static_cast<float>(x), s.centre.x);
     }
     for (int y = y0; y <= y1; ++y) {
-        const int ay = static_cast<int>(std::fabs(static_cast<float>(y) - s.centre.y));
-        if (ay >= range) {
-            continue;
-        }
-        const uint8_t* passRow = &pass[static_cast<size_t>(ay) * n];
-        uint64_t* row = &_tiles[static_cast<size_t>(y) * static_cast<size_t>(_width) * _words + word];
-        for (int x = x0; x <= x1; ++x) {
-            const int ax = dx[static_cast<size_t>(x - x0)];
-            if (ax < range && passRow[ax]) {
-                uint64_t& tile = row[static_cast<size_t>(x) * _words];
-                tile = set ? tile | bit : tile & ~bit;
+        const size_t ay = difference(static_cast<float>(y), s.centre.y);
+        const uint64_t* passRow = &pass[ay * n];
+        uint64_t* tile =
+            &_tiles[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x0)) * _words + word];
+        const size_t count = dx.size();
+        if (set) {
+            for (size_t i = 0; i < count; ++i) {
+                tile[i * _words] |= passRow[dx[i]];
+            }
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                tile[i * _words] &= ~passRow[dx[i]];
             }
         }
     }
