@@ -114,11 +114,12 @@ void QvBuildingAnalyzer::_find(QvTile tile, int radius, bool includeDestroyed, i
     const int otherLo = other - radius;
     const int otherHi = other + radius;
 
+    // Every test only reads: the cheapest runs first.
     auto consider = [&](const QvIBuilding* building) {
-        if (!_isCandidate(building, includeDestroyed, minWallNeighbours, category, includeTownHalls)) {
+        if (begin(building, !y) > otherHi || end(building, !y) < otherLo) {
             return;
         }
-        if (begin(building, !y) > otherHi || end(building, !y) < otherLo) {
+        if (!_isCandidate(building, includeDestroyed, minWallNeighbours, category, includeTownHalls)) {
             return;
         }
         if (_isOverap(tile, radius, building)) {
