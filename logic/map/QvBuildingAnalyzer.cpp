@@ -12,10 +12,7 @@
 
 namespace {
 
-const stBuildingTable* rowOf(const QvIBuilding* building) {
-    const QvTable* table = QvVelkLogic::getInstance()->getTable();
-    return table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
-}
+const stBuildingTable* rowOf(const QvIBuilding* building) { return building->getBuildingTable(); }
 
 int begin(const QvIBuilding* b, bool y) { return y ? b->getCharTilePosBegin().y : b->getCharTilePosBegin().x; }
 int end(const QvIBuilding* b, bool y) { return y ? b->getCharTilePosEnd().y : b->getCharTilePosEnd().x; }
