@@ -135,8 +135,9 @@ private:
     int32_t _defenderClanMark = 0;
     bool _inCombat = false;
     int32_t _tickCount = 0;
-    std::map<int16_t, int32_t> _buildingDamage;
-    std::map<int16_t, _damageTroop> _troopDamage;
+    // The tick's damage by target id, ascending (a few entries a tick).
+    std::vector<std::pair<int16_t, int32_t>> _buildingDamage;
+    std::vector<std::pair<int16_t, _damageTroop>> _troopDamage;
     // By schedule id, ascending: ids mostly come in order, so a new one goes
     // at the end.
     std::vector<std::pair<int32_t, _hitInfo>> _delayedHits;
