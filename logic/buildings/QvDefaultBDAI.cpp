@@ -1,5 +1,6 @@
 #include "logic/buildings/QvDefaultBDAI.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "logic/QvLogicTypes.h"
@@ -34,8 +35,14 @@ QvDefenceCover* cover() {
     return map ? map->getDefenceCover() : nullptr;
 }
 
-// An event or a hit may change what the next defence's search finds.
+// An event may change what the next defence's search finds, unless the
+// handler is the logic's own base, which does nothing on the defence's
+// events. The hits only queue damage and delayed hits.
 void reportEffect() {
+    const QvILogicEventHandler* handler = events();
+    if (typeid(*handler) == typeid(QvILogicEventHandler)) {
+        return;
+    }
     if (QvDefenceCover* c = cover()) {
         c->invalidate();
     }
