@@ -1,6 +1,7 @@
 #include "logic/QvUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -23,11 +24,6 @@ bool isTownHall(int16_t btype) { return btype == EBuildingType::TOWN_HALL || bty
 // Step of each direction 2 to 9.
 constexpr int kStepX[10] = {0, 0, 0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kStepY[10] = {0, 0, -1, -1, 0, 1, 1, 1, 0, -1};
-
-float octile(int ax, int ay) {
-    const int m = std::min(ax, ay);
-    return 1.414f * static_cast<float>(m) + static_cast<float>(ax - m) + static_cast<float>(ay - m);
-}
 
 QvWalkableMap* walkableMap() {
     QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
@@ -57,17 +53,6 @@ const QvBuildingAnalyzer* analyzer() {
 
 }  // namespace
 
-template <>
-float QvUtil::getDistance<int8_t>(const position<int8_t>& a, const position<int8_t>& b) {
-    return octile(std::abs(static_cast<int>(b.x) - static_cast<int>(a.x)),
-                  std::abs(static_cast<int>(b.y) - static_cast<int>(a.y)));
-}
-
-template <>
-float QvUtil::getDistance<float>(const position<float>& a, const position<float>& b) {
-    return octile(static_cast<int>(std::fabs(b.x - a.x)), static_cast<int>(std::fabs(b.y - a.y)));
-}
-
 namespace {
 
 // The direction of an angle in degrees [0, 360): eight sectors of 45 degrees,
@@ -95,11 +80,7 @@ EDirection::e tileDirection(float dx, float dy) {
     return sectorDirection(a);
 }
 
-}  // namespace
-
-EDirection::e QvUtil::getTileWorldDirection(QvTile from, QvTile to) {
-    const int dx = static_cast<int8_t>(to.x - from.x);
-    const int dy = static_cast<int8_t>(to.y - from.y);
+EDirection::e worldDirection(int dx, int dy) {
     const float len = std::sqrt(static_cast<float>(dx * dx + dy * dy));
     if (len == 0.0f) {
         return EDirection::NONE;
@@ -117,14 +98,27 @@ EDirection::e QvUtil::getTileWorldDirection(QvTile from, QvTile to) {
     return sectorDirection(a);
 }
 
+}  // namespace
+
+// The direction depends on the two 8-bit differences only: each pair is
+// worked out once (0 stands for not yet).
+EDirection::e QvUtil::getTileWorldDirection(QvTile from, QvTile to) {
+    const int dx = static_cast<int8_t>(to.x - from.x);
+    const int dy = static_cast<int8_t>(to.y - from.y);
+    static std::array<int8_t, 256 * 256> known{};
+    int8_t& direction = known[static_cast<size_t>((dx & 0xFF) << 8 | (dy & 0xFF))];
+    if (direction == 0) {
+        direction = worldDirection(dx, dy);
+    }
+    return static_cast<EDirection::e>(direction);
+}
+
 EDirection::e QvUtil::getTileDirection(QvPoint from, QvPoint to) { return tileDirection(to.x - from.x, to.y - from.y); }
 
 EDirection::e QvUtil::getTileDirection(QvTile from, QvTile to) {
     return tileDirection(static_cast<float>(static_cast<int8_t>(to.x - from.x)),
                          static_cast<float>(static_cast<int8_t>(to.y - from.y)));
 }
-
-bool QvUtil::isDiagonal(QvTile a, QvTile b) { return a.x != b.x && a.y != b.y; }
 
 bool QvUtil::isDiagonal(EDirection::e dir) {
     return !(dir == EDirection::UP || dir == EDirection::RIGHT || dir == EDirection::DOWN || dir == EDirection::LEFT);
@@ -232,13 +226,6 @@ int QvUtil::canAttack(QvPoint from, QvPoint to, int8_t rngMin, int8_t rngMax, in
         }
     }
     return 3;
-}
-
-int8_t QvUtil::wholeTiles(float range) {
-    if (!(range > -2147483520.0f && range < 2147483520.0f)) {
-        return 0;
-    }
-    return static_cast<int8_t>(static_cast<int>(range));
 }
 
 int QvUtil::getTargetBuildings(const QvCharacter* character, EBuildingCategory::e category,
@@ -414,6 +401,19 @@ void QvUtil::sortCharactersByDistance(std::vector<const QvCharacter*>& character
 
 void QvUtil::sortCharactersByDistance(std::vector<QvCharacter*>& characters, QvTile tile) {
     _sortCharactersByDistance(characters, tile);
+}
+
+QvCharacter* QvUtil::nearestCharacter(const std::vector<QvCharacter*>& characters, QvTile tile) {
+    QvCharacter* best = nullptr;
+    float bestDistance = 0.0f;
+    for (QvCharacter* c : characters) {
+        const float d = getDistance(tile, c->getTilePos());
+        if (!best || d < bestDistance || (d == bestDistance && c->getTID() < best->getTID())) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool QvUtil::isBuildingCategory(const QvIBuilding* building, EBuildingCategory::e category) {

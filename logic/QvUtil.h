@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -33,7 +36,7 @@ public:
     static EDirection::e getTileDirection(QvPoint from, QvPoint to);
     static EDirection::e getTileDirection(QvTile from, QvTile to);
     // Both coordinates differ.
-    static bool isDiagonal(QvTile a, QvTile b);
+    static bool isDiagonal(QvTile a, QvTile b) { return a.x != b.x && a.y != b.y; }
     // False for 2, 4, 6 and 8, true for every other value.
     static bool isDiagonal(EDirection::e dir);
 
@@ -63,7 +66,12 @@ public:
 
     // A table range cut to whole tiles, then to 8 bits (0 for a value no int
     // holds).
-    static int8_t wholeTiles(float range);
+    static int8_t wholeTiles(float range) {
+        if (!(range > -2147483520.0f && range < 2147483520.0f)) {
+            return 0;
+        }
+        return static_cast<int8_t>(static_cast<int>(range));
+    }
 
     // The standing buildings of the category round the character's tile,
     // with a radius growing from the global search area, nearest first. A
@@ -94,6 +102,9 @@ public:
     // distances put the smaller tid first.
     static void sortCharactersByDistance(std::vector<const QvCharacter*>& characters, QvTile tile);
     static void sortCharactersByDistance(std::vector<QvCharacter*>& characters, QvTile tile);
+    // The first of that order: the nearest, the smaller tid on a tie; null
+    // for none.
+    static QvCharacter* nearestCharacter(const std::vector<QvCharacter*>& characters, QvTile tile);
 
     // Characters below full hit points first; then ascending distance, equal
     // distances putting the larger tid first.
@@ -124,6 +135,10 @@ public:
     static void shuffle(std::vector<T>& items);
 
 private:
+    static float _octile(int ax, int ay) {
+        const int m = std::min(ax, ay);
+        return 1.414f * static_cast<float>(m) + static_cast<float>(ax - m) + static_cast<float>(ay - m);
+    }
     template <typename V>
     static void _sortBuildingsByDistance(V& buildings, QvTile tile);
     template <typename V>
@@ -135,9 +150,14 @@ private:
 };
 
 template <>
-float QvUtil::getDistance<int8_t>(const position<int8_t>& a, const position<int8_t>& b);
+inline float QvUtil::getDistance<int8_t>(const position<int8_t>& a, const position<int8_t>& b) {
+    return _octile(std::abs(static_cast<int>(b.x) - static_cast<int>(a.x)),
+                   std::abs(static_cast<int>(b.y) - static_cast<int>(a.y)));
+}
 template <>
-float QvUtil::getDistance<float>(const position<float>& a, const position<float>& b);
+inline float QvUtil::getDistance<float>(const position<float>& a, const position<float>& b) {
+    return _octile(static_cast<int>(std::fabs(b.x - a.x)), static_cast<int>(std::fabs(b.y - a.y)));
+}
 template <>
 bool QvUtil::getDirTilePos<int8_t>(EDirection::e dir, const position<int8_t>& tile, position<int8_t>& out);
 template <>

@@ -22,6 +22,7 @@ QvBossBDAI::QvBossBDAI(QvIBuilding* building) : QvIBuildingAI(building) {
     _fsm.insertState(new QvState_BossBDAttack(&_proc));
     _fsm.insertState(new QvState_BossBDFinal(&_proc));
     _fsm.start(EBuildingState::IDLE);
+    _idlesWhileDestroyed = true;  // tickWhileStanding
 }
 
 QvBossBDAI::~QvBossBDAI() { deleteStates(_fsm); }

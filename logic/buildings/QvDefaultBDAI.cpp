@@ -1,5 +1,6 @@
 #include "logic/buildings/QvDefaultBDAI.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "logic/QvLogicTypes.h"
@@ -9,6 +10,8 @@
 #include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvILogicEventHandler.h"
 #include "logic/combat/QvVelkLogic.h"
+#include "logic/map/QvDefenceCover.h"
+#include "logic/map/QvMapSystem.h"
 #include "logic/tables/QvTableRows.h"
 #include "logic/units/QvCharacter.h"
 #include "logic/units/QvCharacterManager.h"
@@ -27,6 +30,24 @@ QvCharacter* character(int16_t tid) {
 
 QvILogicEventHandler* events() { return QvVelkLogic::getInstance()->getLogicEventHandler(); }
 
+QvDefenceCover* cover() {
+    QvMapSystem* map = QvVelkLogic::getInstance()->getMapSystem();
+    return map ? map->getDefenceCover() : nullptr;
+}
+
+// An event may change what the next defence's search finds, unless the
+// handler is the logic's own base, which does nothing on the defence's
+// events. The hits only queue damage and delayed hits.
+void reportEffect() {
+    const QvILogicEventHandler* handler = events();
+    if (typeid(*handler) == typeid(QvILogicEventHandler)) {
+        return;
+    }
+    if (QvDefenceCover* c = cover()) {
+        c->invalidate();
+    }
+}
+
 }  // namespace
 
 // ---- AI ---------------------------------------------------------------------
@@ -37,6 +58,9 @@ QvDefaultBDAI::QvDefaultBDAI(QvIBuilding* building) : QvIBuildingAI(building) {
     _fsm.insertState(new QvState_BDIdle(&_proc));
     _fsm.insertState(new QvState_BDAttack(&_proc));
     _fsm.insertState(new QvState_BDFinal(&_proc));
+    // Attacks begun and hits dealt are its only effects beyond its building.
+    _reportsEffects = true;
+    _idlesWhileDestroyed = true;  // tickWhileStanding
     _fsm.start(EBuildingState::IDLE);
 }
 
@@ -68,24 +92,34 @@ QvState_BDIdle::QvState_BDIdle(stBuildingFSMProc* proc) : QvIFSMState(EBuildingS
 // up once per entry rather than every tick.
 void QvState_BDIdle::onEnter(int /*previous*/) {
     _row = _proc->building ? _proc->building->getBuildingTable() : nullptr;
+    if (_row) {
+        _minDist = QvUtil::wholeTiles(_row->rng_min);
+        _maxDist = QvUtil::wholeTiles(_row->rng_max);
+        _mask = searchMask(*_row);
+    }
 }
 
 int QvState_BDIdle::onUpdate(float /*dt*/, int& next) {
     const QvIBuilding* building = _proc->building;
     const stBuildingTable* row = building ? _row : nullptr;
-    QvCharacterManager* manager = QvVelkLogic::getInstance()->getCharacterManager();
     // An attack that cannot end would hold its first target for good.
-    if (!row || !manager || row->spd_atk_tick <= 0) {
+    if (!row || row->spd_atk_tick <= 0) {
         return STAY;
     }
     const QvPoint centre = building->getCharTileCenter();
-    _found.clear();
-    if (manager->findCharacters(centre, QvUtil::wholeTiles(row->rng_min), QvUtil::wholeTiles(row->rng_max),
-                                searchMask(*row), _found) == 0) {
+    QvDefenceCover* c = cover();
+    if (c && !c->mayFind(building->getBID(), centre, _minDist, _maxDist, _mask)) {
         return STAY;
     }
-    QvUtil::sortCharactersByDistance(_found, toTile(centre));
-    _proc->targetTid = _found.front()->getTID();
+    QvCharacterManager* manager = QvVelkLogic::getInstance()->getCharacterManager();
+    if (!manager) {
+        return STAY;
+    }
+    _found.clear();
+    if (manager->findCharacters(centre, _minDist, _maxDist, _mask, _found) == 0) {
+        return STAY;
+    }
+    _proc->targetTid = QvUtil::nearestCharacter(_found, toTile(centre))->getTID();
     next = EBuildingState::ATTACK;
     return CHANGE;
 }
@@ -104,6 +138,7 @@ void QvState_BDAttack::onEnter(int /*previous*/) {
 }
 
 void QvState_BDAttack::_beginAttack() {
+    reportEffect();
     QvIBuilding* building = _proc->building;
     events()->onBuildingAttackBegin(building->getBID(), _proc->targetTid);
     _tick = 0;
@@ -181,6 +216,7 @@ void QvState_BDAttack::_unmark() {
 }
 
 void QvState_BDAttack::_doHit() {
+    reportEffect();
     QvCombatSystem* combat = QvVelkLogic::getInstance()->getCombatSystem();
     const QvIBuilding* building = _proc->building;
     const stBuildingTable* row = building->getBuildingTable();

@@ -54,6 +54,10 @@ public:
 
 private:
     const stBuildingTable* _row = nullptr;  // the building's row, looked up on entry
+    // The search of the row, as of entry.
+    int8_t _minDist = 0;
+    int8_t _maxDist = 0;
+    int _mask = 0;
     std::vector<QvCharacter*> _found;
 };
 

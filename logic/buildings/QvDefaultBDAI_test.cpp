@@ -7,7 +7,9 @@
 
 #include "logic/QvLogicTypes.h"
 #include "logic/buildings/QvIBuilding.h"
+#include "logic/buildings/QvIBuildingAI.h"
 #include "logic/combat/QvILogicEventHandler.h"
+#include "logic/combat/QvRecordingEventHandler.h"
 #include "logic/combat/QvVelkLogic.h"
 #include "logic/tables/QvTableRows.h"
 #include "logic/testing/QvBuildingAIWorld.h"
@@ -257,6 +259,117 @@ TEST_F(DefenceTest, ADestroyedDefenceDoesNothingFurther) {
     ai->onBuildingDestroy(1);
     EXPECT_EQ(stateId(), EBuildingState::FINAL);
     EXPECT_EQ(defence->getState(), EBuildingState::FINAL);
+}
+
+// Reveals a hidden unit when defence 2 begins an attack or fires, as a client
+// handler may.
+class RevealingHandler : public QvRecordingEventHandler {
+public:
+    RevealingHandler(std::vector<std::string>* sink, const int16_t* hidden, bool onFire)
+        : QvRecordingEventHandler(sink), _hidden(hidden), _onFire(onFire) {}
+    void onBuildingAttackBegin(int16_t bid, int16_t targetTid) override {
+        QvRecordingEventHandler::onBuildingAttackBegin(bid, targetTid);
+        if (bid == 2 && !_onFire) {
+            doUnstealthUnit(*_hidden);
+        }
+    }
+    void onBuildingFire(int16_t bid, int16_t targetTid, float flightTime, bool atTile, QvTile tile) override {
+        QvRecordingEventHandler::onBuildingFire(bid, targetTid, flightTime, atTile, tile);
+        if (bid == 2 && _onFire) {
+            doUnstealthUnit(*_hidden);
+        }
+    }
+
+private:
+    const int16_t* _hidden;
+    bool _onFire;
+};
+
+TEST(DefenceOrder, ALaterDefenceSeesWhatAnEarlierOnesEventChangedInTheSameTick) {
+    for (const bool onFire : {false, true}) {
+        QvBuildingAIWorld w;
+        troopRows(w);
+        defenceRow(w);
+        ASSERT_TRUE(w.load());
+        int16_t hidden = -1;
+        QvVelkLogic::getInstance()->setLogicEventHandler(new RevealingHandler(&w.events, &hidden, onFire));
+        w.addBuilding(1, kCannon, 1, QvTile(2, 18));   // searches first, finds nothing
+        w.addBuilding(2, kCannon, 1, QvTile(10, 10));  // centre (20.5, 20.5)
+        w.addBuilding(3, kCannon, 1, QvTile(10, 3));   // centre (20.5, 6.5)
+        w.startCombat();
+        w.tick(3);
+        w.unit(kGround, atDistance(5));  // in range of defence 2 only
+        QvCharacter* b = w.unit(kGround, QvTile(20, 8));
+        b->setTargetable(false);
+        hidden = b->getTID();
+        w.tick(4);
+        const Lines expected =
+            onFire ? Lines{"3 onBuildingAttackBegin bid=2 target=1", "6 onBuildingAttackBegin bid=3 target=2"}
+                   : Lines{"3 onBuildingAttackBegin bid=2 target=1", "3 onBuildingAttackBegin bid=3 target=2"};
+        EXPECT_EQ(w.linesOf({"onBuildingAttackBegin"}), expected) << (onFire ? "on fire" : "on begin") << w.text();
+    }
+}
+
+// Moves a unit on its first tick, as an AI of another kind may.
+class MovingAI : public QvIBuildingAI {
+public:
+    MovingAI(QvIBuilding* building, QvCharacter* unit, QvTile to) : QvIBuildingAI(building), _unit(unit), _to(to) {}
+    void updateOnTick(float /*dt*/) override {
+        if (_unit) {
+            _unit->setTilePos(_to);
+            _unit = nullptr;
+        }
+    }
+
+private:
+    QvCharacter* _unit;
+    QvTile _to;
+};
+
+TEST(DefenceOrder, ALaterDefenceSeesAUnitThatAnEarlierAIMovedInTheSameTick) {
+    QvBuildingAIWorld w;
+    troopRows(w);
+    defenceRow(w);
+    w.world.buildingRow(EBuildingType::TOWN_HALL, 1, 1).hp = 100;
+    ASSERT_TRUE(w.load());
+    w.addBuilding(1, kCannon, 1, QvTile(10, 3));  // searches first, finds nothing
+    QvIBuilding* hall = w.addBuilding(2, EBuildingType::TOWN_HALL, 1, QvTile(2, 2));
+    w.addBuilding(3, kCannon, 1, QvTile(10, 10));
+    w.startCombat();
+    QvCharacter* a = w.unit(kGround, QvTile(38, 38));
+    w.tick();  // both defences have searched once
+    hall->setAI(new MovingAI(hall, a, atDistance(5)));
+    w.tick();
+    EXPECT_EQ(w.linesOf({"onBuildingAttackBegin"}), (Lines{"1 onBuildingAttackBegin bid=3 target=1"})) << w.text();
+}
+
+// Counts its ticks; may say that it idles while its building is destroyed.
+class CountingAI : public QvIBuildingAI {
+public:
+    CountingAI(QvIBuilding* building, bool idles) : QvIBuildingAI(building) { _idlesWhileDestroyed = idles; }
+    void updateOnTick(float /*dt*/) override { ++ticks; }
+    int ticks = 0;
+};
+
+TEST(DefenceOrder, AnAIThatIdlesWhileDestroyedIsNotTickedThen) {
+    QvBuildingAIWorld w;
+    w.world.buildingRow(EBuildingType::TOWN_HALL, 1, 1).hp = 100;
+    ASSERT_TRUE(w.load());
+    QvIBuilding* idles = w.addBuilding(1, EBuildingType::TOWN_HALL, 1, QvTile(2, 2));
+    QvIBuilding* always = w.addBuilding(2, EBuildingType::TOWN_HALL, 1, QvTile(8, 8));
+    w.startCombat();
+    auto* a = new CountingAI(idles, true);
+    auto* b = new CountingAI(always, false);
+    idles->setAI(a);
+    always->setAI(b);
+    w.tick(2);
+    idles->setDestroy(true);
+    always->setDestroy(true);
+    w.tick(3);
+    idles->setDestroy(false);
+    w.tick();
+    EXPECT_EQ(a->ticks, 3);
+    EXPECT_EQ(b->ticks, 6);
 }
 
 TEST_F(DefenceTest, AnAttackPeriodOfZeroTicksLeavesItIdle) {

@@ -23,6 +23,7 @@ QvDefaultTrapAI::QvDefaultTrapAI(QvIBuilding* building) : QvIBuildingAI(building
     _fsm.insertState(new QvState_TrapAttack(&_proc));
     _fsm.insertState(new QvState_TrapFinal(&_proc));
     _fsm.start(EBuildingState::IDLE);
+    _idlesWhileDestroyed = true;  // tickWhileStanding
 }
 
 QvDefaultTrapAI::~QvDefaultTrapAI() { deleteStates(_fsm); }

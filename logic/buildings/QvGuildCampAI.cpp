@@ -33,6 +33,7 @@ QvGuildCampAI::QvGuildCampAI(QvIBuilding* building) : QvIBuildingAI(building) {
     _fsm.insertState(new QvState_GuildCampSearch(&_proc));
     _fsm.insertState(new QvState_BDFinal(&_proc));
     _fsm.start(EBuildingState::IDLE);
+    _idlesWhileDestroyed = true;  // tickWhileStanding
 }
 
 QvGuildCampAI::~QvGuildCampAI() { deleteStates(_fsm); }

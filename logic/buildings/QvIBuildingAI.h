@@ -21,7 +21,16 @@ public:
     virtual void onTroopUntargetable(int16_t /*tid*/) {}
 
     QvIBuilding* getBuilding() const { return _building; }
+    // Whether the AI invalidates the map system's defence cover itself
+    // whenever its tick fires an event or deals a hit; the tick of any other
+    // AI invalidates it afterwards.
+    bool reportsEffects() const { return _reportsEffects; }
+    // Whether its tick does nothing while its building is missing or
+    // destroyed (the map system then skips it).
+    bool idlesWhileDestroyed() const { return _idlesWhileDestroyed; }
 
 protected:
     QvIBuilding* _building;  // not owned
+    bool _reportsEffects = false;
+    bool _idlesWhileDestroyed = false;
 };

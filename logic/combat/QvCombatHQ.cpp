@@ -170,9 +170,7 @@ void QvCombatHQ::onRobResource(const QvIBuilding* building, int16_t hpBefore) {
     if (!building) {
         return;
     }
-    QvTable* table = QvVelkLogic::getInstance()->getTable();
-    const stBuildingTable* row =
-        table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
+    const stBuildingTable* row = building->getBuildingTable();
     const int16_t max = row ? row->hp : 0;
     const float robbableGold = building->getRobbableGold();
     const float robbableMana = building->getRobbableMana();

@@ -38,6 +38,20 @@ T truncClamped(float v) {
     return static_cast<T>(std::clamp(v, lo, hi));
 }
 
+// Lists of (id, value) in ascending id, walked as a tree would be: an entry
+// that a step enters after the current id is still visited.
+template <class V>
+auto lowerBound(std::vector<std::pair<int16_t, V>>& list, int16_t id) {
+    return std::lower_bound(list.begin(), list.end(), id, [](const auto& e, int16_t key) { return e.first < key; });
+}
+
+template <class V>
+size_t indexAfter(const std::vector<std::pair<int16_t, V>>& list, int16_t id) {
+    return static_cast<size_t>(
+        std::upper_bound(list.begin(), list.end(), id, [](int16_t key, const auto& e) { return key < e.first; }) -
+        list.begin());
+}
+
 int16_t clampToInt16(int32_t v) {
     return static_cast<int16_t>(
         std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
@@ -156,8 +170,10 @@ void QvCombatSystem::_deploy(const _deployTroopInfo& info, bool recording) {
 
 void QvCombatSystem::_applyBuildingDamage() {
     QvMapSystem* map = logic()->getMapSystem();
-    QvTable* table = logic()->getTable();
-    for (const auto& [bid, d] : _buildingDamage) {
+    int16_t bid = 0;
+    for (size_t i = 0; i < _buildingDamage.size(); i = indexAfter(_buildingDamage, bid)) {
+        bid = _buildingDamage[i].first;
+        const int32_t d = _buildingDamage[i].second;
         QvIBuilding* b = map ? map->getBuilding(bid) : nullptr;
         if (!b || b->getDestroy()) {
             continue;
@@ -165,8 +181,7 @@ void QvCombatSystem::_applyBuildingDamage() {
         const int16_t hp = b->getHP();
         if (hp > d) {
             int32_t next = hp - d;
-            const stBuildingTable* row =
-                table ? table->getBuilding(b->getType(), static_cast<uint8_t>(b->getLevel())) : nullptr;
+            const stBuildingTable* row = b->getBuildingTable();
             if (row && next > row->hp) {
                 next = row->hp;
             }
@@ -187,7 +202,10 @@ void QvCombatSystem::_applyBuildingDamage() {
 
 void QvCombatSystem::_applyTroopDamage() {
     QvCharacterManager* characters = logic()->getCharacterManager();
-    for (const auto& [tid, hit] : _troopDamage) {
+    int16_t tid = 0;
+    for (size_t i = 0; i < _troopDamage.size(); i = indexAfter(_troopDamage, tid)) {
+        tid = _troopDamage[i].first;
+        const _damageTroop hit = _troopDamage[i].second;
         QvCharacter* c = characters ? characters->getCharacter(tid) : nullptr;
         if (!c) {
             continue;
@@ -313,12 +331,23 @@ void QvCombatSystem::_reserveHit(float delay, const _hitInfo& hit) {
     if (id == -1) {
         return;
     }
-    _delayedHits[id] = hit;
+    if (_delayedHits.empty() || _delayedHits.back().first < id) {
+        _delayedHits.emplace_back(id, hit);
+        return;
+    }
+    auto it = std::lower_bound(_delayedHits.begin(), _delayedHits.end(), id,
+                               [](const auto& entry, int32_t key) { return entry.first < key; });
+    if (it != _delayedHits.end() && it->first == id) {
+        it->second = hit;
+    } else {
+        _delayedHits.emplace(it, id, hit);
+    }
 }
 
 void QvCombatSystem::_onTimer(float /*elapsed*/, int id) {
-    auto it = _delayedHits.find(id);
-    if (it == _delayedHits.end()) {
+    auto it = std::lower_bound(_delayedHits.begin(), _delayedHits.end(), id,
+                               [](const auto& entry, int32_t key) { return entry.first < key; });
+    if (it == _delayedHits.end() || it->first != id) {
         return;
     }
     const _hitInfo h = it->second;
@@ -347,7 +376,11 @@ void QvCombatSystem::hitTarget_Building(int16_t attackerTid, int16_t attackerBid
             damage = multipliedDamage(damage, multiplier);
         }
     }
-    _buildingDamage[targetBid] += damage;
+    auto it = lowerBound(_buildingDamage, targetBid);
+    if (it == _buildingDamage.end() || it->first != targetBid) {
+        it = _buildingDamage.emplace(it, targetBid, 0);
+    }
+    it->second += damage;
 }
 
 void QvCombatSystem::hitTarget_Troop(int16_t attackerTid, int16_t attackerBid, int16_t targetTid, int16_t groundDamage,
@@ -371,9 +404,9 @@ void QvCombatSystem::hitTarget_Troop(int16_t attackerTid, int16_t attackerBid, i
         return;
     }
     const int16_t damage = target->getAirUnit() ? airDamage : groundDamage;
-    auto it = _troopDamage.find(targetTid);
-    if (it == _troopDamage.end()) {
-        _troopDamage.emplace(targetTid, _damageTroop{damage, position, knockBack});
+    auto it = lowerBound(_troopDamage, targetTid);
+    if (it == _troopDamage.end() || it->first != targetTid) {
+        _troopDamage.emplace(it, targetTid, _damageTroop{damage, position, knockBack});
     } else {
         it->second.damage += damage;
     }

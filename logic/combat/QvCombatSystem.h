@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logic/QvLogicTypes.h"
@@ -134,9 +135,12 @@ private:
     int32_t _defenderClanMark = 0;
     bool _inCombat = false;
     int32_t _tickCount = 0;
-    std::map<int16_t, int32_t> _buildingDamage;
-    std::map<int16_t, _damageTroop> _troopDamage;
-    std::map<int32_t, _hitInfo> _delayedHits;
+    // The tick's damage by target id, ascending (a few entries a tick).
+    std::vector<std::pair<int16_t, int32_t>> _buildingDamage;
+    std::vector<std::pair<int16_t, _damageTroop>> _troopDamage;
+    // By schedule id, ascending: ids mostly come in order, so a new one goes
+    // at the end.
+    std::vector<std::pair<int32_t, _hitInfo>> _delayedHits;
     std::deque<_deployTroopInfo> _ownDeployQueue;
     std::deque<_deployTroopInfo> _defenderClanQueue;
     std::deque<_deployTroopInfo> _attackerClanQueue;

@@ -101,6 +101,38 @@ TEST_F(CombatTest, BuildingHitsAreSummedAndAppliedAtTheEndOfTheTick) {
     EXPECT_EQ(combat->getCombatHQ()->getNumAccomplishCombatObjective(), 1);
 }
 
+// Hits a building from inside the walk that applies the tick's damage.
+class HitBackHandler : public QvRecordingEventHandler {
+public:
+    explicit HitBackHandler(std::vector<std::string>* sink) : QvRecordingEventHandler(sink) {}
+    void onChanged_BuildingHP(int16_t bid) override {
+        QvRecordingEventHandler::onChanged_BuildingHP(bid);
+        QvCombatSystem* combat = QvVelkLogic::getInstance()->getCombatSystem();
+        if (bid == 1 && !_done1) {
+            _done1 = true;
+            combat->hitTarget_Building(-1, -1, 2, 20, EBuildingCategory::ALL, 1, 0.0f);
+        } else if (bid == 2 && !_done2) {
+            _done2 = true;
+            combat->hitTarget_Building(-1, -1, 1, 30, EBuildingCategory::ALL, 1, 0.0f);
+        }
+    }
+
+private:
+    bool _done1 = false;
+    bool _done2 = false;
+};
+
+TEST_F(CombatTest, AHitDuringTheWalkOfTheTicksDamageCountsOnlyForAHigherId) {
+    logic->setLogicEventHandler(new HitBackHandler(&events));
+    startCombat();
+    combat->hitTarget_Building(-1, -1, 1, 10, EBuildingCategory::ALL, 1, 0.0f);
+    tick();
+    EXPECT_EQ(townHall->getHP(), 90);
+    EXPECT_EQ(storage2->getHP(), 80) << "entered after the town hall: applied in the same walk";
+    tick(2);
+    EXPECT_EQ(townHall->getHP(), 90) << "entered behind the walk: dropped with the tick's damage";
+}
+
 TEST_F(CombatTest, HealingStopsAtTheTableHitPoints) {
     startCombat();
     townHall->setHP(50);

@@ -18,7 +18,27 @@ public:
         return static_cast<int32_t>(_state >> 17);
     }
 
+    // The state n draws later, as n calls of next() leave it.
+    template <int n>
+    void skip() {
+        constexpr Step step = _steps(n);
+        _state = (step.a * _state + step.c) & kMask;
+    }
+
 private:
+    // n draws as one step state -> a * state + c (mod 2^48).
+    struct Step {
+        uint64_t a;
+        uint64_t c;
+    };
+    static constexpr Step _steps(int n) {
+        Step s{1, 0};
+        for (int i = 0; i < n; ++i) {
+            s = Step{(kA * s.a) & kMask, (kA * s.c + kC) & kMask};
+        }
+        return s;
+    }
+
     static constexpr uint64_t kA = 0x5DEECE66Dull;
     static constexpr uint64_t kC = 0xBull;
     static constexpr uint64_t kMask = (1ull << 48) - 1;

@@ -26,8 +26,12 @@ public:
     int32_t nextRaw() { return _generator.next(); }
 
 private:
+    // The pool of the seed, drawn when first asked for.
+    void _fill();
+
     std::array<int32_t, kPoolSize> _pool{};
     int _next = kPoolSize;  // index of the oldest value; kPoolSize = empty
     int _seed = 0;
+    bool _filled = true;
     QvRand48 _generator;
 };

@@ -27,6 +27,20 @@ TEST(QvRand48, MatchesTheCLibraryForEverySeed) {
     }
 }
 
+TEST(QvRand48, SkipLeavesTheStateOfThatManyDraws) {
+    for (int seed : {0, 3, -7, 2147483647}) {
+        const std::vector<long> expected = libcSequence(seed, 42);
+        QvRand48 g;
+        g.seed(seed);
+        g.skip<20>();
+        EXPECT_EQ(g.next(), expected[20]) << "seed " << seed;
+        g.skip<1>();
+        EXPECT_EQ(g.next(), expected[22]) << "seed " << seed;
+        g.skip<0>();
+        EXPECT_EQ(g.next(), expected[23]) << "seed " << seed;
+    }
+}
+
 TEST(QvRandom, PoolOfTwentyRepeatsAfterItIsSpent) {
     const std::vector<long> expected = libcSequence(5, 20);
     QvRandom r;
@@ -63,6 +77,19 @@ TEST(QvRandom, RawDrawsContinueBehindThePoolAndLeaveItAlone) {
     EXPECT_EQ(r.getRandomNumber(), expected[0]);
     EXPECT_EQ(r.nextRaw(), expected[21]);
     EXPECT_EQ(r.getRandomNumber(), expected[1]);
+}
+
+TEST(QvRandom, ARefilledPoolStartsTheRawDrawsBehindItAgain) {
+    const std::vector<long> expected = libcSequence(42, 22);
+    QvRandom r;
+    r.setSeed(42);
+    EXPECT_EQ(r.nextRaw(), expected[20]);
+    EXPECT_EQ(r.nextRaw(), expected[21]);
+    for (int i = 0; i < 20; ++i) {
+        r.getRandomNumber();
+    }
+    EXPECT_EQ(r.getRandomNumber(), expected[0]) << "refilled from the seed";
+    EXPECT_EQ(r.nextRaw(), expected[20]);
 }
 
 TEST(QvRandom, ProcessWideDrawsDoNotReachThePool) {

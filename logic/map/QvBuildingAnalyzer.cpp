@@ -12,10 +12,7 @@
 
 namespace {
 
-const stBuildingTable* rowOf(const QvIBuilding* building) {
-    const QvTable* table = QvVelkLogic::getInstance()->getTable();
-    return table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
-}
+const stBuildingTable* rowOf(const QvIBuilding* building) { return building->getBuildingTable(); }
 
 int begin(const QvIBuilding* b, bool y) { return y ? b->getCharTilePosBegin().y : b->getCharTilePosBegin().x; }
 int end(const QvIBuilding* b, bool y) { return y ? b->getCharTilePosEnd().y : b->getCharTilePosEnd().x; }
@@ -114,11 +111,12 @@ void QvBuildingAnalyzer::_find(QvTile tile, int radius, bool includeDestroyed, i
     const int otherLo = other - radius;
     const int otherHi = other + radius;
 
+    // Every test only reads: the cheapest runs first.
     auto consider = [&](const QvIBuilding* building) {
-        if (!_isCandidate(building, includeDestroyed, minWallNeighbours, category, includeTownHalls)) {
+        if (begin(building, !y) > otherHi || end(building, !y) < otherLo) {
             return;
         }
-        if (begin(building, !y) > otherHi || end(building, !y) < otherLo) {
+        if (!_isCandidate(building, includeDestroyed, minWallNeighbours, category, includeTownHalls)) {
             return;
         }
         if (_isOverap(tile, radius, building)) {

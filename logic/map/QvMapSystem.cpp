@@ -64,6 +64,7 @@ bool QvMapSystem::init(QvTable* table, int8_t tileSizeX, int8_t tileSizeY) {
     _walkableMap = new QvWalkableMap(static_cast<int8_t>(2 * tileSizeX), static_cast<int8_t>(2 * tileSizeY));
     _pathFinder = new QvAStar(_walkableMap);
     _analyzer = new QvBuildingAnalyzer();
+    _cover.init(2 * tileSizeX, 2 * tileSizeY);
     return true;
 }
 
@@ -137,6 +138,7 @@ void QvMapSystem::uninit() {
     _walkableMap = nullptr;
     delete _analyzer;
     _analyzer = nullptr;
+    _cover.init(0, 0);
 }
 
 void QvMapSystem::onChangedBuildingPos(int16_t bid) {
@@ -205,10 +207,7 @@ void QvMapSystem::_burnTerritory() {
     }
 }
 
-QvIBuilding* QvMapSystem::getBuilding(int16_t bid) const {
-    if (bid >= 0 && bid < kFlatBids) {
-        return static_cast<size_t>(bid) < _byBid.size() ? _byBid[static_cast<size_t>(bid)] : nullptr;
-    }
+QvIBuilding* QvMapSystem::_findBuilding(int16_t bid) const {
     auto it = _buildings.find(bid);
     return it == _buildings.end() ? nullptr : it->second;
 }
@@ -390,11 +389,25 @@ const std::vector<QvIBuilding*>& QvMapSystem::_buildingsWithAI() {
 }
 
 void QvMapSystem::updateOnTick(float dt) {
+    _cover.open();
     for (QvIBuilding* building : _buildingsWithAI()) {
-        if (QvIBuildingAI* ai = building->getAI()) {
-            ai->updateOnTick(dt);
+        QvIBuildingAI* ai = building->getAI();
+        if (!ai) {
+            continue;
+        }
+        if (ai->idlesWhileDestroyed()) {
+            const QvIBuilding* own = ai->getBuilding();
+            if (!own || own->getDestroy()) {
+                continue;
+            }
+        }
+        const bool reports = ai->reportsEffects();
+        ai->updateOnTick(dt);
+        if (!reports) {
+            _cover.invalidate();
         }
     }
+    _cover.close();
 }
 
 void QvMapSystem::onTroopFall(int16_t tid) {

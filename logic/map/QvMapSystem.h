@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logic/QvPosition.h"
+#include "logic/map/QvDefenceCover.h"
 
 class QvAStar;
 class QvBuildingAnalyzer;
@@ -52,7 +53,12 @@ public:
     void onChangedBuildingPos(int16_t bid);
 
     // Queries
-    QvIBuilding* getBuilding(int16_t bid) const;
+    QvIBuilding* getBuilding(int16_t bid) const {
+        if (bid >= 0 && bid < kFlatBids) {
+            return static_cast<size_t>(bid) < _byBid.size() ? _byBid[static_cast<size_t>(bid)] : nullptr;
+        }
+        return _findBuilding(bid);
+    }
     const std::map<int16_t, QvIBuilding*>& getBuildings() const { return _buildings; }
     const std::vector<QvIBuilding*>& getTroopCamps() const { return _troopCamps; }
     const std::vector<QvIBuilding*>& getGuildCamps() const { return _guildCamps; }
@@ -74,6 +80,8 @@ public:
     const QvWalkableMap* getWalkableMap() const { return _walkableMap; }
     virtual QvAStar* getPathFinder() const { return _pathFinder; }
     QvBuildingAnalyzer* getBDAnalyzer() const { return _analyzer; }
+    // Open while the building AIs take their turns in updateOnTick.
+    QvDefenceCover* getDefenceCover() { return &_cover; }
     // A random building that is not a wall; null when there is none.
     QvIBuilding* getRandomBuilding() const;
     // For btype 70 the nearest troop camp (with checkRoom, the nearest with
@@ -98,6 +106,7 @@ public:
                                 bool applyLevelFactor);
 
 private:
+    QvIBuilding* _findBuilding(int16_t bid) const;
     void _postProcess(QvIBuilding* building);
     const std::vector<QvIBuilding*>& _buildingsWithAI();
     // The stored row of the building's type and level, or null.
@@ -108,11 +117,12 @@ private:
 
     int8_t _tileSizeX = 0;
     int8_t _tileSizeY = 0;
-    QvTable* _table = nullptr;                   // not owned
-    std::vector<int8_t> _territory;              // 1 = no drop
-    QvWalkableMap* _walkableMap = nullptr;       // owned
-    QvAStar* _pathFinder = nullptr;              // owned
-    QvBuildingAnalyzer* _analyzer = nullptr;     // owned
+    QvTable* _table = nullptr;                // not owned
+    std::vector<int8_t> _territory;           // 1 = no drop
+    QvWalkableMap* _walkableMap = nullptr;    // owned
+    QvAStar* _pathFinder = nullptr;           // owned
+    QvBuildingAnalyzer* _analyzer = nullptr;  // owned
+    QvDefenceCover _cover;
     std::map<int16_t, QvIBuilding*> _buildings;  // not owned; ordered on purpose
     // The same by bid for the bids below kFlatBids, null where none.
     static constexpr int16_t kFlatBids = 4096;

@@ -49,7 +49,6 @@ int16_t QvSearchBuildingCache::findCache(const QvCharacter* character, bool& inR
     }
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     const QvMapSystem* map = logic->getMapSystem();
-    const QvTable* table = logic->getTable();
     const QvTile tile = character->getTilePos();
     int16_t result = -1;
     for (const stEntry& entry : list->second) {
@@ -63,8 +62,7 @@ int16_t QvSearchBuildingCache::findCache(const QvCharacter* character, bool& inR
             continue;
         }
         const stTroopTable* troop = character->getTable();
-        const stBuildingTable* row =
-            table ? table->getBuilding(building->getType(), static_cast<uint8_t>(building->getLevel())) : nullptr;
+        const stBuildingTable* row = building->getBuildingTable();
         const QvPoint from(static_cast<float>(tile.x), static_cast<float>(tile.y));
         inRange = QvUtil::canAttack(from, building->getCharTileCenter(), troop ? QvUtil::wholeTiles(troop->rng_min) : 0,
                                     troop ? QvUtil::wholeTiles(troop->rng_max) : 0, row ? row->size_b_x : 0,

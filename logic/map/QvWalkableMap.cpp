@@ -33,8 +33,6 @@ void QvWalkableMap::clear() {
     std::fill(_airCount.begin(), _airCount.end(), 0);
 }
 
-int16_t QvWalkableMap::getBID(QvTile t) const { return isInside(t) ? _bid[_index(t)] : int16_t{-1}; }
-
 int8_t QvWalkableMap::getCost(QvTile t, EWallCost::e wallCost) const {
     if (!isInside(t)) {
         return kBlocked;
@@ -170,6 +168,8 @@ void QvWalkableMap::removeBuilding(QvIBuilding* building) {
     }
 }
 
+// Only the body's tiles on the grid are visited, in the order of the other
+// walks (x, then y), so that the cost changes are logged in the same order.
 void QvWalkableMap::updateBuilding(QvIBuilding* building) {
     if (!building) {
         return;
@@ -179,11 +179,18 @@ void QvWalkableMap::updateBuilding(QvIBuilding* building) {
     const int16_t bid = building->getBID();
     const QvTile begin = building->getCharTilePosBegin();
     const QvTile end = building->getCharTilePosEnd();
-    for (int x = begin.x; x <= end.x; ++x) {
-        for (int y = begin.y; y <= end.y; ++y) {
-            _setCost(x, y, cost);
+    const int x0 = std::max<int>(begin.x, 0);
+    const int x1 = std::min<int>(end.x, _width - 1);
+    const int y0 = std::max<int>(begin.y, 0);
+    const int y1 = std::min<int>(end.y, _height - 1);
+    for (int x = x0; x <= x1; ++x) {
+        for (int y = y0; y <= y1; ++y) {
+            const int i = x + y * _width;
+            if (_cost[i] != cost) {
+                _setCost(x, y, cost);
+            }
             if (!destroyed) {
-                _setBID(x, y, bid);
+                _bid[i] = bid;
             }
         }
     }
@@ -246,9 +253,9 @@ int8_t QvWalkableMap::_getBuildingCost(QvIBuilding* building) const {
     const int hp = building->getHP();
     // A missing row, or one without hit points (a division by zero), counts
     // as a level-1 wall's 300.
-    const stBuildingTable* levelOne = table ? table->getBuilding(EBuildingType::WALL, 1) : nullptr;
-    const stBuildingTable* own =
-        table ? table->getBuilding(EBuildingType::WALL, static_cast<uint8_t>(building->getLevel())) : nullptr;
+    const stBuildingTable* levelOne = _wallLevelOne.get(
+        table, EBuildingType::WALL * 256 + 1, [](const QvTable& t) { return t.getBuilding(EBuildingType::WALL, 1); });
+    const stBuildingTable* own = building->getBuildingTable();
     const int h1 = levelOne && levelOne->hp > 0 ? levelOne->hp : kDefaultWallHP;
     const int hL = own && own->hp > 0 ? own->hp : kDefaultWallHP;
 

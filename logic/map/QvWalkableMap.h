@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logic/QvPosition.h"
+#include "logic/tables/QvTable.h"
 
 class QvIBuilding;
 
@@ -41,7 +42,7 @@ public:
     bool isInside(QvTile t) const { return t.x >= 0 && t.y >= 0 && t.x < _width && t.y < _height; }
 
     // -1 for none and outside the grid.
-    int16_t getBID(QvTile t) const;
+    int16_t getBID(QvTile t) const { return isInside(t) ? _bid[_index(t)] : int16_t{-1}; }
     // 127 outside the grid.
     virtual int8_t getCost(QvTile t, EWallCost::e wallCost) const;
     // The stored costs, x + y * width, and a number that changes whenever one
@@ -93,4 +94,5 @@ private:
     void _restartCostLog();
     int8_t _width;
     int8_t _height;
+    mutable QvRowMemo<stBuildingTable> _wallLevelOne;
 };

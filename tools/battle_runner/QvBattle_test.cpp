@@ -452,3 +452,40 @@ TEST_F(QvBattleTest, TheRunnerPrintsTheLootAsTheClientReportsIt) {
               std::string::npos)
         << output;
 }
+
+// The logic's own event handler hears everything without doing anything: a
+// battle without a handler decides exactly what one with a recording handler
+// does, on the sample base and on the largest one with all its defences.
+TEST_F(QvBattleTest, ABattleWithoutAHandlerDecidesAsARecordedOne) {
+    const std::array<std::array<const char*, 2>, 2> battles = {{
+        {"samples/base.json", "samples/army.json"},
+        {"samples/base_large.json", "samples/army_full.json"},
+    }};
+    for (const auto& files : battles) {
+        SCOPED_TRACE(files[0]);
+        std::string error;
+        stBase base;
+        ASSERT_TRUE(QvBattle::parseBase(qvReadAsset(files[0]), table(), base, error)) << error;
+        std::vector<stArmyDeploy> army;
+        ASSERT_TRUE(QvBattle::parseArmy(qvReadAsset(files[1]), table(), base, army, error)) << error;
+        std::vector<std::string> lines;
+        stBattleOutcome recorded;
+        {
+            QvBattle battle(table(), base, new QvRecordingEventHandler(&lines));
+            recorded = battle.runArmy(army);
+        }
+        stBattleOutcome quiet;
+        {
+            QvBattle battle(table(), base);
+            quiet = battle.runArmy(army);
+        }
+        EXPECT_FALSE(lines.empty());
+        EXPECT_EQ(recorded.replay, quiet.replay);
+        EXPECT_EQ(recorded.destroyed, quiet.destroyed);
+        EXPECT_EQ(recorded.stars, quiet.stars);
+        EXPECT_EQ(recorded.ticks, quiet.ticks);
+        EXPECT_EQ(recorded.lost, quiet.lost);
+        EXPECT_EQ(recorded.gold, quiet.gold);
+        EXPECT_EQ(recorded.mana, quiet.mana);
+    }
+}
