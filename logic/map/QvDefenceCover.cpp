@@ -169,14 +169,14 @@ void QvDefenceCover::_gather() {
         std::fill(_air.begin(), _air.end(), kAll);
         return;
     }
-    const auto& characters = manager->getCharacters();
+    const std::vector<QvCharacter*>& troops = manager->getTroopList();
     const unsigned width = static_cast<unsigned>(_width);
     const unsigned height = static_cast<unsigned>(_height);
     if (_words == 1) {
         uint64_t ground = 0;
         uint64_t air = 0;
-        for (const auto& entry : characters) {
-            const QvCharacter& c = *entry.second;
+        for (const QvCharacter* troop : troops) {
+            const QvCharacter& c = *troop;
             if (!c.getTargetable() || !c.getAttacker()) {
                 continue;
             }
@@ -190,8 +190,8 @@ void QvDefenceCover::_gather() {
         _air[0] = air;
         return;
     }
-    for (const auto& entry : characters) {
-        const QvCharacter& c = *entry.second;
+    for (const QvCharacter* troop : troops) {
+        const QvCharacter& c = *troop;
         if (!c.getTargetable() || !c.getAttacker()) {
             continue;
         }

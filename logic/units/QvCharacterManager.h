@@ -64,6 +64,8 @@ public:
     void getAlliedCharacters(std::vector<QvCharacter*>& out) const;
     const std::map<int16_t, std::unique_ptr<QvCharacter>>& getCharacters() const { return _troops; }
     const std::map<int16_t, std::unique_ptr<QvCharacter>>& getExtraCharacters() const { return _extras; }
+    // The same troops as getCharacters, in tid order, without the tree.
+    const std::vector<QvCharacter*>& getTroopList() const { return _troopList; }
 
     // Frame slice: troops, then citizens and workers.
     virtual void update(float dt);
