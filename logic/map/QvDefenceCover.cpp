@@ -12,18 +12,6 @@ namespace {
 
 constexpr uint64_t kAll = ~uint64_t{0};
 
-// The character manager's range test of a unit on the tile.
-bool inRange(QvPoint pos, int x, int y, int8_t minDist, int8_t maxDist) {
-    const QvPoint at(static_cast<float>(x), static_cast<float>(y));
-    const int ax = static_cast<int>(std::fabs(at.x - pos.x));
-    const int ay = static_cast<int>(std::fabs(at.y - pos.y));
-    if (ax >= maxDist || ay >= maxDist) {
-        return false;
-    }
-    const float d = QvUtil::getDistance(pos, at);
-    return static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist);
-}
-
 }  // namespace
 
 void QvDefenceCover::init(int width, int height) {
@@ -119,7 +107,8 @@ void QvDefenceCover::_place(size_t slot, bool set) {
     std::vector<uint64_t> pass(n * n, 0);  // the bit where the pair passes
     for (size_t ay = 0; ay + 1 < n; ++ay) {
         for (size_t ax = 0; ax + 1 < n; ++ax) {
-            if (inRange(QvPoint(0.0f, 0.0f), static_cast<int>(ax), static_cast<int>(ay), s.minDist, s.maxDist)) {
+            const QvTile tile(static_cast<int8_t>(ax), static_cast<int8_t>(ay));
+            if (QvCharacterManager::inSearchRange(QvPoint(0.0f, 0.0f), tile, s.minDist, s.maxDist)) {
                 pass[ay * n + ax] = bit;
             }
         }

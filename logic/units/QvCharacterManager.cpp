@@ -282,17 +282,7 @@ struct Search {
         if (!c.getTargetable() || c.getAttacker() != attacker || !(c.getAirUnit() ? air : ground)) {
             return false;
         }
-        // The distance is at least the larger of the whole-tile differences,
-        // so most troops out of reach are told apart before the full distance.
-        const QvTile tile = c.getTilePos();
-        const QvPoint at(static_cast<float>(tile.x), static_cast<float>(tile.y));
-        const int ax = static_cast<int>(std::fabs(at.x - pos.x));
-        const int ay = static_cast<int>(std::fabs(at.y - pos.y));
-        if (ax >= maxDist || ay >= maxDist) {
-            return false;
-        }
-        const float d = QvUtil::getDistance(pos, at);
-        return static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist);
+        return QvCharacterManager::inSearchRange(pos, c.getTilePos(), minDist, maxDist);
     }
 };
 

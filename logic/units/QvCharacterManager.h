@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/QvPosition.h"
+#include "logic/QvUtil.h"
 #include "logic/units/QvCharacter.h"
 
 // Owns every unit of the shown base: the troops of a combat or of the home
@@ -61,6 +62,19 @@ public:
     // vector's size (0 at once when the filter asks for neither kind).
     int findCharacters(QvPoint pos, int8_t minDist, int8_t maxDist, int filter, std::vector<QvCharacter*>& out) const;
     bool isCharacter(QvPoint pos, int8_t minDist, int8_t maxDist, int filter) const;
+    // The searches' range test of a unit on the tile: the whole-tile
+    // differences first, which tell most tiles out of reach apart before the
+    // full distance.
+    static bool inSearchRange(QvPoint pos, QvTile tile, int8_t minDist, int8_t maxDist) {
+        const QvPoint at(static_cast<float>(tile.x), static_cast<float>(tile.y));
+        const int ax = static_cast<int>(std::fabs(at.x - pos.x));
+        const int ay = static_cast<int>(std::fabs(at.y - pos.y));
+        if (ax >= maxDist || ay >= maxDist) {
+            return false;
+        }
+        const float d = QvUtil::getDistance(pos, at);
+        return static_cast<float>(minDist) <= d && d < static_cast<float>(maxDist);
+    }
     void getAlliedCharacters(std::vector<QvCharacter*>& out) const;
     const std::map<int16_t, std::unique_ptr<QvCharacter>>& getCharacters() const { return _troops; }
     const std::map<int16_t, std::unique_ptr<QvCharacter>>& getExtraCharacters() const { return _extras; }
