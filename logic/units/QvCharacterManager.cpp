@@ -291,6 +291,14 @@ struct Search {
 void QvCharacterManager::BlockIndex::insert(QvCharacter* unit, QvTile tile) {
     const int by = blockOf(tile.y);
     const int bx = blockOf(tile.x);
+    if (!_roomMade) {
+        // Room in every block at once, so that units walking into blocks
+        // they have not been in before do not allocate in a steady frame.
+        for (auto& block : _blocks) {
+            block.reserve(kBlockRoom);
+        }
+        _roomMade = true;
+    }
     std::vector<QvCharacter*>& units = _blocks[static_cast<size_t>(by * kBlocks + bx)];
     const int16_t tid = unit->getTID();
     units.insert(std::lower_bound(units.begin(), units.end(), tid,

@@ -154,7 +154,10 @@ private:
         int sideCount(bool attacker) const { return _sides[attacker ? 1 : 0]; }
 
     private:
+        // Units a block holds before its list grows.
+        static constexpr size_t kBlockRoom = 16;
         std::array<std::vector<QvCharacter*>, kBlocks * kBlocks> _blocks;
+        bool _roomMade = false;
         std::array<uint32_t, kBlocks> _rows{};
         uint32_t _anyRows = 0;
         std::array<int, 2> _sides{};
