@@ -40,9 +40,9 @@ T truncClamped(float v) {
 
 // Lists of (id, value) in ascending id, walked as a tree would be: an entry
 // that a step enters after the current id is still visited.
-template <class V>
-auto lowerBound(std::vector<std::pair<int16_t, V>>& list, int16_t id) {
-    return std::lower_bound(list.begin(), list.end(), id, [](const auto& e, int16_t key) { return e.first < key; });
+template <class K, class V>
+auto lowerBound(std::vector<std::pair<K, V>>& list, K id) {
+    return std::lower_bound(list.begin(), list.end(), id, [](const auto& e, K key) { return e.first < key; });
 }
 
 template <class V>
@@ -335,8 +335,7 @@ void QvCombatSystem::_reserveHit(float delay, const _hitInfo& hit) {
         _delayedHits.emplace_back(id, hit);
         return;
     }
-    auto it = std::lower_bound(_delayedHits.begin(), _delayedHits.end(), id,
-                               [](const auto& entry, int32_t key) { return entry.first < key; });
+    auto it = lowerBound(_delayedHits, id);
     if (it != _delayedHits.end() && it->first == id) {
         it->second = hit;
     } else {
@@ -345,8 +344,7 @@ void QvCombatSystem::_reserveHit(float delay, const _hitInfo& hit) {
 }
 
 void QvCombatSystem::_onTimer(float /*elapsed*/, int id) {
-    auto it = std::lower_bound(_delayedHits.begin(), _delayedHits.end(), id,
-                               [](const auto& entry, int32_t key) { return entry.first < key; });
+    auto it = lowerBound(_delayedHits, id);
     if (it == _delayedHits.end() || it->first != id) {
         return;
     }
