@@ -45,16 +45,24 @@ QvCharacter* walker(QvCharacterWorld& world, int8_t ttype, QvTile at, int flags 
     return c;
 }
 
+// A walker of the given speed at (5, 5) on a row carved open from x 5 to 15;
+// null when the world does not load.
+QvCharacter* rowWalker(QvCharacterWorld& world, float speed) {
+    world.troop(1, 1, speed);
+    if (!world.load()) {
+        return nullptr;
+    }
+    world.carve(row(5, 5, 15));
+    return walker(world, 1, {5, 5});
+}
+
 void tick() { QvVelkLogic::getInstance()->update(QvVelkLogic::kTick); }
 
 }  // namespace
 
 TEST(QvCharacterMoveController, WalksTheRouteOneTickAtATime) {
     QvCharacterWorld world;
-    world.troop(1, 1, 2.5f);  // a quarter tile per tick
-    ASSERT_TRUE(world.load());
-    world.carve(row(5, 5, 15));
-    QvCharacter* unit = walker(world, 1, {5, 5});
+    QvCharacter* unit = rowWalker(world, 2.5f);  // a quarter tile per tick
     ASSERT_NE(nullptr, unit);
     QvCharacterMoveController* move = unit->getMoveController();
 
@@ -93,10 +101,7 @@ TEST(QvCharacterMoveController, WalksTheRouteOneTickAtATime) {
 TEST(QvCharacterMoveController, AnyTableSpeedEndsTheWalkAtTheRoutesEnd) {
     for (float speed : {1e6f, 1e30f, std::numeric_limits<float>::max()}) {
         QvCharacterWorld world;
-        world.troop(1, 1, speed);
-        ASSERT_TRUE(world.load());
-        world.carve(row(5, 5, 15));
-        QvCharacter* unit = walker(world, 1, {5, 5});
+        QvCharacter* unit = rowWalker(world, speed);
         ASSERT_NE(nullptr, unit);
         unit->moveTo({10, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
         tick();
@@ -190,10 +195,8 @@ TEST(QvCharacterMoveController, StaysPutOutsideTheMovingState) {
 
 TEST(QvCharacterMoveController, FramesBetweenTicksShowTheUnitAheadWithoutChangingTheTick) {
     QvCharacterWorld world;
-    world.troop(1, 1, 2.0f);
-    ASSERT_TRUE(world.load());
-    world.carve(row(5, 5, 15));
-    QvCharacter* unit = walker(world, 1, {5, 5});
+    QvCharacter* unit = rowWalker(world, 2.0f);
+    ASSERT_NE(nullptr, unit);
     unit->moveTo({12, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     logic->update(0.1f);
@@ -253,10 +256,8 @@ TEST(QvCharacterMoveController, AViewIsTheOneOfItsFrameWhateverFollows) {
 // The area searches see a unit where its view shows it.
 TEST(QvCharacterMoveController, SearchesFindAUnitAtItsView) {
     QvCharacterWorld world;
-    world.troop(1, 1, 4.0f);
-    ASSERT_TRUE(world.load());
-    world.carve(row(5, 5, 15));
-    QvCharacter* unit = walker(world, 1, {5, 5});
+    QvCharacter* unit = rowWalker(world, 4.0f);
+    ASSERT_NE(nullptr, unit);
     unit->moveTo({12, 5}, /*stopAtWall=*/false, nullptr, /*flatWalls=*/false);
     QvVelkLogic* logic = QvVelkLogic::getInstance();
     logic->update(0.1f);

@@ -116,14 +116,7 @@ TEST_F(QvBattleTest, AFullBattleIsReproducedFromItsRecord) {
             again = battle.runReplay(played.replay);
         }
         EXPECT_EQ(withoutEnd(live), replayed);
-        EXPECT_EQ(played.stars, again.stars);
-        EXPECT_EQ(played.objectives, again.objectives);
-        EXPECT_EQ(played.destroyedObjectives, again.destroyedObjectives);
-        EXPECT_EQ(played.gold, again.gold);
-        EXPECT_EQ(played.mana, again.mana);
-        EXPECT_EQ(played.ticks, again.ticks);
-        EXPECT_EQ(played.deployed, again.deployed);
-        EXPECT_EQ(played.lost, again.lost);
+        qvExpectSameOutcome(played, again);
         EXPECT_EQ(played.replay, again.replay);
     }
 }
@@ -481,11 +474,6 @@ TEST_F(QvBattleTest, ABattleWithoutAHandlerDecidesAsARecordedOne) {
         }
         EXPECT_FALSE(lines.empty());
         EXPECT_EQ(recorded.replay, quiet.replay);
-        EXPECT_EQ(recorded.destroyed, quiet.destroyed);
-        EXPECT_EQ(recorded.stars, quiet.stars);
-        EXPECT_EQ(recorded.ticks, quiet.ticks);
-        EXPECT_EQ(recorded.lost, quiet.lost);
-        EXPECT_EQ(recorded.gold, quiet.gold);
-        EXPECT_EQ(recorded.mana, quiet.mana);
+        qvExpectSameOutcome(recorded, quiet);
     }
 }

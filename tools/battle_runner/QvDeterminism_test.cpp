@@ -143,12 +143,7 @@ TEST_P(DeterminismReplay, ReplayGivesTheBattlesDigestsAtEveryTick) {
             live.replay, [&] { return drive.frames[next++ % drive.frames.size()]; }, speed);
     }
     EXPECT_EQ("", firstDifference(qvTickDigests(shared(log)), qvTickDigests(shared(replayed))));
-    EXPECT_EQ(live.stars, again.stars);
-    EXPECT_EQ(live.destroyedObjectives, again.destroyedObjectives);
-    EXPECT_EQ(live.gold, again.gold);
-    EXPECT_EQ(live.mana, again.mana);
-    EXPECT_EQ(live.ticks, again.ticks);
-    EXPECT_EQ(live.lost, again.lost);
+    qvExpectSameOutcome(live, again);
 }
 
 INSTANTIATE_TEST_SUITE_P(Battles, DeterminismReplay,
