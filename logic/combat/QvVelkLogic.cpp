@@ -107,6 +107,10 @@ void QvVelkLogic::update(float dt) {
         }
         _unspentTime = r;
     }
+    settleCombatEnd();
+}
+
+void QvVelkLogic::settleCombatEnd() {
     if (_combatEndPending) {
         _cleanUpCombat();
         _combatEndPending = false;

@@ -64,6 +64,9 @@ public:
     // update, or of the next one when called between frames.
     void onCombatEnd();
     bool isCombatEndPending() const { return _combatEndPending; }
+    // Carries out a pending end's clean-up now, for a battle left between
+    // frames after its end was marked; nothing without one.
+    void settleCombatEnd();
     // Ends the combat and cleans up now, for a battle left between frames.
     void endCombatNow();
 

@@ -202,6 +202,11 @@ void QvCombatController::_settleLeftBattle() {
     QvVelkLogic* logic = QvVelkLogic::peekInstance();
     QvCombatHQ* hq = score();
     if (_waitingForStart || _resultSent || _cancelSent || logic == nullptr || hq == nullptr || data() == nullptr) {
+        // An end already marked is carried out here, not at the first update
+        // of the next scene, whose world it would empty.
+        if (logic != nullptr) {
+            logic->settleCombatEnd();
+        }
         return;
     }
     logic->onCombatEnd();  // the replay's length

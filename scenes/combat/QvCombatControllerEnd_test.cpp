@@ -5,6 +5,7 @@
 #include "logic/combat/QvCombatHQ.h"
 #include "logic/combat/QvCombatSystem.h"
 #include "logic/combat/QvVelkLogic.h"
+#include "logic/units/QvCharacterManager.h"
 #include "scenes/combat/QvCombatController.h"
 #include "scenes/combat/QvDCCombatResult.h"
 #include "scenes/flow/QvSceneNotifications.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <typeinfo>
@@ -193,6 +195,52 @@ TEST_F(QvCombatEndTest, ARetreatAfterTheStartWithNothingSpentEndsTheLogicsCombat
     EXPECT_EQ((std::vector<std::string>{"combat_start.php session=S1&target=1001",
                                         "combat_cancel.php session=S1&target=1001&cid=77"}),
               endRequests());
+}
+
+// However the battle was left, its end is carried out as its controller goes:
+// units the next scene puts in its world outlive that scene's first update.
+TEST_F(QvCombatEndTest, ABattleLeftTakesItsEndAlongAndTheNextWorldKeepsItsUnits) {
+    loadTables({qvtest::tableElement("global", R"([{"type":0,"time_battle_ready":30,"time_battle":180}])"),
+                qvtest::tableElement("troop", R"([{"ttype":1,"tlevel":1,"hp":50,"speed":1}])")});
+    struct Case {
+        const char* name;
+        std::function<void(QvCombatController&)> leave;
+    };
+    const Case cases[] = {
+        {"a retreat with nothing spent", [](QvCombatController& c) { c.onExitCombat(nullptr); }},
+        {"a retreat after deploying",
+         [](QvCombatController& c) {
+             hq()->useArmy(1);
+             c.onExitCombat(nullptr);
+         }},
+        {"the end's result",
+         [](QvCombatController&) {
+             hq()->useArmy(1);
+             endBattle();
+             pass(3.1f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.script("combat_start.php", R"([{"json": {"error": 0, "cid": 77}}])"));
+        begin(QvFindEnemyInfo::eFindEnemyMode_FindMatch);
+        controller->StartCombat();
+        waitForAnswers();
+        c.leave(*controller);
+        waitForAnswers();
+        controller->uninit();
+        EXPECT_FALSE(QvVelkLogic::getInstance()->isCombatEndPending());
+
+        QvCharacterManager* units = QvVelkLogic::getInstance()->getCharacterManager();
+        ASSERT_NE(nullptr, units->addCharacter(1, 1, 10, 10, 0));
+        QvVelkLogic::getInstance()->update(0.1f);
+        EXPECT_EQ(1u, units->getCharacters().size());
+        units->clearCharacter();
+        eng::Director::get()->replaceScene(eng::Scene::create());
+        step(0.0f, 2);
+        waitForAnswers();
+        requests();
+    }
 }
 
 TEST_F(QvCombatEndTest, TheTutorialEndsLocallyWithTheArmyText) {
