@@ -15,6 +15,7 @@
 #include "engine/io/EngFileUtils.h"
 #include "engine/io/EngHttpClient.h"
 #include "engine/nodes/EngLayer.h"
+#include "logic/combat/QvVelkLogic.h"
 #include "logic/tables/QvTable.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +73,11 @@ class RegistryTest : public ::testing::Test {
 protected:
     static constexpr int64_t kLocalStart = 1700000000;  // seconds
 
+    // Every test starts on a fresh registry and a fresh logic, whatever the
+    // one before left in them.
     void SetUp() override {
         QvSharedInstanceManager::reset();
+        QvVelkLogic::purgeInstance();
         _writable = std::make_unique<ScopedWritableDirectory>();
         QvClock::setFixedMicros(kLocalStart * 1000000);
     }
@@ -85,6 +89,7 @@ protected:
         settleRequests();
         eng::MainQueue::get()->clear();
         QvSharedInstanceManager::reset();
+        QvVelkLogic::purgeInstance();
         _writable.reset();
         QvClock::useSystemClock();
     }
