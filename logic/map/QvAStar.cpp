@@ -371,8 +371,9 @@ void QvAStar::_spreadDepth(int kind) {
             if (depth[cell] != d) {
                 continue;
             }
-            for (const ptrdiff_t step : cellStep) {
-                const size_t to = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + step);
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                const size_t to = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + cellStep[k]);
                 const int8_t c = costs[to];
                 if (c == QvWalkableMap::kBlocked || d + c >= depth[to]) {
                     continue;  // also every step off the map
