@@ -76,6 +76,20 @@ inline void heapUp(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
     heapPlace(heap, at, hole, key);
 }
 
+// The same below a top that is to be replaced or taken out: the key stops
+// short of the top, the heaps under it staying whole.
+inline void heapUpBelowTop(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
+    while (hole > 4) {
+        const size_t parent = (hole - 1) / 4;
+        if (heap[parent] < key) {
+            break;
+        }
+        heapPlace(heap, at, hole, heap[parent]);
+        hole = parent;
+    }
+    heapPlace(heap, at, hole, key);
+}
+
 // The child of least key of a node whose first child is at child.
 inline size_t heapLeastChild(const uint64_t* heap, size_t child) {
     const size_t a = child + (heap[child + 1] < heap[child] ? 1 : 0);
@@ -546,8 +560,6 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
     cells[startCell] = {openMark, 0.0f};
     parents[startCell] = kNoParent;
     heapPlace(heap, at, size++, keyOf(startH + 0.0f, startCell));
-    int32_t closedTop = -1;      // the first closed node of least f
-    uint32_t closedTopBits = 0;  // its f, as its key holds it
 
     int iterations = 0;
     int32_t goal = -1;
@@ -556,10 +568,10 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
             break;
         }
         // The top is taken; its place goes to the first new node the
-        // expansion enters, else to the heap's last entry.
+        // expansion enters, else to the heap's last entry. Until then an
+        // open node whose g falls moves up below it.
         const uint64_t key = heap[0];
         bool topTaken = true;
-        const uint32_t nodeBits = static_cast<uint32_t>(key >> 32);
         const size_t cell = static_cast<size_t>(key & kKeyCellMask);
         const int32_t current = static_cast<int32_t>(cell);
         if (cell == goalCell) {
@@ -570,10 +582,6 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
         }
         const float nodeG = cells[cell].g;
         const QvTile tileAt = _tileOf(current);
-        if (closedTop < 0 || closedTopBits > nodeBits) {
-            closedTop = current;
-            closedTopBits = nodeBits;
-        }
         cells[cell].mark = closedMark;
         closed[closedCount++] = static_cast<uint32_t>(cell) << 8 | static_cast<uint8_t>(costs[cell]);
         costs[cell] = QvWalkableMap::kBlocked;
@@ -619,10 +627,10 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
             // key only falls.
             if (open) {
                 if (topTaken) {
-                    heapPop(heap, at, size);
-                    topTaken = false;
+                    heapUpBelowTop(heap, at, at[next], keyOf(f, next));
+                } else {
+                    heapUp(heap, at, at[next], keyOf(f, next));
                 }
-                heapUp(heap, at, at[next], keyOf(f, next));
             } else if (topTaken) {
                 heapReplaceTop(heap, at, size, keyOf(f, next));
                 topTaken = false;
@@ -663,7 +671,18 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
         last = static_cast<int32_t>(heap[0] & kKeyCellMask);
     }
     if (last < 0) {
-        last = closedTop;
+        // The first closed node of least f: a closed node's g and h are those
+        // its last entry was made with.
+        uint32_t leastBits = 0;
+        for (size_t i = 0; i < closedCount; ++i) {
+            const size_t cell = closed[i] >> 8;
+            const float f = cell == startCell ? startH + 0.0f : hs[cell] + cells[cell].g;
+            const uint32_t bits = orderedBits(f);
+            if (last < 0 || leastBits > bits) {
+                last = static_cast<int32_t>(cell);
+                leastBits = bits;
+            }
+        }
     }
     return goal >= 0;
 }
