@@ -77,7 +77,7 @@ inline void heapUp(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
 }
 
 // The same below a top that is to be replaced or taken out: the key stops
-// short of the top, the heaps under it staying whole.
+// short of the top, the heaps under it staying whole. The hole is not the top.
 inline void heapUpBelowTop(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
     while (hole > 4) {
         const size_t parent = (hole - 1) / 4;
@@ -567,11 +567,12 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
         }
-        // The top is taken; its place goes to the first new node the
-        // expansion enters, else to the heap's last entry. Until then an
-        // open node whose g falls moves up below it.
+        // The top is taken; its place goes to the new node of least key the
+        // expansion enters (often the next top), else to the heap's last
+        // entry. Until then the other new nodes, and open nodes whose g
+        // falls, move up below it.
         const uint64_t key = heap[0];
-        bool topTaken = true;
+        uint64_t least = UINT64_MAX;
         const size_t cell = static_cast<size_t>(key & kKeyCellMask);
         const int32_t current = static_cast<int32_t>(cell);
         if (cell == goalCell) {
@@ -626,19 +627,20 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
             // A lower g never raises f, and the newer entry wins a tie: the
             // key only falls.
             if (open) {
-                if (topTaken) {
-                    heapUpBelowTop(heap, at, at[next], keyOf(f, next));
-                } else {
-                    heapUp(heap, at, at[next], keyOf(f, next));
-                }
-            } else if (topTaken) {
-                heapReplaceTop(heap, at, size, keyOf(f, next));
-                topTaken = false;
+                heapUpBelowTop(heap, at, at[next], keyOf(f, next));
             } else {
-                heapUp(heap, at, size++, keyOf(f, next));
+                uint64_t entered = keyOf(f, next);
+                if (entered < least) {
+                    std::swap(entered, least);
+                }
+                if (entered != UINT64_MAX) {
+                    heapUpBelowTop(heap, at, size++, entered);
+                }
             }
         }
-        if (topTaken) {
+        if (least != UINT64_MAX) {
+            heapReplaceTop(heap, at, size, least);
+        } else {
             heapPop(heap, at, size);
         }
     }
