@@ -49,7 +49,9 @@ uint32_t bitsOf(float v) {
 // (no NaN reaches here; adding zero turns -0 into +0).
 inline uint32_t orderedBits(float f) {
     const uint32_t bits = bitsOf(f + 0.0f);
-    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+    // All bits flipped for a negative, the sign bit alone set otherwise.
+    const uint32_t flip = static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31) | 0x80000000u;
+    return bits ^ flip;
 }
 
 // The open list's heap: four children a node, the least key on top, keys of
