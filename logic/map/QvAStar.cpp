@@ -49,7 +49,9 @@ uint32_t bitsOf(float v) {
 // (no NaN reaches here; adding zero turns -0 into +0).
 inline uint32_t orderedBits(float f) {
     const uint32_t bits = bitsOf(f + 0.0f);
-    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+    // All bits flipped for a negative, the sign bit alone set otherwise.
+    const uint32_t flip = static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31) | 0x80000000u;
+    return bits ^ flip;
 }
 
 // The open list's heap: four children a node, the least key on top, keys of
@@ -66,6 +68,20 @@ inline void heapPlace(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
 // Moves a key up from the hole while the parent's key is greater.
 inline void heapUp(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
     while (hole > 0) {
+        const size_t parent = (hole - 1) / 4;
+        if (heap[parent] < key) {
+            break;
+        }
+        heapPlace(heap, at, hole, heap[parent]);
+        hole = parent;
+    }
+    heapPlace(heap, at, hole, key);
+}
+
+// The same below a top that is to be replaced or taken out: the key stops
+// short of the top, the heaps under it staying whole. The hole is not the top.
+inline void heapUpBelowTop(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
+    while (hole > 4) {
         const size_t parent = (hole - 1) / 4;
         if (heap[parent] < key) {
             break;
@@ -371,8 +387,9 @@ void QvAStar::_spreadDepth(int kind) {
             if (depth[cell] != d) {
                 continue;
             }
-            for (const ptrdiff_t step : cellStep) {
-                const size_t to = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + step);
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                const size_t to = static_cast<size_t>(static_cast<ptrdiff_t>(cell) + cellStep[k]);
                 const int8_t c = costs[to];
                 if (c == QvWalkableMap::kBlocked || d + c >= depth[to]) {
                     continue;  // also every step off the map
@@ -545,8 +562,6 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
     cells[startCell] = {openMark, 0.0f};
     parents[startCell] = kNoParent;
     heapPlace(heap, at, size++, keyOf(startH + 0.0f, startCell));
-    int32_t closedTop = -1;      // the first closed node of least f
-    uint32_t closedTopBits = 0;  // its f, as its key holds it
 
     int iterations = 0;
     int32_t goal = -1;
@@ -554,11 +569,12 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
         if (maxIterations > 0 && ++iterations > maxIterations) {
             break;
         }
-        // The top is taken; its place goes to the first new node the
-        // expansion enters, else to the heap's last entry.
+        // The top is taken; its place goes to the new node of least key the
+        // expansion enters (often the next top), else to the heap's last
+        // entry. Until then the other new nodes, and open nodes whose g
+        // falls, move up below it.
         const uint64_t key = heap[0];
-        bool topTaken = true;
-        const uint32_t nodeBits = static_cast<uint32_t>(key >> 32);
+        uint64_t least = UINT64_MAX;
         const size_t cell = static_cast<size_t>(key & kKeyCellMask);
         const int32_t current = static_cast<int32_t>(cell);
         if (cell == goalCell) {
@@ -569,10 +585,6 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
         }
         const float nodeG = cells[cell].g;
         const QvTile tileAt = _tileOf(current);
-        if (closedTop < 0 || closedTopBits > nodeBits) {
-            closedTop = current;
-            closedTopBits = nodeBits;
-        }
         cells[cell].mark = closedMark;
         closed[closedCount++] = static_cast<uint32_t>(cell) << 8 | static_cast<uint8_t>(costs[cell]);
         costs[cell] = QvWalkableMap::kBlocked;
@@ -617,19 +629,20 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
             // A lower g never raises f, and the newer entry wins a tie: the
             // key only falls.
             if (open) {
-                if (topTaken) {
-                    heapPop(heap, at, size);
-                    topTaken = false;
-                }
-                heapUp(heap, at, at[next], keyOf(f, next));
-            } else if (topTaken) {
-                heapReplaceTop(heap, at, size, keyOf(f, next));
-                topTaken = false;
+                heapUpBelowTop(heap, at, at[next], keyOf(f, next));
             } else {
-                heapUp(heap, at, size++, keyOf(f, next));
+                uint64_t entered = keyOf(f, next);
+                if (entered < least) {
+                    std::swap(entered, least);
+                }
+                if (entered != UINT64_MAX) {
+                    heapUpBelowTop(heap, at, size++, entered);
+                }
             }
         }
-        if (topTaken) {
+        if (least != UINT64_MAX) {
+            heapReplaceTop(heap, at, size, least);
+        } else {
             heapPop(heap, at, size);
         }
     }
@@ -662,7 +675,18 @@ bool QvAStar::_searchWith(QvTile from, QvTile to, float maxCost, int maxIteratio
         last = static_cast<int32_t>(heap[0] & kKeyCellMask);
     }
     if (last < 0) {
-        last = closedTop;
+        // The first closed node of least f: a closed node's g and h are those
+        // its last entry was made with.
+        uint32_t leastBits = 0;
+        for (size_t i = 0; i < closedCount; ++i) {
+            const size_t cell = closed[i] >> 8;
+            const float f = cell == startCell ? startH + 0.0f : hs[cell] + cells[cell].g;
+            const uint32_t bits = orderedBits(f);
+            if (last < 0 || leastBits > bits) {
+                last = static_cast<int32_t>(cell);
+                leastBits = bits;
+            }
+        }
     }
     return goal >= 0;
 }

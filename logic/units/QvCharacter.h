@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -27,7 +29,15 @@ struct QvCharacterPos {
     QvCharacterPos() = default;
     QvCharacterPos(QvTile f, QvTile t, float p) : from(f), to(t), progress(p) {}
 
-    bool operator==(const QvCharacterPos& o) const { return from == o.from && to == o.to && progress == o.progress; }
+    // The two tiles compare as one word.
+    bool operator==(const QvCharacterPos& o) const {
+        static_assert(sizeof(QvTile) == 2 && offsetof(QvCharacterPos, to) == 2, "the tiles fill four bytes");
+        uint32_t a;
+        uint32_t b;
+        std::memcpy(&a, &from, sizeof a);
+        std::memcpy(&b, &o.from, sizeof b);
+        return a == b && progress == o.progress;
+    }
     bool operator!=(const QvCharacterPos& o) const { return !(*this == o); }
 };
 

@@ -20,8 +20,14 @@ float stepLength(const QvCharacterPos& pos) {
 // Equal to the last bit, -0 and 0 told apart.
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The tiles and the progress's bits, as one 8-byte word.
 bool samePos(const QvCharacterPos& a, const QvCharacterPos& b) {
-    return a.from == b.from && a.to == b.to && sameBits(a.progress, b.progress);
+    static_assert(sizeof(QvCharacterPos) == 8, "two tiles and a float, no padding");
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 }  // namespace
