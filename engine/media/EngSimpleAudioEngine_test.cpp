@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -125,6 +126,41 @@ TEST_F(SimpleAudioEngineTest, VolumesClampAndTheLogStaysBounded) {
     audio->pauseAllEffects();
     EXPECT_EQ(audio->getCallLog().size(), eng::SimpleAudioEngine::kMaxLogLines);
     EXPECT_EQ(audio->getCallLog().back(), "pauseAllEffects()");
+}
+
+// Past both bounds: the log holds the last lines in order, each as the call
+// made it, and the newest effects play, a paused one's room taken by a new
+// effect that plays.
+TEST_F(SimpleAudioEngineTest, EffectsPastTheBoundsKeepTheNewestLinesAndEffects) {
+    const std::string paths[] = {"a.wav", "sound/effects/a_rather_long_effect_name.ogg", "", "b.ogg"};
+    std::vector<std::string> lines;
+    std::vector<unsigned> ids;
+    const size_t calls = eng::SimpleAudioEngine::kMaxLogLines + 9;
+    for (size_t i = 0; i < calls; ++i) {
+        const std::string& path = paths[i % 4];
+        const bool loop = i % 3 == 0;
+        const unsigned id = audio->playEffect(path, loop);
+        EXPECT_EQ(id == 0, path.empty()) << i;
+        lines.push_back("playEffect(" + path + ", " + (loop ? "true" : "false") + ") = " + std::to_string(id));
+        if (id != 0) ids.push_back(id);
+    }
+    const std::vector<std::string>& log = audio->getCallLog();
+    ASSERT_EQ(log.size(), eng::SimpleAudioEngine::kMaxLogLines);
+    EXPECT_TRUE(std::equal(log.begin(), log.end(), lines.end() - static_cast<std::ptrdiff_t>(log.size())));
+    const size_t most = eng::SimpleAudioEngine::kMaxEffects;
+    EXPECT_EQ(audio->getEffectCount(), most);
+    EXPECT_FALSE(audio->isEffectPlaying(ids[ids.size() - most - 1]));
+    for (size_t i = ids.size() - most; i < ids.size(); ++i) EXPECT_TRUE(audio->isEffectPlaying(ids[i])) << i;
+
+    // The oldest paused, then ended by a new one: the new one plays.
+    const unsigned oldest = ids[ids.size() - most];
+    audio->pauseEffect(oldest);
+    EXPECT_FALSE(audio->isEffectPlaying(oldest));
+    const unsigned next = audio->playEffect("c.wav");
+    EXPECT_TRUE(audio->isEffectPlaying(next));
+    EXPECT_FALSE(audio->isEffectPlaying(oldest));
+    EXPECT_EQ(audio->getEffectCount(), most);
+    EXPECT_EQ(audio->getCallLog().back(), "playEffect(c.wav, false) = " + std::to_string(next));
 }
 
 }  // namespace
