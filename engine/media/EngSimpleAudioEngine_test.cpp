@@ -69,8 +69,10 @@ TEST_F(SimpleAudioEngineTest, EffectsByIdAndAll) {
     const unsigned a = audio->playEffect("hit.wav");
     const unsigned b = audio->playEffect("loop.wav", true);
     const unsigned c = audio->playEffect("hit.wav");
-    EXPECT_EQ(a, 1u);
-    EXPECT_EQ(b, 2u);
+    // Ids go up by one from the process's first (1); other tests play too.
+    EXPECT_GE(a, 1u);
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(c, a + 2);
     EXPECT_EQ(audio->playEffect(""), 0u);
     audio->pauseEffect(b);
     EXPECT_FALSE(audio->isEffectPlaying(b));
@@ -91,11 +93,13 @@ TEST_F(SimpleAudioEngineTest, EffectsByIdAndAll) {
     audio->stopAllEffects();
     EXPECT_EQ(audio->getEffectCount(), 0u);
     EXPECT_EQ(audio->getCallLog(),
-              (std::vector<std::string>{"preloadEffect(hit.wav)", "playEffect(hit.wav, false) = 1",
-                                        "playEffect(loop.wav, true) = 2", "playEffect(hit.wav, false) = 3",
-                                        "playEffect(, false) = 0", "pauseEffect(2)", "resumeEffect(2)",
-                                        "pauseAllEffects()", "resumeAllEffects()", "stopEffect(1)", "resumeEffect(1)",
-                                        "unloadEffect(hit.wav)", "stopAllEffects()"}));
+              (std::vector<std::string>{
+                  "preloadEffect(hit.wav)", "playEffect(hit.wav, false) = " + std::to_string(a),
+                  "playEffect(loop.wav, true) = " + std::to_string(b),
+                  "playEffect(hit.wav, false) = " + std::to_string(c), "playEffect(, false) = 0",
+                  "pauseEffect(" + std::to_string(b) + ")", "resumeEffect(" + std::to_string(b) + ")",
+                  "pauseAllEffects()", "resumeAllEffects()", "stopEffect(" + std::to_string(a) + ")",
+                  "resumeEffect(" + std::to_string(a) + ")", "unloadEffect(hit.wav)", "stopAllEffects()"}));
 
     // Past the channels, the oldest effect ends.
     std::vector<unsigned> ids;
