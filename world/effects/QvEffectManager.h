@@ -4,10 +4,10 @@
 // projectiles in flight (held in creation order, stepped every frame, trashed
 // when they arrive) and the spell views (by spell id, until the spell ends).
 // One-shot and targeted effects are not held: the caller adds them to the
-// scene and they go by themselves or with the world's layers; one-shot
-// effects come from its effect pool, which the world's garbage collector
-// gives the finished ones back to. Missing files,
-// rows, spells or layers give null or do nothing, silently. Main thread only.
+// scene and they go by themselves or with the world's layers. One-shot
+// effects come from its effect pool, to which the world's garbage collector
+// gives the finished ones back. Missing files, rows, spells or layers give
+// null or do nothing, silently. Main thread only.
 
 #include <cstdint>
 #include <list>
