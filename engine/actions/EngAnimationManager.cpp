@@ -223,9 +223,11 @@ void AnimationManager::_step(float dt) {
     if (_running >= 0) _apply(_sequences[static_cast<size_t>(_running)], _elapsed);
 }
 
+// Short enough to stay inside the string (no allocation); the id tells the
+// timers of managers that share a root apart.
 const std::string& AnimationManager::_timerKey() const {
     if (_key.empty()) {
-        _key = "eng.AnimationManager." + std::to_string(getObjectID());
+        _key = "anim." + std::to_string(getObjectID());
     }
     return _key;
 }
@@ -240,9 +242,10 @@ void AnimationManager::_schedule() {
 }
 
 // The root may be in its destructor here (releasing its user object): the
-// scheduler only compares the pointer.
+// scheduler only compares the pointer. Without a key no timer was ever
+// scheduled.
 void AnimationManager::_unschedule() {
-    if (_root) Director::get()->getScheduler()->unschedule(_timerKey(), _root);
+    if (_root && !_key.empty()) Director::get()->getScheduler()->unschedule(_key, _root);
 }
 
 }  // namespace eng

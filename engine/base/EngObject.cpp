@@ -18,6 +18,19 @@ std::vector<AutoreleasePool*>& poolStack() {
     return stack;
 }
 
+// The room of pools gone, for the next ones: a pool made for one call (as
+// each layout read makes) allocates nothing in a steady frame. Never freed:
+// a pool may go during static destruction.
+constexpr size_t kSpareRooms = 8;
+std::vector<std::vector<Object*>>& spareRooms() {
+    static auto* rooms = [] {
+        auto* r = new std::vector<std::vector<Object*>>();
+        r->reserve(kSpareRooms);
+        return r;
+    }();
+    return *rooms;
+}
+
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "eng::Object: %s\n", what);
     std::abort();
@@ -49,9 +62,24 @@ void Object::update(float) {}
 
 int Object::getLiveObjectCount() { return g_liveObjects.load(); }
 
-AutoreleasePool::AutoreleasePool() = default;
+AutoreleasePool::AutoreleasePool() {
+    std::vector<std::vector<Object*>>& rooms = spareRooms();
+    if (!rooms.empty()) {
+        _objects = std::move(rooms.back());
+        rooms.pop_back();
+    }
+}
 
-AutoreleasePool::~AutoreleasePool() { clear(); }
+AutoreleasePool::~AutoreleasePool() {
+    clear();
+    std::vector<std::vector<Object*>>& rooms = spareRooms();
+    for (std::vector<Object*>* room : {&_objects, &_spare}) {
+        if (room->capacity() > 0 && rooms.size() < kSpareRooms) {
+            room->clear();
+            rooms.push_back(std::move(*room));
+        }
+    }
+}
 
 void AutoreleasePool::addObject(Object* object) {
     if (object == nullptr) return;

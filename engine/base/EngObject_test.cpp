@@ -109,6 +109,32 @@ TEST_F(ObjectTest, PushedPoolScopesTemporaries) {
     EXPECT_EQ(eng::Object::getLiveObjectCount(), before - 1);
 }
 
+// Pools one after another, as each layout read makes one: each starts
+// empty and pays back only its own, whichever pool's room it got, and one
+// that goes pays back what it still holds.
+TEST_F(ObjectTest, EachPushedPoolStartsEmptyAndPaysBackItsOwn) {
+    std::vector<std::string> log;
+    for (int round = 0; round < 3; ++round) {
+        eng::AutoreleasePool pool;
+        EXPECT_EQ(pool.size(), 0u) << round;
+        eng::AutoreleasePool::push(&pool);
+        for (int i = 0; i < 5 + round * 20; ++i) {
+            auto* p = new Probe(&log);
+            p->name = std::to_string(round) + "." + std::to_string(i);
+            p->autorelease();
+        }
+        EXPECT_EQ(pool.size(), static_cast<size_t>(5 + round * 20));
+        eng::AutoreleasePool::pop(&pool);
+        if (round != 1) pool.clear();
+        EXPECT_EQ(pool.size(), round == 1 ? 25u : 0u);
+        const size_t paid[] = {5, 5, 75};  // the second pays its 25 back as it goes
+        EXPECT_EQ(log.size(), paid[round]);
+    }
+    ASSERT_EQ(log.size(), 75u);
+    EXPECT_EQ(log[5], "deleted 1.0");  // the second pool, paid back as it went
+    EXPECT_EQ(log.back(), "deleted 2.44");
+}
+
 TEST_F(ObjectTest, RefPtrHoldsOneReference) {
     auto* p = new Probe();
     {

@@ -1,5 +1,6 @@
 #include "engine/media/EngSimpleAudioEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,9 +28,16 @@ SimpleAudioEngine* SimpleAudioEngine::get() {
     return engine;
 }
 
-void SimpleAudioEngine::_record(std::string line) {
-    if (_log.size() >= kMaxLogLines) _log.erase(_log.begin(), _log.begin() + (_log.size() - kMaxLogLines + 1));
-    _log.push_back(std::move(line));
+void SimpleAudioEngine::_record(std::string line) { _nextLine() = std::move(line); }
+
+std::string& SimpleAudioEngine::_nextLine() {
+    if (_log.size() < kMaxLogLines) return _log.emplace_back();
+    // Past the bound the oldest lines go; the room of the first of them
+    // takes the new line.
+    std::rotate(_log.begin(), _log.begin() + static_cast<std::ptrdiff_t>(_log.size() - kMaxLogLines + 1), _log.end());
+    _log.resize(kMaxLogLines);
+    _log.back().clear();
+    return _log.back();
 }
 
 void SimpleAudioEngine::end() {
@@ -91,9 +99,26 @@ unsigned int SimpleAudioEngine::playEffect(const std::string& path, bool loop) {
     }
     const unsigned int id = _nextEffectId++;
     if (_nextEffectId == 0) _nextEffectId = 1;
-    _record("playEffect(" + path + ", " + yesNo(loop) + ") = " + std::to_string(id));
-    if (_effects.size() >= kMaxEffects) _effects.erase(_effects.begin());
-    _effects[id] = Effect{path, loop, false};
+    // Built in place, and the oldest effect's room taken past the bound: a
+    // steady stream of effects allocates nothing.
+    _nextLine()
+        .append("playEffect(")
+        .append(path)
+        .append(", ")
+        .append(yesNo(loop))
+        .append(") = ")
+        .append(std::to_string(id));
+    if (_effects.size() < kMaxEffects) {
+        _effects[id] = Effect{path, loop, false};
+        return id;
+    }
+    auto oldest = _effects.extract(_effects.begin());
+    oldest.key() = id;
+    oldest.mapped().path.assign(path);
+    oldest.mapped().loop = loop;
+    oldest.mapped().paused = false;
+    auto placed = _effects.insert(std::move(oldest));
+    if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
     return id;
 }
 

@@ -76,6 +76,8 @@ private:
 
     SimpleAudioEngine() = default;
     void _record(std::string line);
+    // The log's next line, empty, for the caller to fill.
+    std::string& _nextLine();
     void _setPaused(unsigned int id, bool paused);
 
     MusicState _music = kStopped;

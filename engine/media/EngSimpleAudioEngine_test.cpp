@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -68,8 +69,10 @@ TEST_F(SimpleAudioEngineTest, EffectsByIdAndAll) {
     const unsigned a = audio->playEffect("hit.wav");
     const unsigned b = audio->playEffect("loop.wav", true);
     const unsigned c = audio->playEffect("hit.wav");
-    EXPECT_EQ(a, 1u);
-    EXPECT_EQ(b, 2u);
+    // Ids go up by one from the process's first (1); other tests play too.
+    EXPECT_GE(a, 1u);
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(c, a + 2);
     EXPECT_EQ(audio->playEffect(""), 0u);
     audio->pauseEffect(b);
     EXPECT_FALSE(audio->isEffectPlaying(b));
@@ -90,11 +93,13 @@ TEST_F(SimpleAudioEngineTest, EffectsByIdAndAll) {
     audio->stopAllEffects();
     EXPECT_EQ(audio->getEffectCount(), 0u);
     EXPECT_EQ(audio->getCallLog(),
-              (std::vector<std::string>{"preloadEffect(hit.wav)", "playEffect(hit.wav, false) = 1",
-                                        "playEffect(loop.wav, true) = 2", "playEffect(hit.wav, false) = 3",
-                                        "playEffect(, false) = 0", "pauseEffect(2)", "resumeEffect(2)",
-                                        "pauseAllEffects()", "resumeAllEffects()", "stopEffect(1)", "resumeEffect(1)",
-                                        "unloadEffect(hit.wav)", "stopAllEffects()"}));
+              (std::vector<std::string>{
+                  "preloadEffect(hit.wav)", "playEffect(hit.wav, false) = " + std::to_string(a),
+                  "playEffect(loop.wav, true) = " + std::to_string(b),
+                  "playEffect(hit.wav, false) = " + std::to_string(c), "playEffect(, false) = 0",
+                  "pauseEffect(" + std::to_string(b) + ")", "resumeEffect(" + std::to_string(b) + ")",
+                  "pauseAllEffects()", "resumeAllEffects()", "stopEffect(" + std::to_string(a) + ")",
+                  "resumeEffect(" + std::to_string(a) + ")", "unloadEffect(hit.wav)", "stopAllEffects()"}));
 
     // Past the channels, the oldest effect ends.
     std::vector<unsigned> ids;
@@ -125,6 +130,41 @@ TEST_F(SimpleAudioEngineTest, VolumesClampAndTheLogStaysBounded) {
     audio->pauseAllEffects();
     EXPECT_EQ(audio->getCallLog().size(), eng::SimpleAudioEngine::kMaxLogLines);
     EXPECT_EQ(audio->getCallLog().back(), "pauseAllEffects()");
+}
+
+// Past both bounds: the log holds the last lines in order, each as the call
+// made it, and the newest effects play, a paused one's room taken by a new
+// effect that plays.
+TEST_F(SimpleAudioEngineTest, EffectsPastTheBoundsKeepTheNewestLinesAndEffects) {
+    const std::string paths[] = {"a.wav", "sound/effects/a_rather_long_effect_name.ogg", "", "b.ogg"};
+    std::vector<std::string> lines;
+    std::vector<unsigned> ids;
+    const size_t calls = eng::SimpleAudioEngine::kMaxLogLines + 9;
+    for (size_t i = 0; i < calls; ++i) {
+        const std::string& path = paths[i % 4];
+        const bool loop = i % 3 == 0;
+        const unsigned id = audio->playEffect(path, loop);
+        EXPECT_EQ(id == 0, path.empty()) << i;
+        lines.push_back("playEffect(" + path + ", " + (loop ? "true" : "false") + ") = " + std::to_string(id));
+        if (id != 0) ids.push_back(id);
+    }
+    const std::vector<std::string>& log = audio->getCallLog();
+    ASSERT_EQ(log.size(), eng::SimpleAudioEngine::kMaxLogLines);
+    EXPECT_TRUE(std::equal(log.begin(), log.end(), lines.end() - static_cast<std::ptrdiff_t>(log.size())));
+    const size_t most = eng::SimpleAudioEngine::kMaxEffects;
+    EXPECT_EQ(audio->getEffectCount(), most);
+    EXPECT_FALSE(audio->isEffectPlaying(ids[ids.size() - most - 1]));
+    for (size_t i = ids.size() - most; i < ids.size(); ++i) EXPECT_TRUE(audio->isEffectPlaying(ids[i])) << i;
+
+    // The oldest paused, then ended by a new one: the new one plays.
+    const unsigned oldest = ids[ids.size() - most];
+    audio->pauseEffect(oldest);
+    EXPECT_FALSE(audio->isEffectPlaying(oldest));
+    const unsigned next = audio->playEffect("c.wav");
+    EXPECT_TRUE(audio->isEffectPlaying(next));
+    EXPECT_FALSE(audio->isEffectPlaying(oldest));
+    EXPECT_EQ(audio->getEffectCount(), most);
+    EXPECT_EQ(audio->getCallLog().back(), "playEffect(c.wav, false) = " + std::to_string(next));
 }
 
 }  // namespace

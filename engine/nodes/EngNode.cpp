@@ -17,6 +17,42 @@ unsigned g_nextArrival = 1;
 
 Scheduler* scheduler() { return Director::get()->getScheduler(); }
 ActionManager* actions() { return Director::get()->getActionManager(); }
+
+// The children a walk visits, retained, on one stack that nested walks share:
+// each walk pushes its own on top and pops them when it ends, so a steady
+// walk allocates nothing. Never freed: a node may exit during static
+// destruction.
+std::vector<Node*>& walkStack() {
+    static auto* stack = new std::vector<Node*>();
+    return *stack;
+}
+
+// Calls visit(child) on each child the node had when the walk began, held
+// alive through the walk, in order; children removed or added meanwhile are
+// left to visit() to tell apart (it sees their parent).
+template <class Visit>
+void walkChildren(const std::vector<Node*>& children, Visit visit) {
+    struct Part {
+        std::vector<Node*>& stack;
+        size_t base;
+        size_t end;
+        // Released in the walk's order; a release that ends a node may walk
+        // again, above this part.
+        ~Part() {
+            for (size_t i = base; i < end; ++i) stack[i]->release();
+            stack.resize(base);
+        }
+    };
+    std::vector<Node*>& stack = walkStack();
+    Part part{stack, stack.size(), stack.size()};
+    for (Node* child : children) {
+        stack.push_back(child);
+        child->retain();
+        ++part.end;
+    }
+    // By index: a nested walk may move the stack's storage.
+    for (size_t i = part.base; i < part.end; ++i) visit(stack[i]);
+}
 }  // namespace
 
 Node* Node::create() { return createObject<Node>(); }
@@ -201,45 +237,40 @@ Point Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convert
 void Node::onEnter() {
     _running = true;
     resumeSchedulerAndActions();
-    std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
-    for (auto& child : snapshot) {
+    walkChildren(_children, [this](Node* child) {
         if (child->_parent == this && _running && !child->_running) child->onEnter();
-    }
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
     _transitionFinished = true;
-    std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
-    for (auto& child : snapshot) {
+    walkChildren(_children, [this](Node* child) {
         if (child->_parent == this) child->onEnterTransitionDidFinish();
-    }
+    });
 }
 
 void Node::onExitTransitionDidStart() {
     _transitionFinished = false;
-    std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
-    for (auto& child : snapshot) {
+    walkChildren(_children, [this](Node* child) {
         if (child->_parent == this) child->onExitTransitionDidStart();
-    }
+    });
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     _running = false;
     _transitionFinished = false;
-    std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
-    for (auto& child : snapshot) {
+    walkChildren(_children, [this](Node* child) {
         if (child->_parent == this && child->_running) child->onExit();
-    }
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    std::vector<RefPtr<Node>> snapshot(_children.begin(), _children.end());
-    for (auto& child : snapshot) {
+    walkChildren(_children, [this](Node* child) {
         if (child->_parent == this) child->cleanup();
-    }
+    });
 }
 
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,131 @@ TEST_F(NodeTest, RemovingChildrenWhileWalkingACopyOfTheList) {
     EXPECT_EQ(tags(root), (std::vector<int>{1, 3, 5}));
     root->removeAllChildren();
     EXPECT_EQ(root->getChildrenCount(), 0);
+}
+
+// Logs its hooks ("enter", "finish", "leave" for the exit transition's
+// start, "exit", "cleanup") and its end ("gone") with its name, and runs its
+// action once in the named hook, after the base hook walked its children.
+class Hooked : public eng::Node {
+public:
+    static Hooked* create(std::vector<std::string>* log, const std::string& name) {
+        auto* h = new Hooked();
+        h->_log = log;
+        h->_name = name;
+        h->autorelease();
+        return h;
+    }
+    ~Hooked() override { _log->push_back("gone " + _name); }
+    void onEnter() override {
+        _log->push_back("enter " + _name);
+        eng::Node::onEnter();
+        _run("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        _log->push_back("finish " + _name);
+        eng::Node::onEnterTransitionDidFinish();
+        _run("finish");
+    }
+    void onExitTransitionDidStart() override {
+        _log->push_back("leave " + _name);
+        eng::Node::onExitTransitionDidStart();
+        _run("leave");
+    }
+    void onExit() override {
+        _log->push_back("exit " + _name);
+        eng::Node::onExit();
+        _run("exit");
+    }
+    void cleanup() override {
+        _log->push_back("cleanup " + _name);
+        eng::Node::cleanup();
+        _run("cleanup");
+    }
+    std::string hook;
+    std::function<void()> action;
+
+private:
+    void _run(const char* name) {
+        if (hook == name && action) {
+            std::function<void()> once = std::move(action);
+            action = nullptr;
+            once();
+        }
+    }
+    std::vector<std::string>* _log = nullptr;
+    std::string _name;
+};
+
+// The children's walk of each hook: the first child, in its hook, removes
+// the second (whose last owner is its parent) and adds a fourth. The second
+// is skipped and stays alive to the walk's end; the fourth joins as an added
+// child does then, not in the walk. The first child's own children walk
+// inside the holder's walk.
+TEST_F(NodeTest, ChildrenRemovedOrAddedDuringAHookWalk) {
+    struct Case {
+        const char* hook;
+        bool startsInScene;
+        bool cleanup;  // the holder leaves with clean-up
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"enter",
+         false,
+         false,
+         {"enter first", "cleanup second", "enter fourth", "enter third", "gone second", "finish first", "finish third",
+          "finish fourth"}},
+        {"finish",
+         false,
+         false,
+         {"enter first", "enter second", "enter third", "finish first", "leave second", "exit second", "cleanup second",
+          "enter fourth", "finish fourth", "finish third", "gone second"}},
+        {"leave",
+         true,
+         false,
+         {"leave first", "leave second", "exit second", "cleanup second", "enter fourth", "leave third", "gone second",
+          "exit first", "exit third", "exit fourth"}},
+        {"exit",
+         true,
+         false,
+         {"leave first", "leave second", "leave third", "exit first", "leave second", "exit second", "cleanup second",
+          "exit third", "gone second"}},
+        {"cleanup",
+         true,
+         true,
+         {"leave first", "leave second", "leave third", "exit first", "exit second", "exit third", "cleanup first",
+          "cleanup second", "cleanup third", "gone second"}},
+    };
+    eng::Scene* scene = runScene();
+    for (const Case& c : cases) {
+        eng::Node* holder = eng::Node::create();
+        eng::RefPtr<eng::Node> hold(holder);
+        Hooked* first = Hooked::create(&log, "first");
+        // Enough grandchildren that their walks move the shared walk's storage.
+        for (int i = 0; i < 64; ++i) first->addChild(eng::Node::create());
+        Hooked* second = Hooked::create(&log, "second");
+        holder->addChild(first);
+        holder->addChild(second);
+        holder->addChild(Hooked::create(&log, "third"));
+        if (c.startsInScene) scene->addChild(holder);
+        eng::Director::get()->mainLoop(0.0f);  // the parents own them alone
+        first->hook = c.hook;
+        first->action = [&] {
+            holder->removeChild(second);
+            holder->addChild(Hooked::create(&log, "fourth"), 1);
+        };
+        log.clear();
+        if (c.startsInScene) {
+            holder->removeFromParentAndCleanup(c.cleanup);
+        } else {
+            scene->addChild(holder);
+        }
+        EXPECT_EQ(log, c.log) << c.hook;
+        std::vector<int> zs;
+        for (const eng::Node* child : holder->getChildren()) zs.push_back(child->getZOrder());
+        EXPECT_EQ(zs, (std::vector<int>{0, 0, 1})) << c.hook;
+        holder->removeFromParent();
+        log.clear();
+    }
 }
 
 TEST_F(NodeTest, TimersOfANodeWaitUntilItRuns) {

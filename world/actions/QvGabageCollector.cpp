@@ -15,12 +15,16 @@ void QvGabageCollector::trash(eng::Node* node) {
     }
 }
 
-void QvGabageCollector::update() {
+void QvGabageCollector::update(QvNodeRecycler* recycler) {
     // By index: a clean-up may trash more nodes, which this pass handles too.
     for (size_t i = 0; i < _nodes.size(); ++i) {
         eng::Node* node = _nodes[i];
         if (eng::Node* parent = node->getParent()) {
             parent->removeChild(node, true);
+            // Not when the clean-up put it somewhere again or another holds it.
+            if (recycler != nullptr && node->getParent() == nullptr && node->getReferenceCount() == 1) {
+                recycler->recycle(node);
+            }
         }
         node->release();
     }

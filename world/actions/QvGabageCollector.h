@@ -13,6 +13,15 @@ namespace eng {
 class Node;
 }
 
+// Takes back a finished node for use again: offered each node the
+// collector removed with clean-up while the queue's reference is its last.
+// A node taken is retained by the recycler; one refused goes.
+class QvNodeRecycler {
+public:
+    virtual ~QvNodeRecycler() = default;
+    virtual bool recycle(eng::Node* node) = 0;
+};
+
 class QvGabageCollector {
 public:
     QvGabageCollector() = default;
@@ -24,9 +33,10 @@ public:
     // Queues and retains the node (twice when queued twice); null is ignored.
     void trash(eng::Node* node);
     // Removes every queued node from its parent with clean-up, in queue
-    // order, then releases it. Nodes trashed during the pass go in the same
-    // pass; the queue is empty afterwards.
-    void update();
+    // order, offers it to the recycler when given, then releases it. Nodes
+    // trashed during the pass go in the same pass; the queue is empty
+    // afterwards.
+    void update(QvNodeRecycler* recycler = nullptr);
     std::size_t getQueuedCount() const { return _nodes.size(); }
 
 private:

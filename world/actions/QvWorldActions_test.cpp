@@ -73,6 +73,67 @@ TEST_F(QvWorldActionsTest, TrashedNodesLeaveTheirParentsAtTheNextUpdate) {
     EXPECT_EQ(collector.getQueuedCount(), 0u);
 }
 
+// Takes the nodes of odd tags it is offered, logging every offer.
+class OddRecycler : public QvNodeRecycler {
+public:
+    bool recycle(eng::Node* node) override {
+        offered.push_back(node->getTag());
+        if (node->getTag() % 2 == 0) return false;
+        taken.emplace_back(node);
+        return true;
+    }
+    std::vector<int> offered;
+    std::vector<eng::RefPtr<eng::Node>> taken;
+};
+
+// A node whose exit moves it to another parent.
+class MovingNode : public eng::Node {
+public:
+    eng::Node* to = nullptr;
+    void onExit() override {
+        eng::Node::onExit();
+        if (eng::Node* next = to) {
+            to = nullptr;
+            eng::RefPtr<eng::Node> keep(this);
+            removeFromParentAndCleanup(false);
+            next->addChild(this);
+        }
+    }
+};
+
+// Offered: what the pass removed from a parent with clean-up while the
+// queue's reference is the last; not a node another holds, one without a
+// parent, or one its exit put in another parent.
+TEST_F(QvWorldActionsTest, TheRecyclerIsOfferedOnlyWhatTheCollectorRemovedAndNothingElseHolds) {
+    QvGabageCollector collector;
+    OddRecycler recycler;
+    eng::Node* parent = eng::Node::create();
+    eng::Node* other = eng::Node::create();
+    scene->addChild(parent);
+    scene->addChild(other);
+    for (int tag = 1; tag <= 4; ++tag) parent->addChild(eng::Node::create(), 0, tag);
+    auto* moving = new MovingNode();
+    moving->autorelease();
+    moving->to = other;
+    parent->addChild(moving, 0, 5);
+    eng::RefPtr<eng::Node> held(parent->getChildByTag(3));
+    eng::RefPtr<eng::Node> loose(eng::Node::create());
+    loose->setTag(7);
+    step(0.0f);  // the autoreleases paid: the parents own their children alone
+    for (int tag : {1, 2, 3, 5, 4}) collector.trash(parent->getChildByTag(tag));
+    collector.trash(loose.get());
+    collector.update(&recycler);
+    EXPECT_EQ(recycler.offered, (std::vector<int>{1, 2, 4}));
+    ASSERT_EQ(recycler.taken.size(), 1u);
+    EXPECT_EQ(recycler.taken[0]->getTag(), 1);
+    EXPECT_EQ(recycler.taken[0]->getReferenceCount(), 1u);
+    EXPECT_EQ(recycler.taken[0]->getParent(), nullptr);
+    EXPECT_EQ(held->getParent(), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 0);
+    EXPECT_EQ(other->getChildByTag(5), moving);
+    EXPECT_EQ(collector.getQueuedCount(), 0u);
+}
+
 TEST_F(QvWorldActionsTest, NodeFadeOutFadesTheChildrenAfterItsDelayAndHidesTheNode) {
     const struct {
         float delay, fade;

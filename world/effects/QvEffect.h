@@ -7,6 +7,7 @@
 // its layer for its owner to drop. Reference counted; main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/io/EngLayoutReader.h"
@@ -16,6 +17,7 @@
 namespace eng {
 class LabelBMFont;
 }
+class QvEffectPoolFile;
 
 class QvEffect : public eng::Layer,
                  public QvWorldNode,
@@ -49,9 +51,12 @@ protected:
     void _stop();
 
 private:
+    friend class QvEffectPool;
+
     bool _autoDestroy = true;
-    eng::LabelBMFont* _label = nullptr;  // retained
-    eng::Node* _emblem = nullptr;        // retained
+    eng::LabelBMFont* _label = nullptr;           // retained
+    eng::Node* _emblem = nullptr;                 // retained
+    std::shared_ptr<QvEffectPoolFile> _poolFile;  // the pool's entry of its layout, when a pool made it
 };
 
 class QvTargetedEffect : public QvEffect {

@@ -57,7 +57,7 @@ QvEffectManager::~QvEffectManager() {
 }
 
 QvEffect* QvEffectManager::createEffect(const std::string& file) {
-    return qvview::isAsset(file) ? QvCCBiLoader::loadEffect(file) : nullptr;
+    return qvview::isAsset(file) ? _effectPool.acquire(file) : nullptr;
 }
 
 QvProjectileRender* QvEffectManager::createProjectile(int16_t pid) {
@@ -170,4 +170,5 @@ void QvEffectManager::clear() {
         qvview::trash(entry.second);
         entry.second->release();
     }
+    _effectPool.clear();
 }

@@ -4,8 +4,10 @@
 // projectiles in flight (held in creation order, stepped every frame, trashed
 // when they arrive) and the spell views (by spell id, until the spell ends).
 // One-shot and targeted effects are not held: the caller adds them to the
-// scene and they go by themselves or with the world's layers. Missing files,
-// rows, spells or layers give null or do nothing, silently. Main thread only.
+// scene and they go by themselves or with the world's layers. One-shot
+// effects come from its effect pool, to which the world's garbage collector
+// gives the finished ones back. Missing files, rows, spells or layers give
+// null or do nothing, silently. Main thread only.
 
 #include <cstdint>
 #include <list>
@@ -14,6 +16,7 @@
 
 #include "logic/QvPosition.h"
 #include "world/effects/QvEffect.h"
+#include "world/effects/QvEffectPool.h"
 
 class QvProjectileRender;
 class QvSpellRender;
@@ -48,8 +51,11 @@ public:
 
     // Steps the projectiles in creation order.
     void update(float dt);
-    // Trashes and lets go every projectile and spell view held.
+    // Trashes and lets go every projectile and spell view held, and empties
+    // the effect pool.
     void clear();
+
+    QvEffectPool& getEffectPool() { return _effectPool; }
 
     size_t getProjectileCount() const { return _projectiles.size(); }
     // The view of a working spell, or null.
@@ -58,4 +64,5 @@ public:
 private:
     std::list<QvProjectileRender*> _projectiles;  // retained
     std::map<int, QvSpellRender*> _spells;        // retained
+    QvEffectPool _effectPool;
 };

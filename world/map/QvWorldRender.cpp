@@ -259,7 +259,7 @@ void QvWorldRender::update(float dt) {
         r->effectManager->update(dt);
     }
     if (r != nullptr && r->gabageCollector != nullptr) {
-        r->gabageCollector->update();
+        r->gabageCollector->update(r->effectManager != nullptr ? &r->effectManager->getEffectPool() : nullptr);
     }
 }
 

@@ -123,6 +123,9 @@ QvBuildingRender::~QvBuildingRender() {
     for (eng::Sprite* turret : _turrets) {
         turret->release();
     }
+    for (eng::Action* flinch : _flinches) {
+        flinch->release();
+    }
     for (eng::Node* origin : _projectileOrigins) {
         origin->release();
     }
@@ -1035,10 +1038,23 @@ void QvBuildingRender::_playFireEffect() {
 
 void QvBuildingRender::playAttackedEffect() {
     _log.push_back("attacked");
-    QvRenderUtil::runActionWithTag(
-        this, kTagArt,
+    // A flinch of its own on each art node, on top of one still running.
+    QvRenderUtil::visitWithTag(this, kTagArt, [this](eng::Node* node) { node->runAction(_idleFlinch()); });
+}
+
+eng::Action* QvBuildingRender::_idleFlinch() {
+    // Held by this view alone: ended, and restarting it plays it from its start.
+    for (eng::Action* flinch : _flinches) {
+        if (flinch->getReferenceCount() == 1) {
+            return flinch;
+        }
+    }
+    eng::Action* flinch =
         eng::Sequence::create({eng::ScaleTo::create(0.01f, 1.1f), eng::ScaleTo::create(0.09f, 1.0f),
-                               eng::ScaleTo::create(0.18f, 1.05f), eng::ScaleTo::create(0.27f, 1.0f)}));
+                               eng::ScaleTo::create(0.18f, 1.05f), eng::ScaleTo::create(0.27f, 1.0f)});
+    flinch->retain();
+    _flinches.push_back(flinch);
+    return flinch;
 }
 
 void QvBuildingRender::setTargeted() {

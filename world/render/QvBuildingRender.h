@@ -21,8 +21,9 @@
 #include "logic/QvPosition.h"
 
 namespace eng {
+class Action;
 class Sprite;
-}
+}  // namespace eng
 class QvActionTurretMove;
 class QvBuilding;
 class QvTargetedEffect;
@@ -236,9 +237,12 @@ private:
     void _unscheduleTurretIdle();
     void _clearMarks();
     int _storeFill(const QvBuilding* building, int step, int most) const;
+    // A flinch nothing runs any more, or a new one.
+    eng::Action* _idleFlinch();
 
     eng::AnimationManager* _animationManager = nullptr;  // retained
     QvActionTurretMove* _turretMove = nullptr;           // retained, run again at every turn
+    std::vector<eng::Action*> _flinches;                 // retained, each run again once it ended
     bool _buying = false;
     int _depth = 0;
     eng::Point _tile;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/actions/EngAction.h"
 #include "engine/nodes/EngSprite.h"
 #include "world/effects/QvEffect.h"
 #include "world/effects/QvEffectManager.h"
@@ -147,6 +150,47 @@ TEST_F(QvBuildingRenderBattleTest, HitBuildingFlinches) {
     for (const auto& s : steps) {
         step(s.dt);
         EXPECT_NEAR(art->getScale(), s.scale, 1e-3f) << s.dt;
+    }
+}
+
+// Hits that come after a flinch ended, or while one or more still run, move
+// the art frame by frame as a new copy of the flinch for every hit does.
+TEST_F(QvBuildingRenderBattleTest, EveryHitFlinchesAsANewFlinchWould) {
+    struct Case {
+        const char* what;
+        std::vector<int> hitFrames;  // of 130 frames of 10 ms
+    };
+    const Case cases[] = {
+        {"one hit", {0}},
+        {"a hit after the first flinch ended", {0, 60}},
+        {"hits while it flinches", {0, 3, 5, 30, 31, 62}},
+    };
+    QvBuildingRender* view = show(QvWorldRender::kGameModeBattle);
+    ASSERT_NE(view, nullptr);
+    eng::Node* art = view->getChildByTag(100);
+    ASSERT_NE(art, nullptr);
+    // The same art next to it, given a new flinch at each hit.
+    eng::Node* holder = eng::Node::create();
+    eng::Node* like = eng::Node::create();
+    holder->addChild(like, 0, 100);
+    view->getParent()->addChild(holder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        like->setScale(art->getScale());
+        for (int frame = 0; frame < 130; ++frame) {
+            if (std::find(c.hitFrames.begin(), c.hitFrames.end(), frame) != c.hitFrames.end()) {
+                view->playAttackedEffect();
+                QvRenderUtil::runActionWithTag(
+                    holder, 100,
+                    eng::Sequence::create({eng::ScaleTo::create(0.01f, 1.1f), eng::ScaleTo::create(0.09f, 1.0f),
+                                           eng::ScaleTo::create(0.18f, 1.05f), eng::ScaleTo::create(0.27f, 1.0f)}));
+            }
+            step(0.01f);
+            ASSERT_EQ(art->getScaleX(), like->getScaleX()) << "frame " << frame;
+            ASSERT_EQ(art->getScaleY(), like->getScaleY()) << "frame " << frame;
+            ASSERT_EQ(art->numberOfRunningActions(), like->numberOfRunningActions()) << "frame " << frame;
+        }
+        EXPECT_EQ(art->numberOfRunningActions(), 0u);
     }
 }
 

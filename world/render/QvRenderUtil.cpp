@@ -86,6 +86,10 @@ void QvRenderUtil::runActionWithTag(eng::Object* root, int tag, eng::FiniteTimeA
     }
 }
 
+void QvRenderUtil::visitWithTag(eng::Object* root, int tag, const std::function<void(eng::Node*)>& visit) {
+    walkTagged(root, tag, visit);
+}
+
 void QvRenderUtil::stopActionWithTag(eng::Object* root, int nodeTag, int actionTag) {
     walkTagged(root, nodeTag, [actionTag](eng::Node* node) { node->stopActionByTag(actionTag); });
 }

@@ -13,6 +13,7 @@
 // a grid. Stateless; main thread only.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/EngGeometry.h"
 #include "logic/QvPosition.h"
@@ -36,6 +37,8 @@ public:
     // On every node of the subtree whose tag equals `tag`, the root included.
     // Copies of the action run, carrying its tag.
     static void runActionWithTag(eng::Object* root, int tag, eng::FiniteTimeAction* action);
+    // The same nodes, in the same order.
+    static void visitWithTag(eng::Object* root, int tag, const std::function<void(eng::Node*)>& visit);
     static void stopActionWithTag(eng::Object* root, int nodeTag, int actionTag);
     // Sprites only; other matching nodes keep theirs.
     static void setColorWithTag(eng::Object* root, int tag, const eng::Color3B& color);
