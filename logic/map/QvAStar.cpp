@@ -65,9 +65,12 @@ inline void heapPlace(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
     at[key & kKeyCellMask] = static_cast<uint16_t>(hole);
 }
 
-// Moves a key up from the hole while the parent's key is greater.
-inline void heapUp(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
-    while (hole > 0) {
+// Moves a key up from the hole while the parent's key is greater, no higher
+// than the place kFloor. Above a floor of 4 the top is left alone, as one to
+// be replaced or taken out: the heaps under it stay whole.
+template <size_t kFloor>
+inline void heapUpTo(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
+    while (hole > kFloor) {
         const size_t parent = (hole - 1) / 4;
         if (heap[parent] < key) {
             break;
@@ -77,19 +80,10 @@ inline void heapUp(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
     }
     heapPlace(heap, at, hole, key);
 }
-
-// The same below a top that is to be replaced or taken out: the key stops
-// short of the top, the heaps under it staying whole. The hole is not the top.
+inline void heapUp(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) { heapUpTo<0>(heap, at, hole, key); }
+// The hole is not the top.
 inline void heapUpBelowTop(uint64_t* heap, uint16_t* at, size_t hole, uint64_t key) {
-    while (hole > 4) {
-        const size_t parent = (hole - 1) / 4;
-        if (heap[parent] < key) {
-            break;
-        }
-        heapPlace(heap, at, hole, heap[parent]);
-        hole = parent;
-    }
-    heapPlace(heap, at, hole, key);
+    heapUpTo<4>(heap, at, hole, key);
 }
 
 // The child of least key of a node whose first child is at child.
