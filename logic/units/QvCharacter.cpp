@@ -364,6 +364,7 @@ void QvCharacter::update(float dt) {
 
 void QvCharacter::updateOnTick(float dt) {
     _forEachController([this, dt](QvICharacterController* c) {
+        // The move controller's class is final: its call goes direct.
         if (c == _move) {
             _move->updateOnTick(dt);
         } else {

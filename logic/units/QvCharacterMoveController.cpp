@@ -13,8 +13,8 @@
 namespace {
 
 float stepLength(const QvCharacterPos& pos) {
-    const bool diagonal = pos.from.x != pos.to.x && pos.from.y != pos.to.y;
-    return diagonal ? QvCharacterMoveController::kDiagonalStep : QvCharacterMoveController::kStraightStep;
+    return QvUtil::isDiagonal(pos.from, pos.to) ? QvCharacterMoveController::kDiagonalStep
+                                                : QvCharacterMoveController::kStraightStep;
 }
 
 // Equal to the last bit, -0 and 0 told apart.
@@ -47,15 +47,6 @@ void QvCharacterMoveController::setInitialPos(QvTile tile) {
     _settle();
     _pos.from = tile;
     _pos.to = tile;
-}
-
-void QvCharacterMoveController::_adopt() {
-    const QvCharacterPos current = _character->getCharacterPos();
-    if (!_shown || current != _shownPos) {
-        _pos = current;
-        _shownPos = current;
-        _shown = true;
-    }
 }
 
 void QvCharacterMoveController::_show(const QvCharacterPos& pos) {
@@ -99,12 +90,8 @@ void QvCharacterMoveController::stepOnTick(float dt) {
     // A view nobody has looked at is replaced by the tick position below;
     // the walk from the position it would have taken over comes to the same.
     _character->_dropView(this);
-    // Taken over as _adopt does; nothing below moves the character before
-    // it is shown again.
-    const QvCharacterPos current = _character->getCharacterPos();
-    if (!_shown || current != _shownPos) {
-        _pos = current;
-    }
+    // Nothing below moves the character before it is shown again.
+    const QvCharacterPos current = _adopt();
     if (_character->getState() == ECharacterState::MOVING) {
         const float distance = dt * _speed();
         size_t used = 0;

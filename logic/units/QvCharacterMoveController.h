@@ -87,8 +87,17 @@ private:
     // Walks a view the distance ahead of the tick position and shows it.
     void _showView(float distance);
     // Takes over a position someone else gave the character since it was
-    // last written here.
-    void _adopt();
+    // last written here; returns the character's position. Inline: each
+    // tick's step begins with it.
+    QvCharacterPos _adopt() {
+        const QvCharacterPos current = _character->getCharacterPos();
+        if (!_shown || current != _shownPos) {
+            _pos = current;
+            _shownPos = current;
+            _shown = true;
+        }
+        return current;
+    }
     // Walks pos forward by distance along the route from route tile index
     // next on; returns the index of the first tile not yet stepped to.
     size_t _walk(QvCharacterPos& pos, float distance, size_t next) const;
